@@ -1,0 +1,44 @@
+// Prints how long LoadAccountRegister takes for registers of 1,000 and
+// 100,000 records, and the memory the loaded register holds.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "host/installation.h"
+#include "tests/support/fixtures.h"
+
+int main() {
+    testsupport::TempFolder folder;
+    const std::string dataFolder(folder.Path().begin(), folder.Path().end());  // ASCII temp path
+    for (int records : {1000, 100000}) {
+        std::string image(host::kRegisterHeaderSize, 'H');
+        for (int i = 0; i < records; ++i) {
+            std::string record(host::kRegisterRecordSize, 'r');
+            char numbers[19];
+            std::snprintf(numbers, sizeof numbers, "%04d-%04d%09d", i / 10000, i % 10000, i);
+            record.replace(30, 18, numbers, 18);
+            image += record;
+        }
+        testsupport::WriteBytes(folder / L"ORVW.AVS", image);
+
+        double best = 1e9;
+        size_t loaded = 0;
+        for (int run = 0; run < 5; ++run) {
+            std::vector<host::AccountEntry> accounts;
+            auto start = std::chrono::steady_clock::now();
+            int result = host::LoadAccountRegister(dataFolder + "\\", accounts);
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (result != 0) {
+                std::printf("load failed\n");
+                return 1;
+            }
+            best = ms < best ? ms : best;
+            loaded = accounts.size();
+        }
+        std::printf("register of %7d records: load %8.2f ms (best of 5), %zu entries, %zu bytes held\n",
+                    records, best, loaded, loaded * sizeof(host::AccountEntry));
+    }
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "host/installation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace host {
+namespace {
+
+constexpr long kVersionBytes = 27;
+constexpr long kFolderBytes = 127;
+
+// The path is built in UTF-16 from the variable's own value: a round trip
+// through the ANSI code page would break it for every profile path with a
+// character the code page lacks.
+std::wstring LocationFilePath(const wchar_t* fileName) {
+    return platform::ReadEnvironmentVariable(L"LOCALAPPDATA") + L"\\TOLMERA\\ORVANTA\\" + fileName;
+}
+
+// Opens the file without sharing, reads up to maxBytes from its start and
+// closes it. False when it cannot be opened or the read fails outright.
+bool ReadLocationFile(const wchar_t* fileName, long maxBytes, std::string& bytes) {
+    platform::UniqueFile file = platform::OpenExclusiveForReading(LocationFilePath(fileName));
+    if (!file) {
+        return false;
+    }
+    bytes.assign(static_cast<size_t>(maxBytes), '\0');
+    long got = platform::ReadBytes(file, bytes.data(), static_cast<unsigned long>(maxBytes));
+    if (got < 0) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(got));
+    return true;
+}
+
+// The file's text: its bytes up to the first NUL among them.
+bool ReadFolderFile(const wchar_t* fileName, std::string& folder) {
+    std::string bytes;
+    if (!ReadLocationFile(fileName, kFolderBytes, bytes)) {
+        return false;
+    }
+    folder.assign(bytes.c_str());
+    return true;
+}
+
+}  // namespace
+
+int LocateInstallation(std::string& dataFolder, std::string& programFolder) {
+    std::string version;
+    if (!ReadLocationFile(L"Version.txt", kVersionBytes, version)) {
+        return -1;
+    }
+    if (version.size() < 11 || version.compare(8, 3, " 8.") != 0) {
+        return -1;
+    }
+    dataFolder.clear();
+    if (!ReadFolderFile(L"Data.txt", dataFolder)) {
+        return -1;
+    }
+    programFolder.clear();
+    if (!ReadFolderFile(L"Program.txt", programFolder)) {
+        return -1;
+    }
+    return 0;
+}
+
+int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts) {
+    const std::wstring path = platform::ToWideText(dataFolder + "ORVW.AVS");
+    platform::UniqueFile file = platform::OpenExclusiveForReading(path);
+    if (!file) {
+        return -1;
+    }
+    const std::int64_t records = RegisterRecordCount(platform::FileSizeByName(path));
+    if (records < 0 || !platform::SeekFromStart(file, static_cast<long>(kRegisterHeaderSize))) {
+        return -1;
+    }
+    try {
+        std::vector<AccountEntry> loaded;
+        loaded.reserve(static_cast<size_t>(records));
+        // Whole records in large reads: a few system calls for any register.
+        constexpr std::int64_t kRecordsPerRead = 4096;
+        std::vector<unsigned char> chunk(
+            static_cast<size_t>(std::min(records, kRecordsPerRead) * kRegisterRecordSize));
+        for (std::int64_t done = 0; done < records;) {
+            const std::int64_t count = std::min(records - done, kRecordsPerRead);
+            const long wanted = static_cast<long>(count * kRegisterRecordSize);
+            if (platform::ReadBytes(file, chunk.data(), static_cast<unsigned long>(wanted)) != wanted) {
+                return -1;  // shorter than its size said, or unreadable
+            }
+            for (std::int64_t i = 0; i < count; ++i) {
+                loaded.push_back(DecodeRecord(chunk.data() + i * kRegisterRecordSize));
+            }
+            done += count;
+        }
+        accounts = std::move(loaded);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace host

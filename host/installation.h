@@ -1,0 +1,27 @@
+// Finding Orvanta 8: the location files under the local application-data
+// folder, and the account register in the data folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/account_register.h"
+
+namespace host {
+
+// Reads the three location files under %LOCALAPPDATA%\TOLMERA\ORVANTA\:
+// Version.txt must carry " 8." at bytes 8 to 10; Data.txt and Program.txt
+// give the two folders (their first 127 bytes, up to a NUL, verbatim, as ANSI
+// text). 0 on success, -1 on any failure. Each field is emptied just before
+// its own file is tried, so after a failure it holds what the steps reached.
+int LocateInstallation(std::string& dataFolder, std::string& programFolder);
+
+// Loads "ORVW.AVS" from the data folder (which ends with its backslash) into
+// accounts, in record order. 0 on success, also for a register with a header
+// and no records; -1 when the register cannot be opened, or is shorter than
+// its header, or its size cannot be found, or it cannot be read whole. On -1
+// accounts is left as it was: a damaged register must never pass for an
+// empty one, since an empty register keeps no account's files.
+int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts);
+
+}  // namespace host

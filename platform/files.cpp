@@ -1,0 +1,141 @@
+#include "platform/files.h"
+
+#include <climits>
+
+#include "platform/seam.h"
+
+namespace platform {
+
+UniqueFile OpenExclusiveForReading(const std::wstring& path) {
+    if (InjectedFault(Operation::Open, path) != 0) {
+        return UniqueFile();
+    }
+    return UniqueFile(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+long ReadBytes(const UniqueFile& file, void* buffer, unsigned long count) {
+    if (InjectedFault(Operation::Read, {}) != 0) {
+        return -1;
+    }
+    if (count > LONG_MAX) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    unsigned long total = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (total < count) {
+        DWORD got = 0;
+        if (!ReadFile(file.Get(), bytes + total, count - total, &got, nullptr)) {
+            return -1;
+        }
+        if (got == 0) {
+            break;  // end of file
+        }
+        total += got;
+    }
+    return static_cast<long>(total);
+}
+
+bool SeekFromStart(const UniqueFile& file, long offset) {
+    return SetFilePointer(file.Get(), offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+}
+
+bool SeekForward(const UniqueFile& file, long offset) {
+    return SetFilePointer(file.Get(), offset, nullptr, FILE_CURRENT) != INVALID_SET_FILE_POINTER;
+}
+
+namespace {
+bool EndsWith(const std::wstring& text, std::wstring_view tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+std::int64_t FileSizeByName(const std::wstring& name) {
+    if (EndsWith(name, L":") || EndsWith(name, L":\\")) {
+        return -1;
+    }
+    if (InjectedFault(Operation::SizeByName, name) != 0) {
+        return -1;
+    }
+    // No "insert a disk" box for a name on an empty drive.
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    WIN32_FIND_DATAW data{};
+    UniqueFind find(FindFirstFileW(name.c_str(), &data));
+    SetErrorMode(oldMode);
+    if (!find || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return -1;
+    }
+    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool SetCurrentFolder(const std::wstring& folder) {
+    if (InjectedFault(Operation::SetCurrentFolder, folder) != 0) {
+        return false;
+    }
+    return SetCurrentDirectoryW(folder.c_str()) != 0;
+}
+
+std::wstring CurrentFolder() {
+    DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0) {
+        return {};
+    }
+    std::wstring folder(needed, L'\0');
+    DWORD length = GetCurrentDirectoryW(needed, folder.data());
+    folder.resize(length < needed ? length : 0);
+    return folder;
+}
+
+bool ClearAttributes(const std::wstring& name) {
+    if (InjectedFault(Operation::SetAttributes, name) != 0) {
+        return false;
+    }
+    return SetFileAttributesW(name.c_str(), 0) != 0;
+}
+
+bool RemoveFile(const std::wstring& name) {
+    if (InjectedFault(Operation::RemoveFile, name) != 0) {
+        return false;
+    }
+    return DeleteFileW(name.c_str()) != 0;
+}
+
+bool RemoveFolder(const std::wstring& name) {
+    if (InjectedFault(Operation::RemoveFolder, name) != 0) {
+        return false;
+    }
+    return RemoveDirectoryW(name.c_str()) != 0;
+}
+
+Listing::Listing(const std::wstring& pattern) : pattern_(pattern) {
+    if (InjectedFault(Operation::FindFirst, pattern_) != 0) {
+        error_ = GetLastError();
+        return;
+    }
+    find_.Reset(FindFirstFileW(pattern_.c_str(), &entry_));
+    if (!find_) {
+        error_ = GetLastError();
+        return;
+    }
+    hasEntry_ = true;
+}
+
+bool Listing::Next() {
+    if (!find_) {
+        hasEntry_ = false;
+        return false;
+    }
+    if (InjectedFault(Operation::FindNext, pattern_) != 0) {
+        error_ = GetLastError();
+    } else if (FindNextFileW(find_.Get(), &entry_)) {
+        return true;
+    } else {
+        error_ = GetLastError();
+    }
+    hasEntry_ = false;
+    find_.Reset();
+    return false;
+}
+
+}  // namespace platform

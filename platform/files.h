@@ -1,0 +1,75 @@
+// Files, folders and listings: thin wrappers over the Win32 calls, holding no
+// logic of the cleaning. Names are passed exactly as given; a relative name
+// resolves against the process's current directory.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/handle.h"
+
+namespace platform {
+
+// Opens an existing file for reading without sharing: while it is open no
+// other process can open it, and the open fails while any other process has
+// it open. Invalid handle on failure (GetLastError tells why).
+UniqueFile OpenExclusiveForReading(const std::wstring& path);
+
+// Reads up to count bytes from the current position, going on after short
+// reads until count bytes or the end of the file. The bytes read, or -1 when
+// the platform reports an error.
+long ReadBytes(const UniqueFile& file, void* buffer, unsigned long count);
+
+// Moves the file position; false on failure.
+bool SeekFromStart(const UniqueFile& file, long offset);
+bool SeekForward(const UniqueFile& file, long offset);
+
+// The size of the file that the name matches, looked up through the folder
+// listing (so it works on a file another process holds open) with the system's
+// critical-error box suppressed. -1 when nothing matches, the match is a
+// folder, or the name ends in ":" or ":\" (a bare drive).
+std::int64_t FileSizeByName(const std::wstring& name);
+
+bool SetCurrentFolder(const std::wstring& folder);
+std::wstring CurrentFolder();
+
+// Attributes to none: read-only, hidden, system and archive cleared.
+bool ClearAttributes(const std::wstring& name);
+bool RemoveFile(const std::wstring& name);
+// Removes an empty folder, or a folder link itself.
+bool RemoveFolder(const std::wstring& name);
+
+// A folder listing. Opening it fetches the first entry; Next() fetches the
+// following ones. A listing ends normally only with ERROR_NO_MORE_FILES: any
+// other error is a failure, which Error() reports.
+class Listing {
+public:
+    explicit Listing(const std::wstring& pattern);
+
+    bool HasEntry() const { return hasEntry_; }
+    const WIN32_FIND_DATAW& Entry() const { return entry_; }
+    // Fetches the next entry; false at the end or on failure.
+    bool Next();
+    // The error that ended the listing (ERROR_NO_MORE_FILES at a normal end,
+    // or the reason the first entry could not be had); 0 while it has entries.
+    DWORD Error() const { return error_; }
+    bool EndedNormally() const { return !hasEntry_ && error_ == ERROR_NO_MORE_FILES; }
+
+private:
+    std::wstring pattern_;
+    UniqueFind find_;
+    WIN32_FIND_DATAW entry_{};
+    bool hasEntry_ = false;
+    DWORD error_ = 0;
+};
+
+inline bool IsFolder(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+inline bool IsFolderLink(const WIN32_FIND_DATAW& entry) {
+    return IsFolder(entry) && (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#include "platform/seam.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+FaultHook& Hook() {
+    static FaultHook hook;
+    return hook;
+}
+}  // namespace
+
+FaultHook SetFaultHook(FaultHook hook) { return std::exchange(Hook(), std::move(hook)); }
+
+DWORD InjectedFault(Operation op, std::wstring_view name) {
+    FaultHook& hook = Hook();
+    if (!hook) {
+        return 0;
+    }
+    DWORD error = hook(op, name);
+    if (error != 0) {
+        SetLastError(error);
+    }
+    return error;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The one place where tests can make a platform operation fail in a way a real
+// file system does not on demand (a listing that breaks halfway, a read that
+// fails outright). Production code never installs a hook.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+enum class Operation {
+    Open,
+    Read,
+    SizeByName,
+    FindFirst,
+    FindNext,
+    SetAttributes,
+    RemoveFile,
+    RemoveFolder,
+    SetCurrentFolder,
+};
+
+// Called before the real operation with the name it acts on (the pattern for
+// listings, empty for reads). Returns 0 to let the real call go ahead, or the
+// Win32 error code with which the operation then fails without being made.
+using FaultHook = std::function<DWORD(Operation, std::wstring_view name)>;
+
+// Installs a hook (or removes it, given an empty one) and returns the previous one.
+FaultHook SetFaultHook(FaultHook hook);
+
+// 0, or the error the installed hook asks for. Sets the thread's last error.
+DWORD InjectedFault(Operation op, std::wstring_view name);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// Conversion between ANSI text (bytes in the system's ANSI code page) and
+// UTF-16. Where the code page lacks a character, Windows substitutes its
+// nearest (best-fit) character or else the code page's default character, so
+// a conversion to ANSI can change a name: never act on a name that went
+// through one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// ANSI text to a new wide string. Every byte maps to some character.
+std::wstring ToWideText(std::string_view ansi);
+
+// UTF-16 to ANSI text, with the code page's best-fit substitutions.
+std::string ToAnsiText(std::wstring_view wide);
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/installation.h"
+#include "platform/files.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
+
+const std::string kVersion8 = "ORVANTA  8.0 build 20240501";  // bytes 8 to 10: " 8."
+
+// A local application-data folder of its own, with the location files as given.
+class LocatorTest : public testing::Test {
+protected:
+    LocatorTest() : localAppData_(L"LOCALAPPDATA", root_.Path().c_str()) {}
+
+    std::wstring File(const wchar_t* name) const { return root_ / (std::wstring(L"TOLMERA\\ORVANTA\\") + name); }
+    void Write(const wchar_t* name, const std::string& bytes) { WriteBytes(File(name), bytes); }
+    void WriteAll(const std::string& version, const std::string& data, const std::string& program) {
+        Write(L"Version.txt", version);
+        Write(L"Data.txt", data);
+        Write(L"Program.txt", program);
+    }
+    int Locate() { return host::LocateInstallation(dataFolder_, programFolder_); }
+
+    TempFolder root_;
+    testsupport::ScopedEnvironmentVariable localAppData_;
+    // Stale values show which fields a run cleared.
+    std::string dataFolder_ = "stale data";
+    std::string programFolder_ = "stale program";
+};
+
+TEST_F(LocatorTest, VersionTest) {
+    struct Case {
+        std::string version;
+        int result;
+    } cases[] = {
+        {kVersion8, 0},
+        {kVersion8 + std::string(100, 'z'), 0},   // longer than the 27 bytes read
+        {"ABCDEFGH 8.", 0},                        // exactly 11 bytes
+        {"ABCDEFGH 8", -1},                        // 10 bytes
+        {std::string("AB\0DEFGH 8.", 11), 0},      // a NUL elsewhere does not matter
+        {"ABCDEFGH 7.0", -1},
+        {"ABCDEFGH 9.0", -1},
+        {"ABCDEFG18.0", -1},                       // byte 8 a digit, not a space
+        {"ABCDEFGH 8,0", -1},
+        {"ABCDEFGH  8.", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases) {
+        WriteAll(c.version, "C:\\ORVA\\DATA\\", "C:\\ORVA\\");
+        dataFolder_ = "stale";
+        programFolder_ = "stale";
+        EXPECT_EQ(Locate(), c.result) << testing::PrintToString(c.version);
+        if (c.result == -1) {
+            EXPECT_EQ(dataFolder_, "stale") << "a failed version test must not touch the folders";
+        }
+    }
+}
+
+TEST_F(LocatorTest, FolderFilesAreTakenVerbatim) {
+    struct Case {
+        std::string bytes;
+        std::string folder;
+    } cases[] = {
+        {"C:\\ORVA\\DATA\\", "C:\\ORVA\\DATA\\"},                 // 13 bytes
+        {"C:\\ORVA\\DATA\\\r\n", "C:\\ORVA\\DATA\\\r\n"},         // the line break stays
+        {std::string(200, 'p'), std::string(127, 'p')},
+        {std::string("C:\\AB\0CDEF\\", 11), "C:\\AB"},             // sixth byte NUL
+        {"", ""},
+        {" \tD:\\R\xe4kning\\ ", " \tD:\\R\xe4kning\\ "},          // no trimming; ANSI bytes
+    };
+    for (const Case& c : cases) {
+        WriteAll(kVersion8, c.bytes, c.bytes);
+        ASSERT_EQ(Locate(), 0) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(dataFolder_, c.folder);
+        EXPECT_EQ(programFolder_, c.folder);
+    }
+}
+
+TEST_F(LocatorTest, MissingFilesAndTheFieldsTheyLeave) {
+    struct Case {
+        const wchar_t* missing;
+        std::string data;
+        std::string program;
+    } cases[] = {
+        {L"Version.txt", "stale data", "stale program"},
+        {L"Data.txt", "", "stale program"},
+        {L"Program.txt", "C:\\D\\", ""},
+    };
+    for (const Case& c : cases) {
+        WriteAll(kVersion8, "C:\\D\\", "C:\\P\\");
+        ASSERT_TRUE(DeleteFileW(File(c.missing).c_str()));
+        dataFolder_ = "stale data";
+        programFolder_ = "stale program";
+        EXPECT_EQ(Locate(), -1) << testing::PrintToString(std::wstring(c.missing));
+        EXPECT_EQ(dataFolder_, c.data);
+        EXPECT_EQ(programFolder_, c.program);
+    }
+}
+
+TEST_F(LocatorTest, AFileHeldOpenByAnotherProcessFails) {
+    WriteAll(kVersion8, "C:\\D\\", "C:\\P\\");
+    for (const wchar_t* name : {L"Version.txt", L"Data.txt", L"Program.txt"}) {
+        testsupport::HeldOpenFile held(File(name));
+        ASSERT_TRUE(held.Holding());
+        EXPECT_EQ(Locate(), -1) << testing::PrintToString(std::wstring(name));
+    }
+    EXPECT_EQ(Locate(), 0);
+}
+
+TEST_F(LocatorTest, AReadThatFailsOutrightFails) {
+    WriteAll(kVersion8, "C:\\D\\", "C:\\P\\");
+    for (int failingRead = 1; failingRead <= 3; ++failingRead) {
+        int reads = 0;
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view) -> DWORD {
+            return op == platform::Operation::Read && ++reads == failingRead ? ERROR_READ_FAULT : 0;
+        });
+        EXPECT_EQ(Locate(), -1) << "read " << failingRead;
+    }
+}
+
+TEST_F(LocatorTest, EveryFileIsClosedAfterItsRead) {
+    for (const std::string& version : {kVersion8, std::string("ABCDEFGH 7.0")}) {
+        WriteAll(version, "C:\\D\\", "C:\\P\\");
+        Locate();
+        for (const wchar_t* name : {L"Version.txt", L"Data.txt", L"Program.txt"}) {
+            EXPECT_TRUE(platform::OpenExclusiveForReading(File(name)).IsValid())
+                << testing::PrintToString(std::wstring(name)) << " still open";
+        }
+    }
+}
+
+TEST(Locator, ProfilePathOutsideTheAnsiCodePage) {
+    // Greek, Polish and Japanese letters have no place in code page 1252; the
+    // path must still lead to the files.
+    TempFolder base;
+    const std::wstring root = base / L"Profil \u03a9\u0142\u65e5";
+    WriteBytes(root + L"\\TOLMERA\\ORVANTA\\Version.txt", kVersion8);
+    WriteBytes(root + L"\\TOLMERA\\ORVANTA\\Data.txt", "C:\\D\\");
+    WriteBytes(root + L"\\TOLMERA\\ORVANTA\\Program.txt", "C:\\P\\");
+    testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", root.c_str());
+    std::string data, program;
+    EXPECT_EQ(host::LocateInstallation(data, program), 0);
+    EXPECT_EQ(data, "C:\\D\\");
+}
+
+TEST(Locator, UnsetLocalAppDataMeansTheRootOfTheCurrentDrive) {
+    testsupport::ScopedEnvironmentVariable unset(L"LOCALAPPDATA", nullptr);
+    const std::wstring folder = L"C:\\TOLMERA";
+    ASSERT_FALSE(testsupport::Exists(folder)) << "left over from an earlier run";
+    struct Cleanup {
+        std::wstring folder;
+        ~Cleanup() { testsupport::RemoveTree(folder); }
+    } cleanup{folder};
+    WriteBytes(folder + L"\\ORVANTA\\Version.txt", kVersion8);
+    WriteBytes(folder + L"\\ORVANTA\\Data.txt", "C:\\ROOTDATA\\");
+    WriteBytes(folder + L"\\ORVANTA\\Program.txt", "C:\\ROOTPROG\\");
+
+    std::wstring oldCurrent = platform::CurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(L"C:\\windows"));
+    std::string data, program;
+    int result = host::LocateInstallation(data, program);
+    platform::SetCurrentFolder(oldCurrent);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(data, "C:\\ROOTDATA\\");
+    EXPECT_EQ(program, "C:\\ROOTPROG\\");
+}
+
+}  // namespace

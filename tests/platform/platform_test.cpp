@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using testsupport::HeldOpenFile;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
+
+TEST(FileSizeByName, Table) {
+    TempFolder dir;
+    WriteBytes(dir / L"five.dat", "12345");
+    WriteBytes(dir / L"empty.dat", "");
+    WriteBytes(dir / L"sub\\inner.dat", "x");
+    SetFileAttributesW((dir / L"five.dat").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+
+    struct Case {
+        std::wstring name;
+        std::int64_t size;
+    } cases[] = {
+        {dir / L"five.dat", 5},     {dir / L"FIVE.DAT", 5},  // the file system ignores case
+        {dir / L"empty.dat", 0},    {dir / L"missing.dat", -1},
+        {dir / L"sub", -1},         {dir.Path(), -1},
+        {L"C:", -1},                {L"C:\\", -1},
+        {L"Z:\\no\\such\\file", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::FileSizeByName(c.name), c.size) << testing::PrintToString(c.name);
+    }
+}
+
+TEST(FileSizeByName, SeesAFileHeldOpenByAnotherProcess) {
+    TempFolder dir;
+    WriteBytes(dir / L"held.dat", std::string(1234, 'h'));
+    HeldOpenFile held(dir / L"held.dat");
+    ASSERT_TRUE(held.Holding());
+    EXPECT_EQ(platform::FileSizeByName(dir / L"held.dat"), 1234);
+}
+
+TEST(OpenExclusiveForReading, SharesWithNobody) {
+    TempFolder dir;
+    WriteBytes(dir / L"a.txt", "abc");
+    {
+        HeldOpenFile held(dir / L"a.txt");
+        ASSERT_TRUE(held.Holding());
+        platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.txt");
+        EXPECT_FALSE(file.IsValid());
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
+    platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.txt");
+    ASSERT_TRUE(file.IsValid());
+    HANDLE other = CreateFileW((dir / L"a.txt").c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(other, INVALID_HANDLE_VALUE) << "a reader got in while the file was held";
+    if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+    EXPECT_FALSE(platform::OpenExclusiveForReading(dir / L"missing.txt").IsValid());
+}
+
+TEST(ReadBytes, DeliversFewerAtTheEndAndSeeksMove) {
+    TempFolder dir;
+    WriteBytes(dir / L"a.bin", "0123456789");
+    platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.bin");
+    ASSERT_TRUE(file.IsValid());
+    char buffer[32] = {};
+    ASSERT_TRUE(platform::SeekFromStart(file, 2));
+    ASSERT_TRUE(platform::SeekForward(file, 3));
+    EXPECT_EQ(platform::ReadBytes(file, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "567");
+    EXPECT_EQ(platform::ReadBytes(file, buffer, sizeof buffer), 2);
+    EXPECT_EQ(platform::ReadBytes(file, buffer, sizeof buffer), 0);
+}
+
+std::vector<std::wstring> ListNames(platform::Listing& listing) {
+    std::vector<std::wstring> names;
+    for (bool more = listing.HasEntry(); more; more = listing.Next()) {
+        names.push_back(listing.Entry().cFileName);
+    }
+    return names;
+}
+
+TEST(Listing, GivesEveryEntryThenEndsNormally) {
+    TempFolder dir;
+    WriteBytes(dir / L"b.dat", "b");
+    WriteBytes(dir / L"hidden.dat", "h");
+    SetFileAttributesW((dir / L"hidden.dat").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    testsupport::MakeFolders(dir / L"folder");
+
+    platform::Listing listing(dir / L"*.*");
+    std::vector<std::wstring> names = ListNames(listing);
+    EXPECT_TRUE(listing.EndedNormally());
+    EXPECT_EQ(listing.Error(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L".", L"..", L"b.dat", L"folder", L"hidden.dat"}));
+}
+
+TEST(Listing, AFailureHalfwayIsNotANormalEnd) {
+    TempFolder dir;
+    for (const wchar_t* name : {L"1.dat", L"2.dat", L"3.dat", L"4.dat"}) WriteBytes(dir / name, "x");
+    int fetches = 0;
+    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view) -> DWORD {
+        return op == platform::Operation::FindNext && ++fetches == 3 ? ERROR_NETNAME_DELETED : 0;
+    });
+    platform::Listing listing(dir / L"*");
+    EXPECT_EQ(ListNames(listing).size(), 3u);
+    EXPECT_FALSE(listing.EndedNormally());
+    EXPECT_EQ(listing.Error(), static_cast<DWORD>(ERROR_NETNAME_DELETED));
+}
+
+TEST(Listing, NoFirstEntry) {
+    TempFolder dir;
+    platform::Listing missing(dir / L"nowhere\\*");
+    EXPECT_FALSE(missing.HasEntry());
+    EXPECT_NE(missing.Error(), 0u);
+    EXPECT_FALSE(missing.Next());
+}
+
+TEST(ReadEnvironmentVariable, WholeValueOrEmpty) {
+    const std::wstring longValue(5000, L'v');
+    testsupport::ScopedEnvironmentVariable set(L"ORVT_LONG", longValue.c_str());
+    testsupport::ScopedEnvironmentVariable unset(L"ORVT_UNSET", nullptr);
+    EXPECT_EQ(platform::ReadEnvironmentVariable(L"ORVT_LONG"), longValue);
+    EXPECT_EQ(platform::ReadEnvironmentVariable(L"ORVT_UNSET"), L"");
+}
+
+TEST(TextConversion, ThroughTheAnsiCodePage) {
+    // The tests run with code page 1252.
+    ASSERT_EQ(GetACP(), 1252u);
+    EXPECT_EQ(platform::ToAnsiText(L"R\u00e4kning \u20ac"), "R\xe4kning \x80");
+    EXPECT_EQ(platform::ToWideText("R\xe4kning \x80"), L"R\u00e4kning \u20ac");
+    EXPECT_EQ(platform::ToAnsiText(L"\u03a9\u0142"), "Ol");  // best fit
+    EXPECT_EQ(platform::ToAnsiText(L"\u65e5"), "?");
+    EXPECT_EQ(platform::ToAnsiText(L""), "");
+    EXPECT_EQ(platform::ToWideText(""), L"");
+    EXPECT_EQ(platform::ToWideText(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
+}
+
+TEST(UniqueHandle, ClosingKeepsTheLastError) {
+    TempFolder dir;
+    WriteBytes(dir / L"a.txt", "a");
+    platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.txt");
+    ASSERT_TRUE(file.IsValid());
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    file.Reset();
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(file.IsValid());
+}
+
+}  // namespace

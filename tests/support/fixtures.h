@@ -1,0 +1,90 @@
+// Real folders and files for the Windows tests: a fresh folder under the temp
+// folder for each test, removed again when the test ends, and helpers to lay
+// out files in it byte for byte.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/handle.h"
+#include "platform/seam.h"
+
+namespace testsupport {
+
+// A new, empty folder under the temp folder; removed with all it holds on destruction.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder's full path, without a closing backslash.
+    const std::wstring& Path() const { return path_; }
+    // Path() + "\" + relative.
+    std::wstring operator/(std::wstring_view relative) const;
+
+private:
+    std::wstring path_;
+};
+
+// Creates (or replaces) a file with exactly these bytes; creates missing parent folders.
+void WriteBytes(const std::wstring& path, std::string_view bytes);
+void MakeFolders(const std::wstring& path);
+bool Exists(const std::wstring& path);
+std::string ReadAllBytes(const std::wstring& path);
+// Removes a folder and everything in it, clearing attributes as it goes. Test
+// cleanup only: it is deliberately independent of the product's own removal.
+void RemoveTree(const std::wstring& path);
+
+// The folder holding the running test executable, with a closing backslash.
+std::wstring ExecutableFolder();
+
+// Another process that holds a file open without sharing, from construction
+// until destruction (a real second process, not a flag).
+class HeldOpenFile {
+public:
+    explicit HeldOpenFile(const std::wstring& path);
+    ~HeldOpenFile();
+    HeldOpenFile(const HeldOpenFile&) = delete;
+    HeldOpenFile& operator=(const HeldOpenFile&) = delete;
+    // True once the other process has the file open.
+    bool Holding() const { return holding_; }
+
+private:
+    platform::UniqueKernelHandle process_;
+    platform::UniqueKernelHandle release_;
+    bool holding_ = false;
+};
+
+// Installs a platform fault hook for the scope and restores the previous one.
+class ScopedFaultHook {
+public:
+    explicit ScopedFaultHook(platform::FaultHook hook)
+        : previous_(platform::SetFaultHook(std::move(hook))) {}
+    ~ScopedFaultHook() { platform::SetFaultHook(std::move(previous_)); }
+    ScopedFaultHook(const ScopedFaultHook&) = delete;
+    ScopedFaultHook& operator=(const ScopedFaultHook&) = delete;
+
+private:
+    platform::FaultHook previous_;
+};
+
+// Sets an environment variable for the scope (nullptr: unsets it) and restores it.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    std::wstring name_;
+    std::wstring old_;
+    bool hadOld_ = false;
+};
+
+}  // namespace testsupport
