@@ -51,22 +51,52 @@ bool EndsWith(const std::wstring& text, std::wstring_view tail) {
 }
 }  // namespace
 
-std::int64_t FileSizeByName(const std::wstring& name) {
+std::int64_t FileSizeByName(const std::wstring& name, DWORD* error) {
+    if (error != nullptr) {
+        *error = 0;
+    }
     if (EndsWith(name, L":") || EndsWith(name, L":\\")) {
         return -1;
     }
-    if (InjectedFault(Operation::SizeByName, name) != 0) {
+    DWORD injected = InjectedFault(Operation::SizeByName, name);
+    if (injected != 0) {
+        if (error != nullptr) {
+            *error = injected;
+        }
         return -1;
     }
     // No "insert a disk" box for a name on an empty drive.
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     WIN32_FIND_DATAW data{};
     UniqueFind find(FindFirstFileW(name.c_str(), &data));
+    DWORD findError = find ? 0 : GetLastError();
     SetErrorMode(oldMode);
-    if (!find || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (!find) {
+        if (error != nullptr) {
+            *error = findError;
+        }
+        return -1;
+    }
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return -1;
     }
     return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::wstring ExactPath(const std::wstring& folder, std::wstring_view name) {
+    std::wstring path;
+    if (folder.rfind(L"\\\\?\\", 0) == 0) {
+        path = folder;
+    } else if (folder.rfind(L"\\\\", 0) == 0) {
+        path = L"\\\\?\\UNC\\" + folder.substr(2);
+    } else {
+        path = L"\\\\?\\" + folder;
+    }
+    if (!path.empty() && path.back() != L'\\') {
+        path += L'\\';
+    }
+    path.append(name);
+    return path;
 }
 
 bool SetCurrentFolder(const std::wstring& folder) {

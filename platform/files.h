@@ -29,8 +29,15 @@ bool SeekForward(const UniqueFile& file, long offset);
 // The size of the file that the name matches, looked up through the folder
 // listing (so it works on a file another process holds open) with the system's
 // critical-error box suppressed. -1 when nothing matches, the match is a
-// folder, or the name ends in ":" or ":\" (a bare drive).
-std::int64_t FileSizeByName(const std::wstring& name);
+// folder, or the name ends in ":" or ":\" (a bare drive). With error given,
+// it receives the lookup's error code when the lookup itself failed, else 0.
+std::int64_t FileSizeByName(const std::wstring& name, DWORD* error = nullptr);
+
+// The form of folder + "\" + name that the system takes literally ("\\?\"):
+// no trailing dots or spaces dropped, no device names, no length limit, so
+// an operation acts on exactly the entry a listing named. folder must be
+// absolute (a drive path, a UNC path, or already in this form).
+std::wstring ExactPath(const std::wstring& folder, std::wstring_view name);
 
 bool SetCurrentFolder(const std::wstring& folder);
 std::wstring CurrentFolder();

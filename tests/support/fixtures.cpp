@@ -1,5 +1,6 @@
 #include "tests/support/fixtures.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
@@ -7,6 +8,8 @@
 namespace testsupport {
 
 namespace {
+void RemoveLink(const std::wstring& link);
+
 std::wstring TempRoot() {
     wchar_t buffer[MAX_PATH + 1] = {};
     DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
@@ -56,7 +59,8 @@ void MakeFolders(const std::wstring& path) {
 
 void WriteBytes(const std::wstring& path, std::string_view bytes) {
     size_t slash = path.rfind(L'\\');
-    if (slash != std::wstring::npos && slash > 2) {
+    const bool exactForm = path.rfind(L"\\\\?\\", 0) == 0;  // its folder must exist
+    if (!exactForm && slash != std::wstring::npos && slash > 2) {
         MakeFolders(path.substr(0, slash));
     }
     platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -67,6 +71,45 @@ void WriteBytes(const std::wstring& path, std::string_view bytes) {
                                       &written, nullptr) &&
                             written == bytes.size()),
           "WriteFile");
+}
+
+namespace {
+void ListInto(const std::wstring& exactRoot, const std::wstring& relative,
+              std::vector<std::wstring>& out) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((exactRoot + relative + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    std::vector<std::wstring> folders;
+    do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        out.push_back(relative + name + (folder ? L"\\" : L""));
+        if (folder && !link) {
+            folders.push_back(relative + name + L"\\");
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    for (const std::wstring& folder : folders) {
+        ListInto(exactRoot, folder, out);
+    }
+}
+}  // namespace
+
+std::vector<std::wstring> TreeListing(const std::wstring& root) {
+    std::vector<std::wstring> entries;
+    ListInto(L"\\\\?\\" + root + L"\\", L"", entries);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+void WriteBytesExact(const std::wstring& folder, const std::wstring& name, std::string_view bytes) {
+    WriteBytes(L"\\\\?\\" + folder + L"\\" + name, bytes);
 }
 
 bool Exists(const std::wstring& path) {
@@ -100,8 +143,7 @@ void RemoveTree(const std::wstring& path) {
         FindClose(find);
         for (const auto& [child, attributes] : entries) {
             if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-                // A link: never followed, so whatever it points to is untouched.
-                RemoveDirectoryW(child.c_str()) || DeleteFileW(child.c_str());
+                RemoveLink(child);  // never followed
             } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 RemoveTree(child);
             } else {
@@ -112,6 +154,73 @@ void RemoveTree(const std::wstring& path) {
     }
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_DIRECTORY);
     RemoveDirectoryW(path.c_str());
+}
+
+std::string UnixPath(const std::wstring& path) {
+    using WineUnixFileName = char*(__cdecl*)(const wchar_t*);
+    auto convert = reinterpret_cast<WineUnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (convert == nullptr) {
+        return {};
+    }
+    char* unix = convert(path.c_str());
+    if (unix == nullptr) {
+        return {};
+    }
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+namespace {
+// Runs a Unix program (Wine starts them directly) and waits for it.
+bool RunUnix(const std::string& command) {
+    std::wstring wideCommand(command.begin(), command.end());  // our temp paths are ASCII
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, wideCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        return false;
+    }
+    WaitForSingleObject(info.hProcess, 30000);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return true;
+}
+
+// A folder link, removed as a link. Wine cannot remove a link itself, so the
+// Unix side does it there; the folder it points to is never touched.
+void RemoveLink(const std::wstring& link) {
+    const std::string unixLink = UnixPath(link);
+    if (unixLink.empty() || !RunUnix("/bin/rm -f \"" + unixLink + "\"")) {
+        RemoveDirectoryW(link.c_str());
+    }
+}
+}  // namespace
+
+bool MakeFolderLink(const std::wstring& target, const std::wstring& link) {
+    // CreateSymbolicLinkW creates nothing under Wine; a Unix link to a folder
+    // shows to Windows programs as a folder link.
+    const std::string unixTarget = UnixPath(target);
+    const std::string unixLink = UnixPath(link);
+    if (unixTarget.empty() || unixLink.empty() ||
+        !RunUnix("/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"")) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool MakeFolderUnix(const std::wstring& folder) {
+    // The parent's Unix path, then the name as given: Wine would resolve the
+    // whole path without regard to case, to the look-alike that exists.
+    const size_t slash = folder.rfind(L'\\');
+    const std::string unixParent = UnixPath(folder.substr(0, slash));
+    const std::wstring leaf = folder.substr(slash + 1);
+    const std::string unixFolder = unixParent + "/" + std::string(leaf.begin(), leaf.end());
+    return !unixParent.empty() && RunUnix("/bin/mkdir \"" + unixFolder + "\"") &&
+           GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::wstring ExecutableFolder() {

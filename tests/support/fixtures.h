@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/seam.h"
@@ -36,9 +37,27 @@ void WriteBytes(const std::wstring& path, std::string_view bytes);
 void MakeFolders(const std::wstring& path);
 bool Exists(const std::wstring& path);
 std::string ReadAllBytes(const std::wstring& path);
+// Every entry below root as a sorted list of relative paths, folders with a
+// closing backslash; links are listed, never followed. Names are read exactly
+// (the "\\?\" form), so a trailing dot or space shows.
+std::vector<std::wstring> TreeListing(const std::wstring& root);
+// Creates a file with an exact name (trailing dots and spaces kept).
+void WriteBytesExact(const std::wstring& folder, const std::wstring& name, std::string_view bytes);
+
 // Removes a folder and everything in it, clearing attributes as it goes. Test
 // cleanup only: it is deliberately independent of the product's own removal.
 void RemoveTree(const std::wstring& path);
+
+// Under Wine: the Unix path of a Windows path (empty when not under Wine).
+std::string UnixPath(const std::wstring& path);
+// Under Wine: makes link a Unix symbolic link to the folder target, which
+// Windows programs then see as a folder link (a folder with the reparse-point
+// bit). False when that cannot be done here.
+bool MakeFolderLink(const std::wstring& target, const std::wstring& link);
+
+// Under Wine: creates a folder from the Unix side, where a folder whose name
+// differs from an existing one only in case can be made.
+bool MakeFolderUnix(const std::wstring& folder);
 
 // The folder holding the running test executable, with a closing backslash.
 std::wstring ExecutableFolder();

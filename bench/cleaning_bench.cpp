@@ -1,0 +1,125 @@
+// Prints the time of a cleaning run over data folders of 10,000 and 100,000
+// files, the time of "cmd /c rd /s /q" over an identical tree under the same
+// system, their ratio, and the process's peak memory after each size.
+#include <windows.h>
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cleaning/cleaning_run.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+class AlwaysYes : public cleaning::RunDialogs {
+public:
+    int AskToProceed(const std::wstring&) override { return cleaning::kAnswerYes; }
+    void ShowSummary(const std::wstring&) override {}
+};
+
+void Write(const std::wstring& path) { testsupport::WriteBytes(path, "x"); }
+
+// A realistic mix: account files of listed and unlisted accounts, stale and
+// foreign files, empty files, text files, subfolders, and a BACKUP holding a
+// tenth of the files.
+void BuildTree(const std::wstring& data, int files) {
+    testsupport::MakeFolders(data + L"\\BACKUP");
+    Write(data + L"\\ORVW.AVS");
+    int made = 0;
+    for (int i = 0; made < files; ++i) {
+        const std::wstring folder = (i % 10 == 9) ? data + L"\\BACKUP" : data;
+        wchar_t name[64];
+        switch (i % 8) {
+            case 0: swprintf(name, 64, L"C%07d.DBF", i % 10000); break;      // listed account
+            case 1: swprintf(name, 64, L"5%07d.DAT", i % 10000); break;      // listed account
+            case 2: swprintf(name, 64, L"C%07d.DBF", 5000000 + i); break;    // unlisted
+            case 3: swprintf(name, 64, L"scan%06d.jpg", i); break;           // foreign
+            case 4: swprintf(name, 64, L"NOTE%06d.TXT", i); break;           // text, kept
+            case 5: swprintf(name, 64, L"%08d.LOG", 20000000 + i); break;    // unlisted
+            case 6: swprintf(name, 64, L"ABCD%04d.IMO", i % 10000); break;   // not digits, kept
+            default: swprintf(name, 64, L"old%06d.v6", i); break;           // stale
+        }
+        std::wstring path = folder + L"\\" + name;
+        if (i % 97 == 0) {
+            testsupport::WriteBytes(path, "");  // empty
+        } else if (i % 50 == 7) {
+            // Every fiftieth entry is a subfolder with a few files of its own.
+            wchar_t sub[32];
+            swprintf(sub, 32, L"\\sub%06d", i);
+            for (int k = 0; k < 4 && made < files; ++k, ++made) {
+                Write(folder + sub + L"\\f" + std::to_wstring(k) + L".dat");
+            }
+            continue;
+        } else {
+            Write(path);
+        }
+        ++made;
+    }
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double TimeRd(const std::wstring& folder) {
+    std::wstring command = L"cmd /c rd /s /q \"" + folder + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    auto start = std::chrono::steady_clock::now();
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        return -1;
+    }
+    WaitForSingleObject(info.hProcess, INFINITE);
+    double seconds = Seconds(start);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return seconds;
+}
+
+size_t PeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
+
+}  // namespace
+
+int main() {
+    std::vector<host::AccountEntry> entries;
+    for (int i = 0; i < 10000; ++i) {
+        host::AccountEntry entry{};
+        std::snprintf(entry.first, sizeof entry.first, "0%07d", i);
+        std::snprintf(entry.second, sizeof entry.second, "0%07d", i);
+        entries.push_back(entry);
+    }
+    const cleaning::AccountIndex accounts(entries);
+    const std::wstring oldCurrent = platform::CurrentFolder();
+
+    for (int files : {10000, 100000}) {
+        testsupport::TempFolder root;
+        BuildTree(root / L"clean", files);
+        BuildTree(root / L"rd", files);
+
+        AlwaysYes dialogs;
+        auto start = std::chrono::steady_clock::now();
+        cleaning::RunCounts counts =
+            cleaning::CleanDataFolder(platform::ToAnsiText(root / L"clean") + "\\", accounts, dialogs);
+        double clean = Seconds(start);
+        platform::SetCurrentFolder(oldCurrent);
+        double rd = TimeRd(root / L"rd");
+
+        std::printf("%6d files: cleaning run %7.2f s (%d files, %d folders deleted); rd /s /q %7.2f s; "
+                    "ratio %.2f; peak memory %zu KiB\n",
+                    files, clean, counts.FilesDeleted, counts.FoldersDeleted, rd,
+                    rd > 0 ? clean / rd : 0.0, PeakMemory() / 1024);
+    }
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "cleaning/entry_rules.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace cleaning {
+
+const std::array<const char*, 6> KeptTextExtensions = {"TAB", "XML", "TXT", "tab", "xml", "txt"};
+
+// "XML" and "TAB" stand here too; the kept text extensions are tested first,
+// so those two places never decide anything.
+const std::array<const char*, 24> ManagedExtensions = {
+    "AVS", "DAT", "IMO", "LOG", "XML", "TAB", "PRS", "PUC", "RXL", "TXL", "AGI", "AGM",
+    "ARE", "MAK", "INR", "PVC", "UTL", "ABE", "APN", "INB", "DBF", "LDB", "KDK", "KNO",
+};
+
+const std::array<const char*, 8> TestAccountNames = {
+    "01111111", "02222222", "03333333", "04444444", "00111111", "00222222", "00333333", "00444444",
+};
+
+const std::array<const char*, 9> RegisterLetters = {"C", "G", "A", "D", "J", "I", "V", "U", "L"};
+
+namespace {
+
+constexpr std::wstring_view kKeptNames[] = {L"Kontakt.DBF", L"ORVW.AVS"};
+constexpr std::wstring_view kDeletedName = L"MWN.POS";
+constexpr std::string_view kKeptBaseName = "ORV";
+// Register files of this extension carry a letter and the account digits in
+// front of any dot; the other managed files carry an 8-character base name.
+constexpr std::string_view kRegisterFileExtension = "DBF";
+constexpr std::size_t kExtensionLength = 3;
+constexpr std::size_t kEightCharacterBaseDotPosition = 9;
+// An account number's first character is never compared; the next seven are.
+constexpr std::size_t kComparedDigits = 7;
+
+// Exact, byte for byte: a piece with more or fewer bytes than the member
+// (a double-byte character, an embedded NUL) is not that member.
+template <std::size_t N>
+bool IsListed(const std::array<const char*, N>& list, std::string_view piece) {
+    return std::any_of(list.begin(), list.end(),
+                       [piece](const char* member) { return piece == member; });
+}
+
+std::string ToAnsi(const AnsiConverter& toAnsi, std::wstring_view piece) {
+    return piece.empty() ? std::string() : toAnsi(piece);
+}
+
+// The part of a text that a strncmp(text, other, 7) looks at: up to its first
+// NUL, at most seven bytes. Two texts compare equal under that strncmp
+// exactly when these parts are equal.
+std::string_view ComparedPart(std::string_view text) {
+    const std::size_t nul = text.find('\0');
+    return text.substr(0, std::min(nul, kComparedDigits));
+}
+
+std::string_view NumberKey(const char* number) {
+    // Characters 2 to 8; an entry's slot need not hold a NUL within them.
+    return ComparedPart(std::string_view(number + 1, kComparedDigits));
+}
+
+}  // namespace
+
+AccountIndex::AccountIndex(const std::vector<host::AccountEntry>& accounts) {
+    keys_.reserve(accounts.size() * 2);
+    for (const host::AccountEntry& entry : accounts) {
+        keys_.emplace(NumberKey(entry.first));
+        keys_.emplace(NumberKey(entry.second));
+    }
+}
+
+bool AccountIndex::Matches(std::string_view accountDigits) const {
+    return keys_.count(std::string(ComparedPart(accountDigits))) != 0;
+}
+
+int IsAllDigits(const char* text, int length) {
+    if (text == nullptr) {
+        return 0;
+    }
+    const std::size_t count = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+    if (count == 0) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < '0' || byte > '9') {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex& accounts,
+                   const AnsiConverter& toAnsi) {
+    // An empty file is worth nothing, and a name whose size the lookup could
+    // not find is no file to keep.
+    if (size <= 0) {
+        return {EntryDecision::Delete, Rule::EmptyOrMissing};
+    }
+    if (std::find(std::begin(kKeptNames), std::end(kKeptNames), name) != std::end(kKeptNames)) {
+        return {EntryDecision::Keep, Rule::KeptName};
+    }
+    if (name == kDeletedName) {
+        return {EntryDecision::Delete, Rule::DeletedName};
+    }
+
+    // The last three characters, whatever stands before them: C1234567.XDBF
+    // counts as a DBF file, README as an AME file.
+    const std::string extension =
+        ToAnsi(toAnsi, name.substr(name.size() - std::min(name.size(), kExtensionLength)));
+    if (IsListed(KeptTextExtensions, extension)) {
+        return {EntryDecision::Keep, Rule::KeptTextExtension};
+    }
+    if (!IsListed(ManagedExtensions, extension)) {
+        return {EntryDecision::Delete, Rule::UnmanagedExtension};
+    }
+
+    const std::size_t dot = name.find(L'.');
+    const std::size_t firstDotPosition = dot == std::wstring_view::npos ? 0 : dot + 1;
+    const std::string baseName =
+        dot == std::wstring_view::npos ? std::string() : ToAnsi(toAnsi, name.substr(0, dot));
+    if (IsListed(TestAccountNames, baseName)) {
+        return {EntryDecision::Delete, Rule::TestAccountName};
+    }
+    if (baseName == kKeptBaseName) {
+        return {EntryDecision::Keep, Rule::KeptBaseName};
+    }
+
+    if (extension == kRegisterFileExtension) {
+        if (!IsListed(RegisterLetters, ToAnsi(toAnsi, name.substr(0, 1)))) {
+            return {EntryDecision::Delete, Rule::NotRegisterLetter};
+        }
+    } else {
+        if (firstDotPosition != kEightCharacterBaseDotPosition) {
+            return {EntryDecision::Delete, Rule::NotEightCharacterBase};
+        }
+        if (name.find(L' ') != std::wstring_view::npos) {
+            return {EntryDecision::Delete, Rule::SpaceInName};
+        }
+    }
+
+    // The first byte, not the first character: with a double-byte first
+    // character the account digits begin with its trail byte.
+    const std::string accountDigits = baseName.size() > 1 ? baseName.substr(1) : std::string();
+    // Names that carry no account number in this place belong to no account
+    // and are left alone.
+    if (IsAllDigits(accountDigits.c_str(), -1) == 0) {
+        return {EntryDecision::Keep, Rule::AccountDigitsNotDigits};
+    }
+    if (accounts.Matches(accountDigits)) {
+        return {EntryDecision::Keep, Rule::AccountInRegister};
+    }
+    return {EntryDecision::Delete, Rule::NoAccountMatches};
+}
+
+}  // namespace cleaning

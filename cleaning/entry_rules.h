@@ -1,0 +1,76 @@
+// The fixed keep/delete rules for one file of the data folder or its BACKUP
+// subfolder. Pure: no OS call, so it builds natively too; the conversion of
+// name pieces to ANSI text is passed in (the system code page on Windows).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "host/account_register.h"
+
+namespace cleaning {
+
+enum class EntryDecision { Keep, Delete };
+
+// Which rule decided, for reports that say why a file goes or stays.
+enum class Rule {
+    EmptyOrMissing,          // size 0 or less: Delete
+    KeptName,                // "Kontakt.DBF", "ORVW.AVS": Keep
+    DeletedName,             // "MWN.POS": Delete
+    KeptTextExtension,       // Keep
+    UnmanagedExtension,      // Delete
+    TestAccountName,         // Delete
+    KeptBaseName,            // "ORV": Keep
+    NotRegisterLetter,       // DBF file whose first character is no register letter: Delete
+    NotEightCharacterBase,   // other managed file whose first dot is not at 9: Delete
+    SpaceInName,             // Delete
+    AccountDigitsNotDigits,  // Keep
+    AccountInRegister,       // Keep
+    NoAccountMatches,        // Delete
+};
+
+struct Verdict {
+    EntryDecision decision;
+    Rule rule;
+};
+
+// UTF-16 code units to ANSI text, as WideCharToMultiByte(CP_ACP, 0, ...) does.
+using AnsiConverter = std::function<std::string(std::wstring_view)>;
+
+// The register's numbers, indexed so that the account test costs the same
+// whatever the number of accounts.
+class AccountIndex {
+public:
+    AccountIndex() = default;
+    explicit AccountIndex(const std::vector<host::AccountEntry>& accounts);
+    // True when some entry's first or second number matches the account digits.
+    bool Matches(std::string_view accountDigits) const;
+
+private:
+    std::unordered_set<std::string> keys_;
+};
+
+extern const std::array<const char*, 6> KeptTextExtensions;
+extern const std::array<const char*, 24> ManagedExtensions;
+extern const std::array<const char*, 8> TestAccountNames;
+extern const std::array<const char*, 9> RegisterLetters;
+
+// name: the bare name as the listing gives it (UTF-16 code units); size in
+// bytes, -1 when the size lookup found nothing.
+Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex& accounts,
+                   const AnsiConverter& toAnsi);
+
+inline EntryDecision ClassifyEntry(std::wstring_view name, std::int64_t size,
+                                   const AccountIndex& accounts, const AnsiConverter& toAnsi) {
+    return JudgeEntry(name, size, accounts, toAnsi).decision;
+}
+
+// 1 when length (negative: up to the NUL) is not 0 and each byte is 0-9.
+int IsAllDigits(const char* text, int length);
+
+}  // namespace cleaning
