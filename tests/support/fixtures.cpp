@@ -173,7 +173,9 @@ std::string UnixPath(const std::wstring& path) {
 }
 
 namespace {
-// Runs a Unix program (Wine starts them directly) and waits for it.
+// Runs a Unix program (Wine starts them directly). The handle Wine gives back
+// does not always wait for the Unix program itself, so callers poll for the
+// result with WaitUntil.
 bool RunUnix(const std::string& command) {
     std::wstring wideCommand(command.begin(), command.end());  // our temp paths are ASCII
     STARTUPINFOW startup{};
@@ -189,11 +191,23 @@ bool RunUnix(const std::string& command) {
     return true;
 }
 
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return condition();
+}
+
 // A folder link, removed as a link. Wine cannot remove a link itself, so the
 // Unix side does it there; the folder it points to is never touched.
 void RemoveLink(const std::wstring& link) {
     const std::string unixLink = UnixPath(link);
-    if (unixLink.empty() || !RunUnix("/bin/rm -f \"" + unixLink + "\"")) {
+    if (unixLink.empty() || !RunUnix("/bin/rm -f \"" + unixLink + "\"") ||
+        !WaitUntil([&] { return GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; })) {
         RemoveDirectoryW(link.c_str());
     }
 }
@@ -208,8 +222,10 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link) {
         !RunUnix("/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"")) {
         return false;
     }
-    const DWORD attributes = GetFileAttributesW(link.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return WaitUntil([&] {
+        const DWORD attributes = GetFileAttributesW(link.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    });
 }
 
 bool MakeFolderUnix(const std::wstring& folder) {
@@ -219,8 +235,12 @@ bool MakeFolderUnix(const std::wstring& folder) {
     const std::string unixParent = UnixPath(folder.substr(0, slash));
     const std::wstring leaf = folder.substr(slash + 1);
     const std::string unixFolder = unixParent + "/" + std::string(leaf.begin(), leaf.end());
-    return !unixParent.empty() && RunUnix("/bin/mkdir \"" + unixFolder + "\"") &&
-           GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES;
+    // Looked for by its exact name: the look-alike answers any lookup by path.
+    auto listed = [&] {
+        const std::vector<std::wstring> names = TreeListing(folder.substr(0, slash));
+        return std::find(names.begin(), names.end(), leaf + L"\\") != names.end();
+    };
+    return !unixParent.empty() && RunUnix("/bin/mkdir \"" + unixFolder + "\"") && WaitUntil(listed);
 }
 
 std::wstring ExecutableFolder() {
