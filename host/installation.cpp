@@ -68,8 +68,19 @@ int LocateInstallation(std::string& dataFolder, std::string& programFolder) {
     return 0;
 }
 
+const wchar_t kNotInstalledMessage[] =
+    L"Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.";
+std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder) {
+    return L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" + dataFolder +
+           L"ORVW.AVS\nProgrammet avslutas.";
+}
+
 int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts) {
-    const std::wstring path = platform::ToWideText(dataFolder + "ORVW.AVS");
+    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts);
+}
+
+int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts) {
+    const std::wstring path = dataFolder + L"ORVW.AVS";
     platform::UniqueFile file = platform::OpenExclusiveForReading(path);
     if (!file) {
         return -1;

@@ -23,5 +23,12 @@ int LocateInstallation(std::string& dataFolder, std::string& programFolder);
 // accounts is left as it was: a damaged register must never pass for an
 // empty one, since an empty register keeps no account's files.
 int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts);
+// The same for a data folder given as UTF-16 text (with its closing backslash).
+int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts);
+
+// The start-up failures' messages, shared by the window and the console.
+extern const wchar_t kNotInstalledMessage[];
+// Names the register file it could not load.
+std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder);
 
 }  // namespace host

@@ -1,0 +1,27 @@
+// The process entry of ORVCleanP. It takes no arguments and ends with exit
+// status 0 on every path, failures included.
+#include <windows.h>
+
+#include <exception>
+
+#include "app/main_form.h"
+#include "ui/application.h"
+#include "ui/style.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    ui::Application Application;
+    try {
+        Application.Initialize();
+        Application.MainFormOnTaskBar = true;
+        // Without the style the window keeps the system's look; the style
+        // manager says so in its own box.
+        ui::StyleManager::TrySetStyle(L"Iceberg Classico", true);
+        Application.CreateForm(Form1);
+        Application.Run();
+    } catch (const std::exception& error) {
+        Application.ShowException(&error);
+    } catch (...) {
+        Application.ShowException(nullptr);
+    }
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "app/main_form.h"
+
+#include "cleaning/cleaning_run.h"
+#include "host/installation.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "ui/application.h"
+#include "ui/message_dialog.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const wchar_t kIntroText[] =
+    L"Datamappen i Orvanta ska användas exklusivt av Orvanta.\n"
+    L"För de som uppgraderat från version 6 eller äldre finns det flera filer i Datamappen som "
+    L"inte används av version 8.\n"
+    L"Detta program tar bort alla filer i Datamappen och Programmappen som inte behövs.\n";
+const wchar_t kObsText[] =
+    L"OBS! Har du felaktigt sparat andra filer i din Datamapp kommer även de att raderas.";
+const wchar_t kIntro2Text[] =
+    L"Om du t.ex. har sparat hämtade filer i din Datamapp kommer de att raderas.\n"
+    L"Sådana filer bör sparas i annan mapp.";
+
+constexpr COLORREF kMaroon = RGB(128, 0, 0);
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+
+ui::Font FormFont() { return ui::Font(L"Segoe UI", 12, false, ANSI_CHARSET); }
+
+// The cleaning run's question and summary, as the form's message dialogs.
+class FormDialogs : public cleaning::RunDialogs {
+  public:
+    explicit FormDialogs(HWND owner) : owner_(owner) {}
+    int AskToProceed(const std::wstring& text) override {
+        return ui::MessageDlg(owner_, text, ui::DialogType::Warning,
+                              ui::kButtonYes | ui::kButtonNo);
+    }
+    void ShowSummary(const std::wstring& text) override {
+        ui::MessageDlg(owner_, text, ui::DialogType::Confirmation, ui::kButtonOk);
+    }
+
+  private:
+    HWND owner_;
+};
+
+}  // namespace
+
+TForm1::TForm1() {
+    CreateComponents();
+    // The last step of construction, before the window is ever shown. An
+    // exception is shown and the form's creation goes on.
+    try {
+        FormCreate();
+    } catch (...) {
+        ui::ReportCurrentException();
+    }
+}
+
+void TForm1::CreateComponents() {
+    CreateHandle(L"TForm1", L"Orvanta, rensa Datamapp", 639, 219);
+
+    ilButImg.Load(L"BUTTONIMAGES", 16);
+    Intro.Create(*this, 8, 2, FormFont());
+    Obs.Create(*this, 40, 60, ui::Font(L"Segoe UI", 12, true, ANSI_CHARSET), kMaroon);
+    Intro2.Create(*this, 8, 81, FormFont());
+
+    // The captions in the system's message font: Segoe UI of the design's
+    // height on Windows, and narrow enough for "Starta rensning" wherever
+    // Segoe UI is replaced by a wider font.
+    ToolBar1.Create(*this, ui::Font::MessageFont(), ilButImg, 86, 38);
+    bVisa.Caption = L"Visa filer";
+    bVisa.Hint = L"Visar filerna i din Datamapp";
+    bVisa.ImageIndex = 29;
+    bVisa.OnClick = [this] { bVisaClick(); };
+    ToolButton2.Kind = ui::ToolButtonKind::Separator;
+    ToolButton2.Width = 8;
+    bStart.Caption = L"Starta rensning";
+    bStart.Hint = L"Raderar de filer som inte behövs i din Datamapp";
+    bStart.ImageIndex = 30;
+    bStart.OnClick = [this] { bStartClick(); };
+    ToolButton4.Kind = ui::ToolButtonKind::Separator;
+    ToolButton4.Width = 8;
+    bExit.Caption = L"Avsluta";
+    bExit.ImageIndex = 65;
+    bExit.OnClick = [this] { bExitClick(); };
+    ToolBar1.AddButtons({&bVisa, &ToolButton2, &bStart, &ToolButton4, &bExit});
+    AlignBottom(ToolBar1, 41);
+
+    // Created after the toolbar: the toolbar comes first in the tab order.
+    Datamapp.Create(*this, RECT{8, 140, 8 + 521, 140 + 18},
+                    ui::Font(L"Segoe UI Semibold", 12, true, ANSI_CHARSET), true,
+                    L"Nuvarande Datamapp", ui::Font(L"Segoe UI", 11, false, ANSI_CHARSET), kNavy);
+    Image2.Create(*this, 8, 51, L"OBSPICTURE", 24);
+
+    OnActivate = [this] { FormActivate(); };
+}
+
+void TForm1::FormCreate() {
+    Intro.SetText(kIntroText);
+    Obs.SetText(kObsText);
+    Intro2.SetText(kIntro2Text);
+    if (LocateInstallation() < 0) {
+        StartupFailure(host::kNotInstalledMessage);
+        return;
+    }
+    Datamapp.SetText(platform::ToWideText(DataFolder));
+    if (LoadAccountRegister() < 0) {
+        StartupFailure(host::RegisterUnreadableMessage(platform::ToWideText(DataFolder)));
+        return;
+    }
+}
+
+void TForm1::StartupFailure(const std::wstring& message) {
+    platform::SimpleBeep();
+    ui::MessageDlg(Handle(), message, ui::DialogType::Error, ui::kButtonOk);
+    // The window is never shown: the application's Run returns at once.
+    ui::Application::Current()->Terminate();
+}
+
+void TForm1::bExitClick() { Close(); }
+
+void TForm1::FormActivate() { SetFocus(ToolBar1.Handle()); }
+
+void TForm1::bVisaClick() {
+    FOpen.InitialDir = platform::ToWideText(DataFolder);
+    FOpen.Filter = L"Alla filer|*.*";
+    FOpen.Options = ui::ofReadOnly | ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofPathMustExist |
+                    ui::ofFileMustExist | ui::ofNoNetworkButton | ui::ofEnableSizing;
+    if (!FOpen.Execute(Handle())) {
+        return;
+    }
+    // The name goes to Notepad exactly as the dialog gave it: a detour
+    // through the ANSI code page would turn a character the code page lacks
+    // into another and hand Notepad the name of a different file, or of none.
+    platform::LaunchElevated(L"notepad.exe", FOpen.FileName);
+}
+
+void TForm1::bStartClick() { CleanDataFolder(); }
+
+int TForm1::LocateInstallation() { return host::LocateInstallation(DataFolder, ProgramFolder); }
+
+int TForm1::LoadAccountRegister() {
+    if (host::LoadAccountRegister(DataFolder, Accounts) < 0) {
+        return -1;
+    }
+    AccountCount = static_cast<std::int32_t>(Accounts.size());
+    accountIndex_ = cleaning::AccountIndex(Accounts);
+    return 0;
+}
+
+cleaning::EntryDecision TForm1::ClassifyEntry(std::wstring_view name, std::int64_t size) const {
+    return cleaning::ClassifyEntry(name, size, accountIndex_, &platform::ToAnsiText);
+}
+
+void TForm1::CleanDataFolder() {
+    FormDialogs dialogs(Handle());
+    cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs);
+}

@@ -1,0 +1,67 @@
+// The main form TForm1 (unit ORVCleanM): the program's only window. Its
+// construction lays out the components and runs FormCreate, which finds
+// Orvanta 8 and loads the account register before the window is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cleaning/entry_rules.h"
+#include "host/account_register.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+class TForm1 : public ui::Form {
+  public:
+    TForm1();
+
+    // Components.
+    ui::ImageList ilButImg;
+    ui::Label Intro;
+    ui::Label Obs;
+    ui::Label Intro2;
+    ui::ToolBar ToolBar1;
+    ui::ToolButton bVisa;
+    ui::ToolButton ToolButton2;
+    ui::ToolButton bStart;
+    ui::ToolButton ToolButton4;
+    ui::ToolButton bExit;
+    ui::LabeledEdit Datamapp;
+    ui::OpenDialog FOpen;
+    ui::Image Image2;
+
+    // Event handlers.
+    void FormCreate();
+    void bExitClick();
+    void FormActivate();
+    void bVisaClick();
+    void bStartClick();
+
+    // Filled once by FormCreate, only read afterwards.
+    std::string DataFolder;     // ANSI text, with its closing backslash
+    std::string ProgramFolder;  // ANSI text; kept, read by no command
+    std::vector<host::AccountEntry> Accounts;
+    std::int32_t AccountCount = 0;
+
+  private:
+    // The form's design: window, components, their settings and handlers.
+    void CreateComponents();
+
+    // Start-up steps: 0 on success, -1 on failure; they show nothing.
+    int LocateInstallation();
+    int LoadAccountRegister();
+    // The keep/delete rules for one file of the data folder, by the register.
+    // The cleaning run applies the same rules with the same register index.
+    cleaning::EntryDecision ClassifyEntry(std::wstring_view name, std::int64_t size) const;
+    void CleanDataFolder();
+
+    // Beep, error box, and the end of the application once the box is closed.
+    void StartupFailure(const std::wstring& message);
+
+    cleaning::AccountIndex accountIndex_;
+};
+
+// The one instance, created and owned by the application.
+extern TForm1* Form1;

@@ -1,0 +1,136 @@
+// "Starta rensning" in the real program: the warning, the answers, the run
+// over the data folder the program found, and the summary it reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_driver.h"
+#include "tests/ui/window_driver.h"
+
+namespace {
+
+using apptest::OrvantaInstallation;
+using apptest::RunningProgram;
+
+const std::wstring kWarning =
+    L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du fortsätta?";
+
+std::wstring Summary(int files, int folders) {
+    return L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta\n"
+           L"Antalet raderade filer: " +
+           std::to_wstring(files) + L"\nAntalet raderade mappar: " + std::to_wstring(folders);
+}
+
+// A data folder with files the rules keep and files and folders they do not,
+// in the data folder and in its BACKUP subfolder.
+class CleaningCommandTest : public testing::Test {
+  protected:
+    CleaningCommandTest() {
+        installation_.WriteLocationFiles();
+        installation_.WriteRegister({{"01234567", "09999999"}});
+        for (const wchar_t* kept : {L"Kontakt.DBF", L"notes.txt", L"C1234567.DBF", L"51234567.DAT",
+                                    L"BACKUP\\ORVW.AVS", L"BACKUP\\Kontakt.DBF"}) {
+            installation_.WriteDataFile(kept, "kept");
+        }
+        for (const wchar_t* rejected :
+             {L"photo.jpg", L"MWN.POS", L"C7654321.DBF", L"locked.jpg", L"BACKUP\\old.jpg",
+              L"Gammalt\\y.DBF", L"Gammalt\\inre\\x.txt", L"BACKUP\\arkiv\\z.txt"}) {
+            installation_.WriteDataFile(rejected, "rejected");
+        }
+        installation_.WriteDataFile(L"tom.DAT", "");
+        SetFileAttributesW((installation_.DataFolder() + L"locked.jpg").c_str(),
+                           FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    }
+
+    std::vector<std::wstring> Listing() const {
+        return testsupport::TreeListing(
+            installation_.DataFolder().substr(0, installation_.DataFolder().size() - 1));
+    }
+
+    // Starts the program and clicks "Starta rensning"; the warning box.
+    HWND StartCleaning(RunningProgram& program) {
+        HWND window = program.WaitForMainWindow();
+        if (window == nullptr) {
+            return nullptr;
+        }
+        testdriver::ClickToolbarButton(apptest::ToolbarOf(window), 2);
+        return testdriver::WaitForDialog(program.ProcessId());
+    }
+
+    OrvantaInstallation installation_;
+};
+
+TEST_F(CleaningCommandTest, AnythingButYesTouchesNothing) {
+    struct Answer {
+        const char* name;
+        std::function<void(HWND)> give;
+    } const answers[] = {
+        {"No", [](HWND box) { testdriver::ClickButton(box, L"&No"); }},
+        {"Escape", [](HWND box) { testdriver::PressKey(box, VK_ESCAPE); }},
+        {"close control", [](HWND box) { testdriver::CloseWithControl(box); }},
+    };
+    const std::vector<std::wstring> before = Listing();
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        RunningProgram program;
+        HWND box = StartCleaning(program);
+        ASSERT_NE(box, nullptr);
+        testdriver::DialogContent warning = testdriver::ReadDialog(box);
+        EXPECT_EQ(warning.title, L"Warning");
+        EXPECT_EQ(warning.text, kWarning);
+        EXPECT_EQ(warning.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
+        testdriver::SaveScreenshot(box, testdriver::ScreenshotFolder() + L"cleaning_warning.bmp");
+        answer.give(box);
+        ASSERT_TRUE(testdriver::WaitUntil([box] { return !IsWindow(box); }, 5000));
+        // No summary follows, and the window goes on.
+        EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr);
+        EXPECT_TRUE(program.Running());
+        EXPECT_TRUE(program.MainWindowVisible());
+        EXPECT_EQ(Listing(), before);
+    }
+}
+
+TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) {
+    RunningProgram program;
+    HWND box = StartCleaning(program);
+    ASSERT_NE(box, nullptr);
+    testdriver::ClickButton(box, L"&Yes");
+    ASSERT_TRUE(testdriver::WaitUntil([box] { return !IsWindow(box); }, 5000));
+
+    HWND summary = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(summary, nullptr);
+    testdriver::DialogContent content = testdriver::ReadDialog(summary);
+    EXPECT_EQ(content.title, L"Confirm");
+    EXPECT_EQ(content.buttons, std::vector<std::wstring>{L"OK"});
+    // photo.jpg, MWN.POS, C7654321.DBF, the read-only locked.jpg, the empty
+    // tom.DAT and BACKUP\old.jpg; the folders Gammalt and BACKUP\arkiv.
+    EXPECT_EQ(content.text, Summary(6, 2));
+    testdriver::SaveScreenshot(summary, testdriver::ScreenshotFolder() + L"cleaning_summary.bmp");
+    testdriver::ClickButton(summary, L"OK");
+    ASSERT_TRUE(testdriver::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+
+    std::vector<std::wstring> expected = {
+        L"51234567.DAT", L"BACKUP\\",    L"BACKUP\\Kontakt.DBF", L"BACKUP\\ORVW.AVS",
+        L"C1234567.DBF", L"Kontakt.DBF", L"notes.txt",           L"ORVW.AVS"};
+    std::vector<std::wstring> remaining = Listing();
+    std::sort(expected.begin(), expected.end());
+    std::sort(remaining.begin(), remaining.end());
+    EXPECT_EQ(remaining, expected);
+
+    // A second run, confirmed with Enter, finds nothing more and counts afresh.
+    HWND again = StartCleaning(program);
+    ASSERT_NE(again, nullptr);
+    testdriver::PressKey(again, VK_RETURN);
+    ASSERT_TRUE(testdriver::WaitUntil([again] { return !IsWindow(again); }, 5000));
+    HWND second = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(testdriver::ReadDialog(second).text, Summary(0, 0));
+    testdriver::ClickButton(second, L"OK");
+    EXPECT_TRUE(testdriver::WaitUntil([second] { return !IsWindow(second); }, 5000));
+    EXPECT_TRUE(program.Running());
+}
+
+}  // namespace

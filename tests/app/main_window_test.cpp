@@ -1,0 +1,334 @@
+// The real program against a temporary installation: start-up, the window as
+// designed, start-up failures and the ways out.
+#include <gtest/gtest.h>
+// The common controls need windows.h first.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <functional>
+#include <string>
+
+#include "tests/app/program_driver.h"
+#include "tests/ui/window_driver.h"
+
+namespace {
+
+using apptest::FindChild;
+using apptest::OrvantaInstallation;
+using apptest::RunningProgram;
+using testdriver::BoundsInParent;
+
+const std::wstring kIntro =
+    L"Datamappen i Orvanta ska användas exklusivt av Orvanta.\n"
+    L"För de som uppgraderat från version 6 eller äldre finns det flera filer i Datamappen som "
+    L"inte används av version 8.\n"
+    L"Detta program tar bort alla filer i Datamappen och Programmappen som inte behövs.\n";
+const std::wstring kObs =
+    L"OBS! Har du felaktigt sparat andra filer i din Datamapp kommer även de att raderas.";
+const std::wstring kIntro2 =
+    L"Om du t.ex. har sparat hämtade filer i din Datamapp kommer de att raderas.\n"
+    L"Sådana filer bör sparas i annan mapp.";
+const std::wstring kNotInstalled =
+    L"Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.";
+
+void ExpectAt(HWND control, int left, int top, const char* what) {
+    ASSERT_NE(control, nullptr) << what;
+    RECT r = BoundsInParent(control);
+    EXPECT_EQ(r.left, left) << what;
+    EXPECT_EQ(r.top, top) << what;
+}
+
+// An installation with a data folder whose name has a character of the ANSI
+// code page, a register of one account, and nothing else.
+class MainWindowTest : public testing::Test {
+  protected:
+    MainWindowTest() : installation_(L"Räkning") {
+        installation_.WriteLocationFiles();
+        installation_.WriteRegister({{"1234-5678", "0999 9999"}});
+    }
+
+    OrvantaInstallation installation_;
+};
+
+TEST_F(MainWindowTest, ShowsTheWindowAsDesigned) {
+    RunningProgram program;
+    ASSERT_TRUE(program.Started());
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+
+    EXPECT_EQ(testdriver::WindowText(window), L"Orvanta, rensa Datamapp");
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "the border must not resize";
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 639);
+    EXPECT_EQ(client.bottom, 219);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+
+    ExpectAt(FindChild(window, L"Static", kIntro), 8, 2, "Intro");
+    ExpectAt(FindChild(window, L"Static", kObs), 40, 60, "Obs");
+    ExpectAt(FindChild(window, L"Static", kIntro2), 8, 81, "Intro2");
+    HWND picture = nullptr;
+    for (HWND child : testdriver::Children(window)) {
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+            testdriver::ClassName(child) == L"Static") {
+            picture = child;
+        }
+    }
+    ExpectAt(picture, 8, 51, "Image2");
+    if (picture != nullptr) {
+        RECT r = BoundsInParent(picture);
+        EXPECT_EQ(r.right - r.left, 24);
+        EXPECT_EQ(r.bottom - r.top, 24);
+        EXPECT_NE(SendMessageW(picture, STM_GETICON, 0, 0), 0);
+    }
+
+    // The data folder exactly as the data-folder file gave it, read-only.
+    HWND datamapp = FindChild(window, L"Edit");
+    ExpectAt(datamapp, 8, 140, "Datamapp");
+    ASSERT_NE(datamapp, nullptr);
+    EXPECT_EQ(testdriver::WindowText(datamapp), installation_.DataFolder());
+    EXPECT_TRUE(GetWindowLongPtrW(datamapp, GWL_STYLE) & ES_READONLY);
+    RECT field = BoundsInParent(datamapp);
+    EXPECT_EQ(field.right - field.left, 521);
+    EXPECT_EQ(field.bottom - field.top, 18);
+    HWND label = FindChild(window, L"Static", L"Nuvarande Datamapp");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(BoundsInParent(label).bottom, 140 - 3) << "three pixels above the field";
+    EXPECT_EQ(BoundsInParent(label).left, 8);
+
+    HWND toolbar = apptest::ToolbarOf(window);
+    ASSERT_NE(toolbar, nullptr);
+    RECT bar = BoundsInParent(toolbar);
+    EXPECT_EQ(bar.left, 0);
+    EXPECT_EQ(bar.top, 219 - 41);
+    EXPECT_EQ(bar.right, 639);
+    EXPECT_EQ(bar.bottom, 219);
+
+    // After start-up the keyboard is on the toolbar, not in the field.
+    EXPECT_TRUE(
+        testdriver::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+
+    testdriver::SaveScreenshot(window, testdriver::ScreenshotFolder() + L"main_window.bmp");
+}
+
+TEST_F(MainWindowTest, ToolbarHasItsThreeCommandsAndTwoSeparators) {
+    RunningProgram program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<testdriver::ToolbarButton> buttons =
+        testdriver::ReadToolbar(apptest::ToolbarOf(window));
+    struct Expected {
+        bool separator;
+        const wchar_t* caption;
+        int image;  // or a separator's width
+        int left;
+        int width;
+    } const expected[] = {
+        {false, L"Visa filer", 29, 0, 86},       {true, L"", 8, 86, 8},
+        {false, L"Starta rensning", 30, 94, 86}, {true, L"", 8, 180, 8},
+        {false, L"Avsluta", 65, 188, 86},
+    };
+    ASSERT_EQ(buttons.size(), std::size(expected));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((buttons[i].style & BTNS_SEP) != 0, expected[i].separator);
+        EXPECT_EQ(buttons[i].text, expected[i].caption);
+        EXPECT_EQ(buttons[i].image, expected[i].image);
+        EXPECT_EQ(buttons[i].rect.left, expected[i].left);
+        EXPECT_EQ(buttons[i].rect.right - buttons[i].rect.left, expected[i].width);
+        if (!expected[i].separator) {
+            EXPECT_EQ(buttons[i].rect.bottom - buttons[i].rect.top, 38);
+        }
+    }
+}
+
+// Pointing at a button shows its tool tip; Avsluta has none.
+TEST_F(MainWindowTest, ToolTipsExplainTheCommands) {
+    RunningProgram program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    HWND toolbar = apptest::ToolbarOf(window);
+    std::vector<testdriver::ToolbarButton> buttons = testdriver::ReadToolbar(toolbar);
+    ASSERT_EQ(buttons.size(), 5u);
+    struct Case {
+        int index;
+        std::wstring tip;
+    } const cases[] = {
+        {0, L"Visar filerna i din Datamapp"},
+        {2, L"Raderar de filer som inte behövs i din Datamapp"},
+        {4, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const POINT inside{(buttons[c.index].rect.left + buttons[c.index].rect.right) / 2,
+                           (buttons[c.index].rect.top + buttons[c.index].rect.bottom) / 2};
+        POINT onScreen = inside;
+        ClientToScreen(toolbar, &onScreen);
+        SetCursorPos(onScreen.x, onScreen.y);
+        PostMessageW(toolbar, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+        std::wstring shown;
+        testdriver::WaitUntil(
+            [&] {
+                for (HWND tip :
+                     testdriver::WindowsOfClass(program.ProcessId(), L"tooltips_class32")) {
+                    if (IsWindowVisible(tip)) {
+                        shown = testdriver::WindowText(tip);
+                    }
+                }
+                return !shown.empty();
+            },
+            c.tip.empty() ? 1500 : 5000);
+        EXPECT_EQ(shown, c.tip);
+        SetCursorPos(0, 0);
+        testdriver::WaitUntil(
+            [&] {
+                for (HWND tip :
+                     testdriver::WindowsOfClass(program.ProcessId(), L"tooltips_class32")) {
+                    if (IsWindowVisible(tip)) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            3000);
+    }
+}
+
+TEST_F(MainWindowTest, MaximisedWindowKeepsItsLayoutWithTheToolbarAlongTheBottom) {
+    RunningProgram program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    HWND datamapp = FindChild(window, L"Edit");
+    HWND obs = FindChild(window, L"Static", kObs);
+    const RECT fieldBefore = BoundsInParent(datamapp);
+    const RECT obsBefore = BoundsInParent(obs);
+
+    PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(testdriver::WaitUntil([&] { return IsZoomed(window) != FALSE; }, 5000));
+    RECT client;
+    ASSERT_TRUE(testdriver::WaitUntil(
+        [&] {
+            GetClientRect(window, &client);
+            return client.right > 639 &&
+                   BoundsInParent(apptest::ToolbarOf(window)).right == client.right;
+        },
+        5000));
+    const RECT fieldAfter = BoundsInParent(datamapp);
+    const RECT obsAfter = BoundsInParent(obs);
+    EXPECT_TRUE(EqualRect(&fieldBefore, &fieldAfter));
+    EXPECT_TRUE(EqualRect(&obsBefore, &obsAfter));
+    RECT bar = BoundsInParent(apptest::ToolbarOf(window));
+    EXPECT_EQ(bar.left, 0);
+    EXPECT_EQ(bar.right, client.right);
+    EXPECT_EQ(bar.bottom, client.bottom);
+    EXPECT_EQ(bar.bottom - bar.top, 41);
+}
+
+TEST_F(MainWindowTest, EveryWayOutEndsWithExitStatusZero) {
+    struct Way {
+        const char* name;
+        std::function<void(HWND)> close;
+    } const ways[] = {
+        {"Avsluta", [](HWND w) { testdriver::ClickToolbarButton(apptest::ToolbarOf(w), 4); }},
+        {"close control", [](HWND w) { testdriver::CloseWithControl(w); }},
+        {"Alt+F4",
+         [](HWND w) { PostMessageW(testdriver::FocusOf(w), WM_SYSKEYDOWN, VK_F4, (1 << 29) | 1); }},
+        {"WM_CLOSE", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        RunningProgram program;
+        HWND window = program.WaitForMainWindow();
+        ASSERT_NE(window, nullptr);
+        testdriver::WaitUntil([&] { return testdriver::FocusOf(window) != nullptr; }, 2000);
+        way.close(window);
+        EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
+    }
+}
+
+// Each failing start-up step: the error box, no main window, exit status 0,
+// however the box is closed.
+TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(OrvantaInstallation&)> prepare;
+        bool registerMessage;
+    } const cases[] = {
+        {"no version file",
+         [](OrvantaInstallation& i) {
+             i.WriteLocationFiles();
+             i.WriteRegister({});
+             DeleteFileW(i.LocationFile(L"Version.txt").c_str());
+         },
+         false},
+        {"version 7",
+         [](OrvantaInstallation& i) {
+             i.WriteLocationFiles("ORVANTA  7.2 build 20190101");
+             i.WriteRegister({});
+         },
+         false},
+        {"no data-folder file",
+         [](OrvantaInstallation& i) {
+             i.WriteLocationFiles();
+             DeleteFileW(i.LocationFile(L"Data.txt").c_str());
+         },
+         false},
+        {"no register", [](OrvantaInstallation& i) { i.WriteLocationFiles(); }, true},
+    };
+    for (const Case& c : cases) {
+        for (bool useCloseControl : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (useCloseControl ? ", close control" : ", OK"));
+            OrvantaInstallation installation;
+            c.prepare(installation);
+            RunningProgram program;
+            HWND box = testdriver::WaitForDialog(program.ProcessId());
+            ASSERT_NE(box, nullptr);
+            testdriver::DialogContent content = testdriver::ReadDialog(box);
+            EXPECT_EQ(content.title, L"Error");
+            EXPECT_EQ(content.buttons, std::vector<std::wstring>{L"OK"});
+            EXPECT_TRUE(content.hasIcon);
+            if (c.registerMessage) {
+                EXPECT_EQ(content.text,
+                          L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
+                              installation.DataFolder() + L"ORVW.AVS\nProgrammet avslutas.");
+            } else {
+                EXPECT_EQ(content.text, kNotInstalled);
+            }
+            EXPECT_FALSE(program.MainWindowVisible());
+            testdriver::SaveScreenshot(box, testdriver::ScreenshotFolder() + L"startup_error.bmp");
+            if (useCloseControl) {
+                testdriver::CloseWithControl(box);
+            } else {
+                testdriver::ClickButton(box, L"OK");
+            }
+            EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
+            EXPECT_FALSE(program.MainWindowVisible());
+        }
+    }
+}
+
+TEST(StartupFailureTest, ARegisterHeldOpenByAnotherProgramEndsTheProgram) {
+    OrvantaInstallation installation;
+    installation.WriteLocationFiles();
+    installation.WriteRegister({{"12345678", "87654321"}});
+    testsupport::HeldOpenFile held(installation.DataFolder() + L"ORVW.AVS");
+    ASSERT_TRUE(held.Holding());
+    RunningProgram program;
+    HWND box = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(testdriver::ReadDialog(box).title, L"Error");
+    testdriver::ClickButton(box, L"OK");
+    EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_FALSE(program.MainWindowVisible());
+}
+
+}  // namespace

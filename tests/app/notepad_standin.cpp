@@ -1,0 +1,24 @@
+// Stands in for Notepad in the tests' Wine prefix: appends the parameters it
+// was started with, exactly, and a line break to the file that
+// ORV_NOTEPAD_LOG names (UTF-16), then ends.
+#include <windows.h>
+
+#include <string>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR parameters, int) {
+    wchar_t log[MAX_PATH * 4] = {};
+    if (GetEnvironmentVariableW(L"ORV_NOTEPAD_LOG", log, MAX_PATH * 4) == 0) {
+        return 1;
+    }
+    HANDLE file =
+        CreateFileW(log, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return 2;
+    }
+    const std::wstring line = std::wstring(parameters) + L"\n";
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size() * sizeof(wchar_t)), &written,
+              nullptr);
+    CloseHandle(file);
+    return 0;
+}

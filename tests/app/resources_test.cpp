@@ -1,0 +1,160 @@
+// The resources of ORVCleanP.exe, read back from the file itself.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "tests/support/fixtures.h"
+#include "ui/style.h"
+
+namespace {
+
+class ResourcesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        module_ = LoadLibraryExW(path_.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr) << "cannot load " << testing::PrintToString(path_);
+    }
+    void TearDown() override {
+        if (module_ != nullptr) {
+            FreeLibrary(module_);
+        }
+    }
+
+    std::string_view Resource(const wchar_t* name, const wchar_t* type) const {
+        HRSRC info = FindResourceW(module_, name, type);
+        HGLOBAL data = info ? LoadResource(module_, info) : nullptr;
+        if (data == nullptr) {
+            return {};
+        }
+        return {static_cast<const char*>(LockResource(data)), SizeofResource(module_, info)};
+    }
+
+    const std::wstring path_ = testsupport::ExecutableFolder() + L"ORVCleanP.exe";
+    HMODULE module_ = nullptr;
+};
+
+TEST_F(ResourcesTest, CarriesTheIcebergClassicoStyle) {
+    std::string_view description = Resource(L"ICEBERGCLASSICO", L"VCLSTYLE");
+    ASSERT_FALSE(description.empty());
+    auto style = ui::ParseStyle(description);
+    ASSERT_TRUE(style.has_value());
+    EXPECT_EQ(style->name, L"Iceberg Classico");
+    // Cool and light: a light face, with more blue than red in it, and dark text.
+    EXPECT_GT(GetRValue(style->face) + GetGValue(style->face) + GetBValue(style->face), 3 * 200);
+    EXPECT_GT(GetBValue(style->face), GetRValue(style->face));
+    EXPECT_LT(GetRValue(style->text) + GetGValue(style->text) + GetBValue(style->text), 3 * 80);
+}
+
+TEST_F(ResourcesTest, PicturesHaveTheirSizes) {
+    struct Case {
+        const wchar_t* name;
+        int size;
+    } const icons[] = {{L"MAINICON", 32}, {L"OBSPICTURE", 24}};
+    for (const Case& c : icons) {
+        HICON icon = static_cast<HICON>(LoadImageW(module_, c.name, IMAGE_ICON, 0, 0, 0));
+        ASSERT_NE(icon, nullptr) << testing::PrintToString(std::wstring(c.name));
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, c.size);
+        EXPECT_EQ(colour.bmHeight, c.size);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+}
+
+// 93 pictures of 16 x 16 in one strip: the three on the buttons are drawn,
+// every other one is blank (fully transparent).
+TEST_F(ResourcesTest, ToolbarPicturesShowOnlyTheThreeButtons) {
+    HBITMAP strip = static_cast<HBITMAP>(
+        LoadImageW(module_, L"BUTTONIMAGES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(strip, nullptr);
+    DIBSECTION dib{};
+    ASSERT_EQ(GetObjectW(strip, sizeof dib, &dib), static_cast<int>(sizeof dib));
+    EXPECT_EQ(dib.dsBm.bmWidth, 93 * 16);
+    EXPECT_EQ(dib.dsBm.bmHeight, 16);
+    ASSERT_EQ(dib.dsBm.bmBitsPixel, 32);
+    const auto* pixels = static_cast<const unsigned char*>(dib.dsBm.bmBits);
+    for (int picture = 0; picture < 93; ++picture) {
+        int opaque = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                opaque += pixels[(y * dib.dsBm.bmWidth + picture * 16 + x) * 4 + 3] != 0;
+            }
+        }
+        const bool shown = picture == 29 || picture == 30 || picture == 65;
+        if (shown) {
+            EXPECT_GT(opaque, 40) << "picture " << picture << " is drawn";
+        } else {
+            EXPECT_EQ(opaque, 0) << "picture " << picture << " is blank";
+        }
+    }
+    DeleteObject(strip);
+}
+
+TEST_F(ResourcesTest, ManifestAsksForCommonControls6AndTheUsersRights) {
+    std::string manifest(Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)));  // RT_MANIFEST
+    ASSERT_FALSE(manifest.empty());
+    for (const char* part : {
+             "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+             "level=\"asInvoker\"",
+             "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  // Vista
+             "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
+             "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
+             "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
+             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10
+         }) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+    EXPECT_EQ(manifest.find("dpiAwareness"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, VersionBlockNamesTheProgram) {
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path_.c_str(), &handle);
+    ASSERT_GT(size, 0u);
+    std::string block(size, '\0');
+    ASSERT_TRUE(GetFileVersionInfoW(path_.c_str(), 0, size, block.data()));
+
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    }* translation = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
+    ASSERT_GE(length, sizeof(Translation));
+    EXPECT_EQ(translation->language, 0x0409);  // US English
+    EXPECT_EQ(translation->codePage, 1252);
+
+    struct Value {
+        const wchar_t* key;
+        const wchar_t* text;
+    } const values[] = {
+        {L"FileDescription", L"ORVCleanP"},
+        {L"ProductName", L"ORVCleanP"},
+        {L"FileVersion", L"1.0.0.0"},
+        {L"ProductVersion", L"1.0.0.0"},
+    };
+    for (const Value& v : values) {
+        wchar_t* text = nullptr;
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904E4\\") + v.key;
+        ASSERT_TRUE(
+            VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
+            << testing::PrintToString(query);
+        EXPECT_EQ(std::wstring(text), v.text);
+    }
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+}
+
+}  // namespace

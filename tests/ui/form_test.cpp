@@ -1,0 +1,73 @@
+#include "ui/form.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <future>
+#include <stdexcept>
+
+#include "tests/ui/window_driver.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+
+namespace {
+
+// A form with one toolbar button whose handler fails.
+class FailingForm : public ui::Form {
+  public:
+    FailingForm() {
+        CreateHandle(L"FailingForm", L"Prov", 300, 120);
+        bar.Create(*this, ui::Font::MessageFont(), images, 86, 38);
+        button.Caption = L"Fel";
+        button.OnClick = [] { throw std::runtime_error("Filen kunde inte l\xe4sas"); };
+        bar.AddButtons({&button});
+        AlignBottom(bar, 41);
+    }
+    ui::ImageList images;
+    ui::ToolBar bar;
+    ui::ToolButton button;
+};
+
+// An exception must never cross the window procedure: it is shown in the
+// error box with its message, and the window goes on.
+TEST(FormTest, AnExceptionInAHandlerIsShownAndTheWindowStays) {
+    ui::Application application;
+    FailingForm* form = nullptr;
+    application.CreateForm(form);
+    ASSERT_NE(form->Handle(), nullptr);
+
+    const DWORD process = GetCurrentProcessId();
+    auto helper = std::async(std::launch::async, [process] {
+        HWND box = testdriver::WaitForDialog(process, 10000);
+        testdriver::DialogContent content;
+        if (box != nullptr) {
+            content = testdriver::ReadDialog(box);
+            testdriver::ClickButton(box, L"OK");
+        }
+        return content;
+    });
+    SendMessageW(form->Handle(), WM_COMMAND, form->button.CommandId,
+                 reinterpret_cast<LPARAM>(form->bar.Handle()));
+    testdriver::DialogContent content = helper.get();
+    EXPECT_EQ(content.title, L"Error");
+    EXPECT_EQ(content.text, L"Filen kunde inte läsas");  // ANSI text of the message
+    EXPECT_TRUE(IsWindow(form->Handle()));
+}
+
+// Commands go to the control that owns the id; the dialog keys' IDOK and
+// IDCANCEL, which reach the form when Enter or Escape is pressed, do nothing.
+TEST(FormTest, CommandsReachTheirButtonOnly) {
+    ui::Application application;
+    FailingForm* form = nullptr;
+    application.CreateForm(form);
+    int clicks = 0;
+    form->button.OnClick = [&clicks] { ++clicks; };
+    for (WPARAM id : {WPARAM{IDOK}, WPARAM{IDCANCEL}, WPARAM(form->button.CommandId + 1)}) {
+        SendMessageW(form->Handle(), WM_COMMAND, id, 0);
+    }
+    EXPECT_EQ(clicks, 0);
+    SendMessageW(form->Handle(), WM_COMMAND, form->button.CommandId, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

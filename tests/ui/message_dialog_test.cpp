@@ -1,0 +1,175 @@
+#include "ui/message_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "tests/ui/window_driver.h"
+#include "ui/style.h"
+
+namespace {
+
+using testdriver::DialogContent;
+
+enum class Action { Enter, Escape, CloseControl, ClickYes, ClickNo, ClickOk };
+
+const char* Name(Action a) {
+    const char* names[] = {"Enter", "Escape", "close control", "Yes", "No", "OK"};
+    return names[static_cast<int>(a)];
+}
+
+// An owner window for the dialog, as the form would be.
+class OwnerWindow {
+  public:
+    OwnerWindow()
+        : window_(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                  200, 100, nullptr, nullptr, nullptr, nullptr)) {}
+    ~OwnerWindow() { DestroyWindow(window_); }
+    HWND Get() const { return window_; }
+
+  private:
+    HWND window_;
+};
+
+struct Observed {
+    bool found = false;
+    DialogContent content;
+    bool ownerDisabled = false;
+    bool focusOnDefault = false;
+    std::wstring focusedCaption;
+};
+
+// Shows the dialog on this thread while a helper thread finds it, reads it
+// and acts on it. If the action does not close it, the helper closes it
+// anyway after a while, so a fault cannot hang the test.
+int ShowAndAct(HWND owner, const std::wstring& text, ui::DialogType type, unsigned buttons,
+               Action action, Observed& seen) {
+    const DWORD thread = GetCurrentThreadId();
+    const DWORD process = GetCurrentProcessId();
+    auto helper = std::async(std::launch::async, [&] {
+        HWND dialog = testdriver::WaitForDialog(process, 10000);
+        if (dialog == nullptr) {
+            return;
+        }
+        seen.found = GetWindowThreadProcessId(dialog, nullptr) == thread;
+        seen.content = testdriver::ReadDialog(dialog);
+        seen.ownerDisabled = owner != nullptr && !IsWindowEnabled(owner);
+        seen.focusedCaption = testdriver::WindowText(testdriver::FocusOf(dialog));
+        switch (action) {
+            case Action::Enter:
+                testdriver::PressKey(dialog, VK_RETURN);
+                break;
+            case Action::Escape:
+                testdriver::PressKey(dialog, VK_ESCAPE);
+                break;
+            case Action::CloseControl:
+                testdriver::CloseWithControl(dialog);
+                break;
+            case Action::ClickYes:
+                testdriver::ClickButton(dialog, L"&Yes");
+                break;
+            case Action::ClickNo:
+                testdriver::ClickButton(dialog, L"&No");
+                break;
+            case Action::ClickOk:
+                testdriver::ClickButton(dialog, L"OK");
+                break;
+        }
+        if (!testdriver::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000)) {
+            EndDialog(dialog, -100);
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+        }
+    });
+    int result = ui::MessageDlg(owner, text, type, buttons);
+    helper.wait();
+    return result;
+}
+
+TEST(MessageDialogTest, ButtonsKeysAndCloseControlGiveTheirResults) {
+    using ui::DialogType;
+    const unsigned yesNo = ui::kButtonYes | ui::kButtonNo;
+    struct Case {
+        DialogType type;
+        unsigned buttons;
+        Action action;
+        int result;
+    } cases[] = {
+        {DialogType::Warning, yesNo, Action::Enter, 6},
+        {DialogType::Warning, yesNo, Action::Escape, 7},
+        {DialogType::Warning, yesNo, Action::CloseControl, 2},
+        {DialogType::Warning, yesNo, Action::ClickYes, 6},
+        {DialogType::Warning, yesNo, Action::ClickNo, 7},
+        {DialogType::Confirmation, ui::kButtonOk, Action::Enter, 1},
+        {DialogType::Confirmation, ui::kButtonOk, Action::Escape, 1},
+        {DialogType::Confirmation, ui::kButtonOk, Action::CloseControl, 2},
+        {DialogType::Error, ui::kButtonOk, Action::ClickOk, 1},
+        {DialogType::Error, ui::kButtonOk, Action::CloseControl, 2},
+    };
+    OwnerWindow owner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Name(c.action)) + " on a dialog of type " +
+                     std::to_string(static_cast<int>(c.type)));
+        Observed seen;
+        EXPECT_EQ(ShowAndAct(owner.Get(), L"Fråga", c.type, c.buttons, c.action, seen), c.result);
+        EXPECT_TRUE(seen.found);
+        EXPECT_TRUE(seen.ownerDisabled) << "a modal dialog disables its owner";
+        EXPECT_TRUE(IsWindowEnabled(owner.Get())) << "and enables it again when it closes";
+    }
+}
+
+// The captions are the dialog's own, whatever the language of Windows; the
+// default button (Enter) has the focus when the dialog opens.
+TEST(MessageDialogTest, TitlesButtonsIconAndPlace) {
+    using ui::DialogType;
+    struct Case {
+        DialogType type;
+        unsigned buttons;
+        std::wstring title;
+        std::vector<std::wstring> captions;
+        std::wstring focused;
+    } cases[] = {
+        {DialogType::Warning,
+         ui::kButtonYes | ui::kButtonNo,
+         L"Warning",
+         {L"&Yes", L"&No"},
+         L"&Yes"},
+        {DialogType::Error, ui::kButtonOk, L"Error", {L"OK"}, L"OK"},
+        {DialogType::Confirmation, ui::kButtonOk, L"Confirm", {L"OK"}, L"OK"},
+    };
+    const std::wstring text =
+        L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du "
+        L"fortsätta?";
+    OwnerWindow owner;
+    for (const Case& c : cases) {
+        Observed seen;
+        ShowAndAct(owner.Get(), text, c.type, c.buttons, Action::CloseControl, seen);
+        ASSERT_TRUE(seen.found);
+        EXPECT_EQ(seen.content.title, c.title);
+        EXPECT_EQ(seen.content.text, text);
+        EXPECT_EQ(seen.content.buttons, c.captions);
+        EXPECT_TRUE(seen.content.hasIcon);
+        EXPECT_EQ(seen.focusedCaption, c.focused);
+        // Centred on the screen, not on the owner (which sits in a corner).
+        const RECT& r = seen.content.bounds;
+        EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+        EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    }
+}
+
+TEST(MessageDialogTest, LongTextIsShownWhole) {
+    // Lines break at the text's own line breaks; the dialog grows to fit them.
+    std::wstring text;
+    for (int i = 0; i < 12; ++i) {
+        text += L"Rad " + std::to_wstring(i) + L": Din Datamapp har rensats på filer\n";
+    }
+    Observed seen;
+    ShowAndAct(nullptr, text, ui::DialogType::Confirmation, ui::kButtonOk, Action::ClickOk, seen);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.content.text, text);
+    EXPECT_GT(seen.content.bounds.bottom - seen.content.bounds.top, 12 * 12);
+}
+
+}  // namespace

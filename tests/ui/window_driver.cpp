@@ -1,0 +1,313 @@
+#include "tests/ui/window_driver.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "tests/support/fixtures.h"
+
+namespace testdriver {
+
+std::wstring WindowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+        return {};
+    }
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, &got);
+    text.resize(std::min<size_t>(got, length));
+    return text;
+}
+
+std::wstring ClassName(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+HWND ChildById(HWND parent, int id) {
+    // The parent's own controls first: ids are unique only among siblings,
+    // and controls nested in others (a list inside a shell view) reuse them.
+    const std::vector<HWND> children = Children(parent);
+    for (HWND child : children) {
+        if (GetDlgCtrlID(child) == id) {
+            return child;
+        }
+    }
+    for (HWND child : children) {
+        if (HWND inner = ChildById(child, id)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+struct Search {
+    DWORD processId;
+    const wchar_t* className;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK Collect(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<Search*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == search.processId && (!search.visibleOnly || IsWindowVisible(window)) &&
+        (search.className == nullptr || ClassName(window) == search.className)) {
+        search.found.push_back(window);
+    }
+    return TRUE;
+}
+
+std::vector<HWND> TopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {
+    Search search{processId, className, visibleOnly, {}};
+    EnumWindows(&Collect, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+}  // namespace
+
+std::vector<HWND> VisibleWindows(DWORD processId) { return TopLevel(processId, nullptr, true); }
+
+std::vector<HWND> WindowsOfClass(DWORD processId, const wchar_t* className) {
+    return TopLevel(processId, className, false);
+}
+
+HWND WaitFor(const std::function<HWND()>& find, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND window = find()) {
+            return window;
+        }
+        if (GetTickCount() - start > timeoutMs) {
+            return nullptr;
+        }
+        Sleep(20);
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs) {
+            return condition();
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+HWND FindDialog(DWORD processId) {
+    std::vector<HWND> dialogs = TopLevel(processId, L"#32770", true);
+    return dialogs.empty() ? nullptr : dialogs.front();
+}
+
+HWND WaitForDialog(DWORD processId, DWORD timeoutMs) {
+    return WaitFor([processId] { return FindDialog(processId); }, timeoutMs);
+}
+
+DialogContent ReadDialog(HWND dialog) {
+    DialogContent content;
+    content.title = WindowText(dialog);
+    GetWindowRect(dialog, &content.bounds);
+    std::vector<std::pair<int, std::wstring>> buttons;
+    for (HWND child : Children(dialog)) {
+        const std::wstring cls = ClassName(child);
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+            RECT r;
+            GetWindowRect(child, &r);
+            buttons.emplace_back(r.left, WindowText(child));
+        } else if (_wcsicmp(cls.c_str(), L"Static") == 0) {
+            if ((style & SS_TYPEMASK) == SS_ICON) {
+                content.hasIcon = SendMessageW(child, STM_GETICON, 0, 0) != 0;
+            } else {
+                std::wstring text = WindowText(child);
+                if (text.size() > content.text.size()) {
+                    content.text = text;
+                }
+            }
+        }
+    }
+    std::sort(buttons.begin(), buttons.end());
+    for (auto& b : buttons) {
+        content.buttons.push_back(b.second);
+    }
+    return content;
+}
+
+bool ClickButton(HWND dialog, const std::wstring& caption) {
+    for (HWND child : Children(dialog)) {
+        if (_wcsicmp(ClassName(child).c_str(), L"Button") == 0 && WindowText(child) == caption) {
+            PostMessageW(child, BM_CLICK, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+        return nullptr;
+    }
+    return info.hwndFocus;
+}
+
+void PressKey(HWND window, UINT virtualKey) {
+    HWND target = FocusOf(window);
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    PostMessageW(target ? target : window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+}
+
+void CloseWithControl(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+namespace {
+// A page of memory in another process, for messages whose pointers are not
+// carried across processes.
+class RemoteBuffer {
+  public:
+    explicit RemoteBuffer(HWND window) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        process_ =
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (process_ != nullptr) {
+            address_ = VirtualAllocEx(process_, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
+        }
+    }
+    ~RemoteBuffer() {
+        if (address_ != nullptr) {
+            VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        }
+        if (process_ != nullptr) {
+            CloseHandle(process_);
+        }
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+    LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
+    template <typename T>
+    T Read() const {
+        T value{};
+        ReadProcessMemory(process_, address_, &value, sizeof value, nullptr);
+        return value;
+    }
+    std::wstring ReadText(size_t length) const {
+        std::wstring text(length, L'\0');
+        ReadProcessMemory(process_, address_, text.data(), length * sizeof(wchar_t), nullptr);
+        return text;
+    }
+
+    static constexpr size_t kSize = 4096;
+
+  private:
+    HANDLE process_ = nullptr;
+    void* address_ = nullptr;
+};
+}  // namespace
+
+std::vector<ToolbarButton> ReadToolbar(HWND toolbar) {
+    std::vector<ToolbarButton> buttons;
+    RemoteBuffer buffer(toolbar);
+    const int count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        ToolbarButton button;
+        SendMessageW(toolbar, TB_GETBUTTON, i, buffer.Address());
+        const TBBUTTON item = buffer.Read<TBBUTTON>();
+        button.command = item.idCommand;
+        button.style = item.fsStyle;
+        button.image = item.iBitmap;
+        if (!(item.fsStyle & BTNS_SEP)) {
+            const LRESULT length =
+                SendMessageW(toolbar, TB_GETBUTTONTEXTW, item.idCommand, buffer.Address());
+            if (length > 0 && static_cast<size_t>(length) < RemoteBuffer::kSize / sizeof(wchar_t)) {
+                button.text = buffer.ReadText(static_cast<size_t>(length));
+            }
+        }
+        SendMessageW(toolbar, TB_GETITEMRECT, i, buffer.Address());
+        button.rect = buffer.Read<RECT>();
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void ClickToolbarButton(HWND toolbar, int index) {
+    RemoteBuffer buffer(toolbar);
+    SendMessageW(toolbar, TB_GETITEMRECT, index, buffer.Address());
+    const RECT r = buffer.Read<RECT>();
+    const LPARAM centre = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageW(toolbar, WM_LBUTTONUP, 0, centre);
+}
+
+RECT BoundsInParent(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    if (HWND parent = GetAncestor(window, GA_PARENT); parent && parent != GetDesktopWindow()) {
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    }
+    return r;
+}
+
+bool SaveScreenshot(HWND window, const std::wstring& path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
+    const DWORD imageSize = stride * static_cast<DWORD>(height);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + imageSize;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    bytes.append(static_cast<const char*>(bits), imageSize);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    testsupport::WriteBytes(path, bytes);
+    return true;
+}
+
+std::wstring ScreenshotFolder() {
+    const std::wstring relative = testsupport::ExecutableFolder() + L"..\\screenshots\\";
+    wchar_t full[MAX_PATH * 4] = {};
+    DWORD length = GetFullPathNameW(relative.c_str(), MAX_PATH * 4, full, nullptr);
+    return length > 0 ? std::wstring(full, length) : relative;
+}
+
+}  // namespace testdriver

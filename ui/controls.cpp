@@ -1,0 +1,241 @@
+#include "ui/controls.h"
+
+#include <commdlg.h>
+
+#include "ui/form.h"
+#include "ui/style.h"
+
+namespace ui {
+
+std::wstring Control::Text() const {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Control::SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
+
+COLORREF Control::TextColour() const { return colour_ != CLR_INVALID ? colour_ : TextColor(); }
+
+void Control::CreateChild(Form& parent, const wchar_t* className, DWORD style, const RECT& bounds,
+                          int id) {
+    hwnd_ = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, bounds.left,
+                            bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                            parent.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleW(nullptr), nullptr);
+    if (font_.Get() != nullptr) {
+        SetControlFont(hwnd_, font_);
+    }
+    parent.Register(*this);
+}
+
+void Label::Create(Form& parent, int left, int top, Font font, COLORREF colour) {
+    font_ = std::move(font);
+    colour_ = colour;
+    CreateChild(parent, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, RECT{left, top, left, top});
+}
+
+void Label::SetText(const std::wstring& text) {
+    Control::SetText(text);
+    const SIZE size = TextExtent(hwnd_, font_, text);
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+Image::~Image() {
+    if (icon_ != nullptr) {
+        DestroyIcon(icon_);
+    }
+}
+
+void Image::Create(Form& parent, int left, int top, const wchar_t* iconName, int size) {
+    CreateChild(parent, L"STATIC", SS_ICON, RECT{left, top, left + size, top + size});
+    icon_ = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), iconName, IMAGE_ICON, size, size, 0));
+    SendMessageW(hwnd_, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon_));
+}
+
+void LabeledEdit::Create(Form& parent, const RECT& bounds, Font font, bool readOnly,
+                         const std::wstring& labelText, Font labelFont, COLORREF labelColour) {
+    font_ = std::move(font);
+    CreateChild(parent, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0),
+                bounds);
+    // Without a border the text lines up with its label.
+    SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    EditLabel.Create(parent, bounds.left, bounds.top, std::move(labelFont), labelColour);
+    EditLabel.SetText(labelText);
+    RECT label;
+    GetWindowRect(EditLabel.Handle(), &label);
+    const int labelHeight = label.bottom - label.top;
+    SetWindowPos(EditLabel.Handle(), nullptr, bounds.left, bounds.top - kLabelSpacing - labelHeight,
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ImageList::~ImageList() {
+    if (list_ != nullptr) {
+        ImageList_Destroy(list_);
+    }
+}
+
+bool ImageList::Load(const wchar_t* bitmapName, int size) {
+    HBITMAP strip = static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), bitmapName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (strip == nullptr) {
+        return false;
+    }
+    BITMAP info{};
+    GetObjectW(strip, sizeof info, &info);
+    list_ = ImageList_Create(size, size, ILC_COLOR32, info.bmWidth / size, 0);
+    if (list_ != nullptr) {
+        ImageList_Add(list_, strip, nullptr);
+    }
+    DeleteObject(strip);
+    return list_ != nullptr;
+}
+
+int ImageList::Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
+
+void ToolBar::Create(Form& parent, Font font, const ImageList& images, int buttonWidth,
+                     int buttonHeight) {
+    font_ = std::move(font);
+    // The form places it (along its bottom edge), so the toolbar neither sizes
+    // nor places itself.
+    CreateChild(parent, TOOLBARCLASSNAME,
+                WS_TABSTOP | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                    TBSTYLE_CUSTOMERASE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
+                RECT{0, 0, 0, 0});
+    SendMessageW(hwnd_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(hwnd_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Get()));
+    SendMessageW(hwnd_, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Get()));
+    SendMessageW(hwnd_, TB_SETINDENT, 0, 0);
+    buttonSize_ = SIZE{buttonWidth, buttonHeight};
+    SendMessageW(hwnd_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth, buttonHeight));
+    SendMessageW(hwnd_, TB_SETBUTTONWIDTH, 0, MAKELPARAM(buttonWidth, buttonWidth));
+}
+
+void ToolBar::AddButtons(std::vector<ToolButton*> buttons) {
+    std::vector<TBBUTTON> items;
+    for (ToolButton* b : buttons) {
+        b->CommandId = kFirstCommandId + static_cast<int>(buttons_.size());
+        buttons_.push_back(b);
+        TBBUTTON item{};
+        item.idCommand = b->CommandId;
+        if (b->Kind == ToolButtonKind::Separator) {
+            item.fsStyle = BTNS_SEP;
+            item.iBitmap = b->Width;  // a separator's width
+        } else {
+            item.fsStyle = BTNS_BUTTON;
+            item.fsState = TBSTATE_ENABLED;
+            item.iBitmap = b->ImageIndex;
+            item.iString = reinterpret_cast<INT_PTR>(b->Caption.c_str());
+        }
+        items.push_back(item);
+    }
+    SendMessageW(hwnd_, TB_ADDBUTTONSW, items.size(), reinterpret_cast<LPARAM>(items.data()));
+    // The toolbar sizes its buttons to their captions as they are added;
+    // the design's size is set again once they are there, so it holds.
+    SendMessageW(hwnd_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonSize_.cx, buttonSize_.cy));
+}
+
+const ToolButton* ToolBar::ByCommand(int id) const {
+    for (const ToolButton* b : buttons_) {
+        if (b->CommandId == id && b->Kind == ToolButtonKind::Button) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+bool ToolBar::HandleCommand(int id) {
+    const ToolButton* button = ByCommand(id);
+    if (button == nullptr) {
+        return false;
+    }
+    if (button->OnClick) {
+        button->OnClick();
+    }
+    return true;
+}
+
+bool ToolBar::HandleNotify(const NMHDR& header, LRESULT& result) {
+    if (header.hwndFrom == hwnd_ && header.code == TBN_GETINFOTIPW) {
+        auto& tip = *reinterpret_cast<NMTBGETINFOTIPW*>(const_cast<NMHDR*>(&header));
+        const ToolButton* button = ByCommand(tip.iItem);
+        if (button != nullptr && tip.pszText != nullptr && tip.cchTextMax > 0) {
+            lstrcpynW(tip.pszText, button->Hint.c_str(), tip.cchTextMax);
+        }
+        result = 0;
+        return true;
+    }
+    if (header.hwndFrom == hwnd_ && header.code == NM_CUSTOMDRAW) {
+        const auto& draw = *reinterpret_cast<const NMTBCUSTOMDRAW*>(&header);
+        if (draw.nmcd.dwDrawStage == CDDS_PREERASE) {
+            RECT strip;
+            GetClientRect(hwnd_, &strip);
+            HBRUSH fill = CreateSolidBrush(ToolBarColor());
+            FillRect(draw.nmcd.hdc, &strip, fill);
+            DeleteObject(fill);
+            RECT edge{strip.left, strip.top, strip.right, strip.top + 1};
+            HBRUSH line = CreateSolidBrush(ToolBarEdgeColor());
+            FillRect(draw.nmcd.hdc, &edge, line);
+            DeleteObject(line);
+            result = CDRF_SKIPDEFAULT;
+            return true;
+        }
+        result = CDRF_DODEFAULT;
+        return true;
+    }
+    return false;
+}
+
+DWORD OpenDialog::SystemFlags(unsigned options) {
+    struct Pair {
+        unsigned option;
+        DWORD flag;
+    } const pairs[] = {
+        {ofReadOnly, OFN_READONLY},           {ofHideReadOnly, OFN_HIDEREADONLY},
+        {ofNoChangeDir, OFN_NOCHANGEDIR},     {ofPathMustExist, OFN_PATHMUSTEXIST},
+        {ofFileMustExist, OFN_FILEMUSTEXIST}, {ofNoNetworkButton, OFN_NONETWORKBUTTON},
+        {ofEnableSizing, OFN_ENABLESIZING},
+    };
+    DWORD flags = OFN_EXPLORER;
+    for (const Pair& p : pairs) {
+        if (options & p.option) {
+            flags |= p.flag;
+        }
+    }
+    return flags;
+}
+
+bool OpenDialog::Execute(HWND owner) {
+    // "A|*.a|B|*.b" becomes "A\0*.a\0B\0*.b\0\0".
+    std::wstring filter = Filter;
+    for (wchar_t& c : filter) {
+        if (c == L'|') {
+            c = L'\0';
+        }
+    }
+    filter.append(2, L'\0');
+    // Room for any path Windows can give, not only MAX_PATH.
+    std::wstring buffer(32768, L'\0');
+    FileName.copy(buffer.data(), buffer.size() - 1);
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
+    ofn.Flags = SystemFlags(Options);
+    if (!GetOpenFileNameW(&ofn)) {
+        return false;
+    }
+    FileName.assign(buffer.c_str());
+    return true;
+}
+
+}  // namespace ui

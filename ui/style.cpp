@@ -1,0 +1,199 @@
+#include "ui/style.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/message_dialog.h"
+
+namespace ui {
+namespace {
+
+std::optional<Style>& Active() {
+    static std::optional<Style> active;
+    return active;
+}
+
+std::string_view Trim(std::string_view text) {
+    const char* blanks = " \t\r";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<COLORREF> ParseColour(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') {
+        return std::nullopt;
+    }
+    unsigned value = 0;
+    for (char c : text.substr(1)) {
+        int digit = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+std::optional<std::wstring> FromUtf8(std::string_view text) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                     static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        wide.data(), length);
+    return wide;
+}
+
+std::optional<int> ParseHeight(std::string_view text) {
+    if (text.empty() || text.size() > 3) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < 6 || value > 72) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+BOOL CALLBACK CollectStyle(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param) {
+    HRSRC info = FindResourceW(module, name, type);
+    HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (data != nullptr) {
+        reinterpret_cast<std::vector<std::string_view>*>(param)->emplace_back(
+            static_cast<const char*>(data), SizeofResource(module, info));
+    }
+    return TRUE;
+}
+
+// The descriptions of every VCLSTYLE resource of the executable.
+std::vector<std::string_view> StyleResources() {
+    std::vector<std::string_view> found;
+    EnumResourceNamesW(GetModuleHandleW(nullptr), L"VCLSTYLE", &CollectStyle,
+                       reinterpret_cast<LONG_PTR>(&found));
+    return found;
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+struct BrushDeleter {
+    void operator()(HBRUSH brush) const { DeleteObject(brush); }
+};
+std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>& FaceBrushHolder() {
+    static std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter> brush;
+    return brush;
+}
+
+}  // namespace
+
+std::optional<Style> ParseStyle(std::string_view description) {
+    std::map<std::string, std::string_view, std::less<>> values;
+    while (!description.empty()) {
+        size_t end = description.find('\n');
+        std::string_view line = Trim(description.substr(0, end));
+        description =
+            end == std::string_view::npos ? std::string_view() : description.substr(end + 1);
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            return std::nullopt;
+        }
+        std::string key(Trim(line.substr(0, equals)));
+        if (!values.emplace(key, Trim(line.substr(equals + 1))).second) {
+            return std::nullopt;  // a key given twice: which one was meant?
+        }
+    }
+    const char* keys[] = {"name", "face", "text", "toolbar", "toolbar-edge", "font", "font-height"};
+    if (values.size() != std::size(keys)) {
+        return std::nullopt;
+    }
+    for (const char* key : keys) {
+        if (values.find(key) == values.end()) {
+            return std::nullopt;
+        }
+    }
+    Style style;
+    auto name = FromUtf8(values["name"]);
+    auto font = FromUtf8(values["font"]);
+    auto face = ParseColour(values["face"]);
+    auto text = ParseColour(values["text"]);
+    auto toolBar = ParseColour(values["toolbar"]);
+    auto toolBarEdge = ParseColour(values["toolbar-edge"]);
+    auto height = ParseHeight(values["font-height"]);
+    if (!name || name->empty() || !font || font->empty() || !face || !text || !toolBar ||
+        !toolBarEdge || !height) {
+        return std::nullopt;
+    }
+    style.name = *name;
+    style.fontName = *font;
+    style.face = *face;
+    style.text = *text;
+    style.toolBar = *toolBar;
+    style.toolBarEdge = *toolBarEdge;
+    style.fontHeight = *height;
+    return style;
+}
+
+bool StyleManager::TrySetStyle(const std::wstring& name, bool showErrorDialog) {
+    for (std::string_view resource : StyleResources()) {
+        std::optional<Style> style = ParseStyle(resource);
+        if (style && SameName(style->name, name)) {
+            Active() = std::move(style);
+            FaceBrushHolder().reset();
+            return true;
+        }
+    }
+    if (showErrorDialog) {
+        MessageDlg(nullptr, L"Style '" + name + L"' not found.", DialogType::Error, kButtonOk);
+    }
+    return false;
+}
+
+const Style* StyleManager::ActiveStyle() { return Active() ? &*Active() : nullptr; }
+
+void StyleManager::Reset() {
+    Active().reset();
+    FaceBrushHolder().reset();
+}
+
+COLORREF FaceColor() { return Active() ? Active()->face : GetSysColor(COLOR_BTNFACE); }
+COLORREF TextColor() { return Active() ? Active()->text : GetSysColor(COLOR_WINDOWTEXT); }
+COLORREF ToolBarColor() { return Active() ? Active()->toolBar : GetSysColor(COLOR_BTNFACE); }
+COLORREF ToolBarEdgeColor() {
+    return Active() ? Active()->toolBarEdge : GetSysColor(COLOR_BTNSHADOW);
+}
+
+HBRUSH FaceBrush() {
+    auto& brush = FaceBrushHolder();
+    if (!brush) {
+        brush.reset(CreateSolidBrush(FaceColor()));
+    }
+    return brush.get();
+}
+
+}  // namespace ui
