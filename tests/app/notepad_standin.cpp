@@ -10,8 +10,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR parameters, int) {
     if (GetEnvironmentVariableW(L"ORV_NOTEPAD_LOG", log, MAX_PATH * 4) == 0) {
         return 1;
     }
-    HANDLE file =
-        CreateFileW(log, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The test reads the log while it waits, and a second launch may still be
+    // writing: wait for the file instead of losing the launch.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 500 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        file = CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            Sleep(20);
+        }
+    }
     if (file == INVALID_HANDLE_VALUE) {
         return 2;
     }

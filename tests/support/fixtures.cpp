@@ -117,7 +117,7 @@ bool Exists(const std::wstring& path) {
 }
 
 std::string ReadAllBytes(const std::wstring& path) {
-    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     Check(file.IsValid(), "CreateFileW");
     std::string bytes;
