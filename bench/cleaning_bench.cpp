@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,12 @@ size_t PeakMemory() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::vector<int> sizes = {10000, 100000};
+    if (argc > 1) {
+        sizes = {std::atoi(argv[1])};
+    }
     std::vector<host::AccountEntry> entries;
     for (int i = 0; i < 10000; ++i) {
         host::AccountEntry entry{};
@@ -103,7 +109,7 @@ int main() {
     const cleaning::AccountIndex accounts(entries);
     const std::wstring oldCurrent = platform::CurrentFolder();
 
-    for (int files : {10000, 100000}) {
+    for (int files : sizes) {
         testsupport::TempFolder root;
         BuildTree(root / L"clean", files);
         BuildTree(root / L"rd", files);

@@ -27,55 +27,147 @@ bool LookupFailedForAnotherReason(std::int64_t size, DWORD error) {
            error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES;
 }
 
-// One walk over the current directory. Every action names its entry by the
-// exact path under the folder that is current, so the system cannot rewrite
-// a listed name into another entry's (a trailing dot or space, a device name).
-void CleanCurrentFolder(const AccountIndex& accounts, RunCounts& counts) {
-    const std::wstring folder = platform::CurrentFolder();
-    if (folder.empty()) {
-        return;
-    }
-    platform::Listing listing(L"*.*");
-    for (bool more = listing.HasEntry(); more; more = listing.Next()) {
-        const WIN32_FIND_DATAW& entry = listing.Entry();
-        const std::wstring_view name = entry.cFileName;
-        const std::wstring path = platform::ExactPath(folder, name);
-        if (platform::IsFolder(entry)) {
-            if (name == L"." || name == L".." || name == L"BACKUP") {
-                continue;
-            }
-            // A link is removed as a link; what it points to is never entered.
-            const bool removed = platform::IsFolderLink(entry) ? platform::RemoveFolder(path)
-                                                               : RemoveFolderTree(path) != 0;
-            if (removed) {
-                ++counts.FoldersDeleted;
-            }
-            continue;
+class Walk {
+public:
+    Walk(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts)
+        : accounts_(accounts), mode_(mode), observer_(observer), counts_(counts) {}
+
+    // One walk over the current directory. Every action names its entry by
+    // the exact path under the folder that is current, so the system cannot
+    // rewrite a listed name into another entry's (a trailing dot or space, a
+    // device name).
+    void CleanCurrentFolder(int walk) {
+        folder_ = platform::CurrentFolder();
+        if (folder_.empty()) {
+            return;
         }
+        platform::Listing listing(L"*.*");
+        for (bool more = listing.HasEntry(); more; more = listing.Next()) {
+            EntryReport report;
+            report.walk = walk;
+            report.folder = folder_;
+            report.name = listing.Entry().cFileName;
+            if (platform::IsFolder(listing.Entry())) {
+                if (report.name == L"." || report.name == L"..") {
+                    continue;
+                }
+                HandleFolder(listing.Entry(), report);
+            } else {
+                HandleFile(report);
+            }
+            if (observer_ != nullptr) {
+                observer_->OnEntry(report);
+            }
+        }
+        if (observer_ != nullptr && !listing.EndedNormally()) {
+            observer_->OnListingFailed(walk, listing.Error());
+        }
+    }
+
+private:
+    void HandleFolder(const WIN32_FIND_DATAW& entry, EntryReport& report) {
+        report.isFolder = true;
+        if (report.name == L"BACKUP") {
+            report.reason = Reason::Spared;
+            return;
+        }
+        const std::wstring path = platform::ExactPath(folder_, report.name);
+        const bool link = platform::IsFolderLink(entry);
+        report.reason = link ? Reason::FolderLink : Reason::WholeFolder;
+        report.remove = true;
+        if (!link && observer_ != nullptr) {
+            MeasureFolderTree(path, report.filesInside, report.bytes);
+        }
+        if (mode_ == RunMode::Preview) {
+            ++counts_.FoldersDeleted;
+            return;
+        }
+        // A link is removed as a link; what it points to is never entered.
+        bool removed;
+        if (link) {
+            removed = platform::RemoveFolder(path);
+            report.error = removed ? 0 : GetLastError();
+        } else {
+            removed = RemoveFolderTree(path, &report.error) != 0;
+        }
+        Settle(report, removed, counts_.FoldersDeleted);
+    }
+
+    void HandleFile(EntryReport& report) {
+        const std::wstring path = platform::ExactPath(folder_, report.name);
         DWORD lookupError = 0;
         const std::int64_t size = platform::FileSizeByName(path, &lookupError);
+        report.bytes = size;
         if (LookupFailedForAnotherReason(size, lookupError)) {
-            continue;
+            report.reason = Reason::SizeLookupFailed;
+            report.error = lookupError;
+            return;
         }
-        if (ClassifyEntry(name, size, accounts, platform::ToAnsiText) == EntryDecision::Keep) {
-            continue;
+        const Verdict verdict = JudgeEntry(report.name, size, accounts_, platform::ToAnsiText);
+        report.rule = verdict.rule;
+        if (verdict.decision == EntryDecision::Keep) {
+            return;
+        }
+        report.remove = true;
+        if (mode_ == RunMode::Preview) {
+            ++counts_.FilesDeleted;
+            return;
         }
         platform::ClearAttributes(path);
-        if (platform::RemoveFile(path)) {
-            ++counts.FilesDeleted;
+        const bool deleted = platform::RemoveFile(path);
+        report.error = deleted ? 0 : GetLastError();
+        Settle(report, deleted, counts_.FilesDeleted);
+    }
+
+    static void Settle(EntryReport& report, bool done, std::int32_t& counter) {
+        report.outcome = done ? Outcome::Deleted : Outcome::Failed;
+        if (done) {
+            ++counter;
         }
     }
-}
 
-// Walks the folder only when it could be made current: never whatever
-// directory happened to be current before.
-void CleanFolder(const std::wstring& folder, const AccountIndex& accounts, RunCounts& counts) {
-    if (!folder.empty() && platform::SetCurrentFolder(folder)) {
-        CleanCurrentFolder(accounts, counts);
+    const AccountIndex& accounts_;
+    const RunMode mode_;
+    RunObserver* const observer_;
+    RunCounts& counts_;
+    std::wstring folder_;
+};
+
+// The data folder's BACKUP subfolder. The host writes the data folder with
+// its closing backslash; without one, appending "BACKUP" would name a sibling
+// folder outside the data folder.
+std::wstring BackupFolder(const std::wstring& data) {
+    std::wstring backup = data;
+    if (backup.back() != L'\\' && backup.back() != L'/') {
+        backup += L'\\';
     }
+    return backup + L"BACKUP";
 }
 
 }  // namespace
+
+RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
+                         RunMode mode, RunObserver* observer) {
+    RunCounts counts;
+    if (dataFolder.empty()) {
+        return counts;  // no folder named: never "whatever is current"
+    }
+    Walk walker(accounts, mode, observer, counts);
+    const std::wstring folders[] = {dataFolder, BackupFolder(dataFolder)};
+    for (int walk = 0; walk < 2; ++walk) {
+        // A walk runs only in the folder it could make current.
+        const bool entered = platform::SetCurrentFolder(folders[walk]);
+        const DWORD error = entered ? 0 : GetLastError();
+        if (observer != nullptr) {
+            observer->OnWalk(walk, folders[walk], entered, error);
+        }
+        if (entered) {
+            walker.CleanCurrentFolder(walk);
+        }
+    }
+    platform::SetCurrentFolder(dataFolder);
+    return counts;
+}
 
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs) {
@@ -83,23 +175,8 @@ RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& acc
     if (dialogs.AskToProceed(kWarningText) != kAnswerYes) {
         return {};
     }
-    RunCounts counts;
-    const std::wstring data = platform::ToWideText(dataFolder);
-    // The host writes the data folder with its closing backslash; without one,
-    // appending "BACKUP" would name a sibling folder outside the data folder.
-    std::wstring backup;
-    if (!data.empty()) {
-        backup = data;
-        if (backup.back() != L'\\' && backup.back() != L'/') {
-            backup += L'\\';
-        }
-        backup += L"BACKUP";
-    }
-    CleanFolder(data, accounts, counts);
-    CleanFolder(backup, accounts, counts);
-    if (!data.empty()) {
-        platform::SetCurrentFolder(data);
-    }
+    const RunCounts counts =
+        WalkDataFolder(platform::ToWideText(dataFolder), accounts, RunMode::Delete, nullptr);
     platform::SimpleBeep();
     dialogs.ShowSummary(SummaryText(counts));
     return counts;

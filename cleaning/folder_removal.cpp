@@ -11,7 +11,20 @@ int IsDotEntry(const wchar_t* name) {
     return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0 ? 1 : 0;
 }
 
-int RemoveFolderTree(const std::wstring& path) {
+namespace {
+// Keeps the failing step's error code for the caller, since the listing's
+// cleanup runs after it.
+int Fail(DWORD* error, DWORD code) {
+    if (error != nullptr) {
+        *error = code;
+    }
+    return 0;
+}
+}  // namespace
+
+int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTree(path, nullptr); }
+
+int RemoveFolderTree(const std::wstring& path, DWORD* error) {
     // The two buffers of each level grow with the path, so a tree of any
     // depth is removed as far as the system allows, and nothing is ever
     // written past a fixed buffer. The listing lives on the heap so that a
@@ -19,7 +32,7 @@ int RemoveFolderTree(const std::wstring& path) {
     const std::wstring prefix = path + L"\\";
     auto listing = std::make_unique<platform::Listing>(prefix + L"*");
     if (!listing->HasEntry()) {
-        return 0;
+        return Fail(error, listing->Error());
     }
     std::wstring entryPath;
     // The listing of a folder opens with its "." entry, which is passed over
@@ -32,10 +45,10 @@ int RemoveFolderTree(const std::wstring& path) {
         entryPath.assign(prefix).append(entry.cFileName);
         if (platform::IsFolderLink(entry)) {
             if (!platform::RemoveFolder(entryPath)) {
-                return 0;
+                return Fail(error, GetLastError());
             }
         } else if (platform::IsFolder(entry)) {
-            if (!RemoveFolderTree(entryPath)) {
+            if (!RemoveFolderTree(entryPath, error)) {
                 return 0;
             }
         } else {
@@ -43,16 +56,36 @@ int RemoveFolderTree(const std::wstring& path) {
                 platform::ClearAttributes(entryPath);
             }
             if (!platform::RemoveFile(entryPath)) {
-                return 0;
+                return Fail(error, GetLastError());
             }
         }
     }
     // Only the normal end of a listing means every entry was seen.
     if (!listing->EndedNormally()) {
-        return 0;
+        return Fail(error, listing->Error());
     }
     listing.reset();
-    return platform::RemoveFolder(path) ? 1 : 0;
+    if (!platform::RemoveFolder(path)) {
+        return Fail(error, GetLastError());
+    }
+    return 1;
+}
+
+void MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes) {
+    const std::wstring prefix = path + L"\\";
+    auto listing = std::make_unique<platform::Listing>(prefix + L"*");
+    for (bool more = listing->HasEntry(); more; more = listing->Next()) {
+        const WIN32_FIND_DATAW& entry = listing->Entry();
+        if (IsDotEntry(entry.cFileName) || platform::IsFolderLink(entry)) {
+            continue;
+        }
+        if (platform::IsFolder(entry)) {
+            MeasureFolderTree(prefix + entry.cFileName, files, bytes);
+        } else {
+            ++files;
+            bytes += (static_cast<std::int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        }
+    }
 }
 
 }  // namespace cleaning

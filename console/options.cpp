@@ -1,0 +1,76 @@
+#include "console/options.h"
+
+namespace console {
+
+ParseResult ParseOptions(const std::vector<std::wstring>& arguments) {
+    ParseResult result;
+    Options& options = result.options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring& argument = arguments[i];
+        if (argument == L"--help" || argument == L"-h" || argument == L"/?") {
+            options.help = true;
+        } else if (argument == L"--keep") {
+            options.keep = true;
+        } else if (argument == L"--clean") {
+            options.clean = true;
+        } else if (argument == L"--yes") {
+            options.yes = true;
+        } else if (argument == L"--json") {
+            options.json = true;
+        } else if (argument == L"--data-folder") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                result.error = L"--data-folder kräver en sökväg till en mapp.";
+                return result;
+            }
+            if (options.dataFolder) {
+                result.error = L"--data-folder får bara anges en gång.";
+                return result;
+            }
+            options.dataFolder = arguments[++i];
+        } else {
+            result.error = L"Okänt argument: " + argument;
+            return result;
+        }
+    }
+    if (options.yes && !options.clean) {
+        result.error = L"--yes gäller bara tillsammans med --clean.";
+    }
+    return result;
+}
+
+std::wstring WithClosingBackslash(std::wstring folder) {
+    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') {
+        folder += L'\\';
+    }
+    return folder;
+}
+
+const wchar_t* HelpText() {
+    return L"ORVCleanC: visar vad en rensning av Orvantas Datamapp skulle radera, och varför,\n"
+           L"och utför rensningen på begäran.\n"
+           L"\n"
+           L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
+           L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--yes] [--json]\n"
+           L"\n"
+           L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
+           L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar en\n"
+           L"förhandsvisning: varje fil och mapp i Datamappen och i dess undermapp BACKUP\n"
+           L"som en rensning skulle radera, med regeln som avgjorde, och summor för filer,\n"
+           L"mappar och byte. Förhandsvisningen raderar och ändrar ingenting.\n"
+           L"\n"
+           L"  --data-folder SÖKVÄG  Arbeta i den här mappen (med dess ORVW.AVS) i stället\n"
+           L"                        för den Datamapp som Orvanta anger.\n"
+           L"  --keep                Visa även det som behålls, med regeln som behöll det.\n"
+           L"  --clean               Rensa på riktigt, med samma regler som ORVCleanP.\n"
+           L"                        Frågar först om du vill fortsätta.\n"
+           L"  --yes                 Fråga inte först (endast med --clean).\n"
+           L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript.\n"
+           L"  --help                Visa den här texten.\n"
+           L"\n"
+           L"Slutstatus:\n"
+           L"  0  allt som skulle raderas raderades (eller förhandsvisningen är klar)\n"
+           L"  1  något kunde inte raderas eller läsas, eller rensningen avbröts\n"
+           L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n";
+}
+
+}  // namespace console

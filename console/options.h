@@ -1,0 +1,33 @@
+// The console companion's command line. Pure: no OS call.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace console {
+
+struct Options {
+    std::optional<std::wstring> dataFolder;  // --data-folder PATH
+    bool keep = false;                       // --keep: also list what stays
+    bool clean = false;                      // --clean: delete for real
+    bool yes = false;                        // --yes: no question first
+    bool json = false;                       // --json
+    bool help = false;                       // --help
+};
+
+// The options, or the reason the arguments are not understood (Swedish).
+struct ParseResult {
+    Options options;
+    std::wstring error;  // empty when the arguments were understood
+};
+
+ParseResult ParseOptions(const std::vector<std::wstring>& arguments);
+
+// The --help text.
+const wchar_t* HelpText();
+
+// A data folder as given on the command line, with its closing backslash.
+std::wstring WithClosingBackslash(std::wstring folder);
+
+}  // namespace console

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/text.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using nlohmann::json;
+using testsupport::TempFolder;
+using testsupport::TreeListing;
+using testsupport::WriteBytes;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;  // UTF-8
+    std::string err;
+};
+
+std::string Utf8(const std::wstring& text) {
+    std::string out;
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                     nullptr, nullptr);
+    out.resize(length);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
+                        nullptr, nullptr);
+    return out;
+}
+
+// Runs ORVCleanC.exe with the arguments, the given standard input, and
+// standard output and error caught in files.
+Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "") {
+    TempFolder io;
+    WriteBytes(io / L"in.txt", input);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    auto open = [&](const std::wstring& path, DWORD access, DWORD disposition) {
+        return platform::UniqueFile(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    platform::UniqueFile in = open(io / L"in.txt", GENERIC_READ, OPEN_EXISTING);
+    platform::UniqueFile out = open(io / L"out.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    platform::UniqueFile err = open(io / L"err.txt", GENERIC_WRITE, CREATE_ALWAYS);
+
+    std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\"";
+    for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.Get();
+    startup.hStdOutput = out.Get();
+    startup.hStdError = err.Get();
+    PROCESS_INFORMATION info{};
+    Result result;
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &info)) {
+        ADD_FAILURE() << "could not start ORVCleanC.exe";
+        return result;
+    }
+    platform::UniqueKernelHandle process(info.hProcess);
+    CloseHandle(info.hThread);
+    if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.Get(), 99);
+        ADD_FAILURE() << "ORVCleanC.exe did not end";
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.Get(), &code);
+    result.exitCode = static_cast<int>(code);
+    in.Reset();
+    out.Reset();
+    err.Reset();
+    result.out = testsupport::ReadAllBytes(io / L"out.txt");
+    result.err = testsupport::ReadAllBytes(io / L"err.txt");
+    return result;
+}
+
+// Every file's path and content below root, to show that nothing changed.
+std::map<std::wstring, std::string> Contents(const std::wstring& root) {
+    std::map<std::wstring, std::string> contents;
+    for (const std::wstring& entry : TreeListing(root)) {
+        const std::wstring path = L"\\\\?\\" + root + L"\\" + entry;
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        contents[entry] = (entry.back() == L'\\' ? std::string("<folder>") : testsupport::ReadAllBytes(path)) +
+                          "|" + std::to_string(attributes);
+    }
+    return contents;
+}
+
+std::string Register(const std::vector<std::pair<std::string, std::string>>& numbers) {
+    std::string bytes(114, 'H');
+    for (auto [first, second] : numbers) {
+        first.resize(9, ' ');
+        second.resize(9, ' ');
+        std::string record(50, 'r');
+        record.replace(30, 9, first);
+        record.replace(39, 9, second);
+        bytes += record;
+    }
+    return bytes;
+}
+
+// An Orvanta 8 installation: location files under a LOCALAPPDATA of its own
+// and a data folder with a register of one account (01234567, 09999999).
+class ConsoleTest : public testing::Test {
+protected:
+    ConsoleTest() : localAppData_(L"LOCALAPPDATA", (root_ / L"Local").c_str()) {
+        const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA\\";
+        WriteBytes(location + L"Version.txt", "ORVANTA  8.0");
+        WriteBytes(location + L"Data.txt", platform::ToAnsiText(data_) + "\\");
+        WriteBytes(location + L"Program.txt", "C:\\P\\");
+        WriteBytes(Data(L"ORVW.AVS"), Register({{"0123-4567", "9999999"}}));
+    }
+    std::wstring Data(const std::wstring& relative) const { return data_ + L"\\" + relative; }
+
+    // A data folder with something of every kind.
+    void MixedTree() {
+        for (const wchar_t* name : {L"Kontakt.DBF", L"notes.txt", L"C1234567.DBF", L"51234567.DAT",
+                                    L"photo.jpg", L"MWN.POS", L"C7654321.DBF", L"01111111.DAT",
+                                    L"BACKUP\\ORVW.AVS", L"BACKUP\\stale.jpg", L"BACKUP\\BACKUP\\x.jpg",
+                                    L"old\\a\\b.dat", L"old\\c.dat", L"BACKUP\\sub\\d.dat"}) {
+            WriteBytes(Data(name), "12345");
+        }
+        WriteBytes(Data(L"empty.LOG"), "");
+        SetFileAttributesW(Data(L"photo.jpg").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    }
+
+    TempFolder root_;
+    testsupport::ScopedEnvironmentVariable localAppData_;
+    const std::wstring data_ = root_ / L"Data";
+};
+
+std::set<std::string> Paths(const json& document, const char* field, const char* value) {
+    std::set<std::string> paths;
+    for (const json& entry : document["entries"]) {
+        if (entry[field] == value) paths.insert(entry["path"].get<std::string>());
+    }
+    return paths;
+}
+
+TEST_F(ConsoleTest, PreviewSaysWhatWouldGoAndWhyAndChangesNothing) {
+    MixedTree();
+    const auto before = Contents(data_);
+    const Result result = RunConsole({});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Contents(data_), before);
+    for (const char* line : {
+             "Raderas           photo.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
+             "Raderas           MWN.POS (5 byte): namnet MWN.POS tas alltid bort\n",
+             "Raderas           C7654321.DBF (5 byte): inget konto i kontoregistret matchar\n",
+             "Raderas           01111111.DAT (5 byte): testkontots namn\n",
+             "Raderas           empty.LOG (0 byte): tom fil\n",
+             "Raderas           old\\ (10 byte): undermapp, tas bort helt med 2 filer\n",
+             "Raderas           BACKUP\\stale.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
+             "Raderas           BACKUP\\sub\\ (5 byte): undermapp, tas bort helt med 1 filer\n",
+             "Summa: 6 filer och 2 mappar (med 3 filer i sig), 40 byte.\n",
+         }) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n" << result.out;
+    }
+    // What stays is not listed without --keep.
+    EXPECT_EQ(result.out.find("Kontakt.DBF"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, KeepAlsoListsWhatStaysWithItsRule) {
+    MixedTree();
+    const Result result = RunConsole({L"--keep"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* line : {"Behålls           Kontakt.DBF (5 byte): namnet används av Orvanta\n",
+                             "Behålls           C1234567.DBF (5 byte): kontot finns i kontoregistret\n",
+                             "Behålls           notes.txt (5 byte): textfil (TAB, XML eller TXT)\n",
+                             "Behålls           BACKUP\\: mappen BACKUP tas aldrig bort\n",
+                             "Behålls           BACKUP\\BACKUP\\: mappen BACKUP tas aldrig bort\n"}) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n" << result.out;
+    }
+}
+
+TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
+    MixedTree();
+    const Result result = RunConsole({L"--json", L"--keep"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const json document = json::parse(result.out);
+    EXPECT_EQ(document["mode"], "preview");
+    EXPECT_EQ(document["dataFolder"], Utf8(data_ + L"\\"));
+    std::map<std::string, std::pair<std::string, std::string>> decisions;
+    for (const json& entry : document["entries"]) {
+        decisions[entry["path"]] = {entry["action"], entry["rule"]};
+    }
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        {"01111111.DAT", {"delete", "test-account-name"}},
+        {"51234567.DAT", {"keep", "account-in-register"}},
+        {"BACKUP\\", {"keep", "backup-folder"}},
+        {"BACKUP\\BACKUP\\", {"keep", "backup-folder"}},
+        {"BACKUP\\ORVW.AVS", {"keep", "kept-name"}},
+        {"BACKUP\\stale.jpg", {"delete", "unmanaged-extension"}},
+        {"BACKUP\\sub\\", {"delete", "subfolder"}},
+        {"C1234567.DBF", {"keep", "account-in-register"}},
+        {"C7654321.DBF", {"delete", "no-account-matches"}},
+        {"Kontakt.DBF", {"keep", "kept-name"}},
+        {"MWN.POS", {"delete", "deleted-name"}},
+        {"ORVW.AVS", {"keep", "kept-name"}},
+        {"empty.LOG", {"delete", "empty-or-missing"}},
+        {"notes.txt", {"keep", "kept-text-extension"}},
+        {"old\\", {"delete", "subfolder"}},
+        {"photo.jpg", {"delete", "unmanaged-extension"}},
+    };
+    EXPECT_EQ(decisions, expected);
+    EXPECT_EQ(document["totals"], json::parse(R"({"files": 6, "folders": 2, "filesInFolders": 3, "bytes": 40})"));
+    EXPECT_EQ(document["failures"], 0);
+}
+
+TEST_F(ConsoleTest, CleanDeletesWhatThePreviewListed) {
+    // Trees without failures: the paths the run deleted are exactly the
+    // paths the preview listed, in both walks and for whole subfolders.
+    MixedTree();
+    WriteBytes(Data(L"deep\\er\\and\\deeper\\f.DAT"), "x");
+    testsupport::WriteBytesExact(data_, L"ORVW.AVS.", "junk");
+    ASSERT_TRUE(testsupport::MakeFolderUnix(Data(L"Backup")));
+    WriteBytes(Data(L"Backup\\C1234567.DBF"), "x");
+
+    const Result preview = RunConsole({L"--json"});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err;
+    const Result clean = RunConsole({L"--json", L"--clean", L"--yes"});
+    ASSERT_EQ(clean.exitCode, 0) << clean.err;
+
+    const json listed = json::parse(preview.out);
+    const json done = json::parse(clean.out);
+    EXPECT_EQ(Paths(listed, "action", "delete"), Paths(done, "outcome", "deleted"));
+    EXPECT_EQ(Paths(listed, "action", "delete").size(), 11u);
+    EXPECT_EQ(done["filesDeleted"], listed["totals"]["files"]);
+    EXPECT_EQ(done["foldersDeleted"], listed["totals"]["folders"]);
+    EXPECT_EQ(TreeListing(data_),
+              (std::vector<std::wstring>{L"51234567.DAT", L"BACKUP\\", L"BACKUP\\BACKUP\\",
+                                         L"BACKUP\\BACKUP\\x.jpg", L"BACKUP\\ORVW.AVS", L"C1234567.DBF",
+                                         L"Kontakt.DBF", L"ORVW.AVS", L"notes.txt"}));
+}
+
+TEST_F(ConsoleTest, AFolderLinkIsListedAndTriedAsALinkOnly) {
+    WriteBytes(root_ / L"outside\\canary.jpg", "alive");
+    ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"outside", Data(L"link")));
+    const json listed = json::parse(RunConsole({L"--json"}).out);
+    const json done = json::parse(RunConsole({L"--json", L"--clean", L"--yes"}).out);
+    ASSERT_EQ(listed["entries"].size(), 1u);
+    EXPECT_EQ(listed["entries"][0]["type"], "link");
+    EXPECT_EQ(listed["entries"][0]["rule"], "folder-link");
+    // The run tried exactly what the preview listed. Wine cannot remove a link
+    // to a non-empty folder, so here the attempt fails; the link's own removal
+    // is not shown here, only that what it points to is never touched.
+    std::set<std::string> attempted = Paths(done, "outcome", "deleted");
+    for (const std::string& path : Paths(done, "outcome", "failed")) attempted.insert(path);
+    EXPECT_EQ(attempted, Paths(listed, "action", "delete"));
+    EXPECT_EQ(testsupport::ReadAllBytes(root_ / L"outside\\canary.jpg"), "alive");
+}
+
+TEST_F(ConsoleTest, CleanReportsEachDeletionAndEachFailure) {
+    WriteBytes(Data(L"a.jpg"), "x");
+    WriteBytes(Data(L"held.jpg"), "x");
+    testsupport::HeldOpenFile held(Data(L"held.jpg"));
+    ASSERT_TRUE(held.Holding());
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 1);
+    for (const char* line : {"Raderad           a.jpg (1 byte): filändelsen används inte av Orvanta 8\n",
+                             "Kunde inte raderas held.jpg (1 byte): filändelsen används inte av Orvanta 8; "
+                             "används av en annan process (fel 32)\n",
+                             "Antalet raderade filer: 1\nAntalet raderade mappar: 0\n"
+                             "Kunde inte raderas eller läsas: 1\n"}) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n" << result.out;
+    }
+}
+
+TEST_F(ConsoleTest, CleanAsksFirstUnlessToldYes) {
+    struct Case {
+        std::string input;
+        int exitCode;
+        bool deleted;
+    } cases[] = {{"nej\n", 1, false}, {"", 1, false}, {"j a\n", 1, false}, {"ja\r\n", 0, true}, {"JA\n", 0, true}};
+    for (const Case& c : cases) {
+        WriteBytes(Data(L"photo.jpg"), "x");
+        const Result result = RunConsole({L"--clean"}, c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.input);
+        EXPECT_EQ(!testsupport::Exists(Data(L"photo.jpg")), c.deleted) << testing::PrintToString(c.input);
+        EXPECT_NE(result.out.find("Vill du fortsätta? (ja/nej)"), std::string::npos);
+    }
+}
+
+TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::string message;
+    } cases[] = {
+        {{L"--bogus"}, "Okänt argument: --bogus"},
+        {{L"--data-folder"}, "--data-folder kräver en sökväg"},
+        {{L"--yes"}, "--yes gäller bara tillsammans med --clean"},
+        {{L"--data-folder", root_ / L"Local"}, "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
+                                                   Utf8(root_ / L"Local\\ORVW.AVS") + "\nProgrammet avslutas."},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunConsole(c.arguments, "ja\n");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+    ASSERT_TRUE(DeleteFileW((root_ / L"Local\\TOLMERA\\ORVANTA\\Version.txt").c_str()));
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.\n");
+    EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
+TEST_F(ConsoleTest, DataFolderOnTheCommandLine) {
+    // Another folder than the located one, named with letters outside the
+    // ANSI code page and without its closing backslash.
+    const std::wstring other = root_ / L"Annan \u03a9\u65e5";
+    WriteBytes(other + L"\\ORVW.AVS", Register({}));
+    WriteBytes(other + L"\\C1234567.DBF", "x");
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const Result result = RunConsole({L"--data-folder", other, L"--clean", L"--yes", L"--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(json::parse(result.out)["dataFolder"], Utf8(other + L"\\"));
+    EXPECT_FALSE(testsupport::Exists(other + L"\\C1234567.DBF"));  // an empty register keeps no account
+    EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
+TEST_F(ConsoleTest, HelpExplainsInSwedish) {
+    const Result result = RunConsole({L"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* text : {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean", "--yes",
+                             "--json", "Slutstatus:"}) {
+        EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    }
+}
+
+}  // namespace
