@@ -67,7 +67,8 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double TimeRd(const std::wstring& folder) {
+// Seconds, or -1 when rd did not end within the limit (it is then stopped).
+double TimeRd(const std::wstring& folder, DWORD limitMs) {
     std::wstring command = L"cmd /c rd /s /q \"" + folder + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -77,8 +78,12 @@ double TimeRd(const std::wstring& folder) {
                         &startup, &info)) {
         return -1;
     }
-    WaitForSingleObject(info.hProcess, INFINITE);
-    double seconds = Seconds(start);
+    double seconds = -1;
+    if (WaitForSingleObject(info.hProcess, limitMs) == WAIT_OBJECT_0) {
+        seconds = Seconds(start);
+    } else {
+        TerminateProcess(info.hProcess, 1);
+    }
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
     return seconds;
@@ -120,12 +125,16 @@ int main(int argc, char** argv) {
             cleaning::CleanDataFolder(platform::ToAnsiText(root / L"clean") + "\\", accounts, dialogs);
         double clean = Seconds(start);
         platform::SetCurrentFolder(oldCurrent);
-        double rd = TimeRd(root / L"rd");
-
-        std::printf("%6d files: cleaning run %7.2f s (%d files, %d folders deleted); rd /s /q %7.2f s; "
-                    "ratio %.2f; peak memory %zu KiB\n",
-                    files, clean, counts.FilesDeleted, counts.FoldersDeleted, rd,
-                    rd > 0 ? clean / rd : 0.0, PeakMemory() / 1024);
+        std::printf("%6d files: cleaning run %7.2f s (%d files, %d folders deleted); peak memory %zu KiB\n",
+                    files, clean, counts.FilesDeleted, counts.FoldersDeleted, PeakMemory() / 1024);
+        const DWORD limitMs = 600000;
+        double rd = TimeRd(root / L"rd", limitMs);
+        if (rd < 0) {
+            std::printf("%6d files: rd /s /q did not end within %lu s; ratio below %.3f\n", files,
+                        limitMs / 1000, clean / (limitMs / 1000.0));
+        } else {
+            std::printf("%6d files: rd /s /q %7.2f s; ratio %.2f\n", files, rd, clean / rd);
+        }
     }
     return 0;
 }
