@@ -145,6 +145,7 @@ int TForm1::LoadAccountRegister() {
     }
     AccountCount = static_cast<std::int32_t>(Accounts.size());
     accountIndex_ = cleaning::AccountIndex(Accounts);
+    registerLoaded_ = true;
     return 0;
 }
 
@@ -153,6 +154,14 @@ cleaning::EntryDecision TForm1::ClassifyEntry(std::wstring_view name, std::int64
 }
 
 void TForm1::CleanDataFolder() {
+    // An exception shown during start-up lets the window open; without the
+    // register every account's files would count as foreign, so no cleaning.
+    if (!registerLoaded_) {
+        platform::SimpleBeep();
+        ui::MessageDlg(Handle(), L"Kontoregistret har inte lästs in. Ingenting rensas.",
+                       ui::DialogType::Error, ui::kButtonOk);
+        return;
+    }
     FormDialogs dialogs(Handle());
     cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs);
 }

@@ -61,6 +61,7 @@ class TForm1 : public ui::Form {
     void StartupFailure(const std::wstring& message);
 
     cleaning::AccountIndex accountIndex_;
+    bool registerLoaded_ = false;
 };
 
 // The one instance, created and owned by the application.
