@@ -153,7 +153,10 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
         return counts;  // no folder named: never "whatever is current"
     }
     Walk walker(accounts, mode, observer, counts);
-    const std::wstring folders[] = {dataFolder, BackupFolder(dataFolder)};
+    // Resolved once: a relative data folder would otherwise be taken again
+    // from inside itself once the first walk has made it current.
+    const std::wstring data = platform::FullPath(dataFolder);
+    const std::wstring folders[] = {data, BackupFolder(data)};
     for (int walk = 0; walk < 2; ++walk) {
         // A walk runs only in the folder it could make current.
         const bool entered = platform::SetCurrentFolder(folders[walk]);
@@ -165,7 +168,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
             walker.CleanCurrentFolder(walk);
         }
     }
-    platform::SetCurrentFolder(dataFolder);
+    platform::SetCurrentFolder(data);
     return counts;
 }
 

@@ -106,6 +106,20 @@ bool SetCurrentFolder(const std::wstring& folder) {
     return SetCurrentDirectoryW(folder.c_str()) != 0;
 }
 
+std::wstring FullPath(const std::wstring& path) {
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return path;
+    }
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) {
+        return path;
+    }
+    full.resize(length);
+    return full;
+}
+
 std::wstring CurrentFolder() {
     DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed == 0) {

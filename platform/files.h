@@ -40,6 +40,9 @@ std::int64_t FileSizeByName(const std::wstring& name, DWORD* error = nullptr);
 std::wstring ExactPath(const std::wstring& folder, std::wstring_view name);
 
 bool SetCurrentFolder(const std::wstring& folder);
+// The absolute form of a path, resolved against the current directory; the
+// path itself when the system cannot resolve it.
+std::wstring FullPath(const std::wstring& path);
 std::wstring CurrentFolder();
 
 // Attributes to none: read-only, hidden, system and archive cleared.

@@ -246,6 +246,17 @@ TEST_F(CleaningRunTest, EmptyOrUnterminatedDataFolderStaysInside) {
     EXPECT_TRUE(testsupport::Exists(root_ / L"DataBACKUP\\photo.jpg"));
 }
 
+TEST_F(CleaningRunTest, ARelativeDataFolderLeadsToItsOwnBackup) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    WriteBytes(Data(L"BACKUP\\photo.jpg"), "x");
+    ASSERT_TRUE(platform::SetCurrentFolder(root_.Path()));
+    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    const RunCounts counts = cleaning::CleanDataFolder("Data\\", accounts_, dialogs);
+    EXPECT_EQ(counts.FilesDeleted, 2);
+    EXPECT_EQ(TreeListing(data_), (Names{L"BACKUP\\"}));
+    EXPECT_EQ(platform::CurrentFolder(), data_);
+}
+
 TEST_F(CleaningRunTest, WithoutBackupTheDataFolderIsWalkedOnce) {
     WriteBytes(Data(L"photo.jpg"), "x");
     int listings = 0;
