@@ -230,10 +230,10 @@ private:
     };
 
     std::wstring Line(const cleaning::EntryReport& e) const {
-        std::wstring size = e.isFolder ? L"" : L" (" + std::to_wstring(e.bytes < 0 ? 0 : e.bytes) + L" byte)";
-        if (e.isFolder && e.reason == cleaning::Reason::WholeFolder) {
-            size = L" (" + std::to_wstring(e.bytes) + L" byte)";
-        }
+        // Files and whole subfolders have a size; BACKUP and links are not measured.
+        const bool sized = !e.isFolder || e.reason == cleaning::Reason::WholeFolder;
+        const std::wstring size =
+            sized ? L" (" + std::to_wstring(e.bytes < 0 ? 0 : e.bytes) + L" byte)" : L"";
         std::wstring head;
         switch (e.outcome) {
             case cleaning::Outcome::Deleted: head = L"Raderad           "; break;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <future>
 #include <stdexcept>
 
 #include "tests/ui/window_driver.h"
@@ -36,16 +35,7 @@ TEST(FormTest, AnExceptionInAHandlerIsShownAndTheWindowStays) {
     application.CreateForm(form);
     ASSERT_NE(form->Handle(), nullptr);
 
-    const DWORD process = GetCurrentProcessId();
-    auto helper = std::async(std::launch::async, [process] {
-        HWND box = testdriver::WaitForDialog(process, 10000);
-        testdriver::DialogContent content;
-        if (box != nullptr) {
-            content = testdriver::ReadDialog(box);
-            testdriver::ClickButton(box, L"OK");
-        }
-        return content;
-    });
+    auto helper = testdriver::AnswerNextDialog(GetCurrentProcessId(), L"OK");
     SendMessageW(form->Handle(), WM_COMMAND, form->button.CommandId,
                  reinterpret_cast<LPARAM>(form->bar.Handle()));
     testdriver::DialogContent content = helper.get();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <string>
 
 #include "tests/ui/window_driver.h"
@@ -91,16 +90,7 @@ TEST_F(StyleManagerTest, AMissingOrDamagedStyleKeepsTheLookAsItWas) {
 }
 
 TEST_F(StyleManagerTest, AMissingStyleIsReportedInAnErrorBoxWhenAsked) {
-    const DWORD process = GetCurrentProcessId();
-    auto helper = std::async(std::launch::async, [process] {
-        HWND dialog = testdriver::WaitForDialog(process, 10000);
-        testdriver::DialogContent content;
-        if (dialog != nullptr) {
-            content = testdriver::ReadDialog(dialog);
-            testdriver::ClickButton(dialog, L"OK");
-        }
-        return content;
-    });
+    auto helper = testdriver::AnswerNextDialog(GetCurrentProcessId(), L"OK");
     EXPECT_FALSE(ui::StyleManager::TrySetStyle(L"Nordic Nowhere", true));
     testdriver::DialogContent content = helper.get();
     EXPECT_EQ(content.title, L"Error");

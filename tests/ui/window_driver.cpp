@@ -310,4 +310,16 @@ std::wstring ScreenshotFolder() {
     return length > 0 ? std::wstring(full, length) : relative;
 }
 
+std::future<DialogContent> AnswerNextDialog(DWORD processId, const std::wstring& caption) {
+    return std::async(std::launch::async, [processId, caption] {
+        HWND dialog = WaitForDialog(processId, 10000);
+        DialogContent content;
+        if (dialog != nullptr) {
+            content = ReadDialog(dialog);
+            ClickButton(dialog, caption);
+        }
+        return content;
+    });
+}
+
 }  // namespace testdriver

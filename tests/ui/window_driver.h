@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct DialogContent {
     RECT bounds{};
 };
 DialogContent ReadDialog(HWND dialog);
+
+// In another thread: waits for the process's next dialog, reads it and
+// presses the button with this caption. Empty content when none came.
+std::future<DialogContent> AnswerNextDialog(DWORD processId, const std::wstring& caption);
 
 // Presses the button with this caption (BM_CLICK, posted). False if none.
 bool ClickButton(HWND dialog, const std::wstring& caption);
