@@ -18,7 +18,7 @@
 namespace {
 
 class AlwaysYes : public cleaning::RunDialogs {
-public:
+  public:
     int AskToProceed(const std::wstring&) override { return cleaning::kAnswerYes; }
     void ShowSummary(const std::wstring&) override {}
 };
@@ -36,14 +36,30 @@ void BuildTree(const std::wstring& data, int files) {
         const std::wstring folder = (i % 10 == 9) ? data + L"\\BACKUP" : data;
         wchar_t name[64];
         switch (i % 8) {
-            case 0: swprintf(name, 64, L"C%07d.DBF", i % 10000); break;      // listed account
-            case 1: swprintf(name, 64, L"5%07d.DAT", i % 10000); break;      // listed account
-            case 2: swprintf(name, 64, L"C%07d.DBF", 5000000 + i); break;    // unlisted
-            case 3: swprintf(name, 64, L"scan%06d.jpg", i); break;           // foreign
-            case 4: swprintf(name, 64, L"NOTE%06d.TXT", i); break;           // text, kept
-            case 5: swprintf(name, 64, L"%08d.LOG", 20000000 + i); break;    // unlisted
-            case 6: swprintf(name, 64, L"ABCD%04d.IMO", i % 10000); break;   // not digits, kept
-            default: swprintf(name, 64, L"old%06d.v6", i); break;           // stale
+            case 0:
+                swprintf(name, 64, L"C%07d.DBF", i % 10000);
+                break;  // listed account
+            case 1:
+                swprintf(name, 64, L"5%07d.DAT", i % 10000);
+                break;  // listed account
+            case 2:
+                swprintf(name, 64, L"C%07d.DBF", 5000000 + i);
+                break;  // unlisted
+            case 3:
+                swprintf(name, 64, L"scan%06d.jpg", i);
+                break;  // foreign
+            case 4:
+                swprintf(name, 64, L"NOTE%06d.TXT", i);
+                break;  // text, kept
+            case 5:
+                swprintf(name, 64, L"%08d.LOG", 20000000 + i);
+                break;  // unlisted
+            case 6:
+                swprintf(name, 64, L"ABCD%04d.IMO", i % 10000);
+                break;  // not digits, kept
+            default:
+                swprintf(name, 64, L"old%06d.v6", i);
+                break;  // stale
         }
         std::wstring path = folder + L"\\" + name;
         if (i % 97 == 0) {
@@ -121,12 +137,13 @@ int main(int argc, char** argv) {
 
         AlwaysYes dialogs;
         auto start = std::chrono::steady_clock::now();
-        cleaning::RunCounts counts =
-            cleaning::CleanDataFolder(platform::ToAnsiText(root / L"clean") + "\\", accounts, dialogs);
+        cleaning::RunCounts counts = cleaning::CleanDataFolder(
+            platform::ToAnsiText(root / L"clean") + "\\", accounts, dialogs);
         double clean = Seconds(start);
         platform::SetCurrentFolder(oldCurrent);
-        std::printf("%6d files: cleaning run %7.2f s (%d files, %d folders deleted); peak memory %zu KiB\n",
-                    files, clean, counts.FilesDeleted, counts.FoldersDeleted, PeakMemory() / 1024);
+        std::printf(
+            "%6d files: cleaning run %7.2f s (%d files, %d folders deleted); peak memory %zu KiB\n",
+            files, clean, counts.FilesDeleted, counts.FoldersDeleted, PeakMemory() / 1024);
         const DWORD limitMs = 600000;
         double rd = TimeRd(root / L"rd", limitMs);
         if (rd < 0) {

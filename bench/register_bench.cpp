@@ -29,7 +29,9 @@ int main() {
             std::vector<host::AccountEntry> accounts;
             auto start = std::chrono::steady_clock::now();
             int result = host::LoadAccountRegister(dataFolder + "\\", accounts);
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             if (result != 0) {
                 std::printf("load failed\n");
                 return 1;
@@ -37,8 +39,9 @@ int main() {
             best = ms < best ? ms : best;
             loaded = accounts.size();
         }
-        std::printf("register of %7d records: load %8.2f ms (best of 5), %zu entries, %zu bytes held\n",
-                    records, best, loaded, loaded * sizeof(host::AccountEntry));
+        std::printf(
+            "register of %7d records: load %8.2f ms (best of 5), %zu entries, %zu bytes held\n",
+            records, best, loaded, loaded * sizeof(host::AccountEntry));
     }
     return 0;
 }

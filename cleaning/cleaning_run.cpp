@@ -28,7 +28,7 @@ bool LookupFailedForAnotherReason(std::int64_t size, DWORD error) {
 }
 
 class Walk {
-public:
+  public:
     Walk(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts)
         : accounts_(accounts), mode_(mode), observer_(observer), counts_(counts) {}
 
@@ -64,7 +64,7 @@ public:
         }
     }
 
-private:
+  private:
     void HandleFolder(const WIN32_FIND_DATAW& entry, EntryReport& report) {
         report.isFolder = true;
         if (report.name == L"BACKUP") {
@@ -146,8 +146,8 @@ std::wstring BackupFolder(const std::wstring& data) {
 
 }  // namespace
 
-RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
-                         RunMode mode, RunObserver* observer) {
+RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
+                         RunObserver* observer) {
     RunCounts counts;
     if (dataFolder.empty()) {
         return counts;  // no folder named: never "whatever is current"

@@ -21,7 +21,7 @@ inline constexpr int kAnswerClosed = 2;
 // the real message dialogs, tests provide their own answers. The run itself
 // sounds the simple beep before each.
 class RunDialogs {
-public:
+  public:
     virtual ~RunDialogs() = default;
     // Warning with Yes and No; returns the dialog result (6 Yes, 7 No, 2 closed).
     virtual int AskToProceed(const std::wstring& text) = 0;
@@ -61,22 +61,22 @@ enum class Outcome { NotAttempted, Deleted, Failed };
 
 // One entry of a walk, as the walk handled it.
 struct EntryReport {
-    int walk = 0;                 // 0: the data folder, 1: its BACKUP subfolder
-    std::wstring folder;          // the walked folder, as made current
-    std::wstring name;            // the name as listed
+    int walk = 0;         // 0: the data folder, 1: its BACKUP subfolder
+    std::wstring folder;  // the walked folder, as made current
+    std::wstring name;    // the name as listed
     bool isFolder = false;
-    bool remove = false;          // the walk removes it (or would, in a preview)
+    bool remove = false;  // the walk removes it (or would, in a preview)
     Reason reason = Reason::ByRule;
     Rule rule = Rule::EmptyOrMissing;  // with Reason::ByRule
-    std::int64_t bytes = 0;       // a file's size; for a subfolder, the bytes of its files
-    std::int64_t filesInside = 0; // for a subfolder, the files in it at any depth
+    std::int64_t bytes = 0;            // a file's size; for a subfolder, the bytes of its files
+    std::int64_t filesInside = 0;      // for a subfolder, the files in it at any depth
     Outcome outcome = Outcome::NotAttempted;
-    DWORD error = 0;              // with Outcome::Failed: the system's error code
+    DWORD error = 0;  // with Outcome::Failed: the system's error code
 };
 
 // Told about each walk and each entry; only reports, never steers the walk.
 class RunObserver {
-public:
+  public:
     virtual ~RunObserver() = default;
     // entered is false when the folder could not be made current (error says why).
     virtual void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) = 0;
@@ -89,7 +89,7 @@ public:
 // command and of the console's preview and run. dataFolder is the data
 // folder's path. In Preview nothing on disk is changed; the counts are those
 // a run would reach if every removal succeeded.
-RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
-                         RunMode mode, RunObserver* observer);
+RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
+                         RunObserver* observer);
 
 }  // namespace cleaning

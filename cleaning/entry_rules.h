@@ -45,13 +45,13 @@ using AnsiConverter = std::function<std::string(std::wstring_view)>;
 // The register's numbers, indexed so that the account test costs the same
 // whatever the number of accounts.
 class AccountIndex {
-public:
+  public:
     AccountIndex() = default;
     explicit AccountIndex(const std::vector<host::AccountEntry>& accounts);
     // True when some entry's first or second number matches the account digits.
     bool Matches(std::string_view accountDigits) const;
 
-private:
+  private:
     std::unordered_set<std::string> keys_;
 };
 

@@ -32,21 +32,28 @@ void Out(const std::wstring& text) { Write(STD_OUTPUT_HANDLE, text); }
 void Err(const std::wstring& text) { Write(STD_ERROR_HANDLE, text); }
 void OutBytes(const std::string& utf8) {
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written,
-              nullptr);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
+              &written, nullptr);
 }
 
 std::wstring ErrorText(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return L"finns inte";
-        case ERROR_ACCESS_DENIED: return L"åtkomst nekad";
+        case ERROR_PATH_NOT_FOUND:
+            return L"finns inte";
+        case ERROR_ACCESS_DENIED:
+            return L"åtkomst nekad";
         case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return L"används av en annan process";
-        case ERROR_DIR_NOT_EMPTY: return L"mappen är inte tom";
-        case ERROR_DIRECTORY: return L"är ingen mapp";
-        case ERROR_WRITE_PROTECT: return L"skrivskyddad enhet";
-        default: return L"Windows-fel " + std::to_wstring(error);
+        case ERROR_LOCK_VIOLATION:
+            return L"används av en annan process";
+        case ERROR_DIR_NOT_EMPTY:
+            return L"mappen är inte tom";
+        case ERROR_DIRECTORY:
+            return L"är ingen mapp";
+        case ERROR_WRITE_PROTECT:
+            return L"skrivskyddad enhet";
+        default:
+            return L"Windows-fel " + std::to_wstring(error);
     }
 }
 
@@ -57,30 +64,48 @@ std::wstring ErrorDetail(DWORD error) {
 const char* RuleId(cleaning::Rule rule) {
     using cleaning::Rule;
     switch (rule) {
-        case Rule::EmptyOrMissing: return "empty-or-missing";
-        case Rule::KeptName: return "kept-name";
-        case Rule::DeletedName: return "deleted-name";
-        case Rule::KeptTextExtension: return "kept-text-extension";
-        case Rule::UnmanagedExtension: return "unmanaged-extension";
-        case Rule::TestAccountName: return "test-account-name";
-        case Rule::KeptBaseName: return "kept-base-name";
-        case Rule::NotRegisterLetter: return "not-register-letter";
-        case Rule::NotEightCharacterBase: return "not-eight-character-base";
-        case Rule::SpaceInName: return "space-in-name";
-        case Rule::AccountDigitsNotDigits: return "no-account-number";
-        case Rule::AccountInRegister: return "account-in-register";
-        case Rule::NoAccountMatches: return "no-account-matches";
+        case Rule::EmptyOrMissing:
+            return "empty-or-missing";
+        case Rule::KeptName:
+            return "kept-name";
+        case Rule::DeletedName:
+            return "deleted-name";
+        case Rule::KeptTextExtension:
+            return "kept-text-extension";
+        case Rule::UnmanagedExtension:
+            return "unmanaged-extension";
+        case Rule::TestAccountName:
+            return "test-account-name";
+        case Rule::KeptBaseName:
+            return "kept-base-name";
+        case Rule::NotRegisterLetter:
+            return "not-register-letter";
+        case Rule::NotEightCharacterBase:
+            return "not-eight-character-base";
+        case Rule::SpaceInName:
+            return "space-in-name";
+        case Rule::AccountDigitsNotDigits:
+            return "no-account-number";
+        case Rule::AccountInRegister:
+            return "account-in-register";
+        case Rule::NoAccountMatches:
+            return "no-account-matches";
     }
     return "unknown";
 }
 
 const char* ReasonId(const cleaning::EntryReport& entry) {
     switch (entry.reason) {
-        case cleaning::Reason::ByRule: return RuleId(entry.rule);
-        case cleaning::Reason::SizeLookupFailed: return "size-lookup-failed";
-        case cleaning::Reason::Spared: return "backup-folder";
-        case cleaning::Reason::WholeFolder: return "subfolder";
-        case cleaning::Reason::FolderLink: return "folder-link";
+        case cleaning::Reason::ByRule:
+            return RuleId(entry.rule);
+        case cleaning::Reason::SizeLookupFailed:
+            return "size-lookup-failed";
+        case cleaning::Reason::Spared:
+            return "backup-folder";
+        case cleaning::Reason::WholeFolder:
+            return "subfolder";
+        case cleaning::Reason::FolderLink:
+            return "folder-link";
     }
     return "unknown";
 }
@@ -90,31 +115,48 @@ std::wstring RuleText(const cleaning::EntryReport& entry) {
     switch (entry.rule) {
         case Rule::EmptyOrMissing:
             return entry.bytes == 0 ? L"tom fil" : L"filen hittades inte när storleken lästes";
-        case Rule::KeptName: return L"namnet används av Orvanta";
-        case Rule::DeletedName: return L"namnet MWN.POS tas alltid bort";
-        case Rule::KeptTextExtension: return L"textfil (TAB, XML eller TXT)";
-        case Rule::UnmanagedExtension: return L"filändelsen används inte av Orvanta 8";
-        case Rule::TestAccountName: return L"testkontots namn";
-        case Rule::KeptBaseName: return L"grundnamnet ORV";
-        case Rule::NotRegisterLetter: return L"DBF-fil som inte börjar med en registerbokstav";
-        case Rule::NotEightCharacterBase: return L"namnet före första punkten är inte 8 tecken";
-        case Rule::SpaceInName: return L"namnet innehåller ett mellanslag";
-        case Rule::AccountDigitsNotDigits: return L"namnet bär inget kontonummer";
-        case Rule::AccountInRegister: return L"kontot finns i kontoregistret";
-        case Rule::NoAccountMatches: return L"inget konto i kontoregistret matchar";
+        case Rule::KeptName:
+            return L"namnet används av Orvanta";
+        case Rule::DeletedName:
+            return L"namnet MWN.POS tas alltid bort";
+        case Rule::KeptTextExtension:
+            return L"textfil (TAB, XML eller TXT)";
+        case Rule::UnmanagedExtension:
+            return L"filändelsen används inte av Orvanta 8";
+        case Rule::TestAccountName:
+            return L"testkontots namn";
+        case Rule::KeptBaseName:
+            return L"grundnamnet ORV";
+        case Rule::NotRegisterLetter:
+            return L"DBF-fil som inte börjar med en registerbokstav";
+        case Rule::NotEightCharacterBase:
+            return L"namnet före första punkten är inte 8 tecken";
+        case Rule::SpaceInName:
+            return L"namnet innehåller ett mellanslag";
+        case Rule::AccountDigitsNotDigits:
+            return L"namnet bär inget kontonummer";
+        case Rule::AccountInRegister:
+            return L"kontot finns i kontoregistret";
+        case Rule::NoAccountMatches:
+            return L"inget konto i kontoregistret matchar";
     }
     return L"";
 }
 
 std::wstring ReasonText(const cleaning::EntryReport& entry) {
     switch (entry.reason) {
-        case cleaning::Reason::ByRule: return RuleText(entry);
+        case cleaning::Reason::ByRule:
+            return RuleText(entry);
         case cleaning::Reason::SizeLookupFailed:
-            return L"storleken kunde inte läsas (" + ErrorDetail(entry.error) + L"), filen lämnas kvar";
-        case cleaning::Reason::Spared: return L"mappen BACKUP tas aldrig bort";
+            return L"storleken kunde inte läsas (" + ErrorDetail(entry.error) +
+                   L"), filen lämnas kvar";
+        case cleaning::Reason::Spared:
+            return L"mappen BACKUP tas aldrig bort";
         case cleaning::Reason::WholeFolder:
-            return L"undermapp, tas bort helt med " + std::to_wstring(entry.filesInside) + L" filer";
-        case cleaning::Reason::FolderLink: return L"mapplänk, tas bort som länk; det den pekar på lämnas orört";
+            return L"undermapp, tas bort helt med " + std::to_wstring(entry.filesInside) +
+                   L" filer";
+        case cleaning::Reason::FolderLink:
+            return L"mapplänk, tas bort som länk; det den pekar på lämnas orört";
     }
     return L"";
 }
@@ -126,7 +168,7 @@ std::wstring RelativePath(const cleaning::EntryReport& entry) {
 
 // Prints (or, for --json, collects) what the walks report, and keeps the totals.
 class Reporter : public cleaning::RunObserver {
-public:
+  public:
     Reporter(const console::Options& options) : options_(options) {}
 
     void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override {
@@ -137,8 +179,9 @@ public:
             ++failures_;
         }
         if (!options_.json && !entered) {
-            Out(missingBackup ? L"Mappen BACKUP finns inte; där finns inget att rensa.\n"
-                              : L"Mappen " + folder + L" kunde inte öppnas: " + ErrorDetail(error) + L"\n");
+            Out(missingBackup
+                    ? L"Mappen BACKUP finns inte; där finns inget att rensa.\n"
+                    : L"Mappen " + folder + L" kunde inte öppnas: " + ErrorDetail(error) + L"\n");
         }
     }
 
@@ -197,10 +240,13 @@ public:
         json += "],\n  \"entries\": [";
         for (size_t i = 0; i < entries_.size(); ++i) {
             const cleaning::EntryReport& e = entries_[i];
-            json += std::string(i ? "," : "") + "\n    {\"walk\": \"" + (e.walk ? "backup" : "data") +
+            json += std::string(i ? "," : "") + "\n    {\"walk\": \"" +
+                    (e.walk ? "backup" : "data") +
                     "\", \"path\": " + console::JsonQuote(RelativePath(e)) +
                     ", \"name\": " + console::JsonQuote(e.name) + ", \"type\": \"" +
-                    (e.reason == cleaning::Reason::FolderLink ? "link" : e.isFolder ? "folder" : "file") +
+                    (e.reason == cleaning::Reason::FolderLink ? "link"
+                     : e.isFolder                             ? "folder"
+                                                              : "file") +
                     "\", \"action\": \"" + (e.remove ? "delete" : "keep") + "\", \"rule\": \"" +
                     ReasonId(e) + "\", \"reason\": " + console::JsonQuote(ReasonText(e)) +
                     ", \"bytes\": " + std::to_string(e.bytes) +
@@ -215,12 +261,13 @@ public:
                 ", \"filesInFolders\": " + std::to_string(filesInFolders_) +
                 ", \"bytes\": " + std::to_string(bytes_) + "},\n";
         json += "  \"filesDeleted\": " + std::to_string(options_.clean ? counts.FilesDeleted : 0) +
-                ",\n  \"foldersDeleted\": " + std::to_string(options_.clean ? counts.FoldersDeleted : 0) +
+                ",\n  \"foldersDeleted\": " +
+                std::to_string(options_.clean ? counts.FoldersDeleted : 0) +
                 ",\n  \"failures\": " + std::to_string(failures_) + "\n}\n";
         return json;
     }
 
-private:
+  private:
     struct WalkRecord {
         int walk;
         std::wstring folder;
@@ -236,8 +283,12 @@ private:
             sized ? L" (" + std::to_wstring(e.bytes < 0 ? 0 : e.bytes) + L" byte)" : L"";
         std::wstring head;
         switch (e.outcome) {
-            case cleaning::Outcome::Deleted: head = L"Raderad           "; break;
-            case cleaning::Outcome::Failed: head = L"Kunde inte raderas "; break;
+            case cleaning::Outcome::Deleted:
+                head = L"Raderad           ";
+                break;
+            case cleaning::Outcome::Failed:
+                head = L"Kunde inte raderas ";
+                break;
             case cleaning::Outcome::NotAttempted:
                 head = e.remove ? L"Raderas           " : L"Behålls           ";
                 break;
@@ -265,7 +316,8 @@ bool Confirm(const console::Options& options) {
         return false;
     }
     std::string answer(line);
-    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' ')) {
+    while (!answer.empty() &&
+           (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' ')) {
         answer.pop_back();
     }
     for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

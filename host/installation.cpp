@@ -99,7 +99,8 @@ int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry
         for (std::int64_t done = 0; done < records;) {
             const std::int64_t count = std::min(records - done, kRecordsPerRead);
             const long wanted = static_cast<long>(count * kRegisterRecordSize);
-            if (platform::ReadBytes(file, chunk.data(), static_cast<unsigned long>(wanted)) != wanted) {
+            if (platform::ReadBytes(file, chunk.data(), static_cast<unsigned long>(wanted)) !=
+                wanted) {
                 return -1;  // shorter than its size said, or unreadable
             }
             for (std::int64_t i = 0; i < count; ++i) {

@@ -47,7 +47,8 @@ bool SeekForward(const UniqueFile& file, long offset) {
 
 namespace {
 bool EndsWith(const std::wstring& text, std::wstring_view tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 }  // namespace
 

@@ -55,7 +55,7 @@ bool RemoveFolder(const std::wstring& name);
 // following ones. A listing ends normally only with ERROR_NO_MORE_FILES: any
 // other error is a failure, which Error() reports.
 class Listing {
-public:
+  public:
     explicit Listing(const std::wstring& pattern);
 
     bool HasEntry() const { return hasEntry_; }
@@ -67,7 +67,7 @@ public:
     DWORD Error() const { return error_; }
     bool EndedNormally() const { return !hasEntry_ && error_ == ERROR_NO_MORE_FILES; }
 
-private:
+  private:
     std::wstring pattern_;
     UniqueFind find_;
     WIN32_FIND_DATAW entry_{};

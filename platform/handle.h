@@ -11,7 +11,7 @@ namespace platform {
 
 template <typename Traits>
 class UniqueHandle {
-public:
+  public:
     using Value = typename Traits::Value;
 
     UniqueHandle() = default;
@@ -45,7 +45,7 @@ public:
         }
     }
 
-private:
+  private:
     Value value_ = Traits::Invalid();
 };
 

@@ -26,7 +26,8 @@ std::string ToAnsiText(std::wstring_view wide) {
         return {};
     }
     const int inLength = static_cast<int>(wide.size());
-    int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), inLength, nullptr, 0, nullptr, nullptr);
+    int length =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), inLength, nullptr, 0, nullptr, nullptr);
     if (length <= 0) {
         return {};
     }

@@ -1,6 +1,6 @@
 // The resources of ORVCleanP.exe, read back from the file itself.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The entry rules with the system's own conversion to ANSI text, which the
 // native tests can only imitate.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

@@ -26,8 +26,8 @@ struct Result {
 
 std::string Utf8(const std::wstring& text) {
     std::string out;
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                     nullptr, nullptr);
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                     nullptr, 0, nullptr, nullptr);
     out.resize(length);
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
                         nullptr, nullptr);
@@ -41,8 +41,9 @@ Result RunConsole(const std::vector<std::wstring>& arguments, const std::string&
     WriteBytes(io / L"in.txt", input);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     auto open = [&](const std::wstring& path, DWORD access, DWORD disposition) {
-        return platform::UniqueFile(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return platform::UniqueFile(CreateFileW(path.c_str(), access,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     };
     platform::UniqueFile in = open(io / L"in.txt", GENERIC_READ, OPEN_EXISTING);
     platform::UniqueFile out = open(io / L"out.txt", GENERIC_WRITE, CREATE_ALWAYS);
@@ -58,8 +59,8 @@ Result RunConsole(const std::vector<std::wstring>& arguments, const std::string&
     startup.hStdError = err.Get();
     PROCESS_INFORMATION info{};
     Result result;
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &info)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &info)) {
         ADD_FAILURE() << "could not start ORVCleanC.exe";
         return result;
     }
@@ -86,8 +87,9 @@ std::map<std::wstring, std::string> Contents(const std::wstring& root) {
     for (const std::wstring& entry : TreeListing(root)) {
         const std::wstring path = L"\\\\?\\" + root + L"\\" + entry;
         const DWORD attributes = GetFileAttributesW(path.c_str());
-        contents[entry] = (entry.back() == L'\\' ? std::string("<folder>") : testsupport::ReadAllBytes(path)) +
-                          "|" + std::to_string(attributes);
+        contents[entry] =
+            (entry.back() == L'\\' ? std::string("<folder>") : testsupport::ReadAllBytes(path)) +
+            "|" + std::to_string(attributes);
     }
     return contents;
 }
@@ -108,7 +110,7 @@ std::string Register(const std::vector<std::pair<std::string, std::string>>& num
 // An Orvanta 8 installation: location files under a LOCALAPPDATA of its own
 // and a data folder with a register of one account (01234567, 09999999).
 class ConsoleTest : public testing::Test {
-protected:
+  protected:
     ConsoleTest() : localAppData_(L"LOCALAPPDATA", (root_ / L"Local").c_str()) {
         const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA\\";
         WriteBytes(location + L"Version.txt", "ORVANTA  8.0");
@@ -120,14 +122,16 @@ protected:
 
     // A data folder with something of every kind.
     void MixedTree() {
-        for (const wchar_t* name : {L"Kontakt.DBF", L"notes.txt", L"C1234567.DBF", L"51234567.DAT",
-                                    L"photo.jpg", L"MWN.POS", L"C7654321.DBF", L"01111111.DAT",
-                                    L"BACKUP\\ORVW.AVS", L"BACKUP\\stale.jpg", L"BACKUP\\BACKUP\\x.jpg",
-                                    L"old\\a\\b.dat", L"old\\c.dat", L"BACKUP\\sub\\d.dat"}) {
+        for (const wchar_t* name :
+             {L"Kontakt.DBF", L"notes.txt", L"C1234567.DBF", L"51234567.DAT", L"photo.jpg",
+              L"MWN.POS", L"C7654321.DBF", L"01111111.DAT", L"BACKUP\\ORVW.AVS",
+              L"BACKUP\\stale.jpg", L"BACKUP\\BACKUP\\x.jpg", L"old\\a\\b.dat", L"old\\c.dat",
+              L"BACKUP\\sub\\d.dat"}) {
             WriteBytes(Data(name), "12345");
         }
         WriteBytes(Data(L"empty.LOG"), "");
-        SetFileAttributesW(Data(L"photo.jpg").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+        SetFileAttributesW(Data(L"photo.jpg").c_str(),
+                           FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     }
 
     TempFolder root_;
@@ -156,11 +160,13 @@ TEST_F(ConsoleTest, PreviewSaysWhatWouldGoAndWhyAndChangesNothing) {
              "Raderas           01111111.DAT (5 byte): testkontots namn\n",
              "Raderas           empty.LOG (0 byte): tom fil\n",
              "Raderas           old\\ (10 byte): undermapp, tas bort helt med 2 filer\n",
-             "Raderas           BACKUP\\stale.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
+             "Raderas           BACKUP\\stale.jpg (5 byte): filändelsen används inte av Orvanta "
+             "8\n",
              "Raderas           BACKUP\\sub\\ (5 byte): undermapp, tas bort helt med 1 filer\n",
              "Summa: 6 filer och 2 mappar (med 3 filer i sig), 40 byte.\n",
          }) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n" << result.out;
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
+                                                            << result.out;
     }
     // What stays is not listed without --keep.
     EXPECT_EQ(result.out.find("Kontakt.DBF"), std::string::npos);
@@ -170,12 +176,14 @@ TEST_F(ConsoleTest, KeepAlsoListsWhatStaysWithItsRule) {
     MixedTree();
     const Result result = RunConsole({L"--keep"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* line : {"Behålls           Kontakt.DBF (5 byte): namnet används av Orvanta\n",
-                             "Behålls           C1234567.DBF (5 byte): kontot finns i kontoregistret\n",
-                             "Behålls           notes.txt (5 byte): textfil (TAB, XML eller TXT)\n",
-                             "Behålls           BACKUP\\: mappen BACKUP tas aldrig bort\n",
-                             "Behålls           BACKUP\\BACKUP\\: mappen BACKUP tas aldrig bort\n"}) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n" << result.out;
+    for (const char* line :
+         {"Behålls           Kontakt.DBF (5 byte): namnet används av Orvanta\n",
+          "Behålls           C1234567.DBF (5 byte): kontot finns i kontoregistret\n",
+          "Behålls           notes.txt (5 byte): textfil (TAB, XML eller TXT)\n",
+          "Behålls           BACKUP\\: mappen BACKUP tas aldrig bort\n",
+          "Behålls           BACKUP\\BACKUP\\: mappen BACKUP tas aldrig bort\n"}) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
+                                                            << result.out;
     }
 }
 
@@ -209,7 +217,8 @@ TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
         {"photo.jpg", {"delete", "unmanaged-extension"}},
     };
     EXPECT_EQ(decisions, expected);
-    EXPECT_EQ(document["totals"], json::parse(R"({"files": 6, "folders": 2, "filesInFolders": 3, "bytes": 40})"));
+    EXPECT_EQ(document["totals"],
+              json::parse(R"({"files": 6, "folders": 2, "filesInFolders": 3, "bytes": 40})"));
     EXPECT_EQ(document["failures"], 0);
 }
 
@@ -233,10 +242,10 @@ TEST_F(ConsoleTest, CleanDeletesWhatThePreviewListed) {
     EXPECT_EQ(Paths(listed, "action", "delete").size(), 11u);
     EXPECT_EQ(done["filesDeleted"], listed["totals"]["files"]);
     EXPECT_EQ(done["foldersDeleted"], listed["totals"]["folders"]);
-    EXPECT_EQ(TreeListing(data_),
-              (std::vector<std::wstring>{L"51234567.DAT", L"BACKUP\\", L"BACKUP\\BACKUP\\",
-                                         L"BACKUP\\BACKUP\\x.jpg", L"BACKUP\\ORVW.AVS", L"C1234567.DBF",
-                                         L"Kontakt.DBF", L"ORVW.AVS", L"notes.txt"}));
+    EXPECT_EQ(TreeListing(data_), (std::vector<std::wstring>{
+                                      L"51234567.DAT", L"BACKUP\\", L"BACKUP\\BACKUP\\",
+                                      L"BACKUP\\BACKUP\\x.jpg", L"BACKUP\\ORVW.AVS",
+                                      L"C1234567.DBF", L"Kontakt.DBF", L"ORVW.AVS", L"notes.txt"}));
 }
 
 TEST_F(ConsoleTest, AFolderLinkIsListedAndTriedAsALinkOnly) {
@@ -263,12 +272,14 @@ TEST_F(ConsoleTest, CleanReportsEachDeletionAndEachFailure) {
     ASSERT_TRUE(held.Holding());
     const Result result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 1);
-    for (const char* line : {"Raderad           a.jpg (1 byte): filändelsen används inte av Orvanta 8\n",
-                             "Kunde inte raderas held.jpg (1 byte): filändelsen används inte av Orvanta 8; "
-                             "används av en annan process (fel 32)\n",
-                             "Antalet raderade filer: 1\nAntalet raderade mappar: 0\n"
-                             "Kunde inte raderas eller läsas: 1\n"}) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n" << result.out;
+    for (const char* line :
+         {"Raderad           a.jpg (1 byte): filändelsen används inte av Orvanta 8\n",
+          "Kunde inte raderas held.jpg (1 byte): filändelsen används inte av Orvanta 8; "
+          "används av en annan process (fel 32)\n",
+          "Antalet raderade filer: 1\nAntalet raderade mappar: 0\n"
+          "Kunde inte raderas eller läsas: 1\n"}) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
+                                                            << result.out;
     }
 }
 
@@ -277,12 +288,17 @@ TEST_F(ConsoleTest, CleanAsksFirstUnlessToldYes) {
         std::string input;
         int exitCode;
         bool deleted;
-    } cases[] = {{"nej\n", 1, false}, {"", 1, false}, {"j a\n", 1, false}, {"ja\r\n", 0, true}, {"JA\n", 0, true}};
+    } cases[] = {{"nej\n", 1, false},
+                 {"", 1, false},
+                 {"j a\n", 1, false},
+                 {"ja\r\n", 0, true},
+                 {"JA\n", 0, true}};
     for (const Case& c : cases) {
         WriteBytes(Data(L"photo.jpg"), "x");
         const Result result = RunConsole({L"--clean"}, c.input);
         EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.input);
-        EXPECT_EQ(!testsupport::Exists(Data(L"photo.jpg")), c.deleted) << testing::PrintToString(c.input);
+        EXPECT_EQ(!testsupport::Exists(Data(L"photo.jpg")), c.deleted)
+            << testing::PrintToString(c.input);
         EXPECT_NE(result.out.find("Vill du fortsätta? (ja/nej)"), std::string::npos);
     }
 }
@@ -296,8 +312,9 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
         {{L"--bogus"}, "Okänt argument: --bogus"},
         {{L"--data-folder"}, "--data-folder kräver en sökväg"},
         {{L"--yes"}, "--yes gäller bara tillsammans med --clean"},
-        {{L"--data-folder", root_ / L"Local"}, "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
-                                                   Utf8(root_ / L"Local\\ORVW.AVS") + "\nProgrammet avslutas."},
+        {{L"--data-folder", root_ / L"Local"},
+         "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
+             Utf8(root_ / L"Local\\ORVW.AVS") + "\nProgrammet avslutas."},
     };
     for (const Case& c : cases) {
         const Result result = RunConsole(c.arguments, "ja\n");
@@ -308,7 +325,8 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
     ASSERT_TRUE(DeleteFileW((root_ / L"Local\\TOLMERA\\ORVANTA\\Version.txt").c_str()));
     const Result result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.\n");
+    EXPECT_EQ(result.err,
+              "Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.\n");
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
@@ -322,15 +340,16 @@ TEST_F(ConsoleTest, DataFolderOnTheCommandLine) {
     const Result result = RunConsole({L"--data-folder", other, L"--clean", L"--yes", L"--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(json::parse(result.out)["dataFolder"], Utf8(other + L"\\"));
-    EXPECT_FALSE(testsupport::Exists(other + L"\\C1234567.DBF"));  // an empty register keeps no account
+    EXPECT_FALSE(
+        testsupport::Exists(other + L"\\C1234567.DBF"));  // an empty register keeps no account
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     const Result result = RunConsole({L"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean", "--yes",
-                             "--json", "Slutstatus:"}) {
+    for (const char* text : {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean",
+                             "--yes", "--json", "Slutstatus:"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
 }

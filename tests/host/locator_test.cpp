@@ -15,10 +15,12 @@ const std::string kVersion8 = "ORVANTA  8.0 build 20240501";  // bytes 8 to 10: 
 
 // A local application-data folder of its own, with the location files as given.
 class LocatorTest : public testing::Test {
-protected:
+  protected:
     LocatorTest() : localAppData_(L"LOCALAPPDATA", root_.Path().c_str()) {}
 
-    std::wstring File(const wchar_t* name) const { return root_ / (std::wstring(L"TOLMERA\\ORVANTA\\") + name); }
+    std::wstring File(const wchar_t* name) const {
+        return root_ / (std::wstring(L"TOLMERA\\ORVANTA\\") + name);
+    }
     void Write(const wchar_t* name, const std::string& bytes) { WriteBytes(File(name), bytes); }
     void WriteAll(const std::string& version, const std::string& data, const std::string& program) {
         Write(L"Version.txt", version);
@@ -40,13 +42,13 @@ TEST_F(LocatorTest, VersionTest) {
         int result;
     } cases[] = {
         {kVersion8, 0},
-        {kVersion8 + std::string(100, 'z'), 0},   // longer than the 27 bytes read
-        {"ABCDEFGH 8.", 0},                        // exactly 11 bytes
-        {"ABCDEFGH 8", -1},                        // 10 bytes
-        {std::string("AB\0DEFGH 8.", 11), 0},      // a NUL elsewhere does not matter
+        {kVersion8 + std::string(100, 'z'), 0},  // longer than the 27 bytes read
+        {"ABCDEFGH 8.", 0},                      // exactly 11 bytes
+        {"ABCDEFGH 8", -1},                      // 10 bytes
+        {std::string("AB\0DEFGH 8.", 11), 0},    // a NUL elsewhere does not matter
         {"ABCDEFGH 7.0", -1},
         {"ABCDEFGH 9.0", -1},
-        {"ABCDEFG18.0", -1},                       // byte 8 a digit, not a space
+        {"ABCDEFG18.0", -1},  // byte 8 a digit, not a space
         {"ABCDEFGH 8,0", -1},
         {"ABCDEFGH  8.", -1},
         {"", -1},
@@ -67,12 +69,12 @@ TEST_F(LocatorTest, FolderFilesAreTakenVerbatim) {
         std::string bytes;
         std::string folder;
     } cases[] = {
-        {"C:\\ORVA\\DATA\\", "C:\\ORVA\\DATA\\"},                 // 13 bytes
-        {"C:\\ORVA\\DATA\\\r\n", "C:\\ORVA\\DATA\\\r\n"},         // the line break stays
+        {"C:\\ORVA\\DATA\\", "C:\\ORVA\\DATA\\"},          // 13 bytes
+        {"C:\\ORVA\\DATA\\\r\n", "C:\\ORVA\\DATA\\\r\n"},  // the line break stays
         {std::string(200, 'p'), std::string(127, 'p')},
-        {std::string("C:\\AB\0CDEF\\", 11), "C:\\AB"},             // sixth byte NUL
+        {std::string("C:\\AB\0CDEF\\", 11), "C:\\AB"},  // sixth byte NUL
         {"", ""},
-        {" \tD:\\R\xe4kning\\ ", " \tD:\\R\xe4kning\\ "},          // no trimming; ANSI bytes
+        {" \tD:\\R\xe4kning\\ ", " \tD:\\R\xe4kning\\ "},  // no trimming; ANSI bytes
     };
     for (const Case& c : cases) {
         WriteAll(kVersion8, c.bytes, c.bytes);

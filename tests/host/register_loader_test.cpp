@@ -26,10 +26,12 @@ std::string Record(std::string first, std::string second, char other = 'r') {
 std::string Header() { return std::string(host::kRegisterHeaderSize, 'H'); }
 
 class RegisterLoaderTest : public testing::Test {
-protected:
+  protected:
     // The data folder as the locator gives it: ANSI text with a closing backslash.
     std::string DataFolder() const { return platform::ToAnsiText(dir_.Path()) + "\\"; }
-    void WriteRegister(const std::string& bytes) { testsupport::WriteBytes(dir_ / L"ORVW.AVS", bytes); }
+    void WriteRegister(const std::string& bytes) {
+        testsupport::WriteBytes(dir_ / L"ORVW.AVS", bytes);
+    }
     int Load() { return host::LoadAccountRegister(DataFolder(), accounts_); }
 
     TempFolder dir_;
@@ -44,7 +46,9 @@ TEST_F(RegisterLoaderTest, SizesAndRecords) {
     } cases[] = {
         {Header(), 0, 0},
         {Header() + std::string(49, 't'), 0, 0},
-        {Header() + Record("1111-1111", "2") + Record("3", "4") + Record("5", "6") + std::string(20, 't'), 0, 3},
+        {Header() + Record("1111-1111", "2") + Record("3", "4") + Record("5", "6") +
+             std::string(20, 't'),
+         0, 3},
         // Shorter than the header: a damaged register, never an empty one.
         {std::string(100, 'H'), -1, 0},
         {"", -1, 0},
@@ -58,7 +62,10 @@ TEST_F(RegisterLoaderTest, SizesAndRecords) {
 }
 
 TEST_F(RegisterLoaderTest, NormalisesBothNumbersInRecordOrder) {
-    WriteRegister(Header() + Record("1234-5678", "123-4567 ") + Record("         ", std::string("12\0" "999999", 9)) +
+    WriteRegister(Header() + Record("1234-5678", "123-4567 ") +
+                  Record("         ", std::string("12\0"
+                                                  "999999",
+                                                  9)) +
                   Record(" 9 8-7 6 ", "123456789"));
     ASSERT_EQ(Load(), 0);
     ASSERT_EQ(accounts_.size(), 3u);

@@ -26,10 +26,14 @@ TEST(FileSizeByName, Table) {
         std::wstring name;
         std::int64_t size;
     } cases[] = {
-        {dir / L"five.dat", 5},     {dir / L"FIVE.DAT", 5},  // the file system ignores case
-        {dir / L"empty.dat", 0},    {dir / L"missing.dat", -1},
-        {dir / L"sub", -1},         {dir.Path(), -1},
-        {L"C:", -1},                {L"C:\\", -1},
+        {dir / L"five.dat", 5},
+        {dir / L"FIVE.DAT", 5},  // the file system ignores case
+        {dir / L"empty.dat", 0},
+        {dir / L"missing.dat", -1},
+        {dir / L"sub", -1},
+        {dir.Path(), -1},
+        {L"C:", -1},
+        {L"C:\\", -1},
         {L"Z:\\no\\such\\file", -1},
     };
     for (const Case& c : cases) {
@@ -57,8 +61,9 @@ TEST(OpenExclusiveForReading, SharesWithNobody) {
     }
     platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.txt");
     ASSERT_TRUE(file.IsValid());
-    HANDLE other = CreateFileW((dir / L"a.txt").c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE other =
+        CreateFileW((dir / L"a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(other, INVALID_HANDLE_VALUE) << "a reader got in while the file was held";
     if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
     EXPECT_FALSE(platform::OpenExclusiveForReading(dir / L"missing.txt").IsValid());
@@ -90,7 +95,8 @@ TEST(Listing, GivesEveryEntryThenEndsNormally) {
     TempFolder dir;
     WriteBytes(dir / L"b.dat", "b");
     WriteBytes(dir / L"hidden.dat", "h");
-    SetFileAttributesW((dir / L"hidden.dat").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    SetFileAttributesW((dir / L"hidden.dat").c_str(),
+                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     testsupport::MakeFolders(dir / L"folder");
 
     platform::Listing listing(dir / L"*.*");
@@ -103,7 +109,8 @@ TEST(Listing, GivesEveryEntryThenEndsNormally) {
 
 TEST(Listing, AFailureHalfwayIsNotANormalEnd) {
     TempFolder dir;
-    for (const wchar_t* name : {L"1.dat", L"2.dat", L"3.dat", L"4.dat"}) WriteBytes(dir / name, "x");
+    for (const wchar_t* name : {L"1.dat", L"2.dat", L"3.dat", L"4.dat"})
+        WriteBytes(dir / name, "x");
     int fetches = 0;
     testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view) -> DWORD {
         return op == platform::Operation::FindNext && ++fetches == 3 ? ERROR_NETNAME_DELETED : 0;

@@ -15,9 +15,8 @@ TEST(StripChar, RemovesEveryOccurrenceAndClosesUp) {
         char c;
         const char* out;
     } cases[] = {
-        {"12 34 5", ' ', "12345"},  {"  12  ", ' ', "12"},   {"1234", ' ', "1234"},
-        {"", ' ', ""},              {"-----", '-', ""},      {"1-2-3", '-', "123"},
-        {"a b-c", '-', "a bc"},
+        {"12 34 5", ' ', "12345"}, {"  12  ", ' ', "12"}, {"1234", ' ', "1234"},  {"", ' ', ""},
+        {"-----", '-', ""},        {"1-2-3", '-', "123"}, {"a b-c", '-', "a bc"},
     };
     for (const Case& c : cases) {
         char text[32];
@@ -34,8 +33,10 @@ TEST(PadField, RightAlignsInFillAndTerminates) {
         int width;
         const char* out;
     } cases[] = {
-        {"123", '0', 8, "00000123"},     {"", '0', 8, "00000000"},
-        {"12345678", '0', 8, "12345678"}, {"ab", '*', 4, "**ab"},
+        {"123", '0', 8, "00000123"},
+        {"", '0', 8, "00000000"},
+        {"12345678", '0', 8, "12345678"},
+        {"ab", '*', 4, "**ab"},
         // Longer than the slot: the last width characters stay.
         {"123456789", '0', 8, "23456789"},
     };
@@ -56,13 +57,21 @@ TEST(NormaliseAccountNumber, Table) {
         {"1234-5678", "12345678"},
         {"123-4567 ", "01234567"},
         {"         ", "00000000"},
-        {std::string("12\0" "345678", 9), "00000012"},  // the bytes behind the NUL play no part
-        {std::string("\0" "12345678", 9), "00000000"},
+        {std::string("12\0"
+                     "345678",
+                     9),
+         "00000012"},  // the bytes behind the NUL play no part
+        {std::string("\0"
+                     "12345678",
+                     9),
+         "00000000"},
         {" 1 2-3 4 ", "00001234"},
         {"--1--2--3", "00000123"},
         {"123456789", "23456789"},  // nine characters: the trailing eight are kept
         {"12345678-", "12345678"},
-        {"\xE4\xF6 1234  ", "00\xE4\xF6" "1234"},  // bytes above 0x7F are kept as they are
+        {"\xE4\xF6 1234  ",
+         "00\xE4\xF6"
+         "1234"},  // bytes above 0x7F are kept as they are
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.field.size(), kNumberFieldSize);
@@ -95,7 +104,13 @@ TEST(DecodeRegisterImage, SizesDecideTheRecordCount) {
         size_t size;
         int records;  // -1: no register
     } cases[] = {
-        {0, -1}, {100, -1}, {113, -1}, {114, 0}, {163, 0}, {164, 1}, {114 + 3 * 50 + 20, 3},
+        {0, -1},
+        {100, -1},
+        {113, -1},
+        {114, 0},
+        {163, 0},
+        {164, 1},
+        {114 + 3 * 50 + 20, 3},
         {114 + 3 * 50 + 49, 3},
     };
     for (const Case& c : cases) {
@@ -111,9 +126,8 @@ TEST(DecodeRegisterImage, SizesDecideTheRecordCount) {
 }
 
 TEST(DecodeRegisterImage, KeepsRecordOrderAndBothNumbers) {
-    auto entries = Decode(Register({{"1111-1111", "2222-2222"},
-                                    {"333333333", "       44"},
-                                    {"5555 5555", "6666-6666"}}));
+    auto entries = Decode(Register(
+        {{"1111-1111", "2222-2222"}, {"333333333", "       44"}, {"5555 5555", "6666-6666"}}));
     ASSERT_TRUE(entries.has_value());
     ASSERT_EQ(entries->size(), 3u);
     EXPECT_STREQ((*entries)[0].first, "11111111");

@@ -19,14 +19,21 @@ TEST(ParseOptions, Table) {
         {{}, true, false, false, false, false, false, L""},
         {{L"--keep", L"--json"}, true, true, false, false, true, false, L""},
         {{L"--clean", L"--yes"}, true, false, true, true, false, false, L""},
-        {{L"--data-folder", L"C:\\Orv\\Data"}, true, false, false, false, false, false, L"C:\\Orv\\Data"},
+        {{L"--data-folder", L"C:\\Orv\\Data"},
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         L"C:\\Orv\\Data"},
         {{L"--help"}, true, false, false, false, false, true, L""},
         {{L"/?"}, true, false, false, false, false, true, L""},
-        {{L"--yes"}, false},                                         // only with --clean
-        {{L"--data-folder"}, false},                                 // no path
+        {{L"--yes"}, false},          // only with --clean
+        {{L"--data-folder"}, false},  // no path
         {{L"--data-folder", L""}, false},
         {{L"--data-folder", L"a", L"--data-folder", L"b"}, false},
-        {{L"--Clean"}, false},                                       // options are exact
+        {{L"--Clean"}, false},  // options are exact
         {{L"C:\\Data"}, false},
     };
     for (const Case& c : cases) {
@@ -58,8 +65,10 @@ TEST(Utf8, Table) {
         {L"R\u00e4kning", "R\xc3\xa4kning"},
         {L"\u20ac\u65e5", "\xe2\x82\xac\xe6\x97\xa5"},
         {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}, "\xf0\x9f\x98\x80"},  // a surrogate pair
-        {std::wstring{L'a', wchar_t(0xD83D), L'b'}, "a\xef\xbf\xbd" "b"},      // a lone high surrogate
-        {std::wstring{wchar_t(0xDE00)}, "\xef\xbf\xbd"},                       // a lone low surrogate
+        {std::wstring{L'a', wchar_t(0xD83D), L'b'},
+         "a\xef\xbf\xbd"
+         "b"},                                            // a lone high surrogate
+        {std::wstring{wchar_t(0xDE00)}, "\xef\xbf\xbd"},  // a lone low surrogate
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToUtf8(c.text), c.utf8);

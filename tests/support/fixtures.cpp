@@ -21,7 +21,8 @@ std::wstring TempRoot() {
 
 void Check(bool ok, const char* what) {
     if (!ok) {
-        throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
+        throw std::runtime_error(std::string(what) + " failed, error " +
+                                 std::to_string(GetLastError()));
     }
 }
 }  // namespace
@@ -46,7 +47,7 @@ std::wstring TempFolder::operator/(std::wstring_view relative) const {
 }
 
 void MakeFolders(const std::wstring& path) {
-    for (size_t pos = path.find(L'\\', 3); ; pos = path.find(L'\\', pos + 1)) {
+    for (size_t pos = path.find(L'\\', 3);; pos = path.find(L'\\', pos + 1)) {
         std::wstring part = path.substr(0, pos);
         if (!part.empty() && !CreateDirectoryW(part.c_str(), nullptr)) {
             Check(GetLastError() == ERROR_ALREADY_EXISTS, "CreateDirectoryW");
@@ -117,7 +118,8 @@ bool Exists(const std::wstring& path) {
 }
 
 std::string ReadAllBytes(const std::wstring& path) {
-    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     Check(file.IsValid(), "CreateFileW");
     std::string bytes;
@@ -158,8 +160,8 @@ void RemoveTree(const std::wstring& path) {
 
 std::string UnixPath(const std::wstring& path) {
     using WineUnixFileName = char*(__cdecl*)(const wchar_t*);
-    auto convert = reinterpret_cast<WineUnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    auto convert = reinterpret_cast<WineUnixFileName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (convert == nullptr) {
         return {};
     }
@@ -224,7 +226,8 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link) {
     }
     return WaitUntil([&] {
         const DWORD attributes = GetFileAttributesW(link.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     });
 }
 
@@ -252,13 +255,15 @@ std::wstring ExecutableFolder() {
 
 HeldOpenFile::HeldOpenFile(const std::wstring& path) {
     static std::atomic<unsigned> counter{0};
-    const std::wstring base = L"orvt_hold_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                              std::to_wstring(counter++);
-    platform::UniqueKernelHandle ready(CreateEventW(nullptr, TRUE, FALSE, (base + L"_ready").c_str()));
+    const std::wstring base =
+        L"orvt_hold_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(counter++);
+    platform::UniqueKernelHandle ready(
+        CreateEventW(nullptr, TRUE, FALSE, (base + L"_ready").c_str()));
     release_.Reset(CreateEventW(nullptr, TRUE, FALSE, (base + L"_release").c_str()));
     Check(ready && release_, "CreateEventW");
 
-    std::wstring commandLine = L"\"" + ExecutableFolder() + L"hold_open.exe\" \"" + path + L"\" " + base;
+    std::wstring commandLine =
+        L"\"" + ExecutableFolder() + L"hold_open.exe\" \"" + path + L"\" " + base;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

@@ -17,7 +17,7 @@ namespace testsupport {
 
 // A new, empty folder under the temp folder; removed with all it holds on destruction.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -28,7 +28,7 @@ public:
     // Path() + "\" + relative.
     std::wstring operator/(std::wstring_view relative) const;
 
-private:
+  private:
     std::wstring path_;
 };
 
@@ -65,7 +65,7 @@ std::wstring ExecutableFolder();
 // Another process that holds a file open without sharing, from construction
 // until destruction (a real second process, not a flag).
 class HeldOpenFile {
-public:
+  public:
     explicit HeldOpenFile(const std::wstring& path);
     ~HeldOpenFile();
     HeldOpenFile(const HeldOpenFile&) = delete;
@@ -73,7 +73,7 @@ public:
     // True once the other process has the file open.
     bool Holding() const { return holding_; }
 
-private:
+  private:
     platform::UniqueKernelHandle process_;
     platform::UniqueKernelHandle release_;
     bool holding_ = false;
@@ -81,26 +81,26 @@ private:
 
 // Installs a platform fault hook for the scope and restores the previous one.
 class ScopedFaultHook {
-public:
+  public:
     explicit ScopedFaultHook(platform::FaultHook hook)
         : previous_(platform::SetFaultHook(std::move(hook))) {}
     ~ScopedFaultHook() { platform::SetFaultHook(std::move(previous_)); }
     ScopedFaultHook(const ScopedFaultHook&) = delete;
     ScopedFaultHook& operator=(const ScopedFaultHook&) = delete;
 
-private:
+  private:
     platform::FaultHook previous_;
 };
 
 // Sets an environment variable for the scope (nullptr: unsets it) and restores it.
 class ScopedEnvironmentVariable {
-public:
+  public:
     ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value);
     ~ScopedEnvironmentVariable();
     ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
     ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
-private:
+  private:
     std::wstring name_;
     std::wstring old_;
     bool hadOld_ = false;
