@@ -3,12 +3,14 @@
 // engine: with deletion switched off for the preview, on for --clean.
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/report_text.h"
 #include "console/options.h"
 #include "console/utf8.h"
 #include "host/installation.h"
@@ -36,136 +38,6 @@ void OutBytes(const std::string& utf8) {
               &written, nullptr);
 }
 
-std::wstring ErrorText(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-            return L"finns inte";
-        case ERROR_ACCESS_DENIED:
-            return L"åtkomst nekad";
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return L"används av en annan process";
-        case ERROR_DIR_NOT_EMPTY:
-            return L"mappen är inte tom";
-        case ERROR_DIRECTORY:
-            return L"är ingen mapp";
-        case ERROR_WRITE_PROTECT:
-            return L"skrivskyddad enhet";
-        default:
-            return L"Windows-fel " + std::to_wstring(error);
-    }
-}
-
-std::wstring ErrorDetail(DWORD error) {
-    return ErrorText(error) + L" (fel " + std::to_wstring(error) + L")";
-}
-
-const char* RuleId(cleaning::Rule rule) {
-    using cleaning::Rule;
-    switch (rule) {
-        case Rule::EmptyOrMissing:
-            return "empty-or-missing";
-        case Rule::KeptName:
-            return "kept-name";
-        case Rule::DeletedName:
-            return "deleted-name";
-        case Rule::KeptTextExtension:
-            return "kept-text-extension";
-        case Rule::UnmanagedExtension:
-            return "unmanaged-extension";
-        case Rule::TestAccountName:
-            return "test-account-name";
-        case Rule::KeptBaseName:
-            return "kept-base-name";
-        case Rule::NotRegisterLetter:
-            return "not-register-letter";
-        case Rule::NotEightCharacterBase:
-            return "not-eight-character-base";
-        case Rule::SpaceInName:
-            return "space-in-name";
-        case Rule::AccountDigitsNotDigits:
-            return "no-account-number";
-        case Rule::AccountInRegister:
-            return "account-in-register";
-        case Rule::NoAccountMatches:
-            return "no-account-matches";
-    }
-    return "unknown";
-}
-
-const char* ReasonId(const cleaning::EntryReport& entry) {
-    switch (entry.reason) {
-        case cleaning::Reason::ByRule:
-            return RuleId(entry.rule);
-        case cleaning::Reason::SizeLookupFailed:
-            return "size-lookup-failed";
-        case cleaning::Reason::Spared:
-            return "backup-folder";
-        case cleaning::Reason::WholeFolder:
-            return "subfolder";
-        case cleaning::Reason::FolderLink:
-            return "folder-link";
-    }
-    return "unknown";
-}
-
-std::wstring RuleText(const cleaning::EntryReport& entry) {
-    using cleaning::Rule;
-    switch (entry.rule) {
-        case Rule::EmptyOrMissing:
-            return entry.bytes == 0 ? L"tom fil" : L"filen hittades inte när storleken lästes";
-        case Rule::KeptName:
-            return L"namnet används av Orvanta";
-        case Rule::DeletedName:
-            return L"namnet MWN.POS tas alltid bort";
-        case Rule::KeptTextExtension:
-            return L"textfil (TAB, XML eller TXT)";
-        case Rule::UnmanagedExtension:
-            return L"filändelsen används inte av Orvanta 8";
-        case Rule::TestAccountName:
-            return L"testkontots namn";
-        case Rule::KeptBaseName:
-            return L"grundnamnet ORV";
-        case Rule::NotRegisterLetter:
-            return L"DBF-fil som inte börjar med en registerbokstav";
-        case Rule::NotEightCharacterBase:
-            return L"namnet före första punkten är inte 8 tecken";
-        case Rule::SpaceInName:
-            return L"namnet innehåller ett mellanslag";
-        case Rule::AccountDigitsNotDigits:
-            return L"namnet bär inget kontonummer";
-        case Rule::AccountInRegister:
-            return L"kontot finns i kontoregistret";
-        case Rule::NoAccountMatches:
-            return L"inget konto i kontoregistret matchar";
-    }
-    return L"";
-}
-
-std::wstring ReasonText(const cleaning::EntryReport& entry) {
-    switch (entry.reason) {
-        case cleaning::Reason::ByRule:
-            return RuleText(entry);
-        case cleaning::Reason::SizeLookupFailed:
-            return L"storleken kunde inte läsas (" + ErrorDetail(entry.error) +
-                   L"), filen lämnas kvar";
-        case cleaning::Reason::Spared:
-            return L"mappen BACKUP tas aldrig bort";
-        case cleaning::Reason::WholeFolder:
-            return L"undermapp, tas bort helt med " + std::to_wstring(entry.filesInside) +
-                   L" filer";
-        case cleaning::Reason::FolderLink:
-            return L"mapplänk, tas bort som länk; det den pekar på lämnas orört";
-    }
-    return L"";
-}
-
-// The entry's path relative to the data folder.
-std::wstring RelativePath(const cleaning::EntryReport& entry) {
-    return (entry.walk == 1 ? L"BACKUP\\" : L"") + entry.name + (entry.isFolder ? L"\\" : L"");
-}
-
 // Prints (or, for --json, collects) what the walks report, and keeps the totals.
 class Reporter : public cleaning::RunObserver {
   public:
@@ -173,15 +45,11 @@ class Reporter : public cleaning::RunObserver {
 
     void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override {
         walks_.push_back({walk, folder, entered, error, 0});
-        const bool missingBackup =
-            walk == 1 && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
-        if (!entered && !missingBackup) {
+        if (!entered && !cleaning::IsMissingBackup(walk, error)) {
             ++failures_;
         }
         if (!options_.json && !entered) {
-            Out(missingBackup
-                    ? L"Mappen BACKUP finns inte; där finns inget att rensa.\n"
-                    : L"Mappen " + folder + L" kunde inte öppnas: " + ErrorDetail(error) + L"\n");
+            Out(cleaning::WalkNotEnteredText(walk, folder, error) + L"\n");
         }
     }
 
@@ -189,8 +57,7 @@ class Reporter : public cleaning::RunObserver {
         ++failures_;
         walks_.back().listingError = error;
         if (!options_.json) {
-            Out(L"Listningen av " + std::wstring(walk == 1 ? L"BACKUP" : L"Datamappen") +
-                L" avbröts: " + ErrorDetail(error) + L"; resten av mappen gicks inte igenom.\n");
+            Out(cleaning::ListingFailedText(walk, error) + L"\n");
         }
     }
 
@@ -242,13 +109,14 @@ class Reporter : public cleaning::RunObserver {
             const cleaning::EntryReport& e = entries_[i];
             json += std::string(i ? "," : "") + "\n    {\"walk\": \"" +
                     (e.walk ? "backup" : "data") +
-                    "\", \"path\": " + console::JsonQuote(RelativePath(e)) +
+                    "\", \"path\": " + console::JsonQuote(cleaning::EntryPath(e)) +
                     ", \"name\": " + console::JsonQuote(e.name) + ", \"type\": \"" +
                     (e.reason == cleaning::Reason::FolderLink ? "link"
                      : e.isFolder                             ? "folder"
                                                               : "file") +
                     "\", \"action\": \"" + (e.remove ? "delete" : "keep") + "\", \"rule\": \"" +
-                    ReasonId(e) + "\", \"reason\": " + console::JsonQuote(ReasonText(e)) +
+                    cleaning::ReasonId(e) +
+                    "\", \"reason\": " + console::JsonQuote(cleaning::ReasonText(e)) +
                     ", \"bytes\": " + std::to_string(e.bytes) +
                     ", \"filesInside\": " + std::to_string(e.filesInside) + ", \"outcome\": " +
                     (e.outcome == cleaning::Outcome::Deleted  ? "\"deleted\""
@@ -281,21 +149,13 @@ class Reporter : public cleaning::RunObserver {
         const bool sized = !e.isFolder || e.reason == cleaning::Reason::WholeFolder;
         const std::wstring size =
             sized ? L" (" + std::to_wstring(e.bytes < 0 ? 0 : e.bytes) + L" byte)" : L"";
-        std::wstring head;
-        switch (e.outcome) {
-            case cleaning::Outcome::Deleted:
-                head = L"Raderad           ";
-                break;
-            case cleaning::Outcome::Failed:
-                head = L"Kunde inte raderas ";
-                break;
-            case cleaning::Outcome::NotAttempted:
-                head = e.remove ? L"Raderas           " : L"Behålls           ";
-                break;
-        }
-        std::wstring line = head + RelativePath(e) + size + L": " + ReasonText(e);
+        // The outcome in a column 17 wide, then the path.
+        std::wstring head = cleaning::OutcomeText(e);
+        head.resize(std::max<size_t>(head.size(), 17), L' ');
+        std::wstring line =
+            head + L" " + cleaning::EntryPath(e) + size + L": " + cleaning::ReasonText(e);
         if (e.outcome == cleaning::Outcome::Failed) {
-            line += L"; " + ErrorDetail(e.error);
+            line += L"; " + cleaning::ErrorDetail(e.error);
         }
         return line + L"\n";
     }
