@@ -11,6 +11,7 @@
 
 #include "cleaning/cleaning_run.h"
 #include "cleaning/report_text.h"
+#include "console/json_text.h"
 #include "console/options.h"
 #include "console/utf8.h"
 #include "host/installation.h"
@@ -37,6 +38,8 @@ void OutBytes(const std::string& utf8) {
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
               &written, nullptr);
 }
+
+const char* WalkId(int walk) { return walk == 1 ? "backup" : "data"; }
 
 // Prints (or, for --json, collects) what the walks report, and keeps the totals.
 class Reporter : public cleaning::RunObserver {
@@ -93,46 +96,47 @@ class Reporter : public cleaning::RunObserver {
     }
 
     std::string Json(const std::wstring& dataFolder, const cleaning::RunCounts& counts) const {
-        std::string json = "{\n  \"dataFolder\": " + console::JsonQuote(dataFolder) +
-                           ",\n  \"mode\": \"" + (options_.clean ? "clean" : "preview") +
-                           "\",\n  \"walks\": [";
-        for (size_t i = 0; i < walks_.size(); ++i) {
-            const WalkRecord& w = walks_[i];
-            json += std::string(i ? ", " : "") + "{\"walk\": \"" + (w.walk ? "backup" : "data") +
-                    "\", \"folder\": " + console::JsonQuote(w.folder) +
-                    ", \"entered\": " + (w.entered ? "true" : "false") +
-                    ", \"error\": " + std::to_string(w.error) +
-                    ", \"listingError\": " + std::to_string(w.listingError) + "}";
+        using console::Json;
+        using console::JsonText;
+        Json document;
+        document["dataFolder"] = JsonText(dataFolder);
+        document["mode"] = options_.clean ? "clean" : "preview";
+        Json& walks = document["walks"] = Json::array();
+        for (const WalkRecord& w : walks_) {
+            walks.push_back(Json::object({{"walk", WalkId(w.walk)},
+                                          {"folder", JsonText(w.folder)},
+                                          {"entered", w.entered},
+                                          {"error", w.error},
+                                          {"listingError", w.listingError}}));
         }
-        json += "],\n  \"entries\": [";
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            const cleaning::EntryReport& e = entries_[i];
-            json += std::string(i ? "," : "") + "\n    {\"walk\": \"" +
-                    (e.walk ? "backup" : "data") +
-                    "\", \"path\": " + console::JsonQuote(cleaning::EntryPath(e)) +
-                    ", \"name\": " + console::JsonQuote(e.name) + ", \"type\": \"" +
-                    (e.reason == cleaning::Reason::FolderLink ? "link"
-                     : e.isFolder                             ? "folder"
-                                                              : "file") +
-                    "\", \"action\": \"" + (e.remove ? "delete" : "keep") + "\", \"rule\": \"" +
-                    cleaning::ReasonId(e) +
-                    "\", \"reason\": " + console::JsonQuote(cleaning::ReasonText(e)) +
-                    ", \"bytes\": " + std::to_string(e.bytes) +
-                    ", \"filesInside\": " + std::to_string(e.filesInside) + ", \"outcome\": " +
-                    (e.outcome == cleaning::Outcome::Deleted  ? "\"deleted\""
-                     : e.outcome == cleaning::Outcome::Failed ? "\"failed\""
-                                                              : "null") +
-                    ", \"error\": " + std::to_string(e.error) + "}";
+        Json& entries = document["entries"] = Json::array();
+        for (const cleaning::EntryReport& e : entries_) {
+            entries.push_back(Json::object({
+                {"walk", WalkId(e.walk)},
+                {"path", JsonText(cleaning::EntryPath(e))},
+                {"name", JsonText(e.name)},
+                {"type", e.reason == cleaning::Reason::FolderLink ? "link"
+                         : e.isFolder                             ? "folder"
+                                                                  : "file"},
+                {"action", e.remove ? "delete" : "keep"},
+                {"rule", cleaning::ReasonId(e)},
+                {"reason", JsonText(cleaning::ReasonText(e))},
+                {"bytes", e.bytes},
+                {"filesInside", e.filesInside},
+                {"outcome", e.outcome == cleaning::Outcome::Deleted  ? Json("deleted")
+                            : e.outcome == cleaning::Outcome::Failed ? Json("failed")
+                                                                     : Json(nullptr)},
+                {"error", e.error},
+            }));
         }
-        json += "\n  ],\n  \"totals\": {\"files\": " + std::to_string(files_) +
-                ", \"folders\": " + std::to_string(folders_) +
-                ", \"filesInFolders\": " + std::to_string(filesInFolders_) +
-                ", \"bytes\": " + std::to_string(bytes_) + "},\n";
-        json += "  \"filesDeleted\": " + std::to_string(options_.clean ? counts.FilesDeleted : 0) +
-                ",\n  \"foldersDeleted\": " +
-                std::to_string(options_.clean ? counts.FoldersDeleted : 0) +
-                ",\n  \"failures\": " + std::to_string(failures_) + "\n}\n";
-        return json;
+        document["totals"] = Json::object({{"files", files_},
+                                           {"folders", folders_},
+                                           {"filesInFolders", filesInFolders_},
+                                           {"bytes", bytes_}});
+        document["filesDeleted"] = options_.clean ? counts.FilesDeleted : 0;
+        document["foldersDeleted"] = options_.clean ? counts.FoldersDeleted : 0;
+        document["failures"] = failures_;
+        return document.dump(2) + "\n";
     }
 
   private:
