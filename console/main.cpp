@@ -1,397 +1,72 @@
 // ORVCleanC: the console companion of ORVCleanP. It finds Orvanta and loads
 // the register with the same code, and walks the data folder with the same
 // engine: with deletion switched off for the preview, on for --clean.
-#include <windows.h>
-
-#include <cctype>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
+#include "console/json_report.h"
 #include "console/options.h"
-#include "console/utf8.h"
-#include "host/installation.h"
-#include "platform/text.h"
+#include "console/question.h"
+#include "console/startup.h"
+#include "console/streams.h"
+#include "console/text_report.h"
 
+namespace console {
 namespace {
 
-// Text to a console as it is; to a file or pipe as UTF-8.
-void Write(DWORD stream, const std::wstring& text) {
-    HANDLE handle = GetStdHandle(stream);
-    DWORD mode = 0;
-    DWORD written = 0;
-    if (GetConsoleMode(handle, &mode)) {
-        WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    } else {
-        const std::string bytes = console::ToUtf8(text);
-        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    }
-}
-void Out(const std::wstring& text) { Write(STD_OUTPUT_HANDLE, text); }
-void Err(const std::wstring& text) { Write(STD_ERROR_HANDLE, text); }
-void OutBytes(const std::string& utf8) {
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
-              &written, nullptr);
-}
-
-std::wstring ErrorText(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-            return L"finns inte";
-        case ERROR_ACCESS_DENIED:
-            return L"åtkomst nekad";
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return L"används av en annan process";
-        case ERROR_DIR_NOT_EMPTY:
-            return L"mappen är inte tom";
-        case ERROR_DIRECTORY:
-            return L"är ingen mapp";
-        case ERROR_WRITE_PROTECT:
-            return L"skrivskyddad enhet";
-        default:
-            return L"Windows-fel " + std::to_wstring(error);
-    }
-}
-
-std::wstring ErrorDetail(DWORD error) {
-    return ErrorText(error) + L" (fel " + std::to_wstring(error) + L")";
-}
-
-const char* RuleId(cleaning::Rule rule) {
-    using cleaning::Rule;
-    switch (rule) {
-        case Rule::EmptyOrMissing:
-            return "empty-or-missing";
-        case Rule::KeptName:
-            return "kept-name";
-        case Rule::DeletedName:
-            return "deleted-name";
-        case Rule::KeptTextExtension:
-            return "kept-text-extension";
-        case Rule::UnmanagedExtension:
-            return "unmanaged-extension";
-        case Rule::TestAccountName:
-            return "test-account-name";
-        case Rule::KeptBaseName:
-            return "kept-base-name";
-        case Rule::NotRegisterLetter:
-            return "not-register-letter";
-        case Rule::NotEightCharacterBase:
-            return "not-eight-character-base";
-        case Rule::SpaceInName:
-            return "space-in-name";
-        case Rule::AccountDigitsNotDigits:
-            return "no-account-number";
-        case Rule::AccountInRegister:
-            return "account-in-register";
-        case Rule::NoAccountMatches:
-            return "no-account-matches";
-    }
-    return "unknown";
-}
-
-const char* ReasonId(const cleaning::EntryReport& entry) {
-    switch (entry.reason) {
-        case cleaning::Reason::ByRule:
-            return RuleId(entry.rule);
-        case cleaning::Reason::SizeLookupFailed:
-            return "size-lookup-failed";
-        case cleaning::Reason::Spared:
-            return "backup-folder";
-        case cleaning::Reason::WholeFolder:
-            return "subfolder";
-        case cleaning::Reason::FolderLink:
-            return "folder-link";
-    }
-    return "unknown";
-}
-
-std::wstring RuleText(const cleaning::EntryReport& entry) {
-    using cleaning::Rule;
-    switch (entry.rule) {
-        case Rule::EmptyOrMissing:
-            return entry.bytes == 0 ? L"tom fil" : L"filen hittades inte när storleken lästes";
-        case Rule::KeptName:
-            return L"namnet används av Orvanta";
-        case Rule::DeletedName:
-            return L"namnet MWN.POS tas alltid bort";
-        case Rule::KeptTextExtension:
-            return L"textfil (TAB, XML eller TXT)";
-        case Rule::UnmanagedExtension:
-            return L"filändelsen används inte av Orvanta 8";
-        case Rule::TestAccountName:
-            return L"testkontots namn";
-        case Rule::KeptBaseName:
-            return L"grundnamnet ORV";
-        case Rule::NotRegisterLetter:
-            return L"DBF-fil som inte börjar med en registerbokstav";
-        case Rule::NotEightCharacterBase:
-            return L"namnet före första punkten är inte 8 tecken";
-        case Rule::SpaceInName:
-            return L"namnet innehåller ett mellanslag";
-        case Rule::AccountDigitsNotDigits:
-            return L"namnet bär inget kontonummer";
-        case Rule::AccountInRegister:
-            return L"kontot finns i kontoregistret";
-        case Rule::NoAccountMatches:
-            return L"inget konto i kontoregistret matchar";
-    }
-    return L"";
-}
-
-std::wstring ReasonText(const cleaning::EntryReport& entry) {
-    switch (entry.reason) {
-        case cleaning::Reason::ByRule:
-            return RuleText(entry);
-        case cleaning::Reason::SizeLookupFailed:
-            return L"storleken kunde inte läsas (" + ErrorDetail(entry.error) +
-                   L"), filen lämnas kvar";
-        case cleaning::Reason::Spared:
-            return L"mappen BACKUP tas aldrig bort";
-        case cleaning::Reason::WholeFolder:
-            return L"undermapp, tas bort helt med " + std::to_wstring(entry.filesInside) +
-                   L" filer";
-        case cleaning::Reason::FolderLink:
-            return L"mapplänk, tas bort som länk; det den pekar på lämnas orört";
-    }
-    return L"";
-}
-
-// The entry's path relative to the data folder.
-std::wstring RelativePath(const cleaning::EntryReport& entry) {
-    return (entry.walk == 1 ? L"BACKUP\\" : L"") + entry.name + (entry.isFolder ? L"\\" : L"");
-}
-
-// Prints (or, for --json, collects) what the walks report, and keeps the totals.
-class Reporter : public cleaning::RunObserver {
-  public:
-    Reporter(const console::Options& options) : options_(options) {}
-
-    void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override {
-        walks_.push_back({walk, folder, entered, error, 0});
-        const bool missingBackup =
-            walk == 1 && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
-        if (!entered && !missingBackup) {
-            ++failures_;
-        }
-        if (!options_.json && !entered) {
-            Out(missingBackup
-                    ? L"Mappen BACKUP finns inte; där finns inget att rensa.\n"
-                    : L"Mappen " + folder + L" kunde inte öppnas: " + ErrorDetail(error) + L"\n");
-        }
-    }
-
-    void OnListingFailed(int walk, DWORD error) override {
-        ++failures_;
-        walks_.back().listingError = error;
-        if (!options_.json) {
-            Out(L"Listningen av " + std::wstring(walk == 1 ? L"BACKUP" : L"Datamappen") +
-                L" avbröts: " + ErrorDetail(error) + L"; resten av mappen gicks inte igenom.\n");
-        }
-    }
-
-    void OnEntry(const cleaning::EntryReport& entry) override {
-        if (entry.remove) {
-            if (entry.isFolder) {
-                ++folders_;
-                filesInFolders_ += entry.filesInside;
-            } else {
-                ++files_;
-            }
-            bytes_ += entry.bytes > 0 ? entry.bytes : 0;
-        }
-        if (entry.outcome == cleaning::Outcome::Failed) {
-            ++failures_;
-        }
-        if (!entry.remove && !options_.keep) {
-            return;
-        }
-        if (options_.json) {
-            entries_.push_back(entry);
-        } else {
-            Out(Line(entry));
-        }
-    }
-
-    int Failures() const { return failures_; }
-
-    std::wstring Totals() const {
-        return L"Summa: " + std::to_wstring(files_) + L" filer och " + std::to_wstring(folders_) +
-               L" mappar (med " + std::to_wstring(filesInFolders_) + L" filer i sig), " +
-               std::to_wstring(bytes_) + L" byte.\n";
-    }
-
-    std::string Json(const std::wstring& dataFolder, const cleaning::RunCounts& counts) const {
-        std::string json = "{\n  \"dataFolder\": " + console::JsonQuote(dataFolder) +
-                           ",\n  \"mode\": \"" + (options_.clean ? "clean" : "preview") +
-                           "\",\n  \"walks\": [";
-        for (size_t i = 0; i < walks_.size(); ++i) {
-            const WalkRecord& w = walks_[i];
-            json += std::string(i ? ", " : "") + "{\"walk\": \"" + (w.walk ? "backup" : "data") +
-                    "\", \"folder\": " + console::JsonQuote(w.folder) +
-                    ", \"entered\": " + (w.entered ? "true" : "false") +
-                    ", \"error\": " + std::to_string(w.error) +
-                    ", \"listingError\": " + std::to_string(w.listingError) + "}";
-        }
-        json += "],\n  \"entries\": [";
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            const cleaning::EntryReport& e = entries_[i];
-            json += std::string(i ? "," : "") + "\n    {\"walk\": \"" +
-                    (e.walk ? "backup" : "data") +
-                    "\", \"path\": " + console::JsonQuote(RelativePath(e)) +
-                    ", \"name\": " + console::JsonQuote(e.name) + ", \"type\": \"" +
-                    (e.reason == cleaning::Reason::FolderLink ? "link"
-                     : e.isFolder                             ? "folder"
-                                                              : "file") +
-                    "\", \"action\": \"" + (e.remove ? "delete" : "keep") + "\", \"rule\": \"" +
-                    ReasonId(e) + "\", \"reason\": " + console::JsonQuote(ReasonText(e)) +
-                    ", \"bytes\": " + std::to_string(e.bytes) +
-                    ", \"filesInside\": " + std::to_string(e.filesInside) + ", \"outcome\": " +
-                    (e.outcome == cleaning::Outcome::Deleted  ? "\"deleted\""
-                     : e.outcome == cleaning::Outcome::Failed ? "\"failed\""
-                                                              : "null") +
-                    ", \"error\": " + std::to_string(e.error) + "}";
-        }
-        json += "\n  ],\n  \"totals\": {\"files\": " + std::to_string(files_) +
-                ", \"folders\": " + std::to_string(folders_) +
-                ", \"filesInFolders\": " + std::to_string(filesInFolders_) +
-                ", \"bytes\": " + std::to_string(bytes_) + "},\n";
-        json += "  \"filesDeleted\": " + std::to_string(options_.clean ? counts.FilesDeleted : 0) +
-                ",\n  \"foldersDeleted\": " +
-                std::to_string(options_.clean ? counts.FoldersDeleted : 0) +
-                ",\n  \"failures\": " + std::to_string(failures_) + "\n}\n";
-        return json;
-    }
-
-  private:
-    struct WalkRecord {
-        int walk;
-        std::wstring folder;
-        bool entered;
-        DWORD error;
-        DWORD listingError;
-    };
-
-    std::wstring Line(const cleaning::EntryReport& e) const {
-        // Files and whole subfolders have a size; BACKUP and links are not measured.
-        const bool sized = !e.isFolder || e.reason == cleaning::Reason::WholeFolder;
-        const std::wstring size =
-            sized ? L" (" + std::to_wstring(e.bytes < 0 ? 0 : e.bytes) + L" byte)" : L"";
-        std::wstring head;
-        switch (e.outcome) {
-            case cleaning::Outcome::Deleted:
-                head = L"Raderad           ";
-                break;
-            case cleaning::Outcome::Failed:
-                head = L"Kunde inte raderas ";
-                break;
-            case cleaning::Outcome::NotAttempted:
-                head = e.remove ? L"Raderas           " : L"Behålls           ";
-                break;
-        }
-        std::wstring line = head + RelativePath(e) + size + L": " + ReasonText(e);
-        if (e.outcome == cleaning::Outcome::Failed) {
-            line += L"; " + ErrorDetail(e.error);
-        }
-        return line + L"\n";
-    }
-
-    const console::Options& options_;
-    std::vector<WalkRecord> walks_;
-    std::vector<cleaning::EntryReport> entries_;
-    std::int64_t files_ = 0, folders_ = 0, filesInFolders_ = 0, bytes_ = 0;
-    int failures_ = 0;
-};
-
-bool Confirm(const console::Options& options) {
-    const std::wstring question = std::wstring(cleaning::kWarningText) + L" (ja/nej): ";
-    // With --json the question goes to the error stream, so standard output stays one document.
-    (options.json ? Err : Out)(question);
-    char line[64] = {};
-    if (std::fgets(line, sizeof line, stdin) == nullptr) {
-        return false;
-    }
-    std::string answer(line);
-    while (!answer.empty() &&
-           (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' ')) {
-        answer.pop_back();
-    }
-    for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return answer == "ja" || answer == "j" || answer == "yes" || answer == "y";
-}
+// The exit statuses, as --help lists them.
+constexpr int kStatusDone = 0;
+constexpr int kStatusNotAllDone = 1;  // something failed, or the user said no
+constexpr int kStatusCannotStart = 2;
 
 int Run(const std::vector<std::wstring>& arguments) {
-    const console::ParseResult parsed = console::ParseOptions(arguments);
+    const ParseResult parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
         Err(parsed.error + L"\nSkriv ORVCleanC --help för hjälp.\n");
-        return 2;
+        return kStatusCannotStart;
     }
-    const console::Options& options = parsed.options;
+    const Options& options = parsed.options;
     if (options.help) {
-        Out(console::HelpText());
-        return 0;
+        Out(HelpText());
+        return kStatusDone;
     }
-
-    // The same start-up as the window program, with its messages.
-    std::wstring dataFolder;
-    std::vector<host::AccountEntry> accounts;
-    int loaded;
-    if (options.dataFolder) {
-        dataFolder = console::WithClosingBackslash(*options.dataFolder);
-        loaded = host::LoadAccountRegister(dataFolder, accounts);
-    } else {
-        std::string data, program;
-        if (host::LocateInstallation(data, program) < 0) {
-            Err(std::wstring(host::kNotInstalledMessage) + L"\n");
-            return 2;
-        }
-        dataFolder = platform::ToWideText(data);
-        loaded = host::LoadAccountRegister(data, accounts);
+    const DataFolder data = LoadDataFolder(options);
+    if (!data.error.empty()) {
+        Err(data.error + L"\n");
+        return kStatusCannotStart;
     }
-    if (loaded < 0) {
-        Err(host::RegisterUnreadableMessage(dataFolder) + L"\n");
-        return 2;
-    }
-    const cleaning::AccountIndex index(accounts);
-
-    if (options.clean && !options.yes && !Confirm(options)) {
+    if (options.clean && !options.yes && !AskToClean(options.json)) {
         Err(L"Avbrutet: ingenting raderades.\n");
-        return 1;
+        return kStatusNotAllDone;
     }
-    if (!options.json) {
-        Out(L"Datamapp: " + dataFolder + L"\n" +
-            (options.clean ? L"Rensning: det som inte behövs raderas.\n\n"
-                           : L"Förhandsvisning: ingenting raderas eller ändras.\n\n"));
-    }
-    Reporter reporter(options);
-    const cleaning::RunCounts counts = cleaning::WalkDataFolder(
-        dataFolder, index, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        &reporter);
 
+    std::unique_ptr<Report> report;
     if (options.json) {
-        OutBytes(reporter.Json(dataFolder, counts));
-    } else if (options.clean) {
-        Out(L"\nAntalet raderade filer: " + std::to_wstring(counts.FilesDeleted) +
-            L"\nAntalet raderade mappar: " + std::to_wstring(counts.FoldersDeleted) +
-            L"\nKunde inte raderas eller läsas: " + std::to_wstring(reporter.Failures()) + L"\n");
+        report = std::make_unique<JsonReport>(options);
     } else {
-        Out(L"\n" + reporter.Totals());
+        report = std::make_unique<TextReport>(options);
     }
-    return reporter.Failures() > 0 ? 1 : 0;
+    Tally tally;
+    Observers observers{&tally, report.get()};
+    report->Begin(data.path);
+    const cleaning::RunCounts counts = cleaning::WalkDataFolder(
+        data.path, cleaning::AccountIndex(data.accounts),
+        options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview, &observers);
+    report->End(data.path, counts, tally.Totals());
+    return tally.Totals().failures > 0 ? kStatusNotAllDone : kStatusDone;
 }
 
 }  // namespace
+}  // namespace console
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::wstring> arguments(argv + 1, argv + argc);
     try {
-        return Run(arguments);
+        return console::Run(arguments);
     } catch (const std::exception&) {
-        Err(L"Ett oväntat fel inträffade; programmet avslutas.\n");
-        return 2;
+        console::Err(L"Ett oväntat fel inträffade; programmet avslutas.\n");
+        return console::kStatusCannotStart;
     }
 }

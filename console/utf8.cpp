@@ -1,7 +1,5 @@
 #include "console/utf8.h"
 
-#include <cstdio>
-
 namespace console {
 
 namespace {
@@ -41,38 +39,6 @@ std::string ToUtf8(std::wstring_view text) {
         AppendCodePoint(out, unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
     }
     return out;
-}
-
-std::string JsonQuote(std::wstring_view text) {
-    std::string quoted = "\"";
-    for (char c : ToUtf8(text)) {
-        switch (c) {
-            case '"':
-                quoted += "\\\"";
-                break;
-            case '\\':
-                quoted += "\\\\";
-                break;
-            case '\n':
-                quoted += "\\n";
-                break;
-            case '\r':
-                quoted += "\\r";
-                break;
-            case '\t':
-                quoted += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-                    quoted += escape;
-                } else {
-                    quoted += c;
-                }
-        }
-    }
-    return quoted + "\"";
 }
 
 }  // namespace console

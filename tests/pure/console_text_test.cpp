@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/json_text.h"
 #include "console/options.h"
 #include "console/utf8.h"
 
@@ -75,11 +76,12 @@ TEST(Utf8, Table) {
     }
 }
 
-TEST(JsonQuote, EscapesWhatJsonRequires) {
-    EXPECT_EQ(JsonQuote(L"C:\\Data\\"), "\"C:\\\\Data\\\\\"");
-    EXPECT_EQ(JsonQuote(L"a\"b\nc\td\r"), "\"a\\\"b\\nc\\td\\r\"");
-    EXPECT_EQ(JsonQuote(std::wstring{L'x', wchar_t(1), wchar_t(0x1f)}), "\"x\\u0001\\u001f\"");
-    EXPECT_EQ(JsonQuote(L"\u00e5"), "\"\xc3\xa5\"");
+TEST(JsonText, EscapesWhatJsonRequires) {
+    EXPECT_EQ(JsonText(L"C:\\Data\\").dump(), "\"C:\\\\Data\\\\\"");
+    EXPECT_EQ(JsonText(L"a\"b\nc\td\r").dump(), "\"a\\\"b\\nc\\td\\r\"");
+    EXPECT_EQ(JsonText(std::wstring{L'x', wchar_t(1), wchar_t(0x1f)}).dump(),
+              "\"x\\u0001\\u001f\"");
+    EXPECT_EQ(JsonText(L"\u00e5").dump(), "\"\xc3\xa5\"");
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// What a cleaning run reports, said in Swedish for the people who read it: why
+// an entry goes or stays, what became of it, what a system error means, and
+// sizes and counts. Shared by every program that reports a run (the console's
+// report today, a log of each cleaning later), so that they say the same thing
+// the same way.
+//
+// No windows.h here: error codes are the system's DWORD codes as
+// std::uint32_t. The entry texts live in report_text.cpp beside the engine
+// whose reports they describe; the number and size texts (report_size.cpp)
+// call no OS function and are built and tested natively as well.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cleaning {
+
+struct EntryReport;
+
+// Why the entry goes or stays: "namnet MWN.POS tas alltid bort".
+std::wstring ReasonText(const EntryReport& entry);
+// The same reason as a fixed identifier for scripts: "deleted-name".
+const char* ReasonId(const EntryReport& entry);
+// What became of the entry, or will: "Raderas", "Behålls" before anything is
+// tried; "Raderad", "Kunde inte raderas" after.
+const wchar_t* OutcomeText(const EntryReport& entry);
+// The entry's path relative to the data folder, a folder with its closing
+// backslash: "photo.jpg", "BACKUP\old\".
+std::wstring EntryPath(const EntryReport& entry);
+
+// A system error code in words: "används av en annan process".
+std::wstring ErrorText(std::uint32_t error);
+// The words and the code: "används av en annan process (fel 32)".
+std::wstring ErrorDetail(std::uint32_t error);
+
+// A BACKUP subfolder that does not exist: nothing to clean there, and no failure.
+bool IsMissingBackup(int walk, std::uint32_t error);
+// A walk whose folder could not be entered: why, or that BACKUP does not exist.
+std::wstring WalkNotEnteredText(int walk, const std::wstring& folder, std::uint32_t error);
+// A walk whose listing broke off before its end.
+std::wstring ListingFailedText(int walk, std::uint32_t error);
+
+// A whole number, its digits grouped in threes from four digits on by a no-break space
+// (U+00A0), as Swedish writes them and so that a line is never broken inside
+// one: "845", "1 234 567".
+std::wstring NumberText(std::int64_t number);
+// A size for people: "12 byte", "845 kB", "1,2 MB", up to TB. A unit is 1000
+// of the one before: that is what the symbols k, M, G and T mean, and the
+// binary kind would need KiB and MiB, which the people who read this do not
+// know. Reports meant for programs keep exact byte counts.
+// Below 10 of a unit one decimal, after a decimal comma; from 10 on none.
+// Rounded half up, and moved to the next unit when it reaches 1000 of one.
+// A negative size (one that could not be read) keeps its minus sign.
+std::wstring SizeText(std::int64_t bytes);
+
+}  // namespace cleaning

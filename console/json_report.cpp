@@ -1,0 +1,84 @@
+#include "console/json_report.h"
+
+#include "cleaning/report_text.h"
+#include "console/json_text.h"
+#include "console/streams.h"
+
+namespace console {
+
+namespace {
+
+const char* WalkId(int walk) { return walk == 1 ? "backup" : "data"; }
+
+const char* TypeId(const cleaning::EntryReport& entry) {
+    return entry.reason == cleaning::Reason::FolderLink ? "link"
+           : entry.isFolder                             ? "folder"
+                                                        : "file";
+}
+
+Json OutcomeId(cleaning::Outcome outcome) {
+    switch (outcome) {
+        case cleaning::Outcome::Deleted:
+            return "deleted";
+        case cleaning::Outcome::Failed:
+            return "failed";
+        case cleaning::Outcome::NotAttempted:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void JsonReport::OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) {
+    walks_.push_back({walk, folder, entered, error, 0});
+}
+
+void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
+    if (entry.remove || keep_) {
+        entries_.push_back(entry);
+    }
+}
+
+void JsonReport::OnListingFailed(int, DWORD error) { walks_.back().listingError = error; }
+
+void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
+                     const RunTotals& totals) {
+    Json document;
+    document["dataFolder"] = JsonText(dataFolder);
+    document["mode"] = clean_ ? "clean" : "preview";
+    Json& walks = document["walks"] = Json::array();
+    for (const WalkRecord& w : walks_) {
+        walks.push_back(Json::object({{"walk", WalkId(w.walk)},
+                                      {"folder", JsonText(w.folder)},
+                                      {"entered", w.entered},
+                                      {"error", w.error},
+                                      {"listingError", w.listingError}}));
+    }
+    Json& entries = document["entries"] = Json::array();
+    for (const cleaning::EntryReport& e : entries_) {
+        entries.push_back(Json::object({
+            {"walk", WalkId(e.walk)},
+            {"path", JsonText(cleaning::EntryPath(e))},
+            {"name", JsonText(e.name)},
+            {"type", TypeId(e)},
+            {"action", e.remove ? "delete" : "keep"},
+            {"rule", cleaning::ReasonId(e)},
+            {"reason", JsonText(cleaning::ReasonText(e))},
+            {"bytes", e.bytes},
+            {"filesInside", e.filesInside},
+            {"outcome", OutcomeId(e.outcome)},
+            {"error", e.error},
+        }));
+    }
+    document["totals"] = Json::object({{"files", totals.files},
+                                       {"folders", totals.folders},
+                                       {"filesInFolders", totals.filesInFolders},
+                                       {"bytes", totals.bytes}});
+    document["filesDeleted"] = clean_ ? counts.FilesDeleted : 0;
+    document["foldersDeleted"] = clean_ ? counts.FoldersDeleted : 0;
+    document["failures"] = totals.failures;
+    OutUtf8(document.dump(2) + "\n");
+}
+
+}  // namespace console

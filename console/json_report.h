@@ -1,0 +1,38 @@
+// The report for scripts: one JSON document (UTF-8) on standard output at
+// the end of the run, with every walk and every listed entry.
+#pragma once
+
+#include <vector>
+
+#include "console/options.h"
+#include "console/report.h"
+
+namespace console {
+
+class JsonReport : public Report {
+  public:
+    explicit JsonReport(const Options& options) : keep_(options.keep), clean_(options.clean) {}
+
+    void Begin(const std::wstring&) override {}
+    void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override;
+    void OnEntry(const cleaning::EntryReport& entry) override;
+    void OnListingFailed(int walk, DWORD error) override;
+    void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
+             const RunTotals& totals) override;
+
+  private:
+    struct WalkRecord {
+        int walk;
+        std::wstring folder;
+        bool entered;
+        DWORD error;
+        DWORD listingError;
+    };
+
+    bool keep_;   // also list what stays
+    bool clean_;  // a clean, not a preview
+    std::vector<WalkRecord> walks_;
+    std::vector<cleaning::EntryReport> entries_;
+};
+
+}  // namespace console

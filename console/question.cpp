@@ -1,0 +1,28 @@
+#include "console/question.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "cleaning/cleaning_run.h"
+#include "console/streams.h"
+
+namespace console {
+
+bool AskToClean(bool toErrorStream) {
+    const std::wstring question = std::wstring(cleaning::kWarningText) + L" (ja/nej): ";
+    (toErrorStream ? Err : Out)(question);
+    char line[64] = {};
+    if (std::fgets(line, sizeof line, stdin) == nullptr) {
+        return false;
+    }
+    std::string answer(line);
+    while (!answer.empty() &&
+           (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' ')) {
+        answer.pop_back();
+    }
+    for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return answer == "ja" || answer == "j" || answer == "yes" || answer == "y";
+}
+
+}  // namespace console

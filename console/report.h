@@ -1,0 +1,58 @@
+// What the console's two reports (text and JSON) have in common: the totals
+// of a run, and the shape of a report.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "cleaning/cleaning_run.h"
+
+namespace console {
+
+// What a run removes, or would in a preview, and how often something failed.
+struct RunTotals {
+    std::int64_t files = 0;
+    std::int64_t folders = 0;         // subfolders and folder links
+    std::int64_t filesInFolders = 0;  // the files inside those subfolders
+    std::int64_t bytes = 0;
+    // Entries that could not be removed, and walks that could not be entered
+    // or listed to their end; a BACKUP that does not exist is no failure.
+    int failures = 0;
+};
+
+// Counts the totals of a run as it reports.
+class Tally : public cleaning::RunObserver {
+  public:
+    void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override;
+    void OnEntry(const cleaning::EntryReport& entry) override;
+    void OnListingFailed(int walk, DWORD error) override;
+    const RunTotals& Totals() const { return totals_; }
+
+  private:
+    RunTotals totals_;
+};
+
+// Tells each observer in turn everything the run reports.
+class Observers : public cleaning::RunObserver {
+  public:
+    Observers(std::initializer_list<cleaning::RunObserver*> observers) : observers_(observers) {}
+    void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override;
+    void OnEntry(const cleaning::EntryReport& entry) override;
+    void OnListingFailed(int walk, DWORD error) override;
+
+  private:
+    std::vector<cleaning::RunObserver*> observers_;
+};
+
+// A report of one run, text or JSON: begun before the walks, told what they
+// report, and ended with the run's counts and totals.
+class Report : public cleaning::RunObserver {
+  public:
+    virtual void Begin(const std::wstring& dataFolder) = 0;
+    virtual void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
+                     const RunTotals& totals) = 0;
+};
+
+}  // namespace console

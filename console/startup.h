@@ -1,0 +1,21 @@
+// Finding the data folder and loading its account register: as the window
+// program does, or in the folder given with --data-folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/options.h"
+#include "host/account_register.h"
+
+namespace console {
+
+struct DataFolder {
+    std::wstring path;  // with its closing backslash
+    std::vector<host::AccountEntry> accounts;
+    std::wstring error;  // the start-up message when a step failed; empty on success
+};
+
+DataFolder LoadDataFolder(const Options& options);
+
+}  // namespace console

@@ -1,0 +1,14 @@
+// The console's standard output and error. Text goes to a console as it is
+// (UTF-16, so any letter shows), and to a file or pipe as UTF-8.
+#pragma once
+
+#include <string>
+
+namespace console {
+
+void Out(const std::wstring& text);
+void Err(const std::wstring& text);
+// Bytes that are UTF-8 already (the JSON document), to standard output as they are.
+void OutUtf8(const std::string& utf8);
+
+}  // namespace console
