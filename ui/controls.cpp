@@ -16,7 +16,7 @@ std::wstring Control::Text() const {
 
 void Control::SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
 
-COLORREF Control::TextColour() const { return colour_ != CLR_INVALID ? colour_ : TextColor(); }
+COLORREF Control::TextColour() const { return colour_ != CLR_INVALID ? colour_ : ui::TextColour(); }
 
 void Control::CreateChild(Form& parent, const wchar_t* className, DWORD style, const RECT& bounds,
                           int id) {
@@ -174,11 +174,11 @@ bool ToolBar::HandleNotify(const NMHDR& header, LRESULT& result) {
         if (draw.nmcd.dwDrawStage == CDDS_PREERASE) {
             RECT strip;
             GetClientRect(hwnd_, &strip);
-            HBRUSH fill = CreateSolidBrush(ToolBarColor());
+            HBRUSH fill = CreateSolidBrush(ToolBarColour());
             FillRect(draw.nmcd.hdc, &strip, fill);
             DeleteObject(fill);
             RECT edge{strip.left, strip.top, strip.right, strip.top + 1};
-            HBRUSH line = CreateSolidBrush(ToolBarEdgeColor());
+            HBRUSH line = CreateSolidBrush(ToolBarEdgeColour());
             FillRect(draw.nmcd.hdc, &edge, line);
             DeleteObject(line);
             result = CDRF_SKIPDEFAULT;

@@ -190,8 +190,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             if (StyleManager::ActiveStyle() == nullptr) {
                 return FALSE;
             }
-            SetTextColor(reinterpret_cast<HDC>(wParam), TextColor());
-            SetBkColor(reinterpret_cast<HDC>(wParam), FaceColor());
+            SetTextColor(reinterpret_cast<HDC>(wParam), TextColour());
+            SetBkColor(reinterpret_cast<HDC>(wParam), FaceColour());
             return reinterpret_cast<INT_PTR>(FaceBrush());
     }
     return FALSE;

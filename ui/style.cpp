@@ -181,17 +181,17 @@ void StyleManager::Reset() {
     FaceBrushHolder().reset();
 }
 
-COLORREF FaceColor() { return Active() ? Active()->face : GetSysColor(COLOR_BTNFACE); }
-COLORREF TextColor() { return Active() ? Active()->text : GetSysColor(COLOR_WINDOWTEXT); }
-COLORREF ToolBarColor() { return Active() ? Active()->toolBar : GetSysColor(COLOR_BTNFACE); }
-COLORREF ToolBarEdgeColor() {
+COLORREF FaceColour() { return Active() ? Active()->face : GetSysColor(COLOR_BTNFACE); }
+COLORREF TextColour() { return Active() ? Active()->text : GetSysColor(COLOR_WINDOWTEXT); }
+COLORREF ToolBarColour() { return Active() ? Active()->toolBar : GetSysColor(COLOR_BTNFACE); }
+COLORREF ToolBarEdgeColour() {
     return Active() ? Active()->toolBarEdge : GetSysColor(COLOR_BTNSHADOW);
 }
 
 HBRUSH FaceBrush() {
     auto& brush = FaceBrushHolder();
     if (!brush) {
-        brush.reset(CreateSolidBrush(FaceColor()));
+        brush.reset(CreateSolidBrush(FaceColour()));
     }
     return brush.get();
 }
