@@ -1,9 +1,16 @@
 // Owning handle types: one per handle kind, move-only, with the kind's invalid
 // value in the type, so a find handle can never be closed with CloseHandle or
-// a process handle tested against INVALID_HANDLE_VALUE.
+// a process handle tested against INVALID_HANDLE_VALUE. A kind used in one
+// place only may bring its own traits there. Beside them, two scope guards for
+// what is borrowed rather than owned: a window's device context and an object
+// selected into a device context.
 #pragma once
 
+// The common controls need windows.h first.
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 #include <utility>
 
@@ -68,8 +75,72 @@ struct KernelHandleTraits {
     static void Close(Value h) { CloseHandle(h); }
 };
 
+// Fonts, brushes, bitmaps: everything DeleteObject frees, each its own type.
+template <typename Object>
+struct GdiObjectTraits {
+    using Value = Object;
+    static Value Invalid() { return nullptr; }
+    static void Close(Value h) { DeleteObject(h); }
+};
+
+struct IconTraits {
+    using Value = HICON;
+    static Value Invalid() { return nullptr; }
+    static void Close(Value h) { DestroyIcon(h); }
+};
+
+struct ImageListTraits {
+    using Value = HIMAGELIST;
+    static Value Invalid() { return nullptr; }
+    static void Close(Value h) { ImageList_Destroy(h); }
+};
+
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
+using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
+using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
+using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using UniqueIcon = UniqueHandle<IconTraits>;
+using UniqueImageList = UniqueHandle<ImageListTraits>;
+
+// A window's device context (the screen's for a null window), released at the
+// end of the scope.
+class WindowDC {
+  public:
+    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDC() {
+        if (dc_ != nullptr) {
+            ReleaseDC(window_, dc_);
+        }
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+
+    HDC Get() const { return dc_; }
+
+  private:
+    HWND window_;
+    HDC dc_;
+};
+
+// An object selected into a device context for the scope; the object it
+// replaced is selected again at the end, so the context never keeps a pointer
+// to an object that is about to be deleted.
+class SelectedObject {
+  public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~SelectedObject() {
+        if (previous_ != nullptr && previous_ != HGDI_ERROR) {
+            SelectObject(dc_, previous_);
+        }
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+  private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
 
 }  // namespace platform

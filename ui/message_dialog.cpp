@@ -85,17 +85,17 @@ HWND AddControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWOR
 
 void LayOut(HWND dialog, DialogState& state) {
     const Style* style = StyleManager::ActiveStyle();
-    state.font = style ? Font(style->fontName, style->fontHeight, false) : Font::MessageFont();
+    state.font = style ? MakeFont(style->fontName, style->fontHeight, false) : MessageFont();
 
     // The text wraps only where a line would be wider than half the screen.
     const int maxTextWidth = std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2);
     RECT textRect{0, 0, maxTextWidth, 0};
-    HDC dc = GetDC(dialog);
-    HGDIOBJ old = SelectObject(dc, state.font.Get());
-    DrawTextW(dc, state.text->c_str(), static_cast<int>(state.text->size()), &textRect,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, old);
-    ReleaseDC(dialog, dc);
+    {
+        const platform::WindowDC dc(dialog);
+        const platform::SelectedObject selected(dc.Get(), state.font.Get());
+        DrawTextW(dc.Get(), state.text->c_str(), static_cast<int>(state.text->size()), &textRect,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    }
     const int textWidth = textRect.right - textRect.left + 2;
     const int textHeight = textRect.bottom - textRect.top;
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <vector>
 
+#include "platform/handle.h"
 #include "ui/message_dialog.h"
 
 namespace ui {
@@ -99,11 +99,8 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-struct BrushDeleter {
-    void operator()(HBRUSH brush) const { DeleteObject(brush); }
-};
-std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>& FaceBrushHolder() {
-    static std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter> brush;
+platform::UniqueBrush& FaceBrushHolder() {
+    static platform::UniqueBrush brush;
     return brush;
 }
 
@@ -164,7 +161,7 @@ bool StyleManager::TrySetStyle(const std::wstring& name, bool showErrorDialog) {
         std::optional<Style> style = ParseStyle(resource);
         if (style && SameName(style->name, name)) {
             Active() = std::move(style);
-            FaceBrushHolder().reset();
+            FaceBrushHolder().Reset();
             return true;
         }
     }
@@ -178,7 +175,7 @@ const Style* StyleManager::ActiveStyle() { return Active() ? &*Active() : nullpt
 
 void StyleManager::Reset() {
     Active().reset();
-    FaceBrushHolder().reset();
+    FaceBrushHolder().Reset();
 }
 
 COLORREF FaceColour() { return Active() ? Active()->face : GetSysColor(COLOR_BTNFACE); }
@@ -191,9 +188,9 @@ COLORREF ToolBarEdgeColour() {
 HBRUSH FaceBrush() {
     auto& brush = FaceBrushHolder();
     if (!brush) {
-        brush.reset(CreateSolidBrush(FaceColour()));
+        brush.Reset(CreateSolidBrush(FaceColour()));
     }
-    return brush.get();
+    return brush.Get();
 }
 
 }  // namespace ui
