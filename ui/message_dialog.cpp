@@ -68,9 +68,9 @@ int DefaultButtonId(unsigned buttons) {
 // but the close control's.
 int EscapeResult(unsigned buttons) {
     if (buttons & kButtonNo) {
-        return kResultNo;
+        return platform::kAnswerNo;
     }
-    return (buttons & kButtonOk) ? kResultOk : kResultClosed;
+    return (buttons & kButtonOk) ? platform::kAnswerOk : platform::kAnswerClosed;
 }
 
 HWND AddControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id,
@@ -161,17 +161,17 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             }
             switch (LOWORD(wParam)) {
                 case IDYES:
-                    EndDialog(dialog, kResultYes);
+                    EndDialog(dialog, platform::kAnswerYes);
                     return TRUE;
                 case IDNO:
-                    EndDialog(dialog, kResultNo);
+                    EndDialog(dialog, platform::kAnswerNo);
                     return TRUE;
                 case IDOK:
                     // Only OK itself, or Enter when the set has no OK and Yes is the default.
                     if (state->buttons & kButtonOk) {
-                        EndDialog(dialog, kResultOk);
+                        EndDialog(dialog, platform::kAnswerOk);
                     } else if (state->buttons & kButtonYes) {
-                        EndDialog(dialog, kResultYes);
+                        EndDialog(dialog, platform::kAnswerYes);
                     }
                     return TRUE;
                 case IDCANCEL:  // Escape
@@ -182,7 +182,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CLOSE:
             // The close control: not the same as Escape, which the dialog
             // manager would otherwise make of it.
-            EndDialog(dialog, kResultClosed);
+            EndDialog(dialog, platform::kAnswerClosed);
             return TRUE;
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
@@ -217,7 +217,7 @@ int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned b
     DialogState state{&text, type, buttons, Font()};
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner,
                                              &DialogProc, reinterpret_cast<LPARAM>(&state));
-    return result > 0 ? static_cast<int>(result) : kResultClosed;
+    return result > 0 ? static_cast<int>(result) : platform::kAnswerClosed;
 }
 
 }  // namespace ui
