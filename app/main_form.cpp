@@ -144,14 +144,9 @@ int TForm1::LoadAccountRegister() {
     if (host::LoadAccountRegister(DataFolder, Accounts) < 0) {
         return -1;
     }
-    AccountCount = static_cast<std::int32_t>(Accounts.size());
     accountIndex_ = cleaning::AccountIndex(Accounts);
     registerLoaded_ = true;
     return 0;
-}
-
-cleaning::EntryDecision TForm1::ClassifyEntry(std::wstring_view name, std::int64_t size) const {
-    return cleaning::ClassifyEntry(name, size, accountIndex_, &platform::ToAnsiText);
 }
 
 void TForm1::CleanDataFolder() {
