@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handle.h"
 #include "tests/ui/window_driver.h"
 #include "ui/style.h"
 
@@ -21,18 +22,19 @@ const char* Name(Action a) {
     return names[static_cast<int>(a)];
 }
 
-// An owner window for the dialog, as the form would be.
-class OwnerWindow {
-  public:
-    OwnerWindow()
-        : window_(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
-                                  200, 100, nullptr, nullptr, nullptr, nullptr)) {}
-    ~OwnerWindow() { DestroyWindow(window_); }
-    HWND Get() const { return window_; }
-
-  private:
-    HWND window_;
+struct WindowTraits {
+    using Value = HWND;
+    static Value Invalid() { return nullptr; }
+    static void Close(Value window) { DestroyWindow(window); }
 };
+
+using UniqueWindow = platform::UniqueHandle<WindowTraits>;
+
+// An owner window for the dialog, as the form would be.
+UniqueWindow OwnerWindow() {
+    return UniqueWindow(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                        10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr));
+}
 
 struct Observed {
     bool found = false;
@@ -108,7 +110,7 @@ TEST(MessageDialogTest, ButtonsKeysAndCloseControlGiveTheirResults) {
         {DialogType::Error, ui::kButtonOk, Action::ClickOk, 1},
         {DialogType::Error, ui::kButtonOk, Action::CloseControl, 2},
     };
-    OwnerWindow owner;
+    const UniqueWindow owner = OwnerWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Name(c.action)) + " on a dialog of type " +
                      std::to_string(static_cast<int>(c.type)));
@@ -142,7 +144,7 @@ TEST(MessageDialogTest, TitlesButtonsIconAndPlace) {
     const std::wstring text =
         L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du "
         L"fortsätta?";
-    OwnerWindow owner;
+    const UniqueWindow owner = OwnerWindow();
     for (const Case& c : cases) {
         Observed seen;
         ShowAndAct(owner.Get(), text, c.type, c.buttons, Action::CloseControl, seen);
