@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, ShowsTheWindowAsDesigned) {
 
     // After start-up the keyboard is on the toolbar, not in the field.
     EXPECT_TRUE(
-        testdriver::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
 
     testdriver::SaveScreenshot(window, testdriver::ScreenshotFolder() + L"main_window.bmp");
 }
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, ToolTipsExplainTheCommands) {
         SetCursorPos(onScreen.x, onScreen.y);
         PostMessageW(toolbar, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
         std::wstring shown;
-        testdriver::WaitUntil(
+        testsupport::WaitUntil(
             [&] {
                 for (HWND tip :
                      testdriver::WindowsOfClass(program.ProcessId(), L"tooltips_class32")) {
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, ToolTipsExplainTheCommands) {
             c.tip.empty() ? 1500 : 5000);
         EXPECT_EQ(shown, c.tip);
         SetCursorPos(0, 0);
-        testdriver::WaitUntil(
+        testsupport::WaitUntil(
             [&] {
                 for (HWND tip :
                      testdriver::WindowsOfClass(program.ProcessId(), L"tooltips_class32")) {
@@ -213,9 +213,9 @@ TEST_F(MainWindowTest, MaximisedWindowKeepsItsLayoutWithTheToolbarAlongTheBottom
     const RECT obsBefore = BoundsInParent(obs);
 
     PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    ASSERT_TRUE(testdriver::WaitUntil([&] { return IsZoomed(window) != FALSE; }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return IsZoomed(window) != FALSE; }, 5000));
     RECT client;
-    ASSERT_TRUE(testdriver::WaitUntil(
+    ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             GetClientRect(window, &client);
             return client.right > 639 &&
@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, EveryWayOutEndsWithExitStatusZero) {
         RunningProgram program;
         HWND window = program.WaitForMainWindow();
         ASSERT_NE(window, nullptr);
-        testdriver::WaitUntil([&] { return testdriver::FocusOf(window) != nullptr; }, 2000);
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) != nullptr; }, 2000);
         way.close(window);
         EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
     }

@@ -80,7 +80,7 @@ int ShowAndAct(HWND owner, const std::wstring& text, ui::DialogType type, unsign
                 testdriver::ClickButton(dialog, L"OK");
                 break;
         }
-        if (!testdriver::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000)) {
+        if (!testsupport::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000)) {
             EndDialog(dialog, -100);
             PostMessageW(dialog, WM_CLOSE, 0, 0);
         }

@@ -87,27 +87,9 @@ std::vector<HWND> WindowsOfClass(DWORD processId, const wchar_t* className) {
 }
 
 HWND WaitFor(const std::function<HWND()>& find, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (HWND window = find()) {
-            return window;
-        }
-        if (GetTickCount() - start > timeoutMs) {
-            return nullptr;
-        }
-        Sleep(20);
-    }
-}
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs) {
-            return condition();
-        }
-        Sleep(20);
-    }
-    return true;
+    HWND window = nullptr;
+    testsupport::WaitUntil([&] { return (window = find()) != nullptr; }, timeoutMs);
+    return window;
 }
 
 HWND FindDialog(DWORD processId) {
