@@ -127,15 +127,17 @@ TEST_F(MainWindowTest, ToolbarHasItsThreeCommandsAndTwoSeparators) {
     std::vector<testdriver::ToolbarButton> buttons =
         testdriver::ReadToolbar(apptest::ToolbarOf(window));
     struct Expected {
-        bool separator;
-        const wchar_t* caption;
-        int image;  // or a separator's width
-        int left;
-        int width;
+        bool separator = false;
+        const wchar_t* caption = L"";
+        int image = 0;  // or a separator's width
+        int left = 0;
+        int width = 0;
     } const expected[] = {
-        {false, L"Visa filer", 29, 0, 86},       {true, L"", 8, 86, 8},
-        {false, L"Starta rensning", 30, 94, 86}, {true, L"", 8, 180, 8},
-        {false, L"Avsluta", 65, 188, 86},
+        {.caption = L"Visa filer", .image = 29, .left = 0, .width = 86},
+        {.separator = true, .image = 8, .left = 86, .width = 8},
+        {.caption = L"Starta rensning", .image = 30, .left = 94, .width = 86},
+        {.separator = true, .image = 8, .left = 180, .width = 8},
+        {.caption = L"Avsluta", .image = 65, .left = 188, .width = 86},
     };
     ASSERT_EQ(buttons.size(), std::size(expected));
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -261,28 +263,30 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
     struct Case {
         const char* name;
         std::function<void(OrvantaInstallation&)> prepare;
-        bool registerMessage;
+        bool registerMessage = false;  // the register's message, not "not installed"
     } const cases[] = {
-        {"no version file",
-         [](OrvantaInstallation& i) {
-             i.WriteLocationFiles();
-             i.WriteRegister({});
-             DeleteFileW(i.LocationFile(L"Version.txt").c_str());
-         },
-         false},
-        {"version 7",
-         [](OrvantaInstallation& i) {
-             i.WriteLocationFiles("ORVANTA  7.2 build 20190101");
-             i.WriteRegister({});
-         },
-         false},
-        {"no data-folder file",
-         [](OrvantaInstallation& i) {
-             i.WriteLocationFiles();
-             DeleteFileW(i.LocationFile(L"Data.txt").c_str());
-         },
-         false},
-        {"no register", [](OrvantaInstallation& i) { i.WriteLocationFiles(); }, true},
+        {.name = "no version file",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles();
+                 i.WriteRegister({});
+                 DeleteFileW(i.LocationFile(L"Version.txt").c_str());
+             }},
+        {.name = "version 7",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles("ORVANTA  7.2 build 20190101");
+                 i.WriteRegister({});
+             }},
+        {.name = "no data-folder file",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles();
+                 DeleteFileW(i.LocationFile(L"Data.txt").c_str());
+             }},
+        {.name = "no register",
+         .prepare = [](OrvantaInstallation& i) { i.WriteLocationFiles(); },
+         .registerMessage = true},
     };
     for (const Case& c : cases) {
         for (bool useCloseControl : {false, true}) {
