@@ -1,9 +1,9 @@
 // Owning handle types: one per handle kind, move-only, with the kind's invalid
 // value in the type, so a find handle can never be closed with CloseHandle or
 // a process handle tested against INVALID_HANDLE_VALUE. A kind used in one
-// place only may bring its own traits there. Beside them, two scope guards for
-// what is borrowed rather than owned: a window's device context and an object
-// selected into a device context.
+// place only is named there, from the same traits. Beside them, two scope
+// guards for what is borrowed rather than owned: a window's device context
+// and an object selected into a device context.
 #pragma once
 
 // The common controls need windows.h first.
@@ -56,53 +56,32 @@ class UniqueHandle {
     Value value_ = Traits::Invalid();
 };
 
-struct FileHandleTraits {
+// Open files and listings: INVALID_HANDLE_VALUE is the invalid value.
+template <auto close>
+struct InvalidHandleValueTraits {
     using Value = HANDLE;
     static Value Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(Value h) { CloseHandle(h); }
+    static void Close(Value h) { close(h); }
 };
 
-struct FindHandleTraits {
-    using Value = HANDLE;
-    static Value Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(Value h) { FindClose(h); }
-};
-
-// Processes, threads, events: null is the invalid value.
-struct KernelHandleTraits {
-    using Value = HANDLE;
+// Every other kind: null is the invalid value.
+template <typename Handle, auto close>
+struct NullHandleTraits {
+    using Value = Handle;
     static Value Invalid() { return nullptr; }
-    static void Close(Value h) { CloseHandle(h); }
+    static void Close(Value h) { close(h); }
 };
 
-// Fonts, brushes, bitmaps: everything DeleteObject frees, each its own type.
-template <typename Object>
-struct GdiObjectTraits {
-    using Value = Object;
-    static Value Invalid() { return nullptr; }
-    static void Close(Value h) { DeleteObject(h); }
-};
-
-struct IconTraits {
-    using Value = HICON;
-    static Value Invalid() { return nullptr; }
-    static void Close(Value h) { DestroyIcon(h); }
-};
-
-struct ImageListTraits {
-    using Value = HIMAGELIST;
-    static Value Invalid() { return nullptr; }
-    static void Close(Value h) { ImageList_Destroy(h); }
-};
-
-using UniqueFile = UniqueHandle<FileHandleTraits>;
-using UniqueFind = UniqueHandle<FindHandleTraits>;
-using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
-using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
-using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
-using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
-using UniqueIcon = UniqueHandle<IconTraits>;
-using UniqueImageList = UniqueHandle<ImageListTraits>;
+using UniqueFile = UniqueHandle<InvalidHandleValueTraits<&CloseHandle>>;
+using UniqueFind = UniqueHandle<InvalidHandleValueTraits<&FindClose>>;
+// Processes, threads, events.
+using UniqueKernelHandle = UniqueHandle<NullHandleTraits<HANDLE, &CloseHandle>>;
+// GDI objects share DeleteObject but not a type: a font is never taken for a brush.
+using UniqueFont = UniqueHandle<NullHandleTraits<HFONT, &DeleteObject>>;
+using UniqueBrush = UniqueHandle<NullHandleTraits<HBRUSH, &DeleteObject>>;
+using UniqueBitmap = UniqueHandle<NullHandleTraits<HBITMAP, &DeleteObject>>;
+using UniqueIcon = UniqueHandle<NullHandleTraits<HICON, &DestroyIcon>>;
+using UniqueImageList = UniqueHandle<NullHandleTraits<HIMAGELIST, &ImageList_Destroy>>;
 
 // A window's device context (the screen's for a null window), released at the
 // end of the scope.

@@ -11,11 +11,7 @@
 
 namespace {
 
-struct LibraryTraits {
-    using Value = HMODULE;
-    static Value Invalid() { return nullptr; }
-    static void Close(Value module) { FreeLibrary(module); }
-};
+using UniqueModule = platform::UniqueHandle<platform::NullHandleTraits<HMODULE, &FreeLibrary>>;
 
 class ResourcesTest : public testing::Test {
   protected:
@@ -35,7 +31,7 @@ class ResourcesTest : public testing::Test {
     }
 
     const std::wstring path_ = testsupport::ExecutableFolder() + L"ORVCleanP.exe";
-    platform::UniqueHandle<LibraryTraits> module_;
+    UniqueModule module_;
 };
 
 TEST_F(ResourcesTest, CarriesTheIcebergClassicoStyle) {

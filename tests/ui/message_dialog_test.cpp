@@ -22,13 +22,7 @@ const char* Name(Action a) {
     return names[static_cast<int>(a)];
 }
 
-struct WindowTraits {
-    using Value = HWND;
-    static Value Invalid() { return nullptr; }
-    static void Close(Value window) { DestroyWindow(window); }
-};
-
-using UniqueWindow = platform::UniqueHandle<WindowTraits>;
+using UniqueWindow = platform::UniqueHandle<platform::NullHandleTraits<HWND, &DestroyWindow>>;
 
 // An owner window for the dialog, as the form would be.
 UniqueWindow OwnerWindow() {

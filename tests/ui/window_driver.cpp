@@ -201,11 +201,7 @@ class RemoteBuffer {
 };
 
 // A memory device context of our own, as CreateCompatibleDC gives it.
-struct MemoryDcTraits {
-    using Value = HDC;
-    static Value Invalid() { return nullptr; }
-    static void Close(Value dc) { DeleteDC(dc); }
-};
+using UniqueMemoryDC = platform::UniqueHandle<platform::NullHandleTraits<HDC, &DeleteDC>>;
 }  // namespace
 
 std::vector<ToolbarButton> ReadToolbar(HWND toolbar) {
@@ -260,7 +256,7 @@ bool SaveScreenshot(HWND window, const std::wstring& path) {
         return false;
     }
     const platform::WindowDC screen(nullptr);
-    const platform::UniqueHandle<MemoryDcTraits> memory(CreateCompatibleDC(screen.Get()));
+    const UniqueMemoryDC memory(CreateCompatibleDC(screen.Get()));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
