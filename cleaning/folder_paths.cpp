@@ -6,6 +6,8 @@ namespace {
 
 constexpr std::wstring_view kLiteral = L"\\\\?\\";
 constexpr std::wstring_view kLiteralUnc = L"\\\\?\\UNC\\";
+constexpr std::wstring_view kDevice = L"\\\\.\\";
+constexpr std::wstring_view kDeviceUnc = L"\\\\.\\UNC\\";
 
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
@@ -37,10 +39,12 @@ size_t RootLength(std::wstring_view path) {
 
 std::wstring PlainPath(std::wstring_view fullPath) {
     std::wstring path;
-    if (fullPath.substr(0, kLiteralUnc.size()) == kLiteralUnc) {
+    if (fullPath.substr(0, kLiteralUnc.size()) == kLiteralUnc ||
+        fullPath.substr(0, kDeviceUnc.size()) == kDeviceUnc) {
         path = L"\\\\";
         path += fullPath.substr(kLiteralUnc.size());
-    } else if (fullPath.substr(0, kLiteral.size()) == kLiteral) {
+    } else if (fullPath.substr(0, kLiteral.size()) == kLiteral ||
+               fullPath.substr(0, kDevice.size()) == kDevice) {
         path = fullPath.substr(kLiteral.size());
     } else {
         path = fullPath;

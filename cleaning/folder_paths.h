@@ -11,8 +11,9 @@
 
 namespace cleaning {
 
-// The plain form of a full path: the literal prefix ("\\?\", "\\?\UNC\")
-// taken off, "/" as "\", and no closing "\" except on a drive root ("C:\").
+// The plain form of a full path: the literal or device prefix ("\\?\",
+// "\\?\UNC\", "\\.\", "\\.\UNC\") taken off, "/" as "\", and no closing "\" except on a drive root
+// ("C:\").
 std::wstring PlainPath(std::wstring_view fullPath);
 
 // The literal form ("\\?\C:\x", "\\?\UNC\server\share\x") of a plain full

@@ -139,6 +139,8 @@ TEST(FolderPaths, PlainAndLiteralForms) {
         {L"\\\\?\\UNC\\server\\share\\x\\", L"\\\\server\\share\\x",
          L"\\\\?\\UNC\\server\\share\\x"},
         {L"C:\\keep. ", L"C:\\keep. ", L"\\\\?\\C:\\keep. "},  // kept exactly
+        {L"\\\\.\\C:\\Data", L"C:\\Data", L"\\\\?\\C:\\Data"},
+        {L"\\\\.\\UNC\\server\\share", L"\\\\server\\share", L"\\\\?\\UNC\\server\\share"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlainPath(c.full), c.plain) << c.full;
