@@ -51,7 +51,7 @@ std::wstring ResolvedPath(const std::wstring& plainPath) {
 }
 
 std::wstring Child(const std::wstring& literalFolder, const std::wstring& name) {
-    return literalFolder + L"\\" + name;
+    return Joined(literalFolder, name);
 }
 
 // ---- Entries ---------------------------------------------------------------
@@ -485,6 +485,7 @@ MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std
     result = MoveWhole(LiteralPath(from), Child(LiteralPath(path_), place));
     if (result.outcome != MoveOutcome::LeftInPlace) {
         manifest_.entries.push_back({from, place, result.kind, bytes, WritableText(reason)});
+        finished_ = false;  // the manifest written so far lacks this entry
     }
     return result;
 }

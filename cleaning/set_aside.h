@@ -99,8 +99,9 @@ class SetAsideFolder {
                         const std::wstring& reason);
 
     // Writes the manifest, or, when nothing was set aside, removes the dated
-    // folder again. False when the manifest could not be written; the
-    // entries are still restorable, since their places name their origin.
+    // folder again; again after further moves. False when the manifest could
+    // not be written: the entries are still restorable, since their places
+    // name their origin.
     bool Finish(DWORD* error = nullptr);
 
   private:
