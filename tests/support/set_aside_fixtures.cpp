@@ -91,7 +91,9 @@ SecondVolume::SecondVolume() {
         }
         const std::string device =
             Narrow(prefix) + "/dosdevices/" + static_cast<char>(letter - L'A' + 'a') + ":";
-        RunUnix("/bin/ln -s \"" + unixFolder_ + "\" \"" + device + "\"");
+        // -T: when another process took the letter a moment ago, fail rather
+        // than make a link inside the folder its letter leads to.
+        RunUnix("/bin/ln -sT \"" + unixFolder_ + "\" \"" + device + "\"");
         const std::wstring marker = root + std::wstring(id.begin(), id.end());
         if (WaitUntil(
                 [&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
