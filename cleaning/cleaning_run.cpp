@@ -46,8 +46,8 @@ class Walk {
             EntryReport report;
             report.walk = walk;
             report.folder = folder_;
-            report.name = listing.Entry().cFileName;
-            if (platform::IsFolder(listing.Entry())) {
+            report.name = listing.Entry().name;
+            if (listing.Entry().folder) {
                 if (report.name == L"." || report.name == L"..") {
                     continue;
                 }
@@ -65,14 +65,14 @@ class Walk {
     }
 
   private:
-    void HandleFolder(const WIN32_FIND_DATAW& entry, EntryReport& report) {
+    void HandleFolder(const platform::ListedEntry& entry, EntryReport& report) {
         report.isFolder = true;
         if (report.name == L"BACKUP") {
             report.reason = Reason::Spared;
             return;
         }
         const std::wstring path = platform::ExactPath(folder_, report.name);
-        const bool link = platform::IsFolderLink(entry);
+        const bool link = entry.IsFolderLink();
         report.reason = link ? Reason::FolderLink : Reason::WholeFolder;
         report.remove = true;
         if (!link && observer_ != nullptr) {

@@ -38,21 +38,21 @@ int RemoveFolderTree(const std::wstring& path, DWORD* error) {
     // The listing of a folder opens with its "." entry, which is passed over
     // unexamined.
     while (listing->Next()) {
-        const WIN32_FIND_DATAW& entry = listing->Entry();
-        if (IsDotEntry(entry.cFileName)) {
+        const platform::ListedEntry& entry = listing->Entry();
+        if (IsDotEntry(entry.name.c_str())) {
             continue;
         }
-        entryPath.assign(prefix).append(entry.cFileName);
-        if (platform::IsFolderLink(entry)) {
+        entryPath.assign(prefix).append(entry.name);
+        if (entry.IsFolderLink()) {
             if (!platform::RemoveFolder(entryPath)) {
                 return Fail(error, GetLastError());
             }
-        } else if (platform::IsFolder(entry)) {
+        } else if (entry.folder) {
             if (!RemoveFolderTree(entryPath, error)) {
                 return 0;
             }
         } else {
-            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            if (entry.readOnly) {
                 platform::ClearAttributes(entryPath);
             }
             if (!platform::RemoveFile(entryPath)) {
@@ -75,15 +75,15 @@ void MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64
     const std::wstring prefix = path + L"\\";
     auto listing = std::make_unique<platform::Listing>(prefix + L"*");
     for (bool more = listing->HasEntry(); more; more = listing->Next()) {
-        const WIN32_FIND_DATAW& entry = listing->Entry();
-        if (IsDotEntry(entry.cFileName) || platform::IsFolderLink(entry)) {
+        const platform::ListedEntry& entry = listing->Entry();
+        if (IsDotEntry(entry.name.c_str()) || entry.IsFolderLink()) {
             continue;
         }
-        if (platform::IsFolder(entry)) {
-            MeasureFolderTree(prefix + entry.cFileName, files, bytes);
+        if (entry.folder) {
+            MeasureFolderTree(prefix + entry.name, files, bytes);
         } else {
             ++files;
-            bytes += (static_cast<std::int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+            bytes += entry.size;
         }
     }
 }

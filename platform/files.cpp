@@ -158,12 +158,22 @@ Listing::Listing(const std::wstring& pattern) : pattern_(pattern) {
         error_ = GetLastError();
         return;
     }
-    find_.Reset(FindFirstFileW(pattern_.c_str(), &entry_));
+    WIN32_FIND_DATAW data;
+    find_.Reset(FindFirstFileW(pattern_.c_str(), &data));
     if (!find_) {
         error_ = GetLastError();
         return;
     }
+    Take(data);
     hasEntry_ = true;
+}
+
+void Listing::Take(const WIN32_FIND_DATAW& data) {
+    entry_.name.assign(data.cFileName);
+    entry_.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry_.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    entry_.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry_.size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool Listing::Next() {
@@ -171,9 +181,11 @@ bool Listing::Next() {
         hasEntry_ = false;
         return false;
     }
+    WIN32_FIND_DATAW data;
     if (InjectedFault(Operation::FindNext, pattern_) != 0) {
         error_ = GetLastError();
-    } else if (FindNextFileW(find_.Get(), &entry_)) {
+    } else if (FindNextFileW(find_.Get(), &data)) {
+        Take(data);
         return true;
     } else {
         error_ = GetLastError();

@@ -51,6 +51,17 @@ bool RemoveFile(const std::wstring& name);
 // Removes an empty folder, or a folder link itself.
 bool RemoveFolder(const std::wstring& name);
 
+// One entry of a folder listing, as the listing reported it.
+struct ListedEntry {
+    std::wstring name;      // exactly as listed
+    bool folder = false;    // a folder, or a link to one
+    bool link = false;      // a reparse point: on a folder, a folder link or junction
+    bool readOnly = false;  // the read-only attribute
+    std::int64_t size = 0;  // a file's size when it was listed
+
+    bool IsFolderLink() const { return folder && link; }
+};
+
 // A folder listing. Opening it fetches the first entry; Next() fetches the
 // following ones. A listing ends normally only with ERROR_NO_MORE_FILES: any
 // other error is a failure, which Error() reports.
@@ -59,7 +70,7 @@ class Listing {
     explicit Listing(const std::wstring& pattern);
 
     bool HasEntry() const { return hasEntry_; }
-    const WIN32_FIND_DATAW& Entry() const { return entry_; }
+    const ListedEntry& Entry() const { return entry_; }
     // Fetches the next entry; false at the end or on failure.
     bool Next();
     // The error that ended the listing (ERROR_NO_MORE_FILES at a normal end,
@@ -68,18 +79,14 @@ class Listing {
     bool EndedNormally() const { return !hasEntry_ && error_ == ERROR_NO_MORE_FILES; }
 
   private:
+    // The find record stays in here; callers see the typed entry only.
+    void Take(const WIN32_FIND_DATAW& data);
+
     std::wstring pattern_;
     UniqueFind find_;
-    WIN32_FIND_DATAW entry_{};
+    ListedEntry entry_;
     bool hasEntry_ = false;
     DWORD error_ = 0;
 };
-
-inline bool IsFolder(const WIN32_FIND_DATAW& entry) {
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-inline bool IsFolderLink(const WIN32_FIND_DATAW& entry) {
-    return IsFolder(entry) && (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
 
 }  // namespace platform

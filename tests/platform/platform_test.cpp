@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,7 @@ TEST(ReadBytes, DeliversFewerAtTheEndAndSeeksMove) {
 std::vector<std::wstring> ListNames(platform::Listing& listing) {
     std::vector<std::wstring> names;
     for (bool more = listing.HasEntry(); more; more = listing.Next()) {
-        names.push_back(listing.Entry().cFileName);
+        names.push_back(listing.Entry().name);
     }
     return names;
 }
@@ -105,6 +106,47 @@ TEST(Listing, GivesEveryEntryThenEndsNormally) {
     EXPECT_EQ(listing.Error(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L".", L"..", L"b.dat", L"folder", L"hidden.dat"}));
+}
+
+TEST(Listing, TypesEachEntry) {
+    TempFolder dir;
+    WriteBytes(dir / L"ro.dat", "12345");
+    SetFileAttributesW((dir / L"ro.dat").c_str(), FILE_ATTRIBUTE_READONLY);
+    testsupport::MakeFolders(dir / L"folder");
+    WriteBytes(dir / L"outside\\canary.dat", "c");
+    ASSERT_TRUE(testsupport::MakeFolderLink(dir / L"outside", dir / L"link"));
+    {
+        // Beyond 4 GiB, so the size needs both halves of the find record (sparse here).
+        platform::UniqueFile big(CreateFileW((dir / L"big.dat").c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(big.IsValid());
+        LARGE_INTEGER end;
+        end.QuadPart = 5'000'000'123LL;
+        ASSERT_TRUE(SetFilePointerEx(big.Get(), end, nullptr, FILE_BEGIN) &&
+                    SetEndOfFile(big.Get()));
+    }
+    struct Seen {
+        bool folder, link, readOnly;
+        std::int64_t size;
+        bool operator==(const Seen&) const = default;
+    };
+    std::map<std::wstring, Seen> seen;
+    platform::Listing listing(dir / L"*");
+    for (bool more = listing.HasEntry(); more; more = listing.Next()) {
+        const platform::ListedEntry& e = listing.Entry();
+        if (e.name != L"." && e.name != L".." && e.name != L"outside") {
+            seen[e.name] = {e.folder, e.link, e.readOnly, e.folder ? 0 : e.size};
+            EXPECT_EQ(e.IsFolderLink(), e.name == L"link") << testing::PrintToString(e.name);
+        }
+    }
+    const std::map<std::wstring, Seen> expected = {
+        {L"ro.dat", {false, false, true, 5}},
+        {L"folder", {true, false, false, 0}},
+        {L"link", {true, true, false, 0}},
+        {L"big.dat", {false, false, false, 5'000'000'123LL}},
+    };
+    EXPECT_TRUE(seen == expected);
+    SetFileAttributesW((dir / L"ro.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(Listing, AFailureHalfwayIsNotANormalEnd) {
