@@ -66,15 +66,19 @@ std::int64_t FileSizeByName(const std::wstring& name, DWORD* error) {
         }
         return -1;
     }
-    // No "insert a disk" box for a name on an empty drive.
-    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    WIN32_FIND_DATAW data{};
-    UniqueFind find(FindFirstFileW(name.c_str(), &data));
-    DWORD findError = find ? 0 : GetLastError();
-    SetErrorMode(oldMode);
-    if (!find) {
+    // No "insert a disk" box for a name on an empty drive. The thread's own
+    // mode: the process's would cost a system call per file.
+    DWORD oldMode = 0;
+    const bool modeSet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode) != 0;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const bool found = GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) != 0;
+    const DWORD lookupError = found ? 0 : GetLastError();
+    if (modeSet) {
+        SetThreadErrorMode(oldMode, nullptr);
+    }
+    if (!found) {
         if (error != nullptr) {
-            *error = findError;
+            *error = lookupError;
         }
         return -1;
     }

@@ -26,11 +26,12 @@ long ReadBytes(const UniqueFile& file, void* buffer, unsigned long count);
 bool SeekFromStart(const UniqueFile& file, long offset);
 bool SeekForward(const UniqueFile& file, long offset);
 
-// The size of the file that the name matches, looked up through the folder
-// listing (so it works on a file another process holds open) with the system's
-// critical-error box suppressed. -1 when nothing matches, the match is a
-// folder, or the name ends in ":" or ":\" (a bare drive). With error given,
-// it receives the lookup's error code when the lookup itself failed, else 0.
+// The size of the file with exactly this name: its attributes are read by
+// path (no wildcard matching, no directory search, and it works on a file
+// another process holds open), with the system's critical-error box
+// suppressed. -1 when there is no such file, it is a folder, or the name ends
+// in ":" or ":\" (a bare drive). With error given, it receives the lookup's
+// error code when the lookup itself failed, else 0.
 std::int64_t FileSizeByName(const std::wstring& name, DWORD* error = nullptr);
 
 // The form of folder + "\" + name that the system takes literally ("\\?\"):

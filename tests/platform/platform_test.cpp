@@ -42,6 +42,91 @@ TEST(FileSizeByName, Table) {
     }
 }
 
+// The size lookup as it once was, through a directory search: the reference
+// that the exact lookup must agree with wherever the name holds no wildcard.
+std::int64_t SizeByDirectorySearch(const std::wstring& name, DWORD& error) {
+    error = 0;
+    if (name.ends_with(L":") || name.ends_with(L":\\")) {
+        return -1;
+    }
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    WIN32_FIND_DATAW data{};
+    platform::UniqueFind find(FindFirstFileW(name.c_str(), &data));
+    error = find ? 0 : GetLastError();
+    SetErrorMode(oldMode);
+    if (!find || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return -1;
+    }
+    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// What the cleaning run makes of a failed lookup: the file is gone, or the
+// lookup failed for another reason.
+bool Gone(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_NO_MORE_FILES;
+}
+
+TEST(FileSizeByName, AgreesWithTheDirectorySearchButMatchesNoWildcard) {
+    TempFolder dir;
+    WriteBytes(dir / L"five.dat", "12345");
+    WriteBytes(dir / L"empty.dat", "");
+    WriteBytes(dir / L"sub\\inner.dat", "x");
+    WriteBytes(dir / L"held.dat", std::string(1234, 'h'));
+    HeldOpenFile held(dir / L"held.dat");
+    ASSERT_TRUE(held.Holding());
+    const std::wstring exact = L"\\\\?\\" + dir.Path();
+
+    struct Case {
+        std::wstring name;
+        std::int64_t size;
+    } const agreeing[] = {
+        {dir / L"five.dat", 5},
+        {dir / L"FIVE.DAT", 5},
+        {dir / L"five.dat.", 5},  // the system drops a trailing dot...
+        {exact + L"\\five.dat", 5},
+        {dir / L"empty.dat", 0},
+        {dir / L"held.dat", 1234},
+        {dir / L"missing.dat", -1},
+        {dir / L"nowhere\\missing.dat", -1},
+        {dir / L"five.dat\\", -1},
+        {dir / L"sub", -1},
+        {dir.Path(), -1},
+        {L"C:", -1},
+        {L"C:\\", -1},
+        {L"Z:\\no\\such\\file", -1},
+    };
+    for (const Case& c : agreeing) {
+        DWORD error = 0, referenceError = 0;
+        EXPECT_EQ(platform::FileSizeByName(c.name, &error), c.size)
+            << testing::PrintToString(c.name);
+        EXPECT_EQ(SizeByDirectorySearch(c.name, referenceError), c.size)
+            << testing::PrintToString(c.name);
+        EXPECT_EQ(Gone(error), Gone(referenceError)) << testing::PrintToString(c.name);
+    }
+    // The search took the last part of the name as a pattern and matched
+    // another file: a wildcard, or a trailing dot that the exact form keeps.
+    // The exact lookup finds no file of that name; for a wildcard it says it
+    // could not look, so the run leaves such a file alone.
+    struct Differing {
+        std::wstring name;
+        bool gone;
+    } const differing[] = {
+        {dir / L"fi*.dat", false},
+        {dir / L"fi?e.dat", false},
+        {dir / L"*.dat", false},
+        {exact + L"\\five.dat.", true},
+    };
+    for (const Differing& c : differing) {
+        DWORD error = 0, referenceError = 0;
+        EXPECT_GE(SizeByDirectorySearch(c.name, referenceError), 0)
+            << testing::PrintToString(c.name);
+        EXPECT_EQ(platform::FileSizeByName(c.name, &error), -1) << testing::PrintToString(c.name);
+        EXPECT_NE(error, 0u) << testing::PrintToString(c.name);
+        EXPECT_EQ(Gone(error), c.gone) << testing::PrintToString(c.name);
+    }
+}
+
 TEST(FileSizeByName, SeesAFileHeldOpenByAnotherProcess) {
     TempFolder dir;
     WriteBytes(dir / L"held.dat", std::string(1234, 'h'));
