@@ -136,6 +136,71 @@ std::wstring CurrentFolder() {
     return folder;
 }
 
+namespace {
+PathKind KindOfAttributes(DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return PathKind::File;
+    }
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? PathKind::FolderLink
+                                                            : PathKind::Folder;
+}
+
+PathKind KindOfFailure(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
+                                                                          : PathKind::Unknown;
+}
+
+// What Windows reports for a path that would have to be followed through a
+// reparse point (not in every SDK's headers).
+constexpr DWORD kErrorReparsePointEncountered = 4395;
+}  // namespace
+
+PathKind KindOfPath(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return KindOfFailure(GetLastError());
+    }
+    return KindOfAttributes(attributes);
+}
+
+UniqueFile HoldFolder(const std::wstring& path, PathKind& kind) {
+    kind = PathKind::Unknown;
+    if (InjectedFault(Operation::HoldFolder, path) != 0) {
+        return UniqueFile();
+    }
+    // Asked for the listing right, not for attributes alone: the system
+    // applies the share mode only to an open that asks for data access, and
+    // only the share mode keeps the folder from being renamed.
+    UniqueFile folder(
+        CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!folder) {
+        kind = KindOfFailure(GetLastError());
+        return UniqueFile();
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder.Get(), &info)) {
+        return UniqueFile();
+    }
+    kind = KindOfAttributes(info.dwFileAttributes);
+    if (kind == PathKind::Folder) {
+        // Wine opens what a link points to even when asked for the link
+        // itself, so there the handle cannot show a link; the path's own
+        // attributes, read once the handle is held, can.
+        kind = KindOfPath(path);
+    }
+    if (kind != PathKind::Folder) {
+        if (kind == PathKind::File) {
+            SetLastError(ERROR_DIRECTORY);
+        } else if (kind == PathKind::FolderLink) {
+            SetLastError(kErrorReparsePointEncountered);
+        }
+        return UniqueFile();
+    }
+    return folder;
+}
+
 bool ClearAttributes(const std::wstring& name) {
     if (InjectedFault(Operation::SetAttributes, name) != 0) {
         return false;
@@ -157,13 +222,19 @@ bool RemoveFolder(const std::wstring& name) {
     return RemoveDirectoryW(name.c_str()) != 0;
 }
 
-Listing::Listing(const std::wstring& pattern) : pattern_(pattern) {
-    if (InjectedFault(Operation::FindFirst, pattern_) != 0) {
+Listing::Listing(const std::wstring& pattern) {
+    if (InjectedFault(Operation::FindFirst, pattern) != 0) {
         error_ = GetLastError();
         return;
     }
+    // The pattern names the listing to a fault hook only: a removal holds one
+    // listing per level of the tree, and copies of every level's path would
+    // make its memory grow with the square of the depth.
+    if (FaultHookInstalled()) {
+        pattern_ = pattern;
+    }
     WIN32_FIND_DATAW data;
-    find_.Reset(FindFirstFileW(pattern_.c_str(), &data));
+    find_.Reset(FindFirstFileW(pattern.c_str(), &data));
     if (!find_) {
         error_ = GetLastError();
         return;

@@ -46,6 +46,27 @@ bool SetCurrentFolder(const std::wstring& folder);
 std::wstring FullPath(const std::wstring& path);
 std::wstring CurrentFolder();
 
+// What a path names as it is now, a link at its end not followed.
+enum class PathKind {
+    Missing,     // nothing (the error is ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND)
+    File,        // a file, or a link to one
+    FolderLink,  // a symbolic link or junction to a folder
+    Folder,      // a real folder
+    Unknown,     // it could not be looked at (GetLastError tells why)
+};
+
+// What the path names now, from its attributes; nothing is kept open.
+PathKind KindOfPath(const std::wstring& path);
+
+// Opens the folder at path and holds it until the handle is closed: without
+// delete sharing, so that meanwhile it cannot be renamed, replaced or
+// removed, while other programs can still read and write inside it. Whether
+// it is a folder is decided on what path names at the time of the open, not
+// on an earlier listing; kind tells what was found. The handle is valid only
+// for PathKind::Folder; otherwise GetLastError tells why (ERROR_DIRECTORY for
+// a file).
+UniqueFile HoldFolder(const std::wstring& path, PathKind& kind);
+
 // Attributes to none: read-only, hidden, system and archive cleared.
 bool ClearAttributes(const std::wstring& name);
 bool RemoveFile(const std::wstring& name);

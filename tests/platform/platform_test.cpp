@@ -256,6 +256,60 @@ TEST(Listing, NoFirstEntry) {
     EXPECT_FALSE(missing.Next());
 }
 
+TEST(HoldFolder, DecidesOnWhatThePathNamesNow) {
+    TempFolder dir;
+    testsupport::MakeFolders(dir / L"folder");
+    WriteBytes(dir / L"file.dat", "f");
+    WriteBytes(dir / L"outside\\canary.dat", "c");
+    ASSERT_TRUE(testsupport::MakeFolderLink(dir / L"outside", dir / L"link"));
+    using platform::PathKind;
+    struct Case {
+        std::wstring path;
+        PathKind kind;
+        DWORD error;  // when it is not held
+    } const cases[] = {
+        {dir / L"folder", PathKind::Folder, 0},
+        {L"\\\\?\\" + dir / L"folder", PathKind::Folder, 0},
+        {dir / L"file.dat", PathKind::File, ERROR_DIRECTORY},
+        // Wine opens the folder a link points to even when asked for the link
+        // itself; the link must still be told apart.
+        {dir / L"link", PathKind::FolderLink, 4395},
+        {dir / L"missing", PathKind::Missing, ERROR_FILE_NOT_FOUND},
+        {dir / L"missing\\deeper", PathKind::Missing, ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        PathKind kind = PathKind::Unknown;
+        platform::UniqueFile held = platform::HoldFolder(c.path, kind);
+        const DWORD error = GetLastError();
+        EXPECT_EQ(kind, c.kind) << testing::PrintToString(c.path);
+        EXPECT_EQ(held.IsValid(), c.kind == PathKind::Folder) << testing::PrintToString(c.path);
+        if (!held) {
+            EXPECT_EQ(error, c.error) << testing::PrintToString(c.path);
+        }
+        EXPECT_EQ(platform::KindOfPath(c.path), c.kind) << testing::PrintToString(c.path);
+    }
+}
+
+TEST(HoldFolder, AHeldFolderCannotBeRenamedOrRemovedButItsContentsCan) {
+    TempFolder dir;
+    testsupport::MakeFolders(dir / L"held");
+    const std::wstring held = dir / L"held", moved = dir / L"moved";
+    platform::PathKind kind;
+    platform::UniqueFile hold = platform::HoldFolder(held, kind);
+    ASSERT_TRUE(hold.IsValid());
+    EXPECT_FALSE(MoveFileW(held.c_str(), moved.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(RemoveDirectoryW(held.c_str()));
+    WriteBytes(held + L"\\inside.dat", "x");
+    EXPECT_TRUE(DeleteFileW((held + L"\\inside.dat").c_str()));
+    // A second hold, as a nested walk of the same folder would take, is no conflict.
+    platform::PathKind again;
+    EXPECT_TRUE(platform::HoldFolder(held, again).IsValid());
+
+    hold.Reset();
+    EXPECT_TRUE(MoveFileW(held.c_str(), moved.c_str()));
+}
+
 TEST(ReadEnvironmentVariable, WholeValueOrEmpty) {
     const std::wstring longValue(5000, L'v');
     testsupport::ScopedEnvironmentVariable set(L"ORVT_LONG", longValue.c_str());
