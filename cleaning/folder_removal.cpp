@@ -103,6 +103,11 @@ int RemoveFolderTree(const std::wstring& root, DWORD* error) {
         if (IsDotEntry(entry.name.c_str())) {
             continue;
         }
+        // A name that no path can express cannot be removed by its name, and
+        // a path built from it would act on some other entry.
+        if (!platform::IsExpressibleName(entry.name)) {
+            return Fail(error, ERROR_INVALID_NAME);
+        }
         path.resize(level.length);
         path += L'\\';
         path += entry.name;
@@ -159,6 +164,11 @@ bool MeasureFolderTree(const std::wstring& root, std::int64_t& files, std::int64
             continue;
         }
         if (entry.folder) {
+            // Not entered by a name that no path can express.
+            if (!platform::IsExpressibleName(entry.name)) {
+                complete = false;
+                continue;
+            }
             path.resize(level.length);
             path += L'\\';
             path += entry.name;

@@ -18,17 +18,18 @@ int IsDotEntry(const wchar_t* name);
 // all. Each folder is judged as it is when the removal enters it, not by the
 // listing that named it, and held while it is emptied so that it cannot be
 // swapped for a link meanwhile; a link, found in a listing or in a folder's
-// place, is removed as a link and never entered. Nonzero when the folder is
-// gone, 0 when any step failed; what was removed before the failure stays
-// removed.
+// place, is removed as a link and never entered. An entry whose name no path
+// can express is never acted on: the removal stops there (ERROR_INVALID_NAME).
+// Nonzero when the folder is gone, 0 when any step failed; what was removed
+// before the failure stays removed.
 int RemoveFolderTree(const std::wstring& path);
 // The same; on failure error receives the system's error code of the step that failed.
 int RemoveFolderTree(const std::wstring& path, DWORD* error);
 
 // Adds the files below path at any depth and their bytes to files and bytes,
 // without entering folder links and without changing anything (for reports).
-// False when some listing in the tree could not be read to its end: the
-// counts are then too low.
+// False when some listing in the tree could not be read to its end, or a
+// folder's name could not be expressed as a path: the counts are then too low.
 bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes);
 
 }  // namespace cleaning

@@ -76,10 +76,22 @@ std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder) {
 }
 
 int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts) {
-    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts);
+    std::optional<platform::FileIdentity> loaded;
+    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts, loaded);
 }
 
 int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts) {
+    std::optional<platform::FileIdentity> loaded;
+    return LoadAccountRegister(dataFolder, accounts, loaded);
+}
+
+int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts,
+                        std::optional<platform::FileIdentity>& loaded) {
+    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts, loaded);
+}
+
+int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
+                        std::optional<platform::FileIdentity>& loaded) {
     const std::wstring path = dataFolder + L"ORVW.AVS";
     platform::UniqueFile file = platform::OpenExclusiveForReading(path);
     if (!file) {
@@ -90,8 +102,8 @@ int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry
         return -1;
     }
     try {
-        std::vector<AccountEntry> loaded;
-        loaded.reserve(static_cast<size_t>(records));
+        std::vector<AccountEntry> decoded;
+        decoded.reserve(static_cast<size_t>(records));
         // Whole records in large reads: a few system calls for any register.
         constexpr std::int64_t kRecordsPerRead = 4096;
         std::vector<unsigned char> chunk(
@@ -104,14 +116,17 @@ int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry
                 return -1;  // shorter than its size said, or unreadable
             }
             for (std::int64_t i = 0; i < count; ++i) {
-                loaded.push_back(DecodeRecord(chunk.data() + i * kRegisterRecordSize));
+                decoded.push_back(DecodeRecord(chunk.data() + i * kRegisterRecordSize));
             }
             done += count;
         }
-        accounts = std::move(loaded);
+        accounts = std::move(decoded);
     } catch (const std::bad_alloc&) {
         return -1;
     }
+    // Taken from the handle that was read: the file the loader got, whatever
+    // the case of its name.
+    loaded = platform::IdentityOf(file);
     return 0;
 }
 

@@ -126,6 +126,9 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 std::wstring CurrentFolder() {
+    if (InjectedFault(Operation::ReadCurrentFolder, {}) != 0) {
+        return {};
+    }
     DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed == 0) {
         return {};
@@ -134,6 +137,45 @@ std::wstring CurrentFolder() {
     DWORD length = GetCurrentDirectoryW(needed, folder.data());
     folder.resize(length < needed ? length : 0);
     return folder;
+}
+
+bool IsExpressibleName(std::wstring_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (wchar_t c : name) {
+        if (c < 0x20 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::optional<FileIdentity> IdentityOf(const UniqueFile& file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.Get(), &info)) {
+        return std::nullopt;
+    }
+    return FileIdentity{
+        info.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<FileIdentity> IdentityByName(const std::wstring& path) {
+    // Attributes alone: an open that asks for no data access meets no share
+    // mode, so a file held without sharing is still reached.
+    UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) {
+        return std::nullopt;
+    }
+    return IdentityOf(file);
 }
 
 namespace {
@@ -149,10 +191,6 @@ PathKind KindOfFailure(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
                                                                           : PathKind::Unknown;
 }
-
-// What Windows reports for a path that would have to be followed through a
-// reparse point (not in every SDK's headers).
-constexpr DWORD kErrorReparsePointEncountered = 4395;
 }  // namespace
 
 PathKind KindOfPath(const std::wstring& path) {

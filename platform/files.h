@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/handle.h"
 
@@ -44,7 +46,36 @@ bool SetCurrentFolder(const std::wstring& folder);
 // The absolute form of a path, resolved against the current directory; the
 // path itself when the system cannot resolve it.
 std::wstring FullPath(const std::wstring& path);
+// The current directory; empty when it cannot be read (GetLastError tells why).
 std::wstring CurrentFolder();
+
+// Whether a Windows path can name the listed entry. A name holding "\\", "/",
+// ":", "*", "?", "\"", "<", ">", "|" or a control character can reach a
+// listing from Unix-side or network file systems, but any path built from it
+// names something else (another entry, a stream, a pattern) or nothing.
+bool IsExpressibleName(std::wstring_view name);
+
+// Whether two names are one to the file system, which ignores case.
+bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b);
+
+// Which file an open handle or a path leads to: the volume's serial number
+// and the file's index on it. Two names with the same identity are the same
+// file, whatever their case or route.
+struct FileIdentity {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of an open file; nothing when the system cannot tell it.
+std::optional<FileIdentity> IdentityOf(const UniqueFile& file);
+// The identity of the file the path names, opened for its attributes only
+// (so it works on a file another process holds open); nothing when it cannot
+// be opened (GetLastError tells why).
+std::optional<FileIdentity> IdentityByName(const std::wstring& path);
+
+// What Windows reports for a path that would lead through a reparse point.
+inline constexpr DWORD kErrorReparsePointEncountered = 4395;
 
 // What a path names as it is now, a link at its end not followed.
 enum class PathKind {

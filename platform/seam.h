@@ -21,6 +21,7 @@ enum class Operation {
     RemoveFolder,
     SetCurrentFolder,
     HoldFolder,
+    ReadCurrentFolder,
 };
 
 // Called before the real operation with the name it acts on (the pattern for

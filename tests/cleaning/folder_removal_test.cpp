@@ -137,6 +137,24 @@ TEST(RemoveFolderTree, NeverEntersAFolderLink) {
     EXPECT_EQ(testsupport::ReadAllBytes(dir / L"outside\\canary.dat"), "alive");
 }
 
+TEST(RemoveFolderTree, StopsAtANameNoPathCanExpress) {
+    // One name, made from the Unix side: a path built from it leads out of
+    // the folder, to keep.dat beside it.
+    TempFolder dir;
+    WriteBytes(dir / L"keep.dat", "keep");
+    WriteBytes(dir / L"sub\\z.dat", "z");
+    ASSERT_TRUE(testsupport::WriteFileUnix(dir / L"sub", L"..\\keep.dat", "junk"));
+    DWORD error = 0;
+    EXPECT_EQ(RemoveFolderTree(dir / L"sub", &error), 0);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_NAME));
+    EXPECT_EQ(TreeListing(dir.Path()),
+              (Names{L"keep.dat", L"sub\\", L"sub\\..\\keep.dat", L"sub\\z.dat"}));
+    // Measured, it counts as the file it is, and the counts are whole.
+    std::int64_t files = 0, bytes = 0;
+    EXPECT_TRUE(cleaning::MeasureFolderTree(dir / L"sub", files, bytes));
+    EXPECT_EQ(files, 2);
+}
+
 // Runs work on a thread with 32 KiB of stack left, less than the smallest
 // thread Windows makes (a 64 KiB reservation). Wine gives every thread at
 // least 1 MiB, so the rest is used up before the work starts.

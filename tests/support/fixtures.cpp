@@ -41,7 +41,21 @@ TempFolder::TempFolder() {
     }
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+namespace {
+bool RunUnix(const std::string& command);
+}  // namespace
+
+TempFolder::~TempFolder() {
+    RemoveTree(path_);
+    // Names that no Windows path can express (made from the Unix side) can
+    // only go from there.
+    if (Exists(path_)) {
+        const std::string unixPath = UnixPath(path_);
+        if (unixPath.find("/orvt") != std::string::npos) {
+            RunUnix("/bin/rm -rf \"" + unixPath + "\"");
+        }
+    }
+}
 
 std::wstring TempFolder::operator/(std::wstring_view relative) const {
     return path_ + L"\\" + std::wstring(relative);
