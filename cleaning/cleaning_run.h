@@ -83,9 +83,10 @@ enum class Standing {
     // file or folder: never judged and never acted on, left where it is.
     // reason: SizeLookupFailed, with error ERROR_INVALID_NAME.
     UnexpressibleName,
-    // The account register that was loaded, stored under another case than
-    // "ORVW.AVS", which the rules alone would delete: always kept.
-    // reason: ByRule, with rule KeptName.
+    // The account register, in the data folder's walk, where the rules
+    // alone would delete it (stored under another case than "ORVW.AVS", or
+    // emptied since it was loaded): always kept. reason: ByRule, with rule
+    // KeptName.
     LoadedRegister,
 };
 
