@@ -43,6 +43,8 @@ TempFolder::TempFolder() {
 
 namespace {
 bool RunUnix(const std::string& command);
+template <typename Condition>
+bool WaitUntil(Condition condition);
 }  // namespace
 
 TempFolder::~TempFolder() {
@@ -51,8 +53,9 @@ TempFolder::~TempFolder() {
     // only go from there.
     if (Exists(path_)) {
         const std::string unixPath = UnixPath(path_);
-        if (unixPath.find("/orvt") != std::string::npos) {
-            RunUnix("/bin/rm -rf \"" + unixPath + "\"");
+        if (unixPath.find("/orvt") != std::string::npos &&
+            RunUnix("/bin/rm -rf \"" + unixPath + "\"")) {
+            WaitUntil([this] { return !Exists(path_); });
         }
     }
 }
