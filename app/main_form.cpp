@@ -141,7 +141,7 @@ void TForm1::bStartClick() { CleanDataFolder(); }
 int TForm1::LocateInstallation() { return host::LocateInstallation(DataFolder, ProgramFolder); }
 
 int TForm1::LoadAccountRegister() {
-    if (host::LoadAccountRegister(DataFolder, Accounts) < 0) {
+    if (host::LoadAccountRegister(DataFolder, Accounts, registerFile_) < 0) {
         return -1;
     }
     accountIndex_ = cleaning::AccountIndex(Accounts);
@@ -159,5 +159,5 @@ void TForm1::CleanDataFolder() {
         return;
     }
     FormDialogs dialogs(Handle());
-    cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs);
+    cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs, registerFile_);
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cleaning/entry_rules.h"
 #include "host/account_register.h"
+#include "platform/files.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -58,6 +60,9 @@ class TForm1 : public ui::Form {
 
     cleaning::AccountIndex accountIndex_;
     bool registerLoaded_ = false;
+    // Which file the register was read from: the cleaning run keeps it
+    // under whatever case its name has.
+    std::optional<platform::FileIdentity> registerFile_;
 };
 
 // The one instance, created and owned by the application.

@@ -1,13 +1,18 @@
 // Prints the time of a cleaning run over data folders of 10,000 and 100,000
-// files, the time of "cmd /c rd /s /q" over an identical tree under the same
-// system, their ratio, and the process's peak memory after each size.
+// files beside the least work that does the same job on an identical tree
+// (one listing per folder, the size lookup per walked file, the attribute
+// clear and deletion per entry that goes, nothing else), their ratio, the time
+// of "cmd /c rd /s /q" over a third identical tree, and the process's peak
+// memory after each size.
 #include <windows.h>
 #include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
@@ -105,6 +110,74 @@ double TimeRd(const std::wstring& folder, DWORD limitMs) {
     return seconds;
 }
 
+// Which entries of the two walked folders go: what a preview of the same
+// tree reports, gathered before the floor is timed so that deciding costs it
+// nothing.
+class Goes : public cleaning::RunObserver {
+  public:
+    void OnEntry(const cleaning::EntryReport& entry) override {
+        if (entry.remove) {
+            names.insert({entry.walk, entry.name});
+        }
+    }
+    void OnListingFailed(int, DWORD) override {}
+    std::set<std::pair<int, std::wstring>> names;
+};
+
+// The floor inside a subfolder that goes: one listing per folder, every entry
+// deleted (read-only files cleared first), the folder removed.
+bool RemoveWhole(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool ok = true;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        const std::wstring path = folder + L"\\" + name;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            ok = RemoveWhole(path) && ok;
+        } else {
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+                SetFileAttributesW(path.c_str(), 0);
+            }
+            ok = DeleteFileW(path.c_str()) && ok;
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return RemoveDirectoryW(folder.c_str()) && ok;
+}
+
+// The floor of one walk: one listing, the size lookup per file, the clear and
+// deletion of what goes.
+void FloorWalk(const std::wstring& folder, int walk, const Goes& goes, int& files, int& folders) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::wstring name = data.cFileName;
+        const bool go = goes.names.count({walk, name}) != 0;
+        const std::wstring path = folder + L"\\" + name;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            folders += go && RemoveWhole(path) ? 1 : 0;
+            continue;
+        }
+        WIN32_FILE_ATTRIBUTE_DATA attributes;
+        GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes);
+        if (go) {
+            SetFileAttributesW(path.c_str(), 0);
+            files += DeleteFileW(path.c_str()) ? 1 : 0;
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
 size_t PeakMemory() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
@@ -133,6 +206,7 @@ int main(int argc, char** argv) {
     for (int files : sizes) {
         testsupport::TempFolder root;
         BuildTree(root / L"clean", files);
+        BuildTree(root / L"floor", files);
         BuildTree(root / L"rd", files);
 
         AlwaysYes dialogs;
@@ -144,6 +218,17 @@ int main(int argc, char** argv) {
         std::printf(
             "%6d files: cleaning run %7.2f s (%d files, %d folders deleted); peak memory %zu KiB\n",
             files, clean, counts.FilesDeleted, counts.FoldersDeleted, PeakMemory() / 1024);
+
+        Goes goes;
+        cleaning::WalkDataFolder(root / L"floor", accounts, cleaning::RunMode::Preview, &goes);
+        platform::SetCurrentFolder(oldCurrent);
+        int floorFiles = 0, floorFolders = 0;
+        start = std::chrono::steady_clock::now();
+        FloorWalk(root / L"floor", 0, goes, floorFiles, floorFolders);
+        FloorWalk(root / L"floor\\BACKUP", 1, goes, floorFiles, floorFolders);
+        double floor = Seconds(start);
+        std::printf("%6d files: least work %7.2f s (%d files, %d folders deleted); ratio %.2f\n",
+                    files, floor, floorFiles, floorFolders, clean / floor);
         const DWORD limitMs = 600000;
         double rd = TimeRd(root / L"rd", limitMs);
         if (rd < 0) {

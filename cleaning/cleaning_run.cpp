@@ -1,5 +1,7 @@
 #include "cleaning/cleaning_run.h"
 
+#include <algorithm>
+
 #include "cleaning/folder_removal.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -10,11 +12,51 @@ namespace cleaning {
 const wchar_t kWarningText[] =
     L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du fortsätta?";
 
+namespace {
+// A name as the summary box shows it, on its line: the control characters a
+// name from a Unix-side file system may hold become "?".
+std::wstring Printable(std::wstring name) {
+    for (wchar_t& c : name) {
+        if (c < 0x20) {
+            c = L'?';
+        }
+    }
+    return name;
+}
+}  // namespace
+
 std::wstring SummaryText(const RunCounts& counts) {
-    return L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta\n"
-           L"Antalet raderade filer: " +
-           std::to_wstring(counts.FilesDeleted) + L"\nAntalet raderade mappar: " +
-           std::to_wstring(counts.FoldersDeleted);
+    std::wstring text =
+        L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta\n"
+        L"Antalet raderade filer: " +
+        std::to_wstring(counts.FilesDeleted) + L"\nAntalet raderade mappar: " +
+        std::to_wstring(counts.FoldersDeleted);
+    if (counts.EntriesLeft > 0) {
+        text += L"\n" + std::to_wstring(counts.EntriesLeft) +
+                (counts.EntriesLeft == 1 ? L" fil eller mapp" : L" filer eller mappar") +
+                L" kunde inte raderas och finns kvar";
+        for (std::size_t i = 0; i < counts.FirstLeft.size(); ++i) {
+            text += (i == 0 ? L": " : L", ") + Printable(counts.FirstLeft[i]);
+        }
+        if (!counts.FirstLeft.empty() &&
+            static_cast<std::size_t>(counts.EntriesLeft) > counts.FirstLeft.size()) {
+            text += L", …";
+        }
+        text += L".";
+    }
+    if (counts.WalkIncomplete) {
+        text += L"\nDatamappen kunde inte gås igenom helt, så mer kan finnas kvar.";
+    }
+    return text;
+}
+
+bool LeftBehind(const EntryReport& entry) {
+    return entry.reason == Reason::SizeLookupFailed ||
+           entry.standing == Standing::UnexpressibleName || entry.outcome == Outcome::Failed;
+}
+
+std::wstring PathInDataFolder(const EntryReport& entry) {
+    return (entry.walk == 1 ? L"BACKUP\\" : L"") + entry.name + (entry.isFolder ? L"\\" : L"");
 }
 
 namespace {
@@ -27,56 +69,127 @@ bool LookupFailedForAnotherReason(std::int64_t size, DWORD error) {
            error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES;
 }
 
+constexpr wchar_t kRegisterName[] = L"ORVW.AVS";
+
+// The folder path with name appended, a backslash between them.
+std::wstring Below(const std::wstring& folder, const wchar_t* name) {
+    std::wstring path = folder;
+    if (path.back() != L'\\' && path.back() != L'/') {
+        path += L'\\';
+    }
+    return path + name;
+}
+
+// Which file of the data folder is the account register: the one that was
+// loaded, and the one its path names when the run starts (the host's own,
+// should it have been replaced since).
+struct RegisterFiles {
+    std::vector<platform::FileIdentity> identities;
+    // The path's file could not be told: every look-alike name is kept.
+    bool unknown = false;
+};
+
+RegisterFiles FindRegisterFiles(const std::wstring& data,
+                                const std::optional<platform::FileIdentity>& loaded) {
+    RegisterFiles files;
+    if (loaded) {
+        files.identities.push_back(*loaded);
+    }
+    const std::optional<platform::FileIdentity> named =
+        platform::IdentityByName(Below(data, kRegisterName));
+    if (named) {
+        files.identities.push_back(*named);
+    } else {
+        const DWORD error = GetLastError();
+        files.unknown = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    }
+    return files;
+}
+
 class Walk {
   public:
-    Walk(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts)
-        : accounts_(accounts), mode_(mode), observer_(observer), counts_(counts) {}
+    Walk(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts,
+         RegisterFiles registerFiles)
+        : accounts_(accounts),
+          mode_(mode),
+          observer_(observer),
+          counts_(counts),
+          register_(std::move(registerFiles)) {}
 
+    // Makes the folder current and walks it; tells how the walk began.
+    void WalkFolder(int walk, const std::wstring& folder) {
+        if (!platform::SetCurrentFolder(folder)) {
+            Begin(walk, folder, WalkStatus::NotEntered, GetLastError());
+            return;
+        }
+        folder_ = platform::CurrentFolder();
+        if (folder_.empty()) {
+            Begin(walk, folder, WalkStatus::FolderUnreadable, GetLastError());
+            return;
+        }
+        Begin(walk, folder, WalkStatus::Walked, 0);
+        CleanCurrentFolder(walk);
+    }
+
+    void Begin(int walk, const std::wstring& folder, WalkStatus status, DWORD error) {
+        if (status == WalkStatus::NotEntered || status == WalkStatus::FolderUnreadable) {
+            counts_.WalkIncomplete = true;
+        }
+        if (observer_ != nullptr) {
+            observer_->OnWalkStatus(walk, folder, status, error);
+        }
+    }
+
+  private:
     // One walk over the current directory. Every action names its entry by
     // the exact path under the folder that is current, so the system cannot
     // rewrite a listed name into another entry's (a trailing dot or space, a
     // device name).
     void CleanCurrentFolder(int walk) {
-        folder_ = platform::CurrentFolder();
-        if (folder_.empty()) {
-            return;
-        }
+        walk_ = walk;
         platform::Listing listing(L"*.*");
         for (bool more = listing.HasEntry(); more; more = listing.Next()) {
+            const platform::ListedEntry& entry = listing.Entry();
+            if (entry.folder && (entry.name == L"." || entry.name == L"..")) {
+                continue;
+            }
             EntryReport report;
             report.walk = walk;
             report.folder = folder_;
-            report.name = listing.Entry().cFileName;
-            if (platform::IsFolder(listing.Entry())) {
-                if (report.name == L"." || report.name == L"..") {
-                    continue;
-                }
-                HandleFolder(listing.Entry(), report);
+            report.name = entry.name;
+            report.isFolder = entry.folder;
+            if (!platform::IsExpressibleName(entry.name)) {
+                // Any path built from it would name another entry or none.
+                report.standing = Standing::UnexpressibleName;
+                report.reason = Reason::SizeLookupFailed;
+                report.error = ERROR_INVALID_NAME;
+                report.bytes = entry.folder ? 0 : entry.size;
+            } else if (entry.folder) {
+                HandleFolder(entry, report);
             } else {
                 HandleFile(report);
             }
-            if (observer_ != nullptr) {
-                observer_->OnEntry(report);
-            }
+            Tell(report);
         }
-        if (observer_ != nullptr && !listing.EndedNormally()) {
-            observer_->OnListingFailed(walk, listing.Error());
+        if (!listing.EndedNormally()) {
+            counts_.WalkIncomplete = true;
+            if (observer_ != nullptr) {
+                observer_->OnListingFailed(walk, listing.Error());
+            }
         }
     }
 
-  private:
-    void HandleFolder(const WIN32_FIND_DATAW& entry, EntryReport& report) {
-        report.isFolder = true;
+    void HandleFolder(const platform::ListedEntry& entry, EntryReport& report) {
         if (report.name == L"BACKUP") {
             report.reason = Reason::Spared;
             return;
         }
         const std::wstring path = platform::ExactPath(folder_, report.name);
-        const bool link = platform::IsFolderLink(entry);
+        const bool link = entry.IsFolderLink();
         report.reason = link ? Reason::FolderLink : Reason::WholeFolder;
         report.remove = true;
         if (!link && observer_ != nullptr) {
-            MeasureFolderTree(path, report.filesInside, report.bytes);
+            report.countsIncomplete = !MeasureFolderTree(path, report.filesInside, report.bytes);
         }
         if (mode_ == RunMode::Preview) {
             ++counts_.FoldersDeleted;
@@ -108,6 +221,11 @@ class Walk {
         if (verdict.decision == EntryDecision::Keep) {
             return;
         }
+        if (walk_ == 0 && IsLoadedRegister(report.name, path)) {
+            report.standing = Standing::LoadedRegister;
+            report.rule = Rule::KeptName;
+            return;
+        }
         report.remove = true;
         if (mode_ == RunMode::Preview) {
             ++counts_.FilesDeleted;
@@ -119,6 +237,24 @@ class Walk {
         Settle(report, deleted, counts_.FilesDeleted);
     }
 
+    // The file system takes any case of "ORVW.AVS" for the register's name,
+    // so the register that was loaded may stand under a name that the rules,
+    // which compare exactly, would delete.
+    bool IsLoadedRegister(const std::wstring& name, const std::wstring& path) const {
+        if (!platform::SameNameIgnoringCase(name, kRegisterName)) {
+            return false;
+        }
+        if (register_.unknown) {
+            return true;
+        }
+        if (register_.identities.empty()) {
+            return false;  // there is no register in the data folder
+        }
+        const std::optional<platform::FileIdentity> identity = platform::IdentityByName(path);
+        return !identity || std::find(register_.identities.begin(), register_.identities.end(),
+                                      *identity) != register_.identities.end();
+    }
+
     static void Settle(EntryReport& report, bool done, std::int32_t& counter) {
         report.outcome = done ? Outcome::Deleted : Outcome::Failed;
         if (done) {
@@ -126,60 +262,106 @@ class Walk {
         }
     }
 
+    void Tell(const EntryReport& report) {
+        if (LeftBehind(report)) {
+            ++counts_.EntriesLeft;
+            if (counts_.FirstLeft.size() < kEntriesNamed) {
+                counts_.FirstLeft.push_back(PathInDataFolder(report));
+            }
+        }
+        if (observer_ != nullptr) {
+            observer_->OnEntry(report);
+        }
+    }
+
     const AccountIndex& accounts_;
     const RunMode mode_;
     RunObserver* const observer_;
     RunCounts& counts_;
+    const RegisterFiles register_;
     std::wstring folder_;
+    int walk_ = 0;
 };
 
-// The data folder's BACKUP subfolder. The host writes the data folder with
-// its closing backslash; without one, appending "BACKUP" would name a sibling
-// folder outside the data folder.
-std::wstring BackupFolder(const std::wstring& data) {
-    std::wstring backup = data;
-    if (backup.back() != L'\\' && backup.back() != L'/') {
-        backup += L'\\';
+WalkStatus StatusOf(platform::PathKind kind) {
+    switch (kind) {
+        case platform::PathKind::Missing:
+            return WalkStatus::Missing;
+        case platform::PathKind::File:
+            return WalkStatus::NotAFolder;
+        case platform::PathKind::FolderLink:
+            return WalkStatus::FolderLink;
+        case platform::PathKind::Folder:
+            return WalkStatus::Walked;
+        case platform::PathKind::Unknown:
+            break;
     }
-    return backup + L"BACKUP";
+    return WalkStatus::NotEntered;
+}
+
+DWORD ErrorOf(platform::PathKind kind) {
+    switch (kind) {
+        case platform::PathKind::File:
+            return ERROR_DIRECTORY;
+        case platform::PathKind::FolderLink:
+            return platform::kErrorReparsePointEncountered;
+        case platform::PathKind::Folder:
+            return 0;
+        default:
+            return GetLastError();
+    }
 }
 
 }  // namespace
 
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
-                         RunObserver* observer) {
+                         RunObserver* observer,
+                         const std::optional<platform::FileIdentity>& loadedRegister) {
     RunCounts counts;
     if (dataFolder.empty()) {
         return counts;  // no folder named: never "whatever is current"
     }
-    Walk walker(accounts, mode, observer, counts);
     // Resolved once: a relative data folder would otherwise be taken again
     // from inside itself once the first walk has made it current.
     const std::wstring data = platform::FullPath(dataFolder);
-    const std::wstring folders[] = {data, BackupFolder(data)};
-    for (int walk = 0; walk < 2; ++walk) {
-        // A walk runs only in the folder it could make current.
-        const bool entered = platform::SetCurrentFolder(folders[walk]);
-        const DWORD error = entered ? 0 : GetLastError();
-        if (observer != nullptr) {
-            observer->OnWalk(walk, folders[walk], entered, error);
-        }
-        if (entered) {
-            walker.CleanCurrentFolder(walk);
-        }
+    // The host writes the data folder with its closing backslash; without
+    // one, appending "BACKUP" would name a sibling outside the data folder.
+    const std::wstring backup = Below(data, L"BACKUP");
+    // What BACKUP is before anything changes: the first walk may delete a
+    // file or link of that name, and a preview must tell what a run does.
+    platform::PathKind backupKind = platform::KindOfPath(backup);
+    DWORD backupError = ErrorOf(backupKind);
+
+    Walk walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister));
+    walker.WalkFolder(0, data);
+
+    // Only a real folder is walked, as it is when the walk begins, and it is
+    // held while walked: a link there would take the walk, and its
+    // deletions, out of the data folder.
+    platform::UniqueFile held;
+    if (backupKind == platform::PathKind::Folder) {
+        held = platform::HoldFolder(backup, backupKind);
+        backupError = ErrorOf(backupKind);
     }
+    if (backupKind == platform::PathKind::Folder) {
+        walker.WalkFolder(1, backup);
+    } else {
+        walker.Begin(1, backup, StatusOf(backupKind), backupError);
+    }
+    held.Reset();
     platform::SetCurrentFolder(data);
     return counts;
 }
 
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
-                          RunDialogs& dialogs) {
+                          RunDialogs& dialogs,
+                          const std::optional<platform::FileIdentity>& loadedRegister) {
     platform::SimpleBeep();
     if (dialogs.AskToProceed(kWarningText) != kAnswerYes) {
         return {};
     }
-    const RunCounts counts =
-        WalkDataFolder(platform::ToWideText(dataFolder), accounts, RunMode::Delete, nullptr);
+    const RunCounts counts = WalkDataFolder(platform::ToWideText(dataFolder), accounts,
+                                            RunMode::Delete, nullptr, loadedRegister);
     platform::SimpleBeep();
     dialogs.ShowSummary(SummaryText(counts));
     return counts;

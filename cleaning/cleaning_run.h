@@ -6,10 +6,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cleaning/entry_rules.h"
 #include "platform/dialog_answer.h"
+#include "platform/files.h"
 
 namespace cleaning {
 
@@ -32,19 +35,33 @@ class RunDialogs {
 
 extern const wchar_t kWarningText[];
 
+// How many entries the summary names of those that stayed.
+inline constexpr std::size_t kEntriesNamed = 5;
+
 struct RunCounts {
     std::int32_t FilesDeleted = 0;
     std::int32_t FoldersDeleted = 0;
+    // What the run could not finish. EntriesLeft counts the entries that
+    // stayed although the rules do not keep them (see LeftBehind);
+    // FirstLeft names the first kEntriesNamed of them by their path in the
+    // data folder (see PathInDataFolder). WalkIncomplete: a walk could not
+    // go through the whole of its folder, or not begin (see WalkStatus).
+    std::int32_t EntriesLeft = 0;
+    std::vector<std::wstring> FirstLeft = {};
+    bool WalkIncomplete = false;
 };
 
-// The summary box's text for the two counts.
+// The summary box's text: the two counts, and when something stayed that
+// should have gone, or a walk could not be completed, a line that says so.
 std::wstring SummaryText(const RunCounts& counts);
 
 // The whole command: the question, both walks, the summary. dataFolder is
-// ANSI text ending with its backslash. Returns the counts (zero when the
-// answer was not Yes).
+// ANSI text ending with its backslash. loadedRegister: the identity of the
+// account register that was loaded (see WalkDataFolder). Returns the counts
+// (zero when the answer was not Yes).
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
-                          RunDialogs& dialogs);
+                          RunDialogs& dialogs,
+                          const std::optional<platform::FileIdentity>& loadedRegister = {});
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };
@@ -56,6 +73,22 @@ enum class Reason {
     Spared,            // the BACKUP subfolder: never removed
     WholeFolder,       // any other subfolder: removed with all it holds
     FolderLink,        // a link to a folder: removed as a link, never entered
+};
+
+// Entries that stand apart from Reason's cases. Told in a field of their own
+// so that a switch over Reason stays complete; reason then holds the nearest
+// of its cases for a reader that looks at reason alone.
+enum class Standing {
+    AsReason,  // nothing beyond reason
+    // A name no Windows path can express (see platform::IsExpressibleName),
+    // file or folder: never judged and never acted on, left where it is.
+    // reason: SizeLookupFailed, with error ERROR_INVALID_NAME.
+    UnexpressibleName,
+    // The account register, in the data folder's walk, where the rules
+    // alone would delete it (stored under another case than "ORVW.AVS", or
+    // emptied since it was loaded): always kept. reason: ByRule, with rule
+    // KeptName.
+    LoadedRegister,
 };
 
 enum class Outcome { NotAttempted, Deleted, Failed };
@@ -72,15 +105,48 @@ struct EntryReport {
     std::int64_t bytes = 0;            // a file's size; for a subfolder, the bytes of its files
     std::int64_t filesInside = 0;      // for a subfolder, the files in it at any depth
     Outcome outcome = Outcome::NotAttempted;
-    DWORD error = 0;  // with Outcome::Failed: the system's error code
+    DWORD error = 0;  // with Outcome::Failed, or Reason::SizeLookupFailed: the system's error code
+    Standing standing = Standing::AsReason;
+    // For a subfolder: some listing inside it could not be read to its end,
+    // so filesInside and bytes are too low.
+    bool countsIncomplete = false;
+};
+
+// True when the entry stays although the rules do not keep it: a deletion or
+// removal that failed, a file whose size could not be looked up, a name no
+// path can express. In a preview, only the last two (nothing is attempted).
+// Such an entry counts as not deleted.
+bool LeftBehind(const EntryReport& entry);
+
+// The entry's path relative to the data folder: "BACKUP\" in front for the
+// second walk, a closing "\" for a folder.
+std::wstring PathInDataFolder(const EntryReport& entry);
+
+// How a walk began.
+enum class WalkStatus {
+    Walked,            // made current and listed; a listing that broke is told by OnListingFailed
+    Missing,           // BACKUP does not exist: nothing to walk
+    NotAFolder,        // BACKUP is a file: nothing to walk (error: ERROR_DIRECTORY)
+    FolderLink,        // BACKUP is a link or junction: never walked
+                       // (error: platform::kErrorReparsePointEncountered)
+    NotEntered,        // the folder could not be opened or made current (error says why)
+    FolderUnreadable,  // made current, but the walk could not read back its path (error
+                       // says why): nothing in it was looked at
 };
 
 // Told about each walk and each entry; only reports, never steers the walk.
 class RunObserver {
   public:
     virtual ~RunObserver() = default;
-    // entered is false when the folder could not be made current (error says why).
-    virtual void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) = 0;
+    // entered is false when the walk did not go into its folder (error says why).
+    virtual void OnWalk(int /*walk*/, const std::wstring& /*folder*/, bool /*entered*/,
+                        DWORD /*error*/) {}
+    // How each walk began, told once per walk before its entries. Unless
+    // overridden, passed on to OnWalk, with entered true for Walked only.
+    virtual void OnWalkStatus(int walk, const std::wstring& folder, WalkStatus status,
+                              DWORD error) {
+        OnWalk(walk, folder, status == WalkStatus::Walked, error);
+    }
     virtual void OnEntry(const EntryReport& entry) = 0;
     // A listing that failed before its normal end; the rest of that walk is not seen.
     virtual void OnListingFailed(int walk, DWORD error) = 0;
@@ -90,7 +156,19 @@ class RunObserver {
 // command and of the console's preview and run. dataFolder is the data
 // folder's path. In Preview nothing on disk is changed; the counts are those
 // a run would reach if every removal succeeded.
+//
+// The second walk runs only in a BACKUP that is a real folder, as it is
+// before the first walk (a file or link named BACKUP may go in that walk) and
+// again when the walk enters it; it is held while walked, so that it cannot
+// be swapped for a link meanwhile.
+//
+// In the data folder's walk, the account register is always kept, whatever
+// the case of its name: the file that was loaded (loadedRegister, its
+// identity when the caller has it) and the file that the data folder's
+// "ORVW.AVS" names when the run starts. Only names that the file system
+// takes for "ORVW.AVS" are looked at; one whose file cannot be told is kept.
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
-                         RunObserver* observer);
+                         RunObserver* observer,
+                         const std::optional<platform::FileIdentity>& loadedRegister = {});
 
 }  // namespace cleaning

@@ -14,15 +14,22 @@ int IsDotEntry(const wchar_t* name);
 
 // Removes the folder at path (no closing backslash; best given in the exact
 // "\\?\" form so no name is rewritten on the way) with its files and nested
-// folders. Folder links inside are removed as links, never entered. Nonzero
-// when the folder is gone, 0 when any step failed; what was removed before
-// the failure stays removed.
+// folders, to any depth: memory grows with the depth only, the stack not at
+// all. Each folder is judged as it is when the removal enters it, not by the
+// listing that named it, and held while it is emptied so that it cannot be
+// swapped for a link meanwhile; a link, found in a listing or in a folder's
+// place, is removed as a link and never entered. An entry whose name no path
+// can express is never acted on: the removal stops there (ERROR_INVALID_NAME).
+// Nonzero when the folder is gone, 0 when any step failed; what was removed
+// before the failure stays removed.
 int RemoveFolderTree(const std::wstring& path);
 // The same; on failure error receives the system's error code of the step that failed.
 int RemoveFolderTree(const std::wstring& path, DWORD* error);
 
-// Counts the files below path at any depth and their bytes, without
-// entering folder links and without changing anything (for reports).
-void MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes);
+// Adds the files below path at any depth and their bytes to files and bytes,
+// without entering folder links and without changing anything (for reports).
+// False when some listing in the tree could not be read to its end, or a
+// folder's name could not be expressed as a path: the counts are then too low.
+bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes);
 
 }  // namespace cleaning

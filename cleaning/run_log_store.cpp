@@ -15,10 +15,8 @@ namespace {
 constexpr wchar_t kOwnFolder[] = L"ORVClean";
 constexpr wchar_t kLogFolder[] = L"Loggar";
 
-bool IsLogFile(const WIN32_FIND_DATAW& entry) {
-    return (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
-               0 &&
-           IsDatedName(entry.cFileName, kRunLogPrefix, kRunLogSuffix);
+bool IsLogFile(const platform::ListedEntry& entry) {
+    return !entry.folder && !entry.link && IsDatedName(entry.name, kRunLogPrefix, kRunLogSuffix);
 }
 
 // The logs in the folder (literal form), newest first: the names sort in
@@ -27,11 +25,9 @@ std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) 
     std::vector<RunLogFile> logs;
     platform::Listing listing(literalFolder + L"\\*");
     for (bool more = listing.HasEntry(); more; more = listing.Next()) {
-        const WIN32_FIND_DATAW& entry = listing.Entry();
+        const platform::ListedEntry& entry = listing.Entry();
         if (IsLogFile(entry)) {
-            logs.push_back(
-                {entry.cFileName, PlainPath(literalFolder) + L"\\" + entry.cFileName,
-                 (static_cast<std::int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow});
+            logs.push_back({entry.name, PlainPath(literalFolder) + L"\\" + entry.name, entry.size});
         }
     }
     if (error != nullptr) {

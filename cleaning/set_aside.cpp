@@ -87,9 +87,9 @@ struct ChildEntry {
 bool ListChildren(const std::wstring& folder, std::vector<ChildEntry>& children, DWORD& error) {
     platform::Listing listing(folder + L"\\*");
     for (bool more = listing.HasEntry(); more; more = listing.Next()) {
-        const std::wstring name = listing.Entry().cFileName;
+        const std::wstring& name = listing.Entry().name;
         if (name != L"." && name != L"..") {
-            children.push_back({name, listing.Entry().dwFileAttributes});
+            children.push_back({name, listing.Entry().attributes});
         }
     }
     if (!listing.EndedNormally()) {

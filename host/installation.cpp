@@ -75,10 +75,22 @@ std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder) {
 }
 
 int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts) {
-    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts);
+    std::optional<platform::FileIdentity> loaded;
+    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts, loaded);
 }
 
 int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts) {
+    std::optional<platform::FileIdentity> loaded;
+    return LoadAccountRegister(dataFolder, accounts, loaded);
+}
+
+int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts,
+                        std::optional<platform::FileIdentity>& loaded) {
+    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts, loaded);
+}
+
+int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
+                        std::optional<platform::FileIdentity>& loaded) {
     const std::wstring path = dataFolder + L"ORVW.AVS";
     platform::UniqueFile file = platform::OpenExclusiveForReading(path);
     if (!file) {
@@ -89,17 +101,20 @@ int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry
         return -1;
     }
     try {
-        std::vector<AccountEntry> loaded;
+        std::vector<AccountEntry> decoded;
         auto fromFile = [&file](unsigned char* buffer, unsigned long bytes) {
             return platform::ReadBytes(file, buffer, bytes);
         };
-        if (!ReadRecords(records, fromFile, loaded)) {
+        if (!ReadRecords(records, fromFile, decoded)) {
             return -1;
         }
-        accounts = std::move(loaded);
+        accounts = std::move(decoded);
     } catch (const std::bad_alloc&) {
         return -1;
     }
+    // Taken from the handle that was read: the file the loader got, whatever
+    // the case of its name.
+    loaded = platform::IdentityOf(file);
     return 0;
 }
 

@@ -2,10 +2,12 @@
 // folder, and the account register in the data folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/account_register.h"
+#include "platform/files.h"
 
 namespace host {
 
@@ -25,6 +27,13 @@ int LocateInstallation(std::string& dataFolder, std::string& programFolder);
 int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts);
 // The same for a data folder given as UTF-16 text (with its closing backslash).
 int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts);
+// Either of the above; on success loaded also receives the identity of the
+// file that was read (nothing when the system cannot tell it), by which the
+// cleaning run knows the register under any case of its name.
+int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts,
+                        std::optional<platform::FileIdentity>& loaded);
+int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
+                        std::optional<platform::FileIdentity>& loaded);
 
 // The start-up failures' messages, shared by the window and the console.
 extern const wchar_t kNotInstalledMessage[];

@@ -96,12 +96,6 @@ std::wstring ResolvedFolderPath(const std::wstring& folder) {
     return path;
 }
 
-bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() &&
-           CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
 SYSTEMTIME LocalTimeNow() {
     SYSTEMTIME now{};
     GetLocalTime(&now);

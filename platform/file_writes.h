@@ -46,9 +46,6 @@ bool SetAttributes(const std::wstring& path, DWORD attributes);
 // cannot be had.
 std::wstring ResolvedFolderPath(const std::wstring& folder);
 
-// Whether two names are the same to the file system (case ignored as it does).
-bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b);
-
 SYSTEMTIME LocalTimeNow();
 
 }  // namespace platform

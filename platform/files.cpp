@@ -66,15 +66,19 @@ std::int64_t FileSizeByName(const std::wstring& name, DWORD* error) {
         }
         return -1;
     }
-    // No "insert a disk" box for a name on an empty drive.
-    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    WIN32_FIND_DATAW data{};
-    UniqueFind find(FindFirstFileW(name.c_str(), &data));
-    DWORD findError = find ? 0 : GetLastError();
-    SetErrorMode(oldMode);
-    if (!find) {
+    // No "insert a disk" box for a name on an empty drive. The thread's own
+    // mode: the process's would cost a system call per file.
+    DWORD oldMode = 0;
+    const bool modeSet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode) != 0;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const bool found = GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) != 0;
+    const DWORD lookupError = found ? 0 : GetLastError();
+    if (modeSet) {
+        SetThreadErrorMode(oldMode, nullptr);
+    }
+    if (!found) {
         if (error != nullptr) {
-            *error = findError;
+            *error = lookupError;
         }
         return -1;
     }
@@ -122,6 +126,9 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 std::wstring CurrentFolder() {
+    if (InjectedFault(Operation::ReadCurrentFolder, {}) != 0) {
+        return {};
+    }
     DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed == 0) {
         return {};
@@ -129,6 +136,106 @@ std::wstring CurrentFolder() {
     std::wstring folder(needed, L'\0');
     DWORD length = GetCurrentDirectoryW(needed, folder.data());
     folder.resize(length < needed ? length : 0);
+    return folder;
+}
+
+bool IsExpressibleName(std::wstring_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (wchar_t c : name) {
+        if (c < 0x20 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::optional<FileIdentity> IdentityOf(const UniqueFile& file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.Get(), &info)) {
+        return std::nullopt;
+    }
+    return FileIdentity{
+        info.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<FileIdentity> IdentityByName(const std::wstring& path) {
+    // Attributes alone: an open that asks for no data access meets no share
+    // mode, so a file held without sharing is still reached.
+    UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) {
+        return std::nullopt;
+    }
+    return IdentityOf(file);
+}
+
+namespace {
+PathKind KindOfAttributes(DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return PathKind::File;
+    }
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? PathKind::FolderLink
+                                                            : PathKind::Folder;
+}
+
+PathKind KindOfFailure(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
+                                                                          : PathKind::Unknown;
+}
+}  // namespace
+
+PathKind KindOfPath(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return KindOfFailure(GetLastError());
+    }
+    return KindOfAttributes(attributes);
+}
+
+UniqueFile HoldFolder(const std::wstring& path, PathKind& kind) {
+    kind = PathKind::Unknown;
+    if (InjectedFault(Operation::HoldFolder, path) != 0) {
+        return UniqueFile();
+    }
+    // Asked for the listing right, not for attributes alone: the system
+    // applies the share mode only to an open that asks for data access, and
+    // only the share mode keeps the folder from being renamed.
+    UniqueFile folder(
+        CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!folder) {
+        kind = KindOfFailure(GetLastError());
+        return UniqueFile();
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder.Get(), &info)) {
+        return UniqueFile();
+    }
+    kind = KindOfAttributes(info.dwFileAttributes);
+    if (kind == PathKind::Folder) {
+        // Wine opens what a link points to even when asked for the link
+        // itself, so there the handle cannot show a link; the path's own
+        // attributes, read once the handle is held, can.
+        kind = KindOfPath(path);
+    }
+    if (kind != PathKind::Folder) {
+        if (kind == PathKind::File) {
+            SetLastError(ERROR_DIRECTORY);
+        } else if (kind == PathKind::FolderLink) {
+            SetLastError(kErrorReparsePointEncountered);
+        }
+        return UniqueFile();
+    }
     return folder;
 }
 
@@ -153,17 +260,34 @@ bool RemoveFolder(const std::wstring& name) {
     return RemoveDirectoryW(name.c_str()) != 0;
 }
 
-Listing::Listing(const std::wstring& pattern) : pattern_(pattern) {
-    if (InjectedFault(Operation::FindFirst, pattern_) != 0) {
+Listing::Listing(const std::wstring& pattern) {
+    if (InjectedFault(Operation::FindFirst, pattern) != 0) {
         error_ = GetLastError();
         return;
     }
-    find_.Reset(FindFirstFileW(pattern_.c_str(), &entry_));
+    // The pattern names the listing to a fault hook only: a removal holds one
+    // listing per level of the tree, and copies of every level's path would
+    // make its memory grow with the square of the depth.
+    if (FaultHookInstalled()) {
+        pattern_ = pattern;
+    }
+    WIN32_FIND_DATAW data;
+    find_.Reset(FindFirstFileW(pattern.c_str(), &data));
     if (!find_) {
         error_ = GetLastError();
         return;
     }
+    Take(data);
     hasEntry_ = true;
+}
+
+void Listing::Take(const WIN32_FIND_DATAW& data) {
+    entry_.name.assign(data.cFileName);
+    entry_.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry_.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    entry_.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry_.attributes = data.dwFileAttributes;
+    entry_.size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool Listing::Next() {
@@ -171,9 +295,11 @@ bool Listing::Next() {
         hasEntry_ = false;
         return false;
     }
+    WIN32_FIND_DATAW data;
     if (InjectedFault(Operation::FindNext, pattern_) != 0) {
         error_ = GetLastError();
-    } else if (FindNextFileW(find_.Get(), &entry_)) {
+    } else if (FindNextFileW(find_.Get(), &data)) {
+        Take(data);
         return true;
     } else {
         error_ = GetLastError();

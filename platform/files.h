@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/handle.h"
 
@@ -26,11 +28,12 @@ long ReadBytes(const UniqueFile& file, void* buffer, unsigned long count);
 bool SeekFromStart(const UniqueFile& file, long offset);
 bool SeekForward(const UniqueFile& file, long offset);
 
-// The size of the file that the name matches, looked up through the folder
-// listing (so it works on a file another process holds open) with the system's
-// critical-error box suppressed. -1 when nothing matches, the match is a
-// folder, or the name ends in ":" or ":\" (a bare drive). With error given,
-// it receives the lookup's error code when the lookup itself failed, else 0.
+// The size of the file with exactly this name: its attributes are read by
+// path (no wildcard matching, no directory search, and it works on a file
+// another process holds open), with the system's critical-error box
+// suppressed. -1 when there is no such file, it is a folder, or the name ends
+// in ":" or ":\" (a bare drive). With error given, it receives the lookup's
+// error code when the lookup itself failed, else 0.
 std::int64_t FileSizeByName(const std::wstring& name, DWORD* error = nullptr);
 
 // The form of folder + "\" + name that the system takes literally ("\\?\"):
@@ -43,13 +46,76 @@ bool SetCurrentFolder(const std::wstring& folder);
 // The absolute form of a path, resolved against the current directory; the
 // path itself when the system cannot resolve it.
 std::wstring FullPath(const std::wstring& path);
+// The current directory; empty when it cannot be read (GetLastError tells why).
 std::wstring CurrentFolder();
+
+// Whether a Windows path can name the listed entry. A name holding "\\", "/",
+// ":", "*", "?", "\"", "<", ">", "|" or a control character can reach a
+// listing from Unix-side or network file systems, but any path built from it
+// names something else (another entry, a stream, a pattern) or nothing.
+bool IsExpressibleName(std::wstring_view name);
+
+// Whether two names are one to the file system, which ignores case.
+bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b);
+
+// Which file an open handle or a path leads to: the volume's serial number
+// and the file's index on it. Two names with the same identity are the same
+// file, whatever their case or route.
+struct FileIdentity {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of an open file; nothing when the system cannot tell it.
+std::optional<FileIdentity> IdentityOf(const UniqueFile& file);
+// The identity of the file the path names, opened for its attributes only
+// (so it works on a file another process holds open); nothing when it cannot
+// be opened (GetLastError tells why).
+std::optional<FileIdentity> IdentityByName(const std::wstring& path);
+
+// What Windows reports for a path that would lead through a reparse point.
+inline constexpr DWORD kErrorReparsePointEncountered = 4395;
+
+// What a path names as it is now, a link at its end not followed.
+enum class PathKind {
+    Missing,     // nothing (the error is ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND)
+    File,        // a file, or a link to one
+    FolderLink,  // a symbolic link or junction to a folder
+    Folder,      // a real folder
+    Unknown,     // it could not be looked at (GetLastError tells why)
+};
+
+// What the path names now, from its attributes; nothing is kept open.
+PathKind KindOfPath(const std::wstring& path);
+
+// Opens the folder at path and holds it until the handle is closed: without
+// delete sharing, so that meanwhile it cannot be renamed, replaced or
+// removed, while other programs can still read and write inside it. Whether
+// it is a folder is decided on what path names at the time of the open, not
+// on an earlier listing; kind tells what was found. The handle is valid only
+// for PathKind::Folder; otherwise GetLastError tells why (ERROR_DIRECTORY for
+// a file).
+UniqueFile HoldFolder(const std::wstring& path, PathKind& kind);
 
 // Attributes to none: read-only, hidden, system and archive cleared.
 bool ClearAttributes(const std::wstring& name);
 bool RemoveFile(const std::wstring& name);
 // Removes an empty folder, or a folder link itself.
 bool RemoveFolder(const std::wstring& name);
+
+// One entry of a folder listing, as the listing reported it.
+struct ListedEntry {
+    std::wstring name;      // exactly as listed
+    bool folder = false;    // a folder, or a link to one
+    bool link = false;      // a reparse point: on a folder, a folder link or junction
+    bool readOnly = false;  // the read-only attribute
+    std::int64_t size = 0;  // a file's size when it was listed
+    // Every attribute bit, for code that must carry them over to a copy.
+    std::uint32_t attributes = 0;
+
+    bool IsFolderLink() const { return folder && link; }
+};
 
 // A folder listing. Opening it fetches the first entry; Next() fetches the
 // following ones. A listing ends normally only with ERROR_NO_MORE_FILES: any
@@ -59,7 +125,7 @@ class Listing {
     explicit Listing(const std::wstring& pattern);
 
     bool HasEntry() const { return hasEntry_; }
-    const WIN32_FIND_DATAW& Entry() const { return entry_; }
+    const ListedEntry& Entry() const { return entry_; }
     // Fetches the next entry; false at the end or on failure.
     bool Next();
     // The error that ended the listing (ERROR_NO_MORE_FILES at a normal end,
@@ -68,18 +134,14 @@ class Listing {
     bool EndedNormally() const { return !hasEntry_ && error_ == ERROR_NO_MORE_FILES; }
 
   private:
+    // The find record stays in here; callers see the typed entry only.
+    void Take(const WIN32_FIND_DATAW& data);
+
     std::wstring pattern_;
     UniqueFind find_;
-    WIN32_FIND_DATAW entry_{};
+    ListedEntry entry_;
     bool hasEntry_ = false;
     DWORD error_ = 0;
 };
-
-inline bool IsFolder(const WIN32_FIND_DATAW& entry) {
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-inline bool IsFolderLink(const WIN32_FIND_DATAW& entry) {
-    return IsFolder(entry) && (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
 
 }  // namespace platform

@@ -12,6 +12,8 @@ FaultHook& Hook() {
 
 FaultHook SetFaultHook(FaultHook hook) { return std::exchange(Hook(), std::move(hook)); }
 
+bool FaultHookInstalled() { return static_cast<bool>(Hook()); }
+
 DWORD InjectedFault(Operation op, std::wstring_view name) {
     FaultHook& hook = Hook();
     if (!hook) {

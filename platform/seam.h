@@ -20,6 +20,8 @@ enum class Operation {
     RemoveFile,
     RemoveFolder,
     SetCurrentFolder,
+    HoldFolder,
+    ReadCurrentFolder,
 };
 
 // Called before the real operation with the name it acts on (the pattern for
@@ -32,5 +34,9 @@ FaultHook SetFaultHook(FaultHook hook);
 
 // 0, or the error the installed hook asks for. Sets the thread's last error.
 DWORD InjectedFault(Operation op, std::wstring_view name);
+
+// Whether a hook is installed: what is kept only to name an operation to the
+// hook need not be kept otherwise.
+bool FaultHookInstalled();
 
 }  // namespace platform

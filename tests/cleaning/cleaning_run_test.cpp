@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/installation.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
@@ -295,6 +298,330 @@ TEST_F(CleaningRunTest, AFailedSizeLookupNeverDeletesAKeptFile) {
     });
     RunYes();
     EXPECT_EQ(TreeListing(data_), (Names{L"C1234567.DBF", L"ORVW.AVS"}));
+}
+
+// Records what the engine tells an observer.
+class Recorder : public cleaning::RunObserver {
+  public:
+    struct Walk {
+        int walk;
+        cleaning::WalkStatus status;
+        DWORD error;
+        bool operator==(const Walk&) const = default;
+    };
+    void OnWalkStatus(int walk, const std::wstring&, cleaning::WalkStatus status,
+                      DWORD error) override {
+        walks.push_back({walk, status, error});
+    }
+    void OnEntry(const cleaning::EntryReport& entry) override { entries.push_back(entry); }
+    void OnListingFailed(int walk, DWORD error) override {
+        listingFailures.push_back({walk, error});
+    }
+
+    const cleaning::EntryReport* Find(const std::wstring& path) const {
+        for (const cleaning::EntryReport& entry : entries) {
+            if (cleaning::PathInDataFolder(entry) == path) return &entry;
+        }
+        return nullptr;
+    }
+
+    std::vector<Walk> walks;
+    std::vector<cleaning::EntryReport> entries;
+    std::vector<std::pair<int, DWORD>> listingFailures;
+};
+
+using cleaning::WalkStatus;
+
+TEST_F(CleaningRunTest, OnlyABackupThatIsARealFolderIsWalked) {
+    // Outside the data folder: what a walk through a BACKUP link would delete.
+    WriteBytes(root_ / L"outside\\precious.doc", "precious");
+    WriteBytes(root_ / L"outside\\sub\\x.dat", "x");
+    WriteBytes(Data(L"photo.jpg"), "x");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        WalkStatus status;
+        DWORD error;
+    } const cases[] = {
+        {"link",
+         [&] { ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"outside", Data(L"BACKUP"))); },
+         WalkStatus::FolderLink, platform::kErrorReparsePointEncountered},
+        // The first walk deletes a file named BACKUP; the preview and the run
+        // still tell the same about the second.
+        {"file", [&] { WriteBytes(Data(L"BACKUP"), "x"); }, WalkStatus::NotAFolder,
+         ERROR_DIRECTORY},
+        {"missing", [] {}, WalkStatus::Missing, ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        for (cleaning::RunMode mode : {cleaning::RunMode::Preview, cleaning::RunMode::Delete}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (mode == cleaning::RunMode::Preview ? " preview" : " run"));
+            WriteBytes(Data(L"photo.jpg"), "x");
+            c.make();
+            Recorder recorder;
+            cleaning::WalkDataFolder(data_, accounts_, mode, &recorder);
+            EXPECT_EQ(recorder.walks, (std::vector<Recorder::Walk>{{0, WalkStatus::Walked, 0},
+                                                                   {1, c.status, c.error}}));
+            EXPECT_EQ(TreeListing(root_ / L"outside"),
+                      (Names{L"precious.doc", L"sub\\", L"sub\\x.dat"}));
+            testsupport::RemoveTree(data_);
+            testsupport::MakeFolders(data_);
+        }
+    }
+    // And through the window's command.
+    ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"outside", Data(L"BACKUP")));
+    RunYes();
+    EXPECT_EQ(TreeListing(root_ / L"outside"), (Names{L"precious.doc", L"sub\\", L"sub\\x.dat"}));
+}
+
+TEST_F(CleaningRunTest, ABackupSwappedForALinkDuringTheRunIsNotWalked) {
+    // Real folders, a real rename and a real link; only the moment is chosen,
+    // at the removal of a file.
+    struct Case {
+        const wchar_t* trigger;
+        bool renameRefused;
+    } const cases[] = {
+        // During the first walk: BACKUP is renamed away and a link put in its
+        // place; the second walk finds the link when it begins.
+        {L"\\Data\\photo.jpg", false},
+        // During the second walk: BACKUP is held and cannot be renamed. (Under
+        // Wine the walk's open listing alone refuses it too.)
+        {L"\\Data\\BACKUP\\a.jpg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.trigger)));
+        TempFolder root;
+        const std::wstring data = root / L"Data";
+        for (const wchar_t* name : {L"a.jpg", L"b.jpg"}) {
+            WriteBytes(root / L"outside\\" + name, "canary");
+            WriteBytes(data + L"\\BACKUP\\" + name, "x");
+        }
+        WriteBytes(data + L"\\photo.jpg", "x");
+        bool tried = false, renamed = false, linked = false;
+        testsupport::ScopedFaultHook hook([&](platform::Operation op,
+                                              std::wstring_view name) -> DWORD {
+            if (op == platform::Operation::RemoveFile && !tried && name.ends_with(c.trigger)) {
+                tried = true;
+                renamed = MoveFileW((data + L"\\BACKUP").c_str(), (root / L"moved").c_str());
+                linked =
+                    renamed && testsupport::MakeFolderLink(root / L"outside", data + L"\\BACKUP");
+            }
+            return 0;
+        });
+        Recorder recorder;
+        cleaning::WalkDataFolder(data, accounts_, cleaning::RunMode::Delete, &recorder);
+        ASSERT_TRUE(tried);
+        EXPECT_EQ(renamed, !c.renameRefused);
+        if (renamed) {
+            ASSERT_TRUE(linked) << "could not make a folder link";
+            ASSERT_EQ(recorder.walks.size(), 2u);
+            EXPECT_EQ(recorder.walks[1].status, WalkStatus::FolderLink);
+        }
+        EXPECT_EQ(TreeListing(root / L"outside"), (Names{L"a.jpg", L"b.jpg"}));
+    }
+}
+
+TEST_F(CleaningRunTest, NamesNoPathCanExpressAreNeverJudgedOrActedOn) {
+    WriteBytes(Data(L"ORVW.AVS"), "register");
+    WriteBytes(Data(L"C1234567.DBF"), "account");
+    WriteBytes(Data(L"BACKUP\\ORVW.AVS"), "register copy");
+    WriteBytes(Data(L"BACKUP\\C1234567.DBF"), "account copy");
+    WriteBytes(Data(L"BACKUP\\BACKUP\\notes.txt"), "kept");
+    WriteBytes(Data(L"old\\a.jpg"), "x");
+    // From the Unix side: each a single name. A path built from one names the
+    // real file after the backslash, another file through the wildcard, a
+    // stream, or a file above the folder.
+    const std::wstring junk[] = {L"BACKUP\\ORVW.AVS", L"BACKUP\\C1234567.DBF", L"q?.txt",
+                                 L"a:b.jpg", L"ctl\x01.jpg"};
+    for (const std::wstring& name : junk) {
+        ASSERT_TRUE(testsupport::WriteFileUnix(data_, name, "junk"))
+            << testing::PrintToString(name);
+    }
+    ASSERT_TRUE(testsupport::WriteFileUnix(Data(L"old"), L"..\\ORVW.AVS", "junk"));
+    ASSERT_TRUE(testsupport::MakeFolderUnix(Data(L"x*y")));
+    const Names before = TreeListing(data_);
+
+    Recorder preview;
+    cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Preview, &preview);
+    for (const std::wstring& name : junk) {
+        const cleaning::EntryReport* entry = preview.Find(name);
+        ASSERT_NE(entry, nullptr) << testing::PrintToString(name);
+        EXPECT_EQ(entry->standing, cleaning::Standing::UnexpressibleName);
+        EXPECT_FALSE(entry->remove);
+        EXPECT_TRUE(cleaning::LeftBehind(*entry));
+    }
+    ASSERT_NE(preview.Find(L"x*y\\"), nullptr);
+    EXPECT_EQ(preview.Find(L"x*y\\")->standing, cleaning::Standing::UnexpressibleName);
+
+    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    const RunCounts counts = Run(dialogs);
+
+    // Nothing was deleted: in old, the name that stops its removal comes
+    // before a.jpg.
+    EXPECT_EQ(TreeListing(data_), before);
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"ORVW.AVS")), "register");
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"BACKUP\\ORVW.AVS")), "register copy");
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"BACKUP\\C1234567.DBF")), "account copy");
+    EXPECT_EQ(counts.FilesDeleted + counts.FoldersDeleted, 0);
+    EXPECT_EQ(counts.EntriesLeft, 7);  // the five files, x*y and old
+    ASSERT_EQ(dialogs.summaries.size(), 1u);
+    EXPECT_NE(dialogs.summaries[0].find(L"\n7 filer eller mappar kunde inte raderas"),
+              std::wstring::npos);
+}
+
+std::string Register() {
+    std::string record(50, 'r');
+    record.replace(30, 9, "01234567 ");
+    record.replace(39, 9, "09999999 ");
+    return std::string(114, 'H') + record;
+}
+
+TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
+    struct Case {
+        const char* what;
+        bool lowerCaseOnly;  // else ORVW.AVS, and orvw.avs as a look-alike beside it
+        bool handedOver;     // the loader's identity given to the run
+        Names expected;
+    } const cases[] = {
+        {"orvw.avs, handed over", true, true, {L"BACKUP\\", L"orvw.avs"}},
+        {"orvw.avs, found by the run", true, false, {L"BACKUP\\", L"orvw.avs"}},
+        // Only under Wine can a folder hold both: the loader read ORVW.AVS,
+        // and the look-alike goes by the rules as ever.
+        {"ORVW.AVS and orvw.avs", false, true, {L"BACKUP\\", L"ORVW.AVS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RemoveTree(data_);
+        testsupport::MakeFolders(data_ + L"\\BACKUP");
+        if (c.lowerCaseOnly) {
+            WriteBytes(Data(L"orvw.avs"), Register());
+        } else {
+            WriteBytes(Data(L"ORVW.AVS"), Register());
+            ASSERT_TRUE(testsupport::WriteFileUnix(data_, L"orvw.avs", "look-alike"));
+        }
+        // BACKUP's copy is not the loaded register, whatever its name.
+        WriteBytes(Data(L"BACKUP\\orvw.avs"), Register());
+        std::vector<host::AccountEntry> entries;
+        std::optional<platform::FileIdentity> loaded;
+        ASSERT_EQ(host::LoadAccountRegister(platform::ToAnsiText(data_) + "\\", entries, loaded),
+                  0);
+        ASSERT_TRUE(loaded.has_value());
+
+        ScriptedDialogs dialogs(cleaning::kAnswerYes);
+        cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\",
+                                  cleaning::AccountIndex(entries), dialogs,
+                                  c.handedOver ? loaded : std::nullopt);
+        EXPECT_EQ(TreeListing(data_), c.expected);
+        if (c.lowerCaseOnly && testsupport::Exists(Data(L"orvw.avs"))) {
+            EXPECT_EQ(testsupport::ReadAllBytes(Data(L"orvw.avs")), Register());
+        }
+    }
+}
+
+TEST(SummaryText, AddsALineForWhatStayedAndForAnIncompleteWalk) {
+    const std::wstring counts = cleaning::SummaryText({3, 1});
+    struct Case {
+        RunCounts run;
+        std::wstring added;
+    } const cases[] = {
+        {{3, 1, 0, {}, false}, L""},
+        {{3, 1, 1, {L"held.jpg"}, false},
+         L"\n1 fil eller mapp kunde inte raderas och finns kvar: held.jpg."},
+        {{3, 1, 2, {L"held.jpg", L"BACKUP\\sub\\"}, false},
+         L"\n2 filer eller mappar kunde inte raderas och finns kvar: held.jpg, BACKUP\\sub\\."},
+        {{3, 1, 7, {L"a", L"b", L"c", L"d", L"e\x01"}, false},
+         L"\n7 filer eller mappar kunde inte raderas och finns kvar: a, b, c, d, e?, \u2026."},
+        {{3, 1, 0, {}, true},
+         L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar."},
+        {{3, 1, 1, {L"x"}, true},
+         L"\n1 fil eller mapp kunde inte raderas och finns kvar: x."
+         L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cleaning::SummaryText(c.run), counts + c.added);
+    }
+}
+
+TEST_F(CleaningRunTest, WhatStayedIsNamedInTheSummary) {
+    WriteBytes(Data(L"held.jpg"), "held");
+    WriteBytes(Data(L"gone.jpg"), "x");
+    WriteBytes(Data(L"sub\\held.jpg"), "held");
+    testsupport::HeldOpenFile held(Data(L"held.jpg"));
+    testsupport::HeldOpenFile heldInSub(Data(L"sub\\held.jpg"));
+    ASSERT_TRUE(held.Holding() && heldInSub.Holding());
+    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    const RunCounts counts = Run(dialogs);
+    EXPECT_EQ(counts.EntriesLeft, 2);
+    EXPECT_EQ(counts.FirstLeft, (Names{L"held.jpg", L"sub\\"}));
+    EXPECT_EQ(dialogs.summaries,
+              std::vector<std::wstring>{
+                  cleaning::SummaryText({1, 0}) +
+                  L"\n2 filer eller mappar kunde inte raderas och finns kvar: held.jpg, sub\\."});
+}
+
+TEST_F(CleaningRunTest, AWalkThatCouldNotGoThroughItsFolderIsNamedInTheSummary) {
+    WriteBytes(Data(L"1.jpg"), "x");
+    WriteBytes(Data(L"2.jpg"), "x");
+    testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view) -> DWORD {
+        return op == platform::Operation::FindNext ? ERROR_NETNAME_DELETED : 0;
+    });
+    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    const RunCounts counts = Run(dialogs);
+    EXPECT_TRUE(counts.WalkIncomplete);
+    ASSERT_EQ(dialogs.summaries.size(), 1u);
+    EXPECT_TRUE(dialogs.summaries[0].ends_with(
+        L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar."));
+}
+
+TEST_F(CleaningRunTest, AWalkThatCannotReadBackItsFolderSaysSoAndTouchesNothing) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    WriteBytes(Data(L"BACKUP\\photo.jpg"), "x");
+    testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view) -> DWORD {
+        return op == platform::Operation::ReadCurrentFolder ? ERROR_NOT_ENOUGH_MEMORY : 0;
+    });
+    Recorder recorder;
+    const RunCounts counts =
+        cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Delete, &recorder);
+    EXPECT_EQ(recorder.walks, (std::vector<Recorder::Walk>{
+                                  {0, WalkStatus::FolderUnreadable, ERROR_NOT_ENOUGH_MEMORY},
+                                  {1, WalkStatus::FolderUnreadable, ERROR_NOT_ENOUGH_MEMORY}}));
+    EXPECT_TRUE(recorder.entries.empty());
+    EXPECT_TRUE(counts.WalkIncomplete);
+    EXPECT_EQ(TreeListing(data_), (Names{L"BACKUP\\", L"BACKUP\\photo.jpg", L"photo.jpg"}));
+}
+
+TEST_F(CleaningRunTest, ASubfolderWhoseMeasureBrokeHasIncompleteCounts) {
+    WriteBytes(Data(L"broken\\a.dat"), "12345");
+    WriteBytes(Data(L"broken\\b.dat"), "12345");
+    WriteBytes(Data(L"whole\\a.dat"), "12345");
+    testsupport::ScopedFaultHook hook(
+        [](platform::Operation op, std::wstring_view pattern) -> DWORD {
+            return op == platform::Operation::FindNext && pattern.ends_with(L"\\broken\\*")
+                       ? ERROR_NETNAME_DELETED
+                       : 0;
+        });
+    Recorder recorder;
+    cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Preview, &recorder);
+    ASSERT_NE(recorder.Find(L"broken\\"), nullptr);
+    ASSERT_NE(recorder.Find(L"whole\\"), nullptr);
+    EXPECT_TRUE(recorder.Find(L"broken\\")->countsIncomplete);
+    EXPECT_FALSE(recorder.Find(L"whole\\")->countsIncomplete);
+    EXPECT_EQ(recorder.Find(L"whole\\")->filesInside, 1);
+}
+
+TEST_F(CleaningRunTest, AFileLeftAloneForItsSizeCountsAsNotDeleted) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view) -> DWORD {
+        return op == platform::Operation::SizeByName ? ERROR_ACCESS_DENIED : 0;
+    });
+    for (cleaning::RunMode mode : {cleaning::RunMode::Preview, cleaning::RunMode::Delete}) {
+        Recorder recorder;
+        const RunCounts counts = cleaning::WalkDataFolder(data_, accounts_, mode, &recorder);
+        ASSERT_NE(recorder.Find(L"photo.jpg"), nullptr);
+        EXPECT_TRUE(cleaning::LeftBehind(*recorder.Find(L"photo.jpg")));
+        EXPECT_EQ(counts.EntriesLeft, 1);
+    }
+    EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,121 @@ TEST(RemoveFolderTree, NeverEntersAFolderLink) {
     // removal is not shown here.
     RemoveFolderTree(dir / L"victim");
     EXPECT_EQ(testsupport::ReadAllBytes(dir / L"outside\\canary.dat"), "alive");
+}
+
+TEST(RemoveFolderTree, StopsAtANameNoPathCanExpress) {
+    // One name, made from the Unix side: a path built from it leads out of
+    // the folder, to keep.dat beside it.
+    TempFolder dir;
+    WriteBytes(dir / L"keep.dat", "keep");
+    WriteBytes(dir / L"sub\\z.dat", "z");
+    ASSERT_TRUE(testsupport::WriteFileUnix(dir / L"sub", L"..\\keep.dat", "junk"));
+    DWORD error = 0;
+    EXPECT_EQ(RemoveFolderTree(dir / L"sub", &error), 0);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_NAME));
+    EXPECT_EQ(TreeListing(dir.Path()),
+              (Names{L"keep.dat", L"sub\\", L"sub\\..\\keep.dat", L"sub\\z.dat"}));
+    // Measured, it counts as the file it is, and the counts are whole.
+    std::int64_t files = 0, bytes = 0;
+    EXPECT_TRUE(cleaning::MeasureFolderTree(dir / L"sub", files, bytes));
+    EXPECT_EQ(files, 2);
+}
+
+// Runs work on a thread with 32 KiB of stack left, less than the smallest
+// thread Windows makes (a 64 KiB reservation). Wine gives every thread at
+// least 1 MiB, so the rest is used up before the work starts.
+void OnSmallStack(const std::function<void()>& work) {
+    struct Start {
+        static DWORD WINAPI Run(void* parameter) {
+            MEMORY_BASIC_INFORMATION stack{};
+            VirtualQuery(&stack, &stack, sizeof stack);
+            const auto bottom = reinterpret_cast<std::uintptr_t>(stack.AllocationBase);
+            const auto here = reinterpret_cast<std::uintptr_t>(&stack);
+            constexpr std::uintptr_t kLeft = 32 * 1024;
+            if (here - bottom > kLeft) {
+                volatile char* used = static_cast<char*>(__builtin_alloca(here - bottom - kLeft));
+                used[0] = 0;
+            }
+            (*static_cast<const std::function<void()>*>(parameter))();
+            return 0;
+        }
+    };
+    platform::UniqueKernelHandle thread(CreateThread(nullptr, 64 * 1024, &Start::Run,
+                                                     const_cast<std::function<void()>*>(&work),
+                                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    ASSERT_TRUE(thread.IsValid());
+    WaitForSingleObject(thread.Get(), INFINITE);
+}
+
+TEST(RemoveFolderTree, TreesDeeperThanASmallStackCouldRecurseInto) {
+    // With a stack frame per level, a recursive removal ran out of these
+    // 32 KiB at about 120 levels (and of 64 KiB at about 280); the thread
+    // then dies with its work undone. Deeper trees only cost Wine more time.
+    constexpr int kLevels = 250;
+    TempFolder dir;
+    testsupport::MakeFolders(dir / L"d");
+    ASSERT_TRUE(testsupport::MakeNestedFoldersUnix(dir / L"d", kLevels));
+    std::int64_t files = 0, bytes = 0;
+    bool complete = false;
+    int removed = 0;
+    OnSmallStack([&] {
+        complete = cleaning::MeasureFolderTree(dir / L"d", files, bytes);
+        removed = RemoveFolderTree(dir / L"d");
+    });
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(files, kLevels);
+    EXPECT_EQ(bytes, kLevels);
+    EXPECT_NE(removed, 0);
+    EXPECT_TRUE(TreeListing(dir.Path()).empty());
+}
+
+TEST(RemoveFolderTree, AFolderSwappedForALinkDuringTheRemovalIsNeverEntered) {
+    // Real folders and a real link; only the moment of the swap is chosen,
+    // at the removal of a file. Before the fix the removal entered folders
+    // by path on the word of a buffered listing: after a swap it emptied the
+    // folder a link points to.
+    struct Case {
+        const wchar_t* trigger;  // the file whose removal starts the swap
+        bool renameRefused;      // the folder to swap is held at that moment
+    } const cases[] = {
+        // The folder being emptied: held, so it cannot be renamed away. (Under
+        // Wine the open listing alone refuses the rename too, since Wine's
+        // FindFirstFileW shares no deletion; Windows' does.)
+        {L"victim\\sub\\a.dat", true},
+        // A folder not yet entered: swapped, then found to be a link when entered.
+        {L"victim\\a.dat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.trigger)));
+        TempFolder dir;
+        for (const wchar_t* name : {L"a.dat", L"b.dat", L"c.dat"}) {
+            WriteBytes(dir / L"outside\\" + name, "canary");
+            WriteBytes(dir / L"victim\\sub\\" + name, "x");
+        }
+        WriteBytes(dir / L"victim\\a.dat", "x");
+        const std::wstring trigger = dir / c.trigger;
+        const std::wstring swapped = dir / L"victim\\sub";
+        bool tried = false, renamed = false, linked = false;
+        testsupport::ScopedFaultHook hook(
+            [&](platform::Operation op, std::wstring_view name) -> DWORD {
+                if (op == platform::Operation::RemoveFile && !tried && name == trigger) {
+                    tried = true;
+                    renamed = MoveFileW(swapped.c_str(), (dir / L"moved").c_str()) != 0;
+                    linked = renamed && testsupport::MakeFolderLink(dir / L"outside", swapped);
+                }
+                return 0;
+            });
+        RemoveFolderTree(dir / L"victim");
+        ASSERT_TRUE(tried);
+        EXPECT_EQ(renamed, !c.renameRefused);
+        if (renamed) {
+            ASSERT_TRUE(linked) << "could not make a folder link";
+        }
+        for (const wchar_t* name : {L"a.dat", L"b.dat", L"c.dat"}) {
+            EXPECT_TRUE(testsupport::Exists(dir / L"outside\\" + name))
+                << testing::PrintToString(std::wstring(name));
+        }
+    }
 }
 
 }  // namespace

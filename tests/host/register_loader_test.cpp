@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,22 @@ TEST_F(RegisterLoaderTest, UnreadableRegisterIsNotAnEmptyOne) {
         EXPECT_EQ(Load(), -1) << c.what;
         EXPECT_TRUE(accounts_.empty()) << c.what;
     }
+}
+
+TEST_F(RegisterLoaderTest, TellsWhichFileItRead) {
+    WriteRegister(RegisterHeader() + RegisterRecord("1", "2"));
+    testsupport::WriteBytes(dir_ / L"other.avs", RegisterHeader());
+    std::optional<platform::FileIdentity> loaded;
+    ASSERT_EQ(host::LoadAccountRegister(DataFolder(), accounts_, loaded), 0);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded, platform::IdentityByName(dir_ / L"ORVW.AVS"));
+    EXPECT_EQ(loaded, platform::IdentityByName(dir_ / L"orvw.avs"));
+    EXPECT_NE(loaded, platform::IdentityByName(dir_ / L"other.avs"));
+
+    // A failed load leaves it as it was.
+    ASSERT_TRUE(DeleteFileW((dir_ / L"ORVW.AVS").c_str()));
+    EXPECT_EQ(host::LoadAccountRegister(DataFolder(), accounts_, loaded), -1);
+    EXPECT_TRUE(loaded.has_value());
 }
 
 TEST(RegisterLoader, DataFolderWithAnsiLetters) {

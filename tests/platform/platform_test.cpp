@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,91 @@ TEST(FileSizeByName, Table) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::FileSizeByName(c.name), c.size) << testing::PrintToString(c.name);
+    }
+}
+
+// The size lookup as it once was, through a directory search: the reference
+// that the exact lookup must agree with wherever the name holds no wildcard.
+std::int64_t SizeByDirectorySearch(const std::wstring& name, DWORD& error) {
+    error = 0;
+    if (name.ends_with(L":") || name.ends_with(L":\\")) {
+        return -1;
+    }
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    WIN32_FIND_DATAW data{};
+    platform::UniqueFind find(FindFirstFileW(name.c_str(), &data));
+    error = find ? 0 : GetLastError();
+    SetErrorMode(oldMode);
+    if (!find || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return -1;
+    }
+    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// What the cleaning run makes of a failed lookup: the file is gone, or the
+// lookup failed for another reason.
+bool Gone(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_NO_MORE_FILES;
+}
+
+TEST(FileSizeByName, AgreesWithTheDirectorySearchButMatchesNoWildcard) {
+    TempFolder dir;
+    WriteBytes(dir / L"five.dat", "12345");
+    WriteBytes(dir / L"empty.dat", "");
+    WriteBytes(dir / L"sub\\inner.dat", "x");
+    WriteBytes(dir / L"held.dat", std::string(1234, 'h'));
+    HeldOpenFile held(dir / L"held.dat");
+    ASSERT_TRUE(held.Holding());
+    const std::wstring exact = L"\\\\?\\" + dir.Path();
+
+    struct Case {
+        std::wstring name;
+        std::int64_t size;
+    } const agreeing[] = {
+        {dir / L"five.dat", 5},
+        {dir / L"FIVE.DAT", 5},
+        {dir / L"five.dat.", 5},  // the system drops a trailing dot...
+        {exact + L"\\five.dat", 5},
+        {dir / L"empty.dat", 0},
+        {dir / L"held.dat", 1234},
+        {dir / L"missing.dat", -1},
+        {dir / L"nowhere\\missing.dat", -1},
+        {dir / L"five.dat\\", -1},
+        {dir / L"sub", -1},
+        {dir.Path(), -1},
+        {L"C:", -1},
+        {L"C:\\", -1},
+        {L"Z:\\no\\such\\file", -1},
+    };
+    for (const Case& c : agreeing) {
+        DWORD error = 0, referenceError = 0;
+        EXPECT_EQ(platform::FileSizeByName(c.name, &error), c.size)
+            << testing::PrintToString(c.name);
+        EXPECT_EQ(SizeByDirectorySearch(c.name, referenceError), c.size)
+            << testing::PrintToString(c.name);
+        EXPECT_EQ(Gone(error), Gone(referenceError)) << testing::PrintToString(c.name);
+    }
+    // The search took the last part of the name as a pattern and matched
+    // another file: a wildcard, or a trailing dot that the exact form keeps.
+    // The exact lookup finds no file of that name; for a wildcard it says it
+    // could not look, so the run leaves such a file alone.
+    struct Differing {
+        std::wstring name;
+        bool gone;
+    } const differing[] = {
+        {dir / L"fi*.dat", false},
+        {dir / L"fi?e.dat", false},
+        {dir / L"*.dat", false},
+        {exact + L"\\five.dat.", true},
+    };
+    for (const Differing& c : differing) {
+        DWORD error = 0, referenceError = 0;
+        EXPECT_GE(SizeByDirectorySearch(c.name, referenceError), 0)
+            << testing::PrintToString(c.name);
+        EXPECT_EQ(platform::FileSizeByName(c.name, &error), -1) << testing::PrintToString(c.name);
+        EXPECT_NE(error, 0u) << testing::PrintToString(c.name);
+        EXPECT_EQ(Gone(error), c.gone) << testing::PrintToString(c.name);
     }
 }
 
@@ -86,7 +172,7 @@ TEST(ReadBytes, DeliversFewerAtTheEndAndSeeksMove) {
 std::vector<std::wstring> ListNames(platform::Listing& listing) {
     std::vector<std::wstring> names;
     for (bool more = listing.HasEntry(); more; more = listing.Next()) {
-        names.push_back(listing.Entry().cFileName);
+        names.push_back(listing.Entry().name);
     }
     return names;
 }
@@ -105,6 +191,47 @@ TEST(Listing, GivesEveryEntryThenEndsNormally) {
     EXPECT_EQ(listing.Error(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L".", L"..", L"b.dat", L"folder", L"hidden.dat"}));
+}
+
+TEST(Listing, TypesEachEntry) {
+    TempFolder dir;
+    WriteBytes(dir / L"ro.dat", "12345");
+    SetFileAttributesW((dir / L"ro.dat").c_str(), FILE_ATTRIBUTE_READONLY);
+    testsupport::MakeFolders(dir / L"folder");
+    WriteBytes(dir / L"outside\\canary.dat", "c");
+    ASSERT_TRUE(testsupport::MakeFolderLink(dir / L"outside", dir / L"link"));
+    {
+        // Beyond 4 GiB, so the size needs both halves of the find record (sparse here).
+        platform::UniqueFile big(CreateFileW((dir / L"big.dat").c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(big.IsValid());
+        LARGE_INTEGER end;
+        end.QuadPart = 5'000'000'123LL;
+        ASSERT_TRUE(SetFilePointerEx(big.Get(), end, nullptr, FILE_BEGIN) &&
+                    SetEndOfFile(big.Get()));
+    }
+    struct Seen {
+        bool folder, link, readOnly;
+        std::int64_t size;
+        bool operator==(const Seen&) const = default;
+    };
+    std::map<std::wstring, Seen> seen;
+    platform::Listing listing(dir / L"*");
+    for (bool more = listing.HasEntry(); more; more = listing.Next()) {
+        const platform::ListedEntry& e = listing.Entry();
+        if (e.name != L"." && e.name != L".." && e.name != L"outside") {
+            seen[e.name] = {e.folder, e.link, e.readOnly, e.folder ? 0 : e.size};
+            EXPECT_EQ(e.IsFolderLink(), e.name == L"link") << testing::PrintToString(e.name);
+        }
+    }
+    const std::map<std::wstring, Seen> expected = {
+        {L"ro.dat", {false, false, true, 5}},
+        {L"folder", {true, false, false, 0}},
+        {L"link", {true, true, false, 0}},
+        {L"big.dat", {false, false, false, 5'000'000'123LL}},
+    };
+    EXPECT_TRUE(seen == expected);
+    SetFileAttributesW((dir / L"ro.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(Listing, AFailureHalfwayIsNotANormalEnd) {
@@ -127,6 +254,60 @@ TEST(Listing, NoFirstEntry) {
     EXPECT_FALSE(missing.HasEntry());
     EXPECT_NE(missing.Error(), 0u);
     EXPECT_FALSE(missing.Next());
+}
+
+TEST(HoldFolder, DecidesOnWhatThePathNamesNow) {
+    TempFolder dir;
+    testsupport::MakeFolders(dir / L"folder");
+    WriteBytes(dir / L"file.dat", "f");
+    WriteBytes(dir / L"outside\\canary.dat", "c");
+    ASSERT_TRUE(testsupport::MakeFolderLink(dir / L"outside", dir / L"link"));
+    using platform::PathKind;
+    struct Case {
+        std::wstring path;
+        PathKind kind;
+        DWORD error;  // when it is not held
+    } const cases[] = {
+        {dir / L"folder", PathKind::Folder, 0},
+        {L"\\\\?\\" + dir / L"folder", PathKind::Folder, 0},
+        {dir / L"file.dat", PathKind::File, ERROR_DIRECTORY},
+        // Wine opens the folder a link points to even when asked for the link
+        // itself; the link must still be told apart.
+        {dir / L"link", PathKind::FolderLink, 4395},
+        {dir / L"missing", PathKind::Missing, ERROR_FILE_NOT_FOUND},
+        {dir / L"missing\\deeper", PathKind::Missing, ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        PathKind kind = PathKind::Unknown;
+        platform::UniqueFile held = platform::HoldFolder(c.path, kind);
+        const DWORD error = GetLastError();
+        EXPECT_EQ(kind, c.kind) << testing::PrintToString(c.path);
+        EXPECT_EQ(held.IsValid(), c.kind == PathKind::Folder) << testing::PrintToString(c.path);
+        if (!held) {
+            EXPECT_EQ(error, c.error) << testing::PrintToString(c.path);
+        }
+        EXPECT_EQ(platform::KindOfPath(c.path), c.kind) << testing::PrintToString(c.path);
+    }
+}
+
+TEST(HoldFolder, AHeldFolderCannotBeRenamedOrRemovedButItsContentsCan) {
+    TempFolder dir;
+    testsupport::MakeFolders(dir / L"held");
+    const std::wstring held = dir / L"held", moved = dir / L"moved";
+    platform::PathKind kind;
+    platform::UniqueFile hold = platform::HoldFolder(held, kind);
+    ASSERT_TRUE(hold.IsValid());
+    EXPECT_FALSE(MoveFileW(held.c_str(), moved.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(RemoveDirectoryW(held.c_str()));
+    WriteBytes(held + L"\\inside.dat", "x");
+    EXPECT_TRUE(DeleteFileW((held + L"\\inside.dat").c_str()));
+    // A second hold, as a nested walk of the same folder would take, is no conflict.
+    platform::PathKind again;
+    EXPECT_TRUE(platform::HoldFolder(held, again).IsValid());
+
+    hold.Reset();
+    EXPECT_TRUE(MoveFileW(held.c_str(), moved.c_str()));
 }
 
 TEST(ReadEnvironmentVariable, WholeValueOrEmpty) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -42,7 +43,22 @@ TempFolder::TempFolder() {
     }
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+namespace {
+bool RunUnix(const std::string& command);
+}  // namespace
+
+TempFolder::~TempFolder() {
+    RemoveTree(path_);
+    // Names that no Windows path can express (made from the Unix side) can
+    // only go from there.
+    if (Exists(path_)) {
+        const std::string unixPath = UnixPath(path_);
+        if (unixPath.find("/orvt") != std::string::npos &&
+            RunUnix("/bin/rm -rf \"" + unixPath + "\"")) {
+            WaitUntil([this] { return !Exists(path_); });
+        }
+    }
+}
 
 std::wstring TempFolder::operator/(std::wstring_view relative) const {
     return path_ + L"\\" + std::wstring(relative);
@@ -242,6 +258,65 @@ bool MakeFolderUnix(const std::wstring& folder) {
     };
     return !unixParent.empty() && RunUnix("/bin/mkdir \"" + unixFolder + "\"") &&
            WaitUntil(listed, kUnixWaitMs);
+}
+
+namespace {
+// Bytes as printf's octal escapes: they pass through the Windows command line
+// and the shell unchanged, whatever they are.
+std::string OctalEscapes(std::string_view bytes) {
+    std::string escaped;
+    for (unsigned char byte : bytes) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "\\%03o", byte);
+        escaped += octal;
+    }
+    return escaped;
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        length, nullptr, nullptr);
+    return bytes;
+}
+
+// Runs a POSIX shell script in the Unix folder of folder. The script holds no
+// double quote; no field splitting and no file-name patterns apply.
+bool RunUnixScript(const std::wstring& folder, const std::string& script) {
+    const std::string unixFolder = UnixPath(folder);
+    return !unixFolder.empty() &&
+           RunUnix("/bin/sh -c \"IFS=; set -f; cd '" + unixFolder + "' && " + script + "\"");
+}
+
+bool ListsName(const std::wstring& folder, const std::wstring& name) {
+    WIN32_FIND_DATAW data;
+    platform::UniqueFind find(FindFirstFileW((L"\\\\?\\" + folder + L"\\*").c_str(), &data));
+    for (bool more = find.IsValid(); more; more = FindNextFileW(find.Get(), &data) != 0) {
+        if (name == data.cFileName) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool WriteFileUnix(const std::wstring& folder, const std::wstring& name, std::string_view bytes) {
+    return RunUnixScript(folder, "n=$(printf '" + OctalEscapes(Utf8(name)) + "') && printf '" +
+                                     OctalEscapes(bytes) + "' > $n") &&
+           WaitUntil([&] { return ListsName(folder, name); });
+}
+
+bool MakeNestedFoldersUnix(const std::wstring& folder, int levels) {
+    std::wstring deepest = L"\\\\?\\" + folder;
+    for (int level = 0; level < levels; ++level) {
+        deepest += L"\\a";
+    }
+    return RunUnixScript(folder, "i=0; while [ $i -lt " + std::to_string(levels) +
+                                     " ]; do printf f > f && mkdir a && cd a || exit 1; "
+                                     "i=$((i+1)); done") &&
+           WaitUntil([&] { return Exists(deepest); });
 }
 
 std::wstring ExecutableFolder() {

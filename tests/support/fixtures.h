@@ -59,6 +59,16 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link);
 // differs from an existing one only in case can be made.
 bool MakeFolderUnix(const std::wstring& folder);
 
+// Under Wine: creates the file folder\name with these bytes from the Unix
+// side, where a name may hold what no Windows path can express (":", "\",
+// "*", "?", control characters...). False when that cannot be done here.
+bool WriteFileUnix(const std::wstring& folder, const std::wstring& name, std::string_view bytes);
+
+// Under Wine: levels nested folders "a" below folder, each but the deepest
+// holding a one-byte file "f", made from the Unix side in one go (Wine's own
+// calls cost more the deeper the path). False when that cannot be done here.
+bool MakeNestedFoldersUnix(const std::wstring& folder, int levels);
+
 // The folder holding the running test executable, with a closing backslash.
 std::wstring ExecutableFolder();
 
