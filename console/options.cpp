@@ -1,8 +1,52 @@
 #include "console/options.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace console {
 
-ParseResult ParseOptions(const std::vector<std::wstring>& arguments) {
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// The words of a text, split at spaces and tabs.
+std::vector<std::wstring> Words(std::wstring_view text) {
+    std::vector<std::wstring> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (IsBlank(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && !IsBlank(text[i])) ++i;
+        words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+// The --data-folder value split at its first quote: the folder before it, the
+// swallowed words after it. False when a word goes on right behind the quote,
+// which no closing quote explains.
+bool SplitAtClosingQuote(const std::wstring& value, std::wstring& folder,
+                         std::vector<std::wstring>& swallowed) {
+    const size_t quote = value.find(L'"');
+    folder = value.substr(0, quote);
+    swallowed.clear();
+    if (quote == std::wstring::npos) {
+        return true;
+    }
+    const std::wstring_view rest = std::wstring_view(value).substr(quote + 1);
+    if (!rest.empty() && !IsBlank(rest.front())) {
+        return false;  // a quote inside a word: no closing quote, and no folder
+    }
+    swallowed = Words(rest);
+    return true;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(std::vector<std::wstring> arguments) {
     ParseResult result;
     Options& options = result.options;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -26,7 +70,20 @@ ParseResult ParseOptions(const std::vector<std::wstring>& arguments) {
                 result.error = L"--data-folder får bara anges en gång.";
                 return result;
             }
-            options.dataFolder = arguments[++i];
+            std::wstring folder;
+            std::vector<std::wstring> swallowed;
+            if (!SplitAtClosingQuote(arguments[++i], folder, swallowed)) {
+                result.error = L"Sökvägen efter --data-folder innehåller ett citattecken (\"): " +
+                               arguments[i];
+                return result;
+            }
+            if (folder.empty()) {
+                result.error = L"--data-folder kräver en sökväg till en mapp.";
+                return result;
+            }
+            options.dataFolder = folder;
+            arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                             swallowed.begin(), swallowed.end());
         } else {
             result.error = L"Okänt argument: " + argument;
             return result;

@@ -34,9 +34,10 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-// Runs ORVCleanC.exe with the arguments, the given standard input, and
-// standard output and error caught in files.
-Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "") {
+// Runs ORVCleanC.exe with the command line's text after the program's name
+// written as it is, the given standard input, and standard output and error
+// caught in files.
+Result RunConsoleLine(const std::wstring& argumentText, const std::string& input = "") {
     TempFolder io;
     WriteBytes(io / L"in.txt", input);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -49,8 +50,8 @@ Result RunConsole(const std::vector<std::wstring>& arguments, const std::string&
     platform::UniqueFile out = open(io / L"out.txt", GENERIC_WRITE, CREATE_ALWAYS);
     platform::UniqueFile err = open(io / L"err.txt", GENERIC_WRITE, CREATE_ALWAYS);
 
-    std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\"";
-    for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+    std::wstring commandLine =
+        L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\" " + argumentText;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -79,6 +80,13 @@ Result RunConsole(const std::vector<std::wstring>& arguments, const std::string&
     result.out = testsupport::ReadAllBytes(io / L"out.txt");
     result.err = testsupport::ReadAllBytes(io / L"err.txt");
     return result;
+}
+
+// The same with each argument in quotes (none of them ends with a backslash).
+Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "") {
+    std::wstring text;
+    for (const std::wstring& argument : arguments) text += L" \"" + argument + L"\"";
+    return RunConsoleLine(text, input);
 }
 
 // Every file's path and content below root, to show that nothing changed.
@@ -343,6 +351,35 @@ TEST_F(ConsoleTest, DataFolderOnTheCommandLine) {
     EXPECT_FALSE(
         testsupport::Exists(other + L"\\C1234567.DBF"));  // an empty register keeps no account
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
+TEST_F(ConsoleTest, QuotedDataFolderWithClosingBackslashOnARealCommandLine) {
+    // Written as a .bat file or PowerShell's completion writes it: the
+    // backslash before the closing quote makes Windows keep the quote and
+    // run on to the end of the line in one argument.
+    const std::wstring other = root_ / L"Bj\u00e4sta \u00c5keri AB\\Orvanta Data";
+    WriteBytes(other + L"\\ORVW.AVS", Register({}));
+    const std::wstring quoted = L" --data-folder \"" + other + L"\\\"";
+    struct Case {
+        std::wstring line;
+        int exitCode;
+        bool deleted;
+    } cases[] = {
+        {quoted + L" --clean --yes --json", 0, true},  // switches swallowed behind the quote
+        {L" --json" + quoted, 0, false},               // the folder at the end of the line
+        {L" --clean --json --yes" + quoted, 0, true},
+        {quoted + L" --clean", 1, false},  // --clean recovered: it asks, and no answer is a no
+    };
+    for (const Case& c : cases) {
+        WriteBytes(other + L"\\photo.jpg", "x");
+        const Result result = RunConsoleLine(c.line);
+        const std::string label = Utf8(c.line);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
+        EXPECT_EQ(!testsupport::Exists(other + L"\\photo.jpg"), c.deleted) << label;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(json::parse(result.out)["dataFolder"], Utf8(other + L"\\")) << label;
+        }
+    }
 }
 
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/json_text.h"
@@ -10,44 +11,72 @@
 namespace console {
 namespace {
 
+// The options in a short form for the tables: the switches that are on, in
+// a fixed order, then the folder; "error" when the arguments were refused.
+std::wstring Describe(const ParseResult& result) {
+    if (!result.error.empty()) return L"error";
+    const Options& o = result.options;
+    std::wstring text;
+    for (auto [on, name] : {std::pair{o.keep, L"keep"},
+                            {o.clean, L"clean"},
+                            {o.yes, L"yes"},
+                            {o.json, L"json"},
+                            {o.help, L"help"}}) {
+        if (on) text += std::wstring(name) + L" ";
+    }
+    if (o.dataFolder) text += L"folder=" + *o.dataFolder;
+    return text;
+}
+
 TEST(ParseOptions, Table) {
     struct Case {
         std::vector<std::wstring> arguments;
-        bool ok;
-        bool keep = false, clean = false, yes = false, json = false, help = false;
-        std::wstring dataFolder = L"";
+        std::wstring options;
     } cases[] = {
-        {{}, true, false, false, false, false, false, L""},
-        {{L"--keep", L"--json"}, true, true, false, false, true, false, L""},
-        {{L"--clean", L"--yes"}, true, false, true, true, false, false, L""},
-        {{L"--data-folder", L"C:\\Orv\\Data"},
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         L"C:\\Orv\\Data"},
-        {{L"--help"}, true, false, false, false, false, true, L""},
-        {{L"/?"}, true, false, false, false, false, true, L""},
-        {{L"--yes"}, false},          // only with --clean
-        {{L"--data-folder"}, false},  // no path
-        {{L"--data-folder", L""}, false},
-        {{L"--data-folder", L"a", L"--data-folder", L"b"}, false},
-        {{L"--Clean"}, false},  // options are exact
-        {{L"C:\\Data"}, false},
+        {{}, L""},
+        {{L"--keep", L"--json"}, L"keep json "},
+        {{L"--clean", L"--yes"}, L"clean yes "},
+        {{L"--data-folder", L"C:\\Orv\\Data"}, L"folder=C:\\Orv\\Data"},
+        {{L"--help"}, L"help "},
+        {{L"/?"}, L"help "},
+        {{L"--yes"}, L"error"},          // only with --clean
+        {{L"--data-folder"}, L"error"},  // no path
+        {{L"--data-folder", L""}, L"error"},
+        {{L"--data-folder", L"a", L"--data-folder", L"b"}, L"error"},
+        {{L"--Clean"}, L"error"},  // options are exact
+        {{L"C:\\Data"}, L"error"},
     };
     for (const Case& c : cases) {
-        const ParseResult result = ParseOptions(c.arguments);
-        const std::string label = testing::PrintToString(c.arguments);
-        EXPECT_EQ(result.error.empty(), c.ok) << label;
-        if (!c.ok) continue;
-        EXPECT_EQ(result.options.keep, c.keep) << label;
-        EXPECT_EQ(result.options.clean, c.clean) << label;
-        EXPECT_EQ(result.options.yes, c.yes) << label;
-        EXPECT_EQ(result.options.json, c.json) << label;
-        EXPECT_EQ(result.options.help, c.help) << label;
-        EXPECT_EQ(result.options.dataFolder.value_or(L""), c.dataFolder) << label;
+        EXPECT_EQ(Describe(ParseOptions(c.arguments)), c.options)
+            << testing::PrintToString(c.arguments);
+    }
+}
+
+// "C:\Bjästa Åkeri AB\Orvanta Data\" on a command line, at its end or with
+// switches behind it, as Windows hands it over.
+TEST(ParseOptions, QuotedFolderWithClosingBackslash) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::wstring options;
+    } cases[] = {
+        {{L"--data-folder", L"C:\\Bj\u00e4sta \u00c5keri AB\\Orvanta Data\""},
+         L"folder=C:\\Bj\u00e4sta \u00c5keri AB\\Orvanta Data"},
+        {{L"--data-folder", L"C:\\Orvanta Data\" --clean"}, L"clean folder=C:\\Orvanta Data"},
+        {{L"--json", L"--data-folder", L"C:\\Data\" --clean\t --yes  "},
+         L"clean yes json folder=C:\\Data"},
+        {{L"--data-folder", L"C:\\Data\" --yes", L"--clean"}, L"clean yes folder=C:\\Data"},
+        // What came in behind the quote is checked like any argument.
+        {{L"--data-folder", L"C:\\Data\" --bogus"}, L"error"},
+        {{L"--data-folder", L"C:\\Data\" --data-folder D:\\"}, L"error"},
+        {{L"--data-folder", L"C:\\Data\" --yes"}, L"error"},  // --yes without --clean
+        // A quote that closes nothing, and a quote with no folder before it.
+        {{L"--data-folder", L"C:\\Da\"ta"}, L"error"},
+        {{L"--data-folder", L"\""}, L"error"},
+        {{L"--data-folder", L"\" --clean"}, L"error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(ParseOptions(c.arguments)), c.options)
+            << testing::PrintToString(c.arguments);
     }
 }
 
