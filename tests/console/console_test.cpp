@@ -330,11 +330,37 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_TRUE(result.out.empty()) << result.out;
     }
-    ASSERT_TRUE(DeleteFileW((root_ / L"Local\\TOLMERA\\ORVANTA\\Version.txt").c_str()));
-    const Result result = RunConsole({L"--clean", L"--yes"});
+}
+
+TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA\\";
+    const std::string hint =
+        "Datamappen kan också anges direkt, även på en dator där Orvanta inte är\n"
+        "installerat: ORVCleanC --data-folder \"SÖKVÄG TILL DATAMAPPEN\"\n"
+        "Programmet avslutas.\n";
+    const std::string notInstalled = "Orvanta 8 är ej installerat eller ej installerat korrekt!\n";
+
+    ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
+    Result result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err,
-              "Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.\n");
+    EXPECT_EQ(result.err, "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
+                              Utf8(Data(L"ORVW.AVS")) +
+                              "\nSökvägen till Datamappen kommer från filen " +
+                              Utf8(location + L"Data.txt") + ".\nProgrammet avslutas.\n");
+
+    WriteBytes(location + L"Version.txt", "ORVANTA  7.2");
+    result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, notInstalled + "Filen " + Utf8(location + L"Version.txt") +
+                              " anger en annan version än Orvanta 8.\n" + hint);
+
+    ASSERT_TRUE(DeleteFileW((location + L"Version.txt").c_str()));
+    result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, notInstalled + "Filen " + Utf8(location + L"Version.txt") +
+                              " kunde inte läsas: finns inte (fel 2).\n" + hint);
+    EXPECT_TRUE(result.out.empty()) << result.out;
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
@@ -386,7 +412,7 @@ TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     const Result result = RunConsole({L"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* text : {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean",
-                             "--yes", "--json", "Slutstatus:"}) {
+                             "--yes", "--json", "Slutstatus"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
 }
