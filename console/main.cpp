@@ -18,8 +18,9 @@ namespace {
 
 // The exit statuses, as --help lists them.
 constexpr int kStatusDone = 0;
-constexpr int kStatusNotAllDone = 1;  // something failed, or the user said no
+constexpr int kStatusNotAllDone = 1;  // something that should go stayed, or could not be read
 constexpr int kStatusCannotStart = 2;
+constexpr int kStatusAnsweredNo = 3;
 
 int Run(const std::vector<std::wstring>& arguments) {
     const ParseResult parsed = ParseOptions(arguments);
@@ -39,7 +40,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     }
     if (options.clean && !options.yes && !AskToClean(options.json)) {
         Err(L"Avbrutet: ingenting raderades.\n");
-        return kStatusNotAllDone;
+        return kStatusAnsweredNo;
     }
 
     std::unique_ptr<Report> report;

@@ -103,31 +103,34 @@ std::wstring WithClosingBackslash(std::wstring folder) {
 }
 
 const wchar_t* HelpText() {
-    return L"ORVCleanC: visar vad en rensning av Orvantas Datamapp skulle radera, och varför,\n"
-           L"och utför rensningen på begäran.\n"
+    return L"ORVCleanC visar vad en rensning av Orvantas Datamapp skulle radera och\n"
+           L"varför, och rensar på begäran.\n"
            L"\n"
            L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
            L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--yes] [--json]\n"
            L"\n"
            L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
-           L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar en\n"
-           L"förhandsvisning: varje fil och mapp i Datamappen och i dess undermapp BACKUP\n"
-           L"som en rensning skulle radera, med regeln som avgjorde, och summor för filer,\n"
-           L"mappar och byte. Förhandsvisningen raderar och ändrar ingenting.\n"
+           L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar varje\n"
+           L"fil och mapp i Datamappen och i dess undermapp BACKUP som en rensning skulle\n"
+           L"radera, och varför, med antal och storlek. Ingenting raderas eller ändras.\n"
            L"\n"
            L"  --data-folder SÖKVÄG  Arbeta i den här mappen (med dess ORVW.AVS) i stället\n"
-           L"                        för den Datamapp som Orvanta anger.\n"
-           L"  --keep                Visa även det som behålls, med regeln som behöll det.\n"
+           L"                        för den Datamapp som Orvanta anger. Fungerar även\n"
+           L"                        där Orvanta inte är installerat.\n"
+           L"  --keep                Visa även det som behålls, och varför.\n"
            L"  --clean               Rensa på riktigt, med samma regler som ORVCleanP.\n"
-           L"                        Frågar först om du vill fortsätta.\n"
-           L"  --yes                 Fråga inte först (endast med --clean).\n"
+           L"                        Visar först Datamappen och hur mycket som raderas,\n"
+           L"                        och frågar sedan om du vill fortsätta.\n"
+           L"  --yes                 Fråga inte först (bara tillsammans med --clean).\n"
            L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript.\n"
            L"  --help                Visa den här texten.\n"
            L"\n"
-           L"Slutstatus:\n"
-           L"  0  allt som skulle raderas raderades (eller förhandsvisningen är klar)\n"
-           L"  1  något kunde inte raderas eller läsas, eller rensningen avbröts\n"
-           L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n";
+           L"Slutstatus (ERRORLEVEL):\n"
+           L"  0  allt som skulle raderas raderades, eller förhandsvisningen gick bra\n"
+           L"  1  något som skulle raderas kunde inte raderas, eller en fil eller mapp\n"
+           L"     kunde inte läsas\n"
+           L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n"
+           L"  3  du svarade inte ja på frågan före rensningen; ingenting raderades\n";
 }
 
 }  // namespace console

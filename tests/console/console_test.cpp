@@ -296,9 +296,9 @@ TEST_F(ConsoleTest, CleanAsksFirstUnlessToldYes) {
         std::string input;
         int exitCode;
         bool deleted;
-    } cases[] = {{"nej\n", 1, false},
-                 {"", 1, false},
-                 {"j a\n", 1, false},
+    } cases[] = {{"nej\n", 3, false},
+                 {"", 3, false},
+                 {"j a\n", 3, false},
                  {"ja\r\n", 0, true},
                  {"JA\n", 0, true}};
     for (const Case& c : cases) {
@@ -394,7 +394,7 @@ TEST_F(ConsoleTest, QuotedDataFolderWithClosingBackslashOnARealCommandLine) {
         {quoted + L" --clean --yes --json", 0, true},  // switches swallowed behind the quote
         {L" --json" + quoted, 0, false},               // the folder at the end of the line
         {L" --clean --json --yes" + quoted, 0, true},
-        {quoted + L" --clean", 1, false},  // --clean recovered: it asks, and no answer is a no
+        {quoted + L" --clean", 3, false},  // --clean recovered: it asks, and no answer is a no
     };
     for (const Case& c : cases) {
         WriteBytes(other + L"\\photo.jpg", "x");
@@ -411,8 +411,9 @@ TEST_F(ConsoleTest, QuotedDataFolderWithClosingBackslashOnARealCommandLine) {
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     const Result result = RunConsole({L"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean",
-                             "--yes", "--json", "Slutstatus"}) {
+    for (const char* text :
+         {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean", "--yes", "--json",
+          "Slutstatus (ERRORLEVEL):\n  0  ", "\n  1  ", "\n  2  ", "\n  3  du svarade inte ja"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
 }

@@ -80,6 +80,17 @@ TEST(ParseOptions, QuotedFolderWithClosingBackslash) {
     }
 }
 
+TEST(HelpText, EveryLineFitsAnEightyColumnConsole) {
+    // A line of exactly 80 characters makes the console wrap once more and
+    // leave an empty line, so 79 is the most.
+    const std::wstring help = HelpText();
+    size_t start = 0;
+    for (size_t end; (end = help.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+        EXPECT_LE(end - start, 79u) << ToUtf8(help.substr(start, end - start));
+    }
+    EXPECT_EQ(start, help.size()) << "the help ends with a line break";
+}
+
 TEST(WithClosingBackslash, AddsOneOnlyWhenMissing) {
     EXPECT_EQ(WithClosingBackslash(L"C:\\Data"), L"C:\\Data\\");
     EXPECT_EQ(WithClosingBackslash(L"C:\\Data\\"), L"C:\\Data\\");
