@@ -71,13 +71,14 @@ void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& 
             {"error", e.error},
         }));
     }
-    document["totals"] = Json::object({{"files", totals.files},
-                                       {"folders", totals.folders},
-                                       {"filesInFolders", totals.filesInFolders},
-                                       {"bytes", totals.bytes}});
+    const Amount& rejected = totals.rejected;
+    document["totals"] = Json::object({{"files", rejected.files},
+                                       {"folders", rejected.folders},
+                                       {"filesInFolders", rejected.filesInFolders},
+                                       {"bytes", rejected.bytes}});
     document["filesDeleted"] = clean_ ? counts.FilesDeleted : 0;
     document["foldersDeleted"] = clean_ ? counts.FoldersDeleted : 0;
-    document["failures"] = totals.failures;
+    document["failures"] = totals.Failures();
     OutUtf8(document.dump(2) + "\n");
 }
 

@@ -56,7 +56,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         data.path, cleaning::AccountIndex(data.accounts),
         options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview, &observers);
     report->End(data.path, counts, tally.Totals());
-    return tally.Totals().failures > 0 ? kStatusNotAllDone : kStatusDone;
+    return tally.Totals().Failures() > 0 ? kStatusNotAllDone : kStatusDone;
 }
 
 }  // namespace

@@ -147,6 +147,26 @@ class ConsoleTest : public testing::Test {
     const std::wstring data_ = root_ / L"Data";
 };
 
+// Each text is somewhere in the output.
+void ExpectContains(const std::string& out, std::initializer_list<const char*> texts) {
+    for (const char* text : texts) {
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n--- output:\n" << out;
+    }
+}
+
+// The output as wide text (one character a column), line by line.
+std::vector<std::wstring> Lines(const std::string& utf8) {
+    std::wstring text(utf8.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                    text.data(), static_cast<int>(text.size())));
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 std::set<std::string> Paths(const json& document, const char* field, const char* value) {
     std::set<std::string> paths;
     for (const json& entry : document["entries"]) {
@@ -161,21 +181,20 @@ TEST_F(ConsoleTest, PreviewSaysWhatWouldGoAndWhyAndChangesNothing) {
     const Result result = RunConsole({});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(Contents(data_), before);
-    for (const char* line : {
-             "Raderas           photo.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
-             "Raderas           MWN.POS (5 byte): namnet MWN.POS tas alltid bort\n",
-             "Raderas           C7654321.DBF (5 byte): inget konto i kontoregistret matchar\n",
-             "Raderas           01111111.DAT (5 byte): testkontots namn\n",
-             "Raderas           empty.LOG (0 byte): tom fil\n",
-             "Raderas           old\\ (10 byte): undermapp, tas bort helt med 2 filer\n",
-             "Raderas           BACKUP\\stale.jpg (5 byte): filändelsen används inte av Orvanta "
-             "8\n",
-             "Raderas           BACKUP\\sub\\ (5 byte): undermapp, tas bort helt med 1 filer\n",
-             "Summa: 6 filer och 2 mappar (med 3 filer i sig), 40 byte.\n",
-         }) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
-                                                            << result.out;
-    }
+    ExpectContains(
+        result.out,
+        {
+            "Raderas      photo.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
+            "Raderas      MWN.POS (5 byte): MWN.POS används inte av Orvanta 8\n",
+            "Raderas      C7654321.DBF (5 byte): kontot finns inte i kontoregistret\n",
+            "Raderas      01111111.DAT (5 byte): hör till ett av Orvantas testkonton\n",
+            "Raderas      empty.LOG (0 byte): tom fil\n",
+            "Raderas      old\\ (10 byte): undermapp med 2 filer\n",
+            "Raderas      BACKUP\\stale.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
+            "Raderas      BACKUP\\sub\\ (5 byte): undermapp med 1 fil\n",
+            "\nAtt radera: 6 filer och 2 mappar (som innehåller 3 filer)\n"
+            "Sammanlagt: 40 byte\n",
+        });
     // What stays is not listed without --keep.
     EXPECT_EQ(result.out.find("Kontakt.DBF"), std::string::npos);
 }
@@ -184,15 +203,12 @@ TEST_F(ConsoleTest, KeepAlsoListsWhatStaysWithItsRule) {
     MixedTree();
     const Result result = RunConsole({L"--keep"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* line :
-         {"Behålls           Kontakt.DBF (5 byte): namnet används av Orvanta\n",
-          "Behålls           C1234567.DBF (5 byte): kontot finns i kontoregistret\n",
-          "Behålls           notes.txt (5 byte): textfil (TAB, XML eller TXT)\n",
-          "Behålls           BACKUP\\: mappen BACKUP tas aldrig bort\n",
-          "Behålls           BACKUP\\BACKUP\\: mappen BACKUP tas aldrig bort\n"}) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
-                                                            << result.out;
-    }
+    ExpectContains(result.out,
+                   {"Behålls      Kontakt.DBF (5 byte): Orvantas kontaktfil\n",
+                    "Behålls      C1234567.DBF (5 byte): kontot finns i kontoregistret\n",
+                    "Behålls      notes.txt (5 byte): textfil (TXT, XML eller TAB)\n",
+                    "Behålls      BACKUP\\: mapp för säkerhetskopior (BACKUP)\n",
+                    "Behålls      BACKUP\\BACKUP\\: mapp för säkerhetskopior (BACKUP)\n"});
 }
 
 TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
@@ -280,15 +296,83 @@ TEST_F(ConsoleTest, CleanReportsEachDeletionAndEachFailure) {
     ASSERT_TRUE(held.Holding());
     const Result result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 1);
-    for (const char* line :
-         {"Raderad           a.jpg (1 byte): filändelsen används inte av Orvanta 8\n",
-          "Kunde inte raderas held.jpg (1 byte): filändelsen används inte av Orvanta 8; "
-          "används av en annan process (fel 32)\n",
-          "Antalet raderade filer: 1\nAntalet raderade mappar: 0\n"
-          "Kunde inte raderas eller läsas: 1\n"}) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
-                                                            << result.out;
+    ExpectContains(result.out,
+                   {"Raderades           a.jpg (1 byte): filändelsen används inte av Orvanta 8\n",
+                    "Kunde inte raderas  held.jpg (1 byte): filändelsen används inte av Orvanta 8; "
+                    "används av en annan process (fel 32)\n",
+                    "\nRaderade filer:     1\n"
+                    "Raderade mappar:    0\n"
+                    "Sammanlagt:         1 byte\n"
+                    "Kunde inte raderas: 1 fil\n"});
+}
+
+TEST_F(ConsoleTest, EveryColumnLinesUpInAPreviewAndAfterAClean) {
+    WriteBytes(Data(L"big.jpg"), std::string(1'234'567, 'x'));
+    WriteBytes(Data(L"held.jpg"), "x");
+    WriteBytes(Data(L"Kontakt.DBF"), "x");
+    testsupport::MakeFolders(Data(L"empty"));
+    WriteBytes(Data(L"BACKUP\\sub\\a.dat"), "x");
+    testsupport::HeldOpenFile held(Data(L"held.jpg"));
+    ASSERT_TRUE(held.Holding());
+    struct Case {
+        std::vector<std::wstring> arguments;
+        int exitCode;
+        size_t pathColumn;  // where every entry's path begins
+        std::set<std::wstring> outcomes;
+    } cases[] = {
+        {{L"--keep"}, 0, 13, {L"Raderas", L"Behålls"}},
+        // After a clean every outcome is in the past tense.
+        {{L"--keep", L"--clean", L"--yes"},
+         1,
+         20,
+         {L"Raderades", L"Behölls", L"Kunde inte raderas"}},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunConsole(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        ExpectContains(result.out,
+                       {"  big.jpg (1,2 MB): ", "  empty\\ (0 byte): undermapp utan filer\n",
+                        "  BACKUP\\sub\\ (1 byte): undermapp med 1 fil\n"});
+        // The heading, an empty line, the entries, an empty line, the totals.
+        const std::vector<std::wstring> lines = Lines(result.out);
+        const auto firstGap = std::find(lines.begin(), lines.end(), L"");
+        const auto secondGap = std::find(firstGap + 1, lines.end(), L"");
+        ASSERT_NE(secondGap, lines.end()) << result.out;
+        std::set<std::wstring> outcomes;
+        for (auto line = firstGap + 1; line != secondGap; ++line) {
+            const size_t column = c.pathColumn;
+            ASSERT_GT(line->size(), column) << Utf8(*line);
+            EXPECT_EQ(line->substr(column - 2, 2), L"  ") << Utf8(*line);
+            EXPECT_NE((*line)[column], L' ') << Utf8(*line);
+            outcomes.insert(line->substr(0, line->find_last_not_of(L' ', column - 1) + 1));
+        }
+        EXPECT_EQ(outcomes, c.outcomes);
+        std::set<size_t> valueColumns;
+        for (auto line = secondGap + 1; line != lines.end(); ++line) {
+            valueColumns.insert(line->find_first_not_of(L' ', line->find(L':') + 1));
+        }
+        EXPECT_EQ(valueColumns.size(), 1u) << result.out;
     }
+}
+
+TEST_F(ConsoleTest, ASubfolderThatStayedNamesTheEntryThatStoppedIt) {
+    // The removal goes in listing order: 0.dat goes, held.dat stops it.
+    for (const wchar_t* name :
+         {L"old\\a\\0.dat", L"old\\a\\held.dat", L"old\\b\\c.dat", L"BACKUP\\sub\\held.dat"}) {
+        WriteBytes(Data(name), "x");
+    }
+    testsupport::HeldOpenFile held(Data(L"old\\a\\held.dat"));
+    testsupport::HeldOpenFile heldInBackup(Data(L"BACKUP\\sub\\held.dat"));
+    ASSERT_TRUE(held.Holding() && heldInBackup.Holding());
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 1);
+    ExpectContains(result.out,
+                   {"Kunde inte raderas  old\\ (3 byte): undermapp med 3 filer; stoppades av "
+                    "old\\a\\held.dat: används av en annan process (fel 32)\n",
+                    "Kunde inte raderas  BACKUP\\sub\\ (1 byte): undermapp med 1 fil; stoppades av "
+                    "BACKUP\\sub\\held.dat: används av en annan process (fel 32)\n",
+                    "\nKunde inte raderas: 2 mappar\n"});
+    EXPECT_FALSE(testsupport::Exists(Data(L"old\\a\\0.dat")));
 }
 
 TEST_F(ConsoleTest, CleanAsksFirstUnlessToldYes) {
