@@ -6,6 +6,9 @@
 
 namespace console {
 
+// True when standard output is a console window, not a file or a pipe.
+bool OutputIsConsole();
+
 void Out(const std::wstring& text);
 void Err(const std::wstring& text);
 // Bytes that are UTF-8 already (the JSON document), to standard output as they are.

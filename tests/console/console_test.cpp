@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "console/run.h"
+#include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
@@ -75,6 +77,34 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     GetExitCodeProcess(process.Get(), &code);
     result.exitCode = static_cast<int>(code);
     in.Reset();
+    out.Reset();
+    err.Reset();
+    result.out = testsupport::ReadAllBytes(io / L"out.txt");
+    result.err = testsupport::ReadAllBytes(io / L"err.txt");
+    return result;
+}
+
+// ORVCleanC's whole run in this process, where a test can inject a fault at
+// the platform seam; standard output and error caught in files.
+Result RunInProcess(const std::vector<std::wstring>& arguments) {
+    TempFolder io;
+    auto create = [&](const wchar_t* name) {
+        return platform::UniqueFile(CreateFileW((io / name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                nullptr));
+    };
+    platform::UniqueFile out = create(L"out.txt");
+    platform::UniqueFile err = create(L"err.txt");
+    const HANDLE oldOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE oldErr = GetStdHandle(STD_ERROR_HANDLE);
+    const std::wstring oldCurrent = platform::CurrentFolder();
+    SetStdHandle(STD_OUTPUT_HANDLE, out.Get());
+    SetStdHandle(STD_ERROR_HANDLE, err.Get());
+    Result result;
+    result.exitCode = console::Run(arguments);
+    SetStdHandle(STD_OUTPUT_HANDLE, oldOut);
+    SetStdHandle(STD_ERROR_HANDLE, oldErr);
+    platform::SetCurrentFolder(oldCurrent);  // the run leaves the data folder current
     out.Reset();
     err.Reset();
     result.out = testsupport::ReadAllBytes(io / L"out.txt");
@@ -375,7 +405,43 @@ TEST_F(ConsoleTest, ASubfolderThatStayedNamesTheEntryThatStoppedIt) {
     EXPECT_FALSE(testsupport::Exists(Data(L"old\\a\\0.dat")));
 }
 
-TEST_F(ConsoleTest, CleanAsksFirstUnlessToldYes) {
+TEST_F(ConsoleTest, AFileWhoseSizeCannotBeReadIsShownAndCountsAsNotDeleted) {
+    WriteBytes(Data(L"odd.jpg"), "x");
+    WriteBytes(Data(L"photo.jpg"), "x");
+    testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view name) -> DWORD {
+        const std::wstring_view odd = L"\\odd.jpg";
+        const bool isOdd =
+            name.size() >= odd.size() && name.substr(name.size() - odd.size()) == odd;
+        return op == platform::Operation::SizeByName && isOdd ? ERROR_ACCESS_DENIED : 0;
+    });
+    Result result = RunInProcess({});
+    EXPECT_EQ(result.exitCode, 1);
+    ExpectContains(result.out, {"Lämnas kvar  odd.jpg: storleken kunde inte läsas, åtkomst nekad "
+                                "(fel 5)\n",
+                                "\nAtt radera:  1 fil\nSammanlagt:  1 byte\nLämnas kvar: 1 fil\n"});
+    EXPECT_EQ(json::parse(RunInProcess({L"--json"}).out)["failures"], 1);
+
+    result = RunInProcess({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 1);
+    ExpectContains(result.out, {"Lämnades kvar       odd.jpg: storleken kunde inte läsas, åtkomst "
+                                "nekad (fel 5)\n",
+                                "\nLämnades kvar:   1 fil\n"});
+    EXPECT_TRUE(testsupport::Exists(Data(L"odd.jpg")));
+    EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
+TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
+    // Standard output is a file here, so the question goes to the error
+    // stream, which names the folder too; the report stays on standard output.
+    const std::string plan =
+        "Datamapp: " + Utf8(data_) +
+        "\\\n"
+        "\n"
+        "Att radera: 1 fil och 1 mapp (som innehåller 1 fil)\n"
+        "Sammanlagt: 6 byte\n"
+        "\n"
+        "Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\n"
+        "Vill du fortsätta? (ja/nej): ";
     struct Case {
         std::string input;
         int exitCode;
@@ -387,12 +453,23 @@ TEST_F(ConsoleTest, CleanAsksFirstUnlessToldYes) {
                  {"JA\n", 0, true}};
     for (const Case& c : cases) {
         WriteBytes(Data(L"photo.jpg"), "x");
+        WriteBytes(Data(L"old\\a.dat"), "12345");
         const Result result = RunConsole({L"--clean"}, c.input);
-        EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.input);
-        EXPECT_EQ(!testsupport::Exists(Data(L"photo.jpg")), c.deleted)
-            << testing::PrintToString(c.input);
-        EXPECT_NE(result.out.find("Vill du fortsätta? (ja/nej)"), std::string::npos);
+        const std::string label = testing::PrintToString(c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label;
+        EXPECT_EQ(!testsupport::Exists(Data(L"photo.jpg")), c.deleted) << label;
+        EXPECT_EQ(result.err, c.deleted ? plan : plan + "Avbrutet: ingenting raderades.\n")
+            << label;
+        EXPECT_EQ(result.out.find("Raderades  ") != std::string::npos, c.deleted) << label;
+        EXPECT_EQ(result.out.find("Vill du"), std::string::npos) << label;
     }
+    // With --json the document on standard output stays whole.
+    WriteBytes(Data(L"photo.jpg"), "x");
+    WriteBytes(Data(L"old\\a.dat"), "12345");
+    const Result result = RunConsole({L"--clean", L"--json"}, "ja\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, plan);
+    EXPECT_EQ(json::parse(result.out)["foldersDeleted"], 1);
 }
 
 TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
