@@ -22,9 +22,32 @@ using testsupport::WriteBytes;
 
 struct Result {
     int exitCode = -1;
-    std::string out;  // UTF-8
+    std::string out;  // UTF-8, its CR LF line ends read as LF
     std::string err;
+    std::string outBytes;  // as written
 };
+
+// Output to a file ends every line with CR LF; the tests read it with LF.
+std::string FromWindowsLineEnds(const std::string& bytes, const char* stream) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a bare LF on " << stream << ":\n"
+                                                       << bytes;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        text += bytes[i];
+    }
+    return text;
+}
+
+// Reads what a run wrote to its two files.
+void ReadOutput(const TempFolder& io, Result& result) {
+    result.outBytes = testsupport::ReadAllBytes(io / L"out.txt");
+    result.out = FromWindowsLineEnds(result.outBytes, "standard output");
+    result.err =
+        FromWindowsLineEnds(testsupport::ReadAllBytes(io / L"err.txt"), "the error stream");
+}
 
 std::string Utf8(const std::wstring& text) {
     std::string out;
@@ -79,8 +102,7 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     in.Reset();
     out.Reset();
     err.Reset();
-    result.out = testsupport::ReadAllBytes(io / L"out.txt");
-    result.err = testsupport::ReadAllBytes(io / L"err.txt");
+    ReadOutput(io, result);
     return result;
 }
 
@@ -107,8 +129,7 @@ Result RunInProcess(const std::vector<std::wstring>& arguments) {
     platform::SetCurrentFolder(oldCurrent);  // the run leaves the data folder current
     out.Reset();
     err.Reset();
-    result.out = testsupport::ReadAllBytes(io / L"out.txt");
-    result.err = testsupport::ReadAllBytes(io / L"err.txt");
+    ReadOutput(io, result);
     return result;
 }
 
@@ -227,6 +248,17 @@ TEST_F(ConsoleTest, PreviewSaysWhatWouldGoAndWhyAndChangesNothing) {
         });
     // What stays is not listed without --keep.
     EXPECT_EQ(result.out.find("Kontakt.DBF"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, OutputToAFileEndsLinesTheWindowsWay) {
+    // Every run's output is checked for bare LFs; this shows the bytes once.
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const std::string heading = "Datamapp: " + Utf8(data_) +
+                                "\\\r\nFörhandsvisning: ingenting raderas eller ändras.\r\n\r\n";
+    EXPECT_EQ(RunConsole({}).outBytes.substr(0, heading.size()), heading);
+    const std::string document = RunConsole({L"--json"}).outBytes;
+    EXPECT_EQ(document.substr(0, 3), "{\r\n");
+    EXPECT_NO_THROW(json::parse(document));
 }
 
 TEST_F(ConsoleTest, KeepAlsoListsWhatStaysWithItsRule) {

@@ -116,6 +116,24 @@ TEST(Utf8, Table) {
     }
 }
 
+TEST(WithWindowsLineEnds, Table) {
+    struct Case {
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {"\n", "\r\n"},
+        {"a\nb\n\n", "a\r\nb\r\n\r\n"},
+        {"a\r\nb", "a\r\nb"},  // already a Windows line end
+        {"\r", "\r"},
+        {"R\xc3\xa4kning\n", "R\xc3\xa4kning\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithWindowsLineEnds(c.text), c.bytes) << testing::PrintToString(c.text);
+    }
+}
+
 TEST(JsonText, EscapesWhatJsonRequires) {
     EXPECT_EQ(JsonText(L"C:\\Data\\").dump(), "\"C:\\\\Data\\\\\"");
     EXPECT_EQ(JsonText(L"a\"b\nc\td\r").dump(), "\"a\\\"b\\nc\\td\\r\"");
