@@ -278,8 +278,13 @@ TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
     const Result result = RunConsole({L"--json", L"--keep"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const json document = json::parse(result.out);
+    EXPECT_EQ(document["formatVersion"], 1);
     EXPECT_EQ(document["mode"], "preview");
     EXPECT_EQ(document["dataFolder"], Utf8(data_ + L"\\"));
+    // Both walks' folders are written as the data folder is, with a closing backslash.
+    ASSERT_EQ(document["walks"].size(), 2u);
+    EXPECT_EQ(document["walks"][0]["folder"], Utf8(data_ + L"\\"));
+    EXPECT_EQ(document["walks"][1]["folder"], Utf8(data_ + L"\\BACKUP\\"));
     std::map<std::string, std::pair<std::string, std::string>> decisions;
     for (const json& entry : document["entries"]) {
         decisions[entry["path"]] = {entry["action"], entry["rule"]};
@@ -435,6 +440,13 @@ TEST_F(ConsoleTest, ASubfolderThatStayedNamesTheEntryThatStoppedIt) {
                     "BACKUP\\sub\\held.dat: används av en annan process (fel 32)\n",
                     "\nKunde inte raderas: 2 mappar\n"});
     EXPECT_FALSE(testsupport::Exists(Data(L"old\\a\\0.dat")));
+
+    const json document = json::parse(RunConsole({L"--clean", L"--yes", L"--json"}).out);
+    std::map<std::string, json> blockedBy;
+    for (const json& entry : document["entries"]) blockedBy[entry["path"]] = entry["blockedBy"];
+    EXPECT_EQ(blockedBy, (std::map<std::string, json>{{"old\\", "old\\a\\held.dat"},
+                                                      {"BACKUP\\sub\\", "BACKUP\\sub\\held.dat"}}));
+    EXPECT_EQ(document["notDeleted"], 2);
 }
 
 TEST_F(ConsoleTest, AFileWhoseSizeCannotBeReadIsShownAndCountsAsNotDeleted) {
@@ -451,7 +463,12 @@ TEST_F(ConsoleTest, AFileWhoseSizeCannotBeReadIsShownAndCountsAsNotDeleted) {
     ExpectContains(result.out, {"Lämnas kvar  odd.jpg: storleken kunde inte läsas, åtkomst nekad "
                                 "(fel 5)\n",
                                 "\nAtt radera:  1 fil\nSammanlagt:  1 byte\nLämnas kvar: 1 fil\n"});
-    EXPECT_EQ(json::parse(RunInProcess({L"--json"}).out)["failures"], 1);
+    const json document = json::parse(RunInProcess({L"--json"}).out);
+    EXPECT_EQ(document["failures"], 1);
+    EXPECT_EQ(document["leftAlone"], 1);
+    ASSERT_EQ(document["entries"].size(), 2u);  // photo.jpg, and odd.jpg without --keep
+    EXPECT_EQ(document["entries"][0]["action"], "leave");
+    EXPECT_EQ(document["entries"][0]["rule"], "size-lookup-failed");
 
     result = RunInProcess({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 1);
