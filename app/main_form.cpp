@@ -25,7 +25,7 @@ const wchar_t kIntro2Text[] =
 constexpr COLORREF kMaroon = RGB(128, 0, 0);
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 
-ui::Font FormFont() { return ui::Font(L"Segoe UI", 12, false, ANSI_CHARSET); }
+ui::Font FormFont() { return ui::MakeFont(L"Segoe UI", 12, false, ANSI_CHARSET); }
 
 // The cleaning run's question and summary, as the form's message dialogs.
 class FormDialogs : public cleaning::RunDialogs {
@@ -61,13 +61,13 @@ void TForm1::CreateComponents() {
 
     ilButImg.Load(L"BUTTONIMAGES", 16);
     Intro.Create(*this, 8, 2, FormFont());
-    Obs.Create(*this, 40, 60, ui::Font(L"Segoe UI", 12, true, ANSI_CHARSET), kMaroon);
+    Obs.Create(*this, 40, 60, ui::MakeFont(L"Segoe UI", 12, true, ANSI_CHARSET), kMaroon);
     Intro2.Create(*this, 8, 81, FormFont());
 
     // The captions in the system's message font: Segoe UI of the design's
     // height on Windows, and narrow enough for "Starta rensning" wherever
     // Segoe UI is replaced by a wider font.
-    ToolBar1.Create(*this, ui::Font::MessageFont(), ilButImg, 86, 38);
+    ToolBar1.Create(*this, ui::MessageFont(), ilButImg, 86, 38);
     bVisa.Caption = L"Visa filer";
     bVisa.Hint = L"Visar filerna i din Datamapp";
     bVisa.ImageIndex = 29;
@@ -88,8 +88,9 @@ void TForm1::CreateComponents() {
 
     // Created after the toolbar: the toolbar comes first in the tab order.
     Datamapp.Create(*this, RECT{8, 140, 8 + 521, 140 + 18},
-                    ui::Font(L"Segoe UI Semibold", 12, true, ANSI_CHARSET), true,
-                    L"Nuvarande Datamapp", ui::Font(L"Segoe UI", 11, false, ANSI_CHARSET), kNavy);
+                    ui::MakeFont(L"Segoe UI Semibold", 12, true, ANSI_CHARSET), true,
+                    L"Nuvarande Datamapp", ui::MakeFont(L"Segoe UI", 11, false, ANSI_CHARSET),
+                    kNavy);
     Image2.Create(*this, 8, 51, L"OBSPICTURE", 24);
 
     OnActivate = [this] { FormActivate(); };
@@ -143,14 +144,9 @@ int TForm1::LoadAccountRegister() {
     if (host::LoadAccountRegister(DataFolder, Accounts) < 0) {
         return -1;
     }
-    AccountCount = static_cast<std::int32_t>(Accounts.size());
     accountIndex_ = cleaning::AccountIndex(Accounts);
     registerLoaded_ = true;
     return 0;
-}
-
-cleaning::EntryDecision TForm1::ClassifyEntry(std::wstring_view name, std::int64_t size) const {
-    return cleaning::ClassifyEntry(name, size, accountIndex_, &platform::ToAnsiText);
 }
 
 void TForm1::CleanDataFolder() {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cleaning/entry_rules.h"
@@ -43,7 +42,7 @@ class TForm1 : public ui::Form {
     std::string DataFolder;     // ANSI text, with its closing backslash
     std::string ProgramFolder;  // ANSI text; kept, read by no command
     std::vector<host::AccountEntry> Accounts;
-    std::int32_t AccountCount = 0;
+    std::int32_t AccountCount() const { return static_cast<std::int32_t>(Accounts.size()); }
 
   private:
     // The form's design: window, components, their settings and handlers.
@@ -52,9 +51,6 @@ class TForm1 : public ui::Form {
     // Start-up steps: 0 on success, -1 on failure; they show nothing.
     int LocateInstallation();
     int LoadAccountRegister();
-    // The keep/delete rules for one file of the data folder, by the register.
-    // The cleaning run applies the same rules with the same register index.
-    cleaning::EntryDecision ClassifyEntry(std::wstring_view name, std::int64_t size) const;
     void CleanDataFolder();
 
     // Beep, error box, and the end of the application once the box is closed.

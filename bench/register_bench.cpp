@@ -8,20 +8,20 @@
 
 #include "host/installation.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/register_image.h"
 
 int main() {
     testsupport::TempFolder folder;
     const std::string dataFolder(folder.Path().begin(), folder.Path().end());  // ASCII temp path
     for (int records : {1000, 100000}) {
-        std::string image(host::kRegisterHeaderSize, 'H');
+        testsupport::RegisterNumbers numbers;
         for (int i = 0; i < records; ++i) {
-            std::string record(host::kRegisterRecordSize, 'r');
-            char numbers[19];
-            std::snprintf(numbers, sizeof numbers, "%04d-%04d%09d", i / 10000, i % 10000, i);
-            record.replace(30, 18, numbers, 18);
-            image += record;
+            char first[10], second[10];
+            std::snprintf(first, sizeof first, "%04d-%04d", i / 10000, i % 10000);
+            std::snprintf(second, sizeof second, "%09d", i);
+            numbers.emplace_back(first, second);
         }
-        testsupport::WriteBytes(folder / L"ORVW.AVS", image);
+        testsupport::WriteBytes(folder / L"ORVW.AVS", testsupport::RegisterImage(numbers));
 
         double best = 1e9;
         size_t loaded = 0;

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "cleaning/entry_rules.h"
+#include "platform/dialog_answer.h"
 
 namespace cleaning {
 
-// Dialog results, as the message dialog returns them.
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
-inline constexpr int kAnswerClosed = 2;
+// The answers to the run's question, as the message dialog gives them.
+using platform::kAnswerClosed;
+using platform::kAnswerNo;
+using platform::kAnswerYes;
 
 // How the run asks its question and shows its summary; the window provides
 // the real message dialogs, tests provide their own answers. The run itself

@@ -3,29 +3,30 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace cleaning {
+namespace {
 
-const std::array<const char*, 6> KeptTextExtensions = {"TAB", "XML", "TXT", "tab", "xml", "txt"};
-
+// The fixed lists. Each is compared exactly, byte for byte on ANSI pieces and
+// character for character on whole names: a piece with more or fewer bytes
+// than a member (a double-byte character, an embedded NUL) is not that member.
+constexpr std::wstring_view kKeptNames[] = {L"Kontakt.DBF", L"ORVW.AVS"};
+constexpr std::wstring_view kDeletedNames[] = {L"MWN.POS"};
+constexpr std::string_view KeptTextExtensions[] = {"TAB", "XML", "TXT", "tab", "xml", "txt"};
 // "XML" and "TAB" stand here too; the kept text extensions are tested first,
 // so those two places never decide anything.
-const std::array<const char*, 24> ManagedExtensions = {
+constexpr std::string_view ManagedExtensions[] = {
     "AVS", "DAT", "IMO", "LOG", "XML", "TAB", "PRS", "PUC", "RXL", "TXL", "AGI", "AGM",
     "ARE", "MAK", "INR", "PVC", "UTL", "ABE", "APN", "INB", "DBF", "LDB", "KDK", "KNO",
 };
-
-const std::array<const char*, 8> TestAccountNames = {
+constexpr std::string_view TestAccountNames[] = {
     "01111111", "02222222", "03333333", "04444444", "00111111", "00222222", "00333333", "00444444",
 };
+constexpr std::string_view kKeptBaseNames[] = {"ORV"};
+constexpr std::string_view RegisterLetters[] = {"C", "G", "A", "D", "J", "I", "V", "U", "L"};
 
-const std::array<const char*, 9> RegisterLetters = {"C", "G", "A", "D", "J", "I", "V", "U", "L"};
-
-namespace {
-
-constexpr std::wstring_view kKeptNames[] = {L"Kontakt.DBF", L"ORVW.AVS"};
-constexpr std::wstring_view kDeletedName = L"MWN.POS";
-constexpr std::string_view kKeptBaseName = "ORV";
 // Register files of this extension carry a letter and the account digits in
 // front of any dot; the other managed files carry an 8-character base name.
 constexpr std::string_view kRegisterFileExtension = "DBF";
@@ -34,12 +35,11 @@ constexpr std::size_t kEightCharacterBaseDotPosition = 9;
 // An account number's first character is never compared; the next seven are.
 constexpr std::size_t kComparedDigits = 7;
 
-// Exact, byte for byte: a piece with more or fewer bytes than the member
-// (a double-byte character, an embedded NUL) is not that member.
-template <std::size_t N>
-bool IsListed(const std::array<const char*, N>& list, std::string_view piece) {
-    return std::any_of(list.begin(), list.end(),
-                       [piece](const char* member) { return piece == member; });
+// One lookup for every list: names and ANSI pieces alike.
+template <typename Char, std::size_t N>
+bool IsListed(const std::basic_string_view<Char> (&list)[N],
+              std::type_identity_t<std::basic_string_view<Char>> piece) {
+    return std::find(std::begin(list), std::end(list), piece) != std::end(list);
 }
 
 std::string ToAnsi(const AnsiConverter& toAnsi, std::wstring_view piece) {
@@ -97,10 +97,10 @@ Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex
     if (size <= 0) {
         return {EntryDecision::Delete, Rule::EmptyOrMissing};
     }
-    if (std::find(std::begin(kKeptNames), std::end(kKeptNames), name) != std::end(kKeptNames)) {
+    if (IsListed(kKeptNames, name)) {
         return {EntryDecision::Keep, Rule::KeptName};
     }
-    if (name == kDeletedName) {
+    if (IsListed(kDeletedNames, name)) {
         return {EntryDecision::Delete, Rule::DeletedName};
     }
 
@@ -122,7 +122,7 @@ Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex
     if (IsListed(TestAccountNames, baseName)) {
         return {EntryDecision::Delete, Rule::TestAccountName};
     }
-    if (baseName == kKeptBaseName) {
+    if (IsListed(kKeptBaseNames, baseName)) {
         return {EntryDecision::Keep, Rule::KeptBaseName};
     }
 

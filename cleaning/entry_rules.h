@@ -3,7 +3,6 @@
 // name pieces to ANSI text is passed in (the system code page on Windows).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,11 +53,6 @@ class AccountIndex {
   private:
     std::unordered_set<std::string> keys_;
 };
-
-extern const std::array<const char*, 6> KeptTextExtensions;
-extern const std::array<const char*, 24> ManagedExtensions;
-extern const std::array<const char*, 8> TestAccountNames;
-extern const std::array<const char*, 9> RegisterLetters;
 
 // name: the bare name as the listing gives it (UTF-16 code units); size in
 // bytes, -1 when the size lookup found nothing.

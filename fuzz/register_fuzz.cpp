@@ -1,4 +1,6 @@
-// libFuzzer target: any bytes of any size as a register file. Under ASan a
+// libFuzzer target: any bytes of any size as a register file, decoded by the
+// same record count, read loop and record decoding as the load from disk
+// (DecodeRegisterImage only hands them the bytes from memory). Under ASan a
 // read past the input is a finding; every decoded slot must be 8 characters
 // and a NUL.
 #include <cstdint>

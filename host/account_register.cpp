@@ -1,5 +1,6 @@
 #include "host/account_register.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -60,20 +61,45 @@ std::int64_t RegisterRecordCount(std::int64_t fileSize) {
     return records;
 }
 
+bool ReadRecords(std::int64_t records, const RegisterReader& read,
+                 std::vector<AccountEntry>& entries) {
+    entries.reserve(entries.size() + static_cast<std::size_t>(records));
+    // Whole records in large reads: a few system calls for any register.
+    constexpr std::int64_t kRecordsPerRead = 4096;
+    std::vector<unsigned char> chunk(
+        static_cast<std::size_t>(std::min(records, kRecordsPerRead) * kRegisterRecordSize));
+    for (std::int64_t done = 0; done < records;) {
+        const std::int64_t count = std::min(records - done, kRecordsPerRead);
+        const long wanted = static_cast<long>(count * kRegisterRecordSize);
+        if (read(chunk.data(), static_cast<unsigned long>(wanted)) != wanted) {
+            return false;
+        }
+        for (std::int64_t i = 0; i < count; ++i) {
+            entries.push_back(DecodeRecord(chunk.data() + i * kRegisterRecordSize));
+        }
+        done += count;
+    }
+    return true;
+}
+
 std::optional<std::vector<AccountEntry>> DecodeRegisterImage(const unsigned char* data,
                                                              std::size_t size) {
     if (size > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max())) {
         return std::nullopt;
     }
-    std::int64_t records = RegisterRecordCount(static_cast<std::int64_t>(size));
+    const std::int64_t records = RegisterRecordCount(static_cast<std::int64_t>(size));
     if (records < 0) {
         return std::nullopt;
     }
+    std::size_t offset = static_cast<std::size_t>(kRegisterHeaderSize);
+    auto fromMemory = [&](unsigned char* buffer, unsigned long bytes) -> long {
+        const std::size_t given = std::min<std::size_t>(bytes, size - offset);
+        std::memcpy(buffer, data + offset, given);
+        offset += given;
+        return static_cast<long>(given);
+    };
     std::vector<AccountEntry> entries;
-    entries.reserve(static_cast<std::size_t>(records));
-    for (std::int64_t i = 0; i < records; ++i) {
-        entries.push_back(DecodeRecord(data + kRegisterHeaderSize + i * kRegisterRecordSize));
-    }
+    ReadRecords(records, fromMemory, entries);
     return entries;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,18 @@ AccountEntry DecodeRecord(const unsigned char* record);
 // more records than a signed 32-bit count holds. Trailing bytes that make no
 // whole record are ignored.
 std::int64_t RegisterRecordCount(std::int64_t fileSize);
+
+// Fills buffer with up to bytes bytes of the register, in order; returns how
+// many it gave (fewer at its end, negative on a failure).
+using RegisterReader = std::function<long(unsigned char* buffer, unsigned long bytes)>;
+
+// Reads the given number of records that follow the header through read, in
+// whole records and a few large pieces, and appends their entries in record
+// order. False when a read gives fewer bytes than asked: the register is then
+// shorter than its size said, or unreadable. The load from disk and
+// DecodeRegisterImage both decode through here.
+bool ReadRecords(std::int64_t records, const RegisterReader& read,
+                 std::vector<AccountEntry>& entries);
 
 // Decodes a whole register held in memory; nothing when it is no register.
 std::optional<std::vector<AccountEntry>> DecodeRegisterImage(const unsigned char* data,

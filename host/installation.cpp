@@ -1,6 +1,5 @@
 #include "host/installation.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -108,22 +107,11 @@ int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry
     }
     try {
         std::vector<AccountEntry> loaded;
-        loaded.reserve(static_cast<size_t>(records));
-        // Whole records in large reads: a few system calls for any register.
-        constexpr std::int64_t kRecordsPerRead = 4096;
-        std::vector<unsigned char> chunk(
-            static_cast<size_t>(std::min(records, kRecordsPerRead) * kRegisterRecordSize));
-        for (std::int64_t done = 0; done < records;) {
-            const std::int64_t count = std::min(records - done, kRecordsPerRead);
-            const long wanted = static_cast<long>(count * kRegisterRecordSize);
-            if (platform::ReadBytes(file, chunk.data(), static_cast<unsigned long>(wanted)) !=
-                wanted) {
-                return -1;  // shorter than its size said, or unreadable
-            }
-            for (std::int64_t i = 0; i < count; ++i) {
-                loaded.push_back(DecodeRecord(chunk.data() + i * kRegisterRecordSize));
-            }
-            done += count;
+        auto fromFile = [&file](unsigned char* buffer, unsigned long bytes) {
+            return platform::ReadBytes(file, buffer, bytes);
+        };
+        if (!ReadRecords(records, fromFile, loaded)) {
+            return -1;
         }
         accounts = std::move(loaded);
     } catch (const std::bad_alloc&) {

@@ -11,7 +11,6 @@ std::wstring ReadEnvironmentVariable(const wchar_t* name) {
     DWORD capacity = 256;
     for (;;) {
         value.assign(capacity, L'\0');
-        SetLastError(0);
         DWORD length = GetEnvironmentVariableW(name, value.data(), capacity);
         if (length == 0) {
             return {};  // unset, or set to empty text

@@ -16,7 +16,7 @@ std::wstring Control::Text() const {
 
 void Control::SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
 
-COLORREF Control::TextColour() const { return colour_ != CLR_INVALID ? colour_ : TextColor(); }
+COLORREF Control::TextColour() const { return colour_ != CLR_INVALID ? colour_ : ui::TextColour(); }
 
 void Control::CreateChild(Form& parent, const wchar_t* className, DWORD style, const RECT& bounds,
                           int id) {
@@ -44,17 +44,11 @@ void Label::SetText(const std::wstring& text) {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-Image::~Image() {
-    if (icon_ != nullptr) {
-        DestroyIcon(icon_);
-    }
-}
-
 void Image::Create(Form& parent, int left, int top, const wchar_t* iconName, int size) {
     CreateChild(parent, L"STATIC", SS_ICON, RECT{left, top, left + size, top + size});
-    icon_ = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), iconName, IMAGE_ICON, size, size, 0));
-    SendMessageW(hwnd_, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon_));
+    icon_.Reset(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), iconName, IMAGE_ICON, size, size, 0)));
+    SendMessageW(hwnd_, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon_.Get()));
 }
 
 void LabeledEdit::Create(Form& parent, const RECT& bounds, Font font, bool readOnly,
@@ -73,29 +67,22 @@ void LabeledEdit::Create(Form& parent, const RECT& bounds, Font font, bool readO
                  0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-ImageList::~ImageList() {
-    if (list_ != nullptr) {
-        ImageList_Destroy(list_);
-    }
-}
-
 bool ImageList::Load(const wchar_t* bitmapName, int size) {
-    HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), bitmapName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (strip == nullptr) {
+    const platform::UniqueBitmap strip(static_cast<HBITMAP>(LoadImageW(
+        GetModuleHandleW(nullptr), bitmapName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!strip) {
         return false;
     }
     BITMAP info{};
-    GetObjectW(strip, sizeof info, &info);
-    list_ = ImageList_Create(size, size, ILC_COLOR32, info.bmWidth / size, 0);
-    if (list_ != nullptr) {
-        ImageList_Add(list_, strip, nullptr);
+    GetObjectW(strip.Get(), sizeof info, &info);
+    list_.Reset(ImageList_Create(size, size, ILC_COLOR32, info.bmWidth / size, 0));
+    if (list_) {
+        ImageList_Add(list_.Get(), strip.Get(), nullptr);
     }
-    DeleteObject(strip);
-    return list_ != nullptr;
+    return list_.IsValid();
 }
 
-int ImageList::Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
+int ImageList::Count() const { return list_ ? ImageList_GetImageCount(list_.Get()) : 0; }
 
 void ToolBar::Create(Form& parent, Font font, const ImageList& images, int buttonWidth,
                      int buttonHeight) {
@@ -174,13 +161,11 @@ bool ToolBar::HandleNotify(const NMHDR& header, LRESULT& result) {
         if (draw.nmcd.dwDrawStage == CDDS_PREERASE) {
             RECT strip;
             GetClientRect(hwnd_, &strip);
-            HBRUSH fill = CreateSolidBrush(ToolBarColor());
-            FillRect(draw.nmcd.hdc, &strip, fill);
-            DeleteObject(fill);
+            const platform::UniqueBrush fill(CreateSolidBrush(ToolBarColour()));
+            FillRect(draw.nmcd.hdc, &strip, fill.Get());
             RECT edge{strip.left, strip.top, strip.right, strip.top + 1};
-            HBRUSH line = CreateSolidBrush(ToolBarEdgeColor());
-            FillRect(draw.nmcd.hdc, &edge, line);
-            DeleteObject(line);
+            const platform::UniqueBrush line(CreateSolidBrush(ToolBarEdgeColour()));
+            FillRect(draw.nmcd.hdc, &edge, line.Get());
             result = CDRF_SKIPDEFAULT;
             return true;
         }

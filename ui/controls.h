@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handle.h"
 #include "ui/font.h"
 
 namespace ui {
@@ -57,11 +58,10 @@ class Label : public Control {
 // A picture from an icon resource, at its own size.
 class Image : public Control {
   public:
-    ~Image() override;
     void Create(Form& parent, int left, int top, const wchar_t* iconName, int size);
 
   private:
-    HICON icon_ = nullptr;
+    platform::UniqueIcon icon_;
 };
 
 // A one-line edit with a label placed a few pixels above it.
@@ -81,17 +81,12 @@ class LabeledEdit : public Control {
 // A list of same-sized pictures cut from one bitmap resource, left to right.
 class ImageList {
   public:
-    ImageList() = default;
-    ~ImageList();
-    ImageList(const ImageList&) = delete;
-    ImageList& operator=(const ImageList&) = delete;
-
     bool Load(const wchar_t* bitmapName, int size);
-    HIMAGELIST Get() const { return list_; }
+    HIMAGELIST Get() const { return list_.Get(); }
     int Count() const;
 
   private:
-    HIMAGELIST list_ = nullptr;
+    platform::UniqueImageList list_;
 };
 
 enum class ToolButtonKind { Button, Separator };

@@ -1,34 +1,25 @@
-// An owned GDI font.
+// Fonts: an owned GDI font, made from a face and a height or taken from the
+// system's message font.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "platform/handle.h"
+
 namespace ui {
 
-class Font {
-  public:
-    Font() = default;
-    // height: the character height in pixels (the em height, as the form's
-    // design gives it), not the cell height.
-    Font(const std::wstring& face, int height, bool bold, BYTE charSet = DEFAULT_CHARSET);
-    // The system's message font, as message boxes use it.
-    static Font MessageFont();
-    ~Font() { Reset(); }
-    Font(Font&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
-    Font& operator=(Font&& other) noexcept;
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
+using Font = platform::UniqueFont;
 
-    HFONT Get() const { return font_; }
+// height: the character height in pixels (the em height, as the form's
+// design gives it), not the cell height.
+Font MakeFont(const std::wstring& face, int height, bool bold, BYTE charSet = DEFAULT_CHARSET);
+// The system's message font, as message boxes use it.
+Font MessageFont();
 
-  private:
-    void Reset();
-    HFONT font_ = nullptr;
-};
-
-// The size of text drawn in this font, lines broken only at its line breaks.
+// The size of text drawn in this font (the default GUI font when it holds
+// none), lines broken only at its line breaks.
 SIZE TextExtent(HWND window, const Font& font, const std::wstring& text);
 
 // Gives a control this font (without redrawing).

@@ -104,8 +104,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLOREDIT: {
             Control* control = Find(reinterpret_cast<HWND>(lParam));
             HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, control ? control->TextColour() : TextColor());
-            SetBkColor(dc, FaceColor());
+            SetTextColor(dc, control ? control->TextColour() : TextColour());
+            SetBkColor(dc, FaceColour());
             return reinterpret_cast<LRESULT>(FaceBrush());
         }
         case WM_COMMAND:

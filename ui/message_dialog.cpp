@@ -68,9 +68,9 @@ int DefaultButtonId(unsigned buttons) {
 // but the close control's.
 int EscapeResult(unsigned buttons) {
     if (buttons & kButtonNo) {
-        return kResultNo;
+        return platform::kAnswerNo;
     }
-    return (buttons & kButtonOk) ? kResultOk : kResultClosed;
+    return (buttons & kButtonOk) ? platform::kAnswerOk : platform::kAnswerClosed;
 }
 
 HWND AddControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id,
@@ -85,17 +85,17 @@ HWND AddControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWOR
 
 void LayOut(HWND dialog, DialogState& state) {
     const Style* style = StyleManager::ActiveStyle();
-    state.font = style ? Font(style->fontName, style->fontHeight, false) : Font::MessageFont();
+    state.font = style ? MakeFont(style->fontName, style->fontHeight, false) : MessageFont();
 
     // The text wraps only where a line would be wider than half the screen.
     const int maxTextWidth = std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2);
     RECT textRect{0, 0, maxTextWidth, 0};
-    HDC dc = GetDC(dialog);
-    HGDIOBJ old = SelectObject(dc, state.font.Get());
-    DrawTextW(dc, state.text->c_str(), static_cast<int>(state.text->size()), &textRect,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, old);
-    ReleaseDC(dialog, dc);
+    {
+        const platform::WindowDC dc(dialog);
+        const platform::SelectedObject selected(dc.Get(), state.font.Get());
+        DrawTextW(dc.Get(), state.text->c_str(), static_cast<int>(state.text->size()), &textRect,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    }
     const int textWidth = textRect.right - textRect.left + 2;
     const int textHeight = textRect.bottom - textRect.top;
 
@@ -161,17 +161,17 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             }
             switch (LOWORD(wParam)) {
                 case IDYES:
-                    EndDialog(dialog, kResultYes);
+                    EndDialog(dialog, platform::kAnswerYes);
                     return TRUE;
                 case IDNO:
-                    EndDialog(dialog, kResultNo);
+                    EndDialog(dialog, platform::kAnswerNo);
                     return TRUE;
                 case IDOK:
                     // Only OK itself, or Enter when the set has no OK and Yes is the default.
                     if (state->buttons & kButtonOk) {
-                        EndDialog(dialog, kResultOk);
+                        EndDialog(dialog, platform::kAnswerOk);
                     } else if (state->buttons & kButtonYes) {
-                        EndDialog(dialog, kResultYes);
+                        EndDialog(dialog, platform::kAnswerYes);
                     }
                     return TRUE;
                 case IDCANCEL:  // Escape
@@ -182,7 +182,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CLOSE:
             // The close control: not the same as Escape, which the dialog
             // manager would otherwise make of it.
-            EndDialog(dialog, kResultClosed);
+            EndDialog(dialog, platform::kAnswerClosed);
             return TRUE;
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
@@ -190,8 +190,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             if (StyleManager::ActiveStyle() == nullptr) {
                 return FALSE;
             }
-            SetTextColor(reinterpret_cast<HDC>(wParam), TextColor());
-            SetBkColor(reinterpret_cast<HDC>(wParam), FaceColor());
+            SetTextColor(reinterpret_cast<HDC>(wParam), TextColour());
+            SetBkColor(reinterpret_cast<HDC>(wParam), FaceColour());
             return reinterpret_cast<INT_PTR>(FaceBrush());
     }
     return FALSE;
@@ -217,7 +217,7 @@ int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned b
     DialogState state{&text, type, buttons, Font()};
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner,
                                              &DialogProc, reinterpret_cast<LPARAM>(&state));
-    return result > 0 ? static_cast<int>(result) : kResultClosed;
+    return result > 0 ? static_cast<int>(result) : platform::kAnswerClosed;
 }
 
 }  // namespace ui

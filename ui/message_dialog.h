@@ -4,13 +4,15 @@
 //   titles  "Warning", "Error", "Confirm", with the matching system icon;
 //   buttons "&Yes", "&No", "OK" (in that order, those in the set);
 //   Enter chooses OK when present, otherwise Yes; Escape chooses No when
-//   present, otherwise OK; the close control gives kResultClosed.
+//   present, otherwise OK; the close control gives platform::kAnswerClosed.
 // It is centred on the screen and disables its owner while it is open.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+
+#include "platform/dialog_answer.h"
 
 namespace ui {
 
@@ -21,15 +23,11 @@ inline constexpr unsigned kButtonYes = 1;
 inline constexpr unsigned kButtonNo = 2;
 inline constexpr unsigned kButtonOk = 4;
 
-inline constexpr int kResultOk = 1;
-inline constexpr int kResultClosed = 2;
-inline constexpr int kResultYes = 6;
-inline constexpr int kResultNo = 7;
-
 // Control ids inside the dialog, for the tests that drive it.
 inline constexpr int kDialogTextId = 0xFFFF;
 inline constexpr int kDialogIconId = 20;
 
+// The answer: one of the platform::kAnswer values.
 int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons);
 
 }  // namespace ui

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <vector>
 
+#include "platform/handle.h"
 #include "ui/message_dialog.h"
 
 namespace ui {
@@ -99,11 +99,8 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-struct BrushDeleter {
-    void operator()(HBRUSH brush) const { DeleteObject(brush); }
-};
-std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>& FaceBrushHolder() {
-    static std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter> brush;
+platform::UniqueBrush& FaceBrushHolder() {
+    static platform::UniqueBrush brush;
     return brush;
 }
 
@@ -164,7 +161,7 @@ bool StyleManager::TrySetStyle(const std::wstring& name, bool showErrorDialog) {
         std::optional<Style> style = ParseStyle(resource);
         if (style && SameName(style->name, name)) {
             Active() = std::move(style);
-            FaceBrushHolder().reset();
+            FaceBrushHolder().Reset();
             return true;
         }
     }
@@ -178,22 +175,22 @@ const Style* StyleManager::ActiveStyle() { return Active() ? &*Active() : nullpt
 
 void StyleManager::Reset() {
     Active().reset();
-    FaceBrushHolder().reset();
+    FaceBrushHolder().Reset();
 }
 
-COLORREF FaceColor() { return Active() ? Active()->face : GetSysColor(COLOR_BTNFACE); }
-COLORREF TextColor() { return Active() ? Active()->text : GetSysColor(COLOR_WINDOWTEXT); }
-COLORREF ToolBarColor() { return Active() ? Active()->toolBar : GetSysColor(COLOR_BTNFACE); }
-COLORREF ToolBarEdgeColor() {
+COLORREF FaceColour() { return Active() ? Active()->face : GetSysColor(COLOR_BTNFACE); }
+COLORREF TextColour() { return Active() ? Active()->text : GetSysColor(COLOR_WINDOWTEXT); }
+COLORREF ToolBarColour() { return Active() ? Active()->toolBar : GetSysColor(COLOR_BTNFACE); }
+COLORREF ToolBarEdgeColour() {
     return Active() ? Active()->toolBarEdge : GetSysColor(COLOR_BTNSHADOW);
 }
 
 HBRUSH FaceBrush() {
     auto& brush = FaceBrushHolder();
     if (!brush) {
-        brush.reset(CreateSolidBrush(FaceColor()));
+        brush.Reset(CreateSolidBrush(FaceColour()));
     }
-    return brush.get();
+    return brush.Get();
 }
 
 }  // namespace ui

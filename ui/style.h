@@ -42,11 +42,11 @@ class StyleManager {
 };
 
 // The colours of the active style, or the system's.
-COLORREF FaceColor();
-COLORREF TextColor();
-COLORREF ToolBarColor();
-COLORREF ToolBarEdgeColor();
-// A brush of FaceColor(), owned by the style manager.
+COLORREF FaceColour();
+COLORREF TextColour();
+COLORREF ToolBarColour();
+COLORREF ToolBarEdgeColour();
+// A brush of FaceColour(), owned by the style manager.
 HBRUSH FaceBrush();
 
 }  // namespace ui

@@ -84,7 +84,7 @@ TEST_F(CleaningCommandTest, AnythingButYesTouchesNothing) {
         EXPECT_EQ(warning.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
         testdriver::SaveScreenshot(box, testdriver::ScreenshotFolder() + L"cleaning_warning.bmp");
         answer.give(box);
-        ASSERT_TRUE(testdriver::WaitUntil([box] { return !IsWindow(box); }, 5000));
+        ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
         // No summary follows, and the window goes on.
         EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr);
         EXPECT_TRUE(program.Running());
@@ -98,7 +98,7 @@ TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) 
     HWND box = StartCleaning(program);
     ASSERT_NE(box, nullptr);
     testdriver::ClickButton(box, L"&Yes");
-    ASSERT_TRUE(testdriver::WaitUntil([box] { return !IsWindow(box); }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
 
     HWND summary = testdriver::WaitForDialog(program.ProcessId());
     ASSERT_NE(summary, nullptr);
@@ -110,7 +110,7 @@ TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) 
     EXPECT_EQ(content.text, Summary(6, 2));
     testdriver::SaveScreenshot(summary, testdriver::ScreenshotFolder() + L"cleaning_summary.bmp");
     testdriver::ClickButton(summary, L"OK");
-    ASSERT_TRUE(testdriver::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
 
     std::vector<std::wstring> expected = {
         L"51234567.DAT", L"BACKUP\\",    L"BACKUP\\Kontakt.DBF", L"BACKUP\\ORVW.AVS",
@@ -124,12 +124,12 @@ TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) 
     HWND again = StartCleaning(program);
     ASSERT_NE(again, nullptr);
     testdriver::PressKey(again, VK_RETURN);
-    ASSERT_TRUE(testdriver::WaitUntil([again] { return !IsWindow(again); }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([again] { return !IsWindow(again); }, 5000));
     HWND second = testdriver::WaitForDialog(program.ProcessId());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(testdriver::ReadDialog(second).text, Summary(0, 0));
     testdriver::ClickButton(second, L"OK");
-    EXPECT_TRUE(testdriver::WaitUntil([second] { return !IsWindow(second); }, 5000));
+    EXPECT_TRUE(testsupport::WaitUntil([second] { return !IsWindow(second); }, 5000));
     EXPECT_TRUE(program.Running());
 }
 

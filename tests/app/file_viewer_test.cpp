@@ -78,7 +78,7 @@ class FileViewerTest : public testing::Test {
                             bytes.size() / sizeof(wchar_t));
     }
     bool WaitForLaunches(size_t count) const {
-        return testdriver::WaitUntil([&] {
+        return testsupport::WaitUntil([&] {
             const std::wstring text = Launches();
             return static_cast<size_t>(std::count(text.begin(), text.end(), L'\n')) >= count;
         });
@@ -134,7 +134,7 @@ TEST_F(FileViewerTest, CancellingStartsNothingAndShowsNothing) {
     HWND dialog = OpenDialog(program);
     ASSERT_NE(dialog, nullptr);
     PostMessageW(testdriver::ChildById(dialog, IDCANCEL), BM_CLICK, 0, 0);
-    ASSERT_TRUE(testdriver::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000));
     EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1500), nullptr);
     EXPECT_EQ(Launches(), L"");
     EXPECT_TRUE(program.MainWindowVisible());
@@ -146,7 +146,7 @@ TEST_F(FileViewerTest, TheDialogOffersThePreviousChoiceAgain) {
     ASSERT_NE(dialog, nullptr);
     Choose(dialog, L"start.txt");
     ASSERT_TRUE(WaitForLaunches(1));
-    ASSERT_TRUE(testdriver::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000));
 
     HWND again = OpenDialog(program);
     ASSERT_NE(again, nullptr);

@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, ShowsTheWindowAsDesigned) {
 
     // After start-up the keyboard is on the toolbar, not in the field.
     EXPECT_TRUE(
-        testdriver::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
 
     testdriver::SaveScreenshot(window, testdriver::ScreenshotFolder() + L"main_window.bmp");
 }
@@ -127,15 +127,17 @@ TEST_F(MainWindowTest, ToolbarHasItsThreeCommandsAndTwoSeparators) {
     std::vector<testdriver::ToolbarButton> buttons =
         testdriver::ReadToolbar(apptest::ToolbarOf(window));
     struct Expected {
-        bool separator;
-        const wchar_t* caption;
-        int image;  // or a separator's width
-        int left;
-        int width;
+        bool separator = false;
+        const wchar_t* caption = L"";
+        int image = 0;  // or a separator's width
+        int left = 0;
+        int width = 0;
     } const expected[] = {
-        {false, L"Visa filer", 29, 0, 86},       {true, L"", 8, 86, 8},
-        {false, L"Starta rensning", 30, 94, 86}, {true, L"", 8, 180, 8},
-        {false, L"Avsluta", 65, 188, 86},
+        {.caption = L"Visa filer", .image = 29, .left = 0, .width = 86},
+        {.separator = true, .image = 8, .left = 86, .width = 8},
+        {.caption = L"Starta rensning", .image = 30, .left = 94, .width = 86},
+        {.separator = true, .image = 8, .left = 180, .width = 8},
+        {.caption = L"Avsluta", .image = 65, .left = 188, .width = 86},
     };
     ASSERT_EQ(buttons.size(), std::size(expected));
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -176,7 +178,7 @@ TEST_F(MainWindowTest, ToolTipsExplainTheCommands) {
         SetCursorPos(onScreen.x, onScreen.y);
         PostMessageW(toolbar, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
         std::wstring shown;
-        testdriver::WaitUntil(
+        testsupport::WaitUntil(
             [&] {
                 for (HWND tip :
                      testdriver::WindowsOfClass(program.ProcessId(), L"tooltips_class32")) {
@@ -189,7 +191,7 @@ TEST_F(MainWindowTest, ToolTipsExplainTheCommands) {
             c.tip.empty() ? 1500 : 5000);
         EXPECT_EQ(shown, c.tip);
         SetCursorPos(0, 0);
-        testdriver::WaitUntil(
+        testsupport::WaitUntil(
             [&] {
                 for (HWND tip :
                      testdriver::WindowsOfClass(program.ProcessId(), L"tooltips_class32")) {
@@ -213,9 +215,9 @@ TEST_F(MainWindowTest, MaximisedWindowKeepsItsLayoutWithTheToolbarAlongTheBottom
     const RECT obsBefore = BoundsInParent(obs);
 
     PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    ASSERT_TRUE(testdriver::WaitUntil([&] { return IsZoomed(window) != FALSE; }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return IsZoomed(window) != FALSE; }, 5000));
     RECT client;
-    ASSERT_TRUE(testdriver::WaitUntil(
+    ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             GetClientRect(window, &client);
             return client.right > 639 &&
@@ -249,7 +251,7 @@ TEST_F(MainWindowTest, EveryWayOutEndsWithExitStatusZero) {
         RunningProgram program;
         HWND window = program.WaitForMainWindow();
         ASSERT_NE(window, nullptr);
-        testdriver::WaitUntil([&] { return testdriver::FocusOf(window) != nullptr; }, 2000);
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) != nullptr; }, 2000);
         way.close(window);
         EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
     }
@@ -261,28 +263,30 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
     struct Case {
         const char* name;
         std::function<void(OrvantaInstallation&)> prepare;
-        bool registerMessage;
+        bool registerMessage = false;  // the register's message, not "not installed"
     } const cases[] = {
-        {"no version file",
-         [](OrvantaInstallation& i) {
-             i.WriteLocationFiles();
-             i.WriteRegister({});
-             DeleteFileW(i.LocationFile(L"Version.txt").c_str());
-         },
-         false},
-        {"version 7",
-         [](OrvantaInstallation& i) {
-             i.WriteLocationFiles("ORVANTA  7.2 build 20190101");
-             i.WriteRegister({});
-         },
-         false},
-        {"no data-folder file",
-         [](OrvantaInstallation& i) {
-             i.WriteLocationFiles();
-             DeleteFileW(i.LocationFile(L"Data.txt").c_str());
-         },
-         false},
-        {"no register", [](OrvantaInstallation& i) { i.WriteLocationFiles(); }, true},
+        {.name = "no version file",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles();
+                 i.WriteRegister({});
+                 DeleteFileW(i.LocationFile(L"Version.txt").c_str());
+             }},
+        {.name = "version 7",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles("ORVANTA  7.2 build 20190101");
+                 i.WriteRegister({});
+             }},
+        {.name = "no data-folder file",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles();
+                 DeleteFileW(i.LocationFile(L"Data.txt").c_str());
+             }},
+        {.name = "no register",
+         .prepare = [](OrvantaInstallation& i) { i.WriteLocationFiles(); },
+         .registerMessage = true},
     };
     for (const Case& c : cases) {
         for (bool useCloseControl : {false, true}) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/handle.h"
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR parameters, int) {
     wchar_t log[MAX_PATH * 4] = {};
     if (GetEnvironmentVariableW(L"ORV_NOTEPAD_LOG", log, MAX_PATH * 4) == 0) {
@@ -12,21 +14,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR parameters, int) {
     }
     // The test reads the log while it waits, and a second launch may still be
     // writing: wait for the file instead of losing the launch.
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 500 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        file = CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
+    platform::UniqueFile file;
+    for (int attempt = 0; attempt < 500 && !file; ++attempt) {
+        file.Reset(CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) {
             Sleep(20);
         }
     }
-    if (file == INVALID_HANDLE_VALUE) {
+    if (!file) {
         return 2;
     }
     const std::wstring line = std::wstring(parameters) + L"\n";
     DWORD written = 0;
-    WriteFile(file, line.data(), static_cast<DWORD>(line.size() * sizeof(wchar_t)), &written,
+    WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size() * sizeof(wchar_t)), &written,
               nullptr);
-    CloseHandle(file);
     return 0;
 }

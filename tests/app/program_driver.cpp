@@ -5,21 +5,6 @@
 
 namespace apptest {
 
-std::string RegisterBytes(const std::vector<std::pair<std::string, std::string>>& numbers) {
-    std::string bytes(114, 'H');
-    for (const auto& [first, second] : numbers) {
-        std::string record(50, 'r');
-        std::string a = first.substr(0, 9);
-        std::string b = second.substr(0, 9);
-        a.resize(9, '\0');
-        b.resize(9, '\0');
-        record.replace(30, 9, a);
-        record.replace(39, 9, b);
-        bytes += record;
-    }
-    return bytes;
-}
-
 OrvantaInstallation::OrvantaInstallation(const std::wstring& dataFolderName)
     : localAppData_(L"LOCALAPPDATA", (root_.Path() + L"\\Local").c_str()),
       dataFolder_(root_ / dataFolderName + L"\\") {
@@ -38,9 +23,9 @@ void OrvantaInstallation::WriteLocationFiles(const std::string& version) {
                             platform::ToAnsiText(root_.Path() + L"\\"));
 }
 
-void OrvantaInstallation::WriteRegister(
-    const std::vector<std::pair<std::string, std::string>>& numbers) {
-    testsupport::WriteBytes(dataFolder_ + L"ORVW.AVS", RegisterBytes(numbers));
+void OrvantaInstallation::WriteRegister(const testsupport::RegisterNumbers& numbers) {
+    testsupport::WriteBytes(dataFolder_ + L"ORVW.AVS",
+                            testsupport::RegisterImage(numbers, {.pad = '\0'}));
 }
 
 void OrvantaInstallation::WriteDataFile(const std::wstring& relative, std::string_view bytes) {

@@ -7,20 +7,15 @@
 
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/handle.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/register_image.h"
 
 namespace apptest {
 
 // Bytes 8 to 10 are " 8.".
 inline const std::string kVersion8 = "ORVANTA  8.0 build 20240501";
-
-// An account register: the 114-byte header, then one 50-byte record per pair
-// of 9-byte number fields (shorter ones are filled with NUL bytes).
-std::string RegisterBytes(const std::vector<std::pair<std::string, std::string>>& numbers);
 
 // A temporary installation. While it exists, LOCALAPPDATA of this process,
 // which the started program inherits, points at its location files.
@@ -36,7 +31,9 @@ class OrvantaInstallation {
 
     // The three location files; Data.txt holds DataFolder() in ANSI text.
     void WriteLocationFiles(const std::string& version = kVersion8);
-    void WriteRegister(const std::vector<std::pair<std::string, std::string>>& numbers);
+    // The account register, one record per pair of numbers; a number shorter
+    // than its field is closed by NUL bytes.
+    void WriteRegister(const testsupport::RegisterNumbers& numbers);
     // A file below the data folder (relative path), with parent folders.
     void WriteDataFile(const std::wstring& relative, std::string_view bytes);
 

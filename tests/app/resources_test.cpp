@@ -5,35 +5,33 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handle.h"
 #include "tests/support/fixtures.h"
 #include "ui/style.h"
 
 namespace {
 
+using UniqueModule = platform::UniqueHandle<platform::NullHandleTraits<HMODULE, &FreeLibrary>>;
+
 class ResourcesTest : public testing::Test {
   protected:
     void SetUp() override {
-        module_ = LoadLibraryExW(path_.c_str(), nullptr,
-                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-        ASSERT_NE(module_, nullptr) << "cannot load " << testing::PrintToString(path_);
-    }
-    void TearDown() override {
-        if (module_ != nullptr) {
-            FreeLibrary(module_);
-        }
+        module_.Reset(LoadLibraryExW(path_.c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+        ASSERT_NE(module_.Get(), nullptr) << "cannot load " << testing::PrintToString(path_);
     }
 
     std::string_view Resource(const wchar_t* name, const wchar_t* type) const {
-        HRSRC info = FindResourceW(module_, name, type);
-        HGLOBAL data = info ? LoadResource(module_, info) : nullptr;
+        HRSRC info = FindResourceW(module_.Get(), name, type);
+        HGLOBAL data = info ? LoadResource(module_.Get(), info) : nullptr;
         if (data == nullptr) {
             return {};
         }
-        return {static_cast<const char*>(LockResource(data)), SizeofResource(module_, info)};
+        return {static_cast<const char*>(LockResource(data)), SizeofResource(module_.Get(), info)};
     }
 
     const std::wstring path_ = testsupport::ExecutableFolder() + L"ORVCleanP.exe";
-    HMODULE module_ = nullptr;
+    UniqueModule module_;
 };
 
 TEST_F(ResourcesTest, CarriesTheIcebergClassicoStyle) {
@@ -54,28 +52,28 @@ TEST_F(ResourcesTest, PicturesHaveTheirSizes) {
         int size;
     } const icons[] = {{L"MAINICON", 32}, {L"OBSPICTURE", 24}};
     for (const Case& c : icons) {
-        HICON icon = static_cast<HICON>(LoadImageW(module_, c.name, IMAGE_ICON, 0, 0, 0));
-        ASSERT_NE(icon, nullptr) << testing::PrintToString(std::wstring(c.name));
+        const platform::UniqueIcon icon(
+            static_cast<HICON>(LoadImageW(module_.Get(), c.name, IMAGE_ICON, 0, 0, 0)));
+        ASSERT_NE(icon.Get(), nullptr) << testing::PrintToString(std::wstring(c.name));
         ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon, &info));
+        ASSERT_TRUE(GetIconInfo(icon.Get(), &info));
+        const platform::UniqueBitmap colourBits(info.hbmColor);
+        const platform::UniqueBitmap maskBits(info.hbmMask);
         BITMAP colour{};
-        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        GetObjectW(colourBits.Get(), sizeof colour, &colour);
         EXPECT_EQ(colour.bmWidth, c.size);
         EXPECT_EQ(colour.bmHeight, c.size);
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
-        DestroyIcon(icon);
     }
 }
 
 // 93 pictures of 16 x 16 in one strip: the three on the buttons are drawn,
 // every other one is blank (fully transparent).
 TEST_F(ResourcesTest, ToolbarPicturesShowOnlyTheThreeButtons) {
-    HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageW(module_, L"BUTTONIMAGES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    ASSERT_NE(strip, nullptr);
+    const platform::UniqueBitmap strip(static_cast<HBITMAP>(
+        LoadImageW(module_.Get(), L"BUTTONIMAGES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    ASSERT_NE(strip.Get(), nullptr);
     DIBSECTION dib{};
-    ASSERT_EQ(GetObjectW(strip, sizeof dib, &dib), static_cast<int>(sizeof dib));
+    ASSERT_EQ(GetObjectW(strip.Get(), sizeof dib, &dib), static_cast<int>(sizeof dib));
     EXPECT_EQ(dib.dsBm.bmWidth, 93 * 16);
     EXPECT_EQ(dib.dsBm.bmHeight, 16);
     ASSERT_EQ(dib.dsBm.bmBitsPixel, 32);
@@ -94,7 +92,6 @@ TEST_F(ResourcesTest, ToolbarPicturesShowOnlyTheThreeButtons) {
             EXPECT_EQ(opaque, 0) << "picture " << picture << " is blank";
         }
     }
-    DeleteObject(strip);
 }
 
 TEST_F(ResourcesTest, ManifestAsksForCommonControls6AndTheUsersRights) {

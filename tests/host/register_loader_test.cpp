@@ -7,23 +7,15 @@
 #include "host/installation.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/register_image.h"
 
 namespace {
 
 using host::AccountEntry;
+using testsupport::RegisterHeader;
+using testsupport::RegisterImage;
+using testsupport::RegisterRecord;
 using testsupport::TempFolder;
-
-// A record with the two number fields given (shorter ones padded with spaces to 9 bytes).
-std::string Record(std::string first, std::string second, char other = 'r') {
-    first.resize(host::kNumberFieldSize, ' ');
-    second.resize(host::kNumberFieldSize, ' ');
-    std::string record(host::kRegisterRecordSize, other);
-    record.replace(30, 9, first);
-    record.replace(39, 9, second);
-    return record;
-}
-
-std::string Header() { return std::string(host::kRegisterHeaderSize, 'H'); }
 
 class RegisterLoaderTest : public testing::Test {
   protected:
@@ -44,11 +36,9 @@ TEST_F(RegisterLoaderTest, SizesAndRecords) {
         int result;
         size_t entries;
     } cases[] = {
-        {Header(), 0, 0},
-        {Header() + std::string(49, 't'), 0, 0},
-        {Header() + Record("1111-1111", "2") + Record("3", "4") + Record("5", "6") +
-             std::string(20, 't'),
-         0, 3},
+        {RegisterHeader(), 0, 0},
+        {RegisterHeader() + std::string(49, 't'), 0, 0},
+        {RegisterImage({{"1111-1111", "2"}, {"3", "4"}, {"5", "6"}}) + std::string(20, 't'), 0, 3},
         // Shorter than the header: a damaged register, never an empty one.
         {std::string(100, 'H'), -1, 0},
         {"", -1, 0},
@@ -62,11 +52,13 @@ TEST_F(RegisterLoaderTest, SizesAndRecords) {
 }
 
 TEST_F(RegisterLoaderTest, NormalisesBothNumbersInRecordOrder) {
-    WriteRegister(Header() + Record("1234-5678", "123-4567 ") +
-                  Record("         ", std::string("12\0"
-                                                  "999999",
-                                                  9)) +
-                  Record(" 9 8-7 6 ", "123456789"));
+    WriteRegister(RegisterImage({
+        {"1234-5678", "123-4567 "},
+        {"         ", std::string("12\0"
+                                  "999999",
+                                  9)},
+        {" 9 8-7 6 ", "123456789"},
+    }));
     ASSERT_EQ(Load(), 0);
     ASSERT_EQ(accounts_.size(), 3u);
     EXPECT_STREQ(accounts_[0].first, "12345678");
@@ -80,12 +72,12 @@ TEST_F(RegisterLoaderTest, NormalisesBothNumbersInRecordOrder) {
 TEST_F(RegisterLoaderTest, ManyRecordsAcrossReadBoundaries) {
     // More records than one read takes, with a number that tells each apart.
     const int records = 10001;
-    std::string bytes = Header();
+    std::string bytes = RegisterHeader();
     for (int i = 0; i < records; ++i) {
         char first[10], second[10];
         std::snprintf(first, sizeof first, "%09d", i);
         std::snprintf(second, sizeof second, "%04d-%04d", i % 10000, i / 10000);
-        bytes += Record(first, second, static_cast<char>(i));
+        bytes += RegisterRecord(first, second, {.record = static_cast<char>(i)});
     }
     WriteRegister(bytes);
     ASSERT_EQ(Load(), 0);
@@ -104,7 +96,7 @@ TEST_F(RegisterLoaderTest, MissingOrHeldRegisterLoadsNothing) {
     EXPECT_EQ(Load(), -1);
     EXPECT_EQ(accounts_.size(), 1u);
 
-    WriteRegister(Header() + Record("1", "2"));
+    WriteRegister(RegisterImage({{"1", "2"}}));
     {
         testsupport::HeldOpenFile held(dir_ / L"ORVW.AVS");
         ASSERT_TRUE(held.Holding());
@@ -117,7 +109,7 @@ TEST_F(RegisterLoaderTest, MissingOrHeldRegisterLoadsNothing) {
 }
 
 TEST_F(RegisterLoaderTest, UnreadableRegisterIsNotAnEmptyOne) {
-    WriteRegister(Header() + Record("1", "2") + Record("3", "4"));
+    WriteRegister(RegisterImage({{"1", "2"}, {"3", "4"}}));
     struct Case {
         platform::Operation op;
         const char* what;
@@ -138,7 +130,7 @@ TEST_F(RegisterLoaderTest, UnreadableRegisterIsNotAnEmptyOne) {
 TEST(RegisterLoader, DataFolderWithAnsiLetters) {
     TempFolder dir;
     const std::wstring folder = dir / L"R\u00e4kning \u00c5r";
-    testsupport::WriteBytes(folder + L"\\ORVW.AVS", Header() + Record("7", "8"));
+    testsupport::WriteBytes(folder + L"\\ORVW.AVS", RegisterImage({{"7", "8"}}));
     std::vector<AccountEntry> accounts;
     EXPECT_EQ(host::LoadAccountRegister(platform::ToAnsiText(folder) + "\\", accounts), 0);
     EXPECT_EQ(accounts.size(), 1u);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/wait.h"
+
 namespace testsupport {
 
 namespace {
@@ -175,6 +177,9 @@ std::string UnixPath(const std::wstring& path) {
 }
 
 namespace {
+// How long the result of a Unix program may take to show.
+constexpr unsigned long kUnixWaitMs = 5000;
+
 // Runs a Unix program (Wine starts them directly). The handle Wine gives back
 // does not always wait for the Unix program itself, so callers poll for the
 // result with WaitUntil.
@@ -193,23 +198,13 @@ bool RunUnix(const std::string& command) {
     return true;
 }
 
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) {
-            return true;
-        }
-        Sleep(10);
-    }
-    return condition();
-}
-
 // A folder link, removed as a link. Wine cannot remove a link itself, so the
 // Unix side does it there; the folder it points to is never touched.
 void RemoveLink(const std::wstring& link) {
     const std::string unixLink = UnixPath(link);
     if (unixLink.empty() || !RunUnix("/bin/rm -f \"" + unixLink + "\"") ||
-        !WaitUntil([&] { return GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; })) {
+        !WaitUntil([&] { return GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; },
+                   kUnixWaitMs)) {
         RemoveDirectoryW(link.c_str());
     }
 }
@@ -224,11 +219,13 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link) {
         !RunUnix("/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"")) {
         return false;
     }
-    return WaitUntil([&] {
-        const DWORD attributes = GetFileAttributesW(link.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES &&
-               (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    });
+    return WaitUntil(
+        [&] {
+            const DWORD attributes = GetFileAttributesW(link.c_str());
+            return attributes != INVALID_FILE_ATTRIBUTES &&
+                   (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        },
+        kUnixWaitMs);
 }
 
 bool MakeFolderUnix(const std::wstring& folder) {
@@ -243,7 +240,8 @@ bool MakeFolderUnix(const std::wstring& folder) {
         const std::vector<std::wstring> names = TreeListing(folder.substr(0, slash));
         return std::find(names.begin(), names.end(), leaf + L"\\") != names.end();
     };
-    return !unixParent.empty() && RunUnix("/bin/mkdir \"" + unixFolder + "\"") && WaitUntil(listed);
+    return !unixParent.empty() && RunUnix("/bin/mkdir \"" + unixFolder + "\"") &&
+           WaitUntil(listed, kUnixWaitMs);
 }
 
 std::wstring ExecutableFolder() {

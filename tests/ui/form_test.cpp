@@ -16,7 +16,7 @@ class FailingForm : public ui::Form {
   public:
     FailingForm() {
         CreateHandle(L"FailingForm", L"Prov", 300, 120);
-        bar.Create(*this, ui::Font::MessageFont(), images, 86, 38);
+        bar.Create(*this, ui::MessageFont(), images, 86, 38);
         button.Caption = L"Fel";
         button.OnClick = [] { throw std::runtime_error("Filen kunde inte l\xe4sas"); };
         bar.AddButtons({&button});

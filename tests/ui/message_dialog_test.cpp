@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handle.h"
 #include "tests/ui/window_driver.h"
 #include "ui/style.h"
 
@@ -21,18 +22,13 @@ const char* Name(Action a) {
     return names[static_cast<int>(a)];
 }
 
-// An owner window for the dialog, as the form would be.
-class OwnerWindow {
-  public:
-    OwnerWindow()
-        : window_(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
-                                  200, 100, nullptr, nullptr, nullptr, nullptr)) {}
-    ~OwnerWindow() { DestroyWindow(window_); }
-    HWND Get() const { return window_; }
+using UniqueWindow = platform::UniqueHandle<platform::NullHandleTraits<HWND, &DestroyWindow>>;
 
-  private:
-    HWND window_;
-};
+// An owner window for the dialog, as the form would be.
+UniqueWindow OwnerWindow() {
+    return UniqueWindow(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                        10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr));
+}
 
 struct Observed {
     bool found = false;
@@ -78,7 +74,7 @@ int ShowAndAct(HWND owner, const std::wstring& text, ui::DialogType type, unsign
                 testdriver::ClickButton(dialog, L"OK");
                 break;
         }
-        if (!testdriver::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000)) {
+        if (!testsupport::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000)) {
             EndDialog(dialog, -100);
             PostMessageW(dialog, WM_CLOSE, 0, 0);
         }
@@ -108,7 +104,7 @@ TEST(MessageDialogTest, ButtonsKeysAndCloseControlGiveTheirResults) {
         {DialogType::Error, ui::kButtonOk, Action::ClickOk, 1},
         {DialogType::Error, ui::kButtonOk, Action::CloseControl, 2},
     };
-    OwnerWindow owner;
+    const UniqueWindow owner = OwnerWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Name(c.action)) + " on a dialog of type " +
                      std::to_string(static_cast<int>(c.type)));
@@ -142,7 +138,7 @@ TEST(MessageDialogTest, TitlesButtonsIconAndPlace) {
     const std::wstring text =
         L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du "
         L"fortsätta?";
-    OwnerWindow owner;
+    const UniqueWindow owner = OwnerWindow();
     for (const Case& c : cases) {
         Observed seen;
         ShowAndAct(owner.Get(), text, c.type, c.buttons, Action::CloseControl, seen);

@@ -69,13 +69,13 @@ class StyleManagerTest : public testing::Test {
 
 TEST_F(StyleManagerTest, FindsTheStyleResourceByNameWithoutRegardToCase) {
     const COLORREF systemFace = GetSysColor(COLOR_BTNFACE);
-    EXPECT_EQ(ui::FaceColor(), systemFace);
+    EXPECT_EQ(ui::FaceColour(), systemFace);
     ASSERT_TRUE(ui::StyleManager::TrySetStyle(L"frost TEST", false));
     ASSERT_NE(ui::StyleManager::ActiveStyle(), nullptr);
     EXPECT_EQ(ui::StyleManager::ActiveStyle()->name, L"Frost Test");
-    EXPECT_EQ(ui::FaceColor(), RGB(0x10, 0x20, 0x30));
-    EXPECT_EQ(ui::TextColor(), RGB(0x40, 0x50, 0x60));
-    EXPECT_EQ(ui::ToolBarColor(), RGB(0x70, 0x80, 0x90));
+    EXPECT_EQ(ui::FaceColour(), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(ui::TextColour(), RGB(0x40, 0x50, 0x60));
+    EXPECT_EQ(ui::ToolBarColour(), RGB(0x70, 0x80, 0x90));
     LOGBRUSH brush{};
     GetObjectW(ui::FaceBrush(), sizeof brush, &brush);
     EXPECT_EQ(brush.lbColor, RGB(0x10, 0x20, 0x30)) << "the brush follows the style";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/handle.h"
 #include "tests/support/fixtures.h"
 
 namespace testdriver {
@@ -86,27 +87,9 @@ std::vector<HWND> WindowsOfClass(DWORD processId, const wchar_t* className) {
 }
 
 HWND WaitFor(const std::function<HWND()>& find, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (HWND window = find()) {
-            return window;
-        }
-        if (GetTickCount() - start > timeoutMs) {
-            return nullptr;
-        }
-        Sleep(20);
-    }
-}
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs) {
-            return condition();
-        }
-        Sleep(20);
-    }
-    return true;
+    HWND window = nullptr;
+    testsupport::WaitUntil([&] { return (window = find()) != nullptr; }, timeoutMs);
+    return window;
 }
 
 HWND FindDialog(DWORD processId) {
@@ -183,18 +166,15 @@ class RemoteBuffer {
     explicit RemoteBuffer(HWND window) {
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
-        process_ =
-            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (process_ != nullptr) {
-            address_ = VirtualAllocEx(process_, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
+        process_.Reset(
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
+        if (process_) {
+            address_ = VirtualAllocEx(process_.Get(), nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
         }
     }
     ~RemoteBuffer() {
         if (address_ != nullptr) {
-            VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-        }
-        if (process_ != nullptr) {
-            CloseHandle(process_);
+            VirtualFreeEx(process_.Get(), address_, 0, MEM_RELEASE);
         }
     }
     RemoteBuffer(const RemoteBuffer&) = delete;
@@ -204,21 +184,24 @@ class RemoteBuffer {
     template <typename T>
     T Read() const {
         T value{};
-        ReadProcessMemory(process_, address_, &value, sizeof value, nullptr);
+        ReadProcessMemory(process_.Get(), address_, &value, sizeof value, nullptr);
         return value;
     }
     std::wstring ReadText(size_t length) const {
         std::wstring text(length, L'\0');
-        ReadProcessMemory(process_, address_, text.data(), length * sizeof(wchar_t), nullptr);
+        ReadProcessMemory(process_.Get(), address_, text.data(), length * sizeof(wchar_t), nullptr);
         return text;
     }
 
     static constexpr size_t kSize = 4096;
 
   private:
-    HANDLE process_ = nullptr;
+    platform::UniqueKernelHandle process_;
     void* address_ = nullptr;
 };
+
+// A memory device context of our own, as CreateCompatibleDC gives it.
+using UniqueMemoryDC = platform::UniqueHandle<platform::NullHandleTraits<HDC, &DeleteDC>>;
 }  // namespace
 
 std::vector<ToolbarButton> ReadToolbar(HWND toolbar) {
@@ -272,8 +255,8 @@ bool SaveScreenshot(HWND window, const std::wstring& path) {
     if (width <= 0 || height <= 0) {
         return false;
     }
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    const platform::WindowDC screen(nullptr);
+    const UniqueMemoryDC memory(CreateCompatibleDC(screen.Get()));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -282,9 +265,13 @@ bool SaveScreenshot(HWND window, const std::wstring& path) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    const platform::UniqueBitmap bitmap(
+        CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!memory || !bitmap) {
+        return false;
+    }
+    const platform::SelectedObject selected(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), r.left, r.top, SRCCOPY);
     GdiFlush();
     const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
     const DWORD imageSize = stride * static_cast<DWORD>(height);
@@ -295,10 +282,6 @@ bool SaveScreenshot(HWND window, const std::wstring& path) {
     std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
     bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
     bytes.append(static_cast<const char*>(bits), imageSize);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     testsupport::WriteBytes(path, bytes);
     return true;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wait.h"
+
 namespace testdriver {
 
 std::wstring WindowText(HWND window);
@@ -25,9 +27,8 @@ std::vector<HWND> VisibleWindows(DWORD processId);
 std::vector<HWND> WindowsOfClass(DWORD processId, const wchar_t* className);
 
 // Polls until find gives a window, or the timeout passes (nullptr then).
+// Conditions of other kinds: testsupport::WaitUntil.
 HWND WaitFor(const std::function<HWND()>& find, DWORD timeoutMs = 15000);
-// Polls until the condition holds or the timeout passes; its last value.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 15000);
 
 // A visible dialog (class #32770) of the process.
 HWND FindDialog(DWORD processId);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/register_image.h"
+
 namespace host {
 namespace {
 
@@ -81,18 +83,11 @@ TEST(NormaliseAccountNumber, Table) {
     }
 }
 
-// A register image: a header of filler, then records whose only meaningful
-// bytes are the two number fields; every other byte is set to `other`.
-std::string Register(const std::vector<std::pair<std::string, std::string>>& records,
-                     char other = '\x55', std::string trailer = "") {
-    std::string image(kRegisterHeaderSize, other);
-    for (const auto& [first, second] : records) {
-        std::string record(kRegisterRecordSize, other);
-        record.replace(30, 9, first);
-        record.replace(39, 9, second);
-        image += record;
-    }
-    return image + trailer;
+// A register image whose every byte outside the number fields is `other`,
+// followed by the trailer.
+std::string Register(const testsupport::RegisterNumbers& records, char other = '\x55',
+                     const std::string& trailer = "") {
+    return testsupport::RegisterImage(records, {.header = other, .record = other}) + trailer;
 }
 
 std::optional<std::vector<AccountEntry>> Decode(const std::string& image) {
