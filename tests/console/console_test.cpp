@@ -12,6 +12,7 @@
 #include "platform/handle.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/register_image.h"
 
 namespace {
 
@@ -153,19 +154,6 @@ std::map<std::wstring, std::string> Contents(const std::wstring& root) {
     return contents;
 }
 
-std::string Register(const std::vector<std::pair<std::string, std::string>>& numbers) {
-    std::string bytes(114, 'H');
-    for (auto [first, second] : numbers) {
-        first.resize(9, ' ');
-        second.resize(9, ' ');
-        std::string record(50, 'r');
-        record.replace(30, 9, first);
-        record.replace(39, 9, second);
-        bytes += record;
-    }
-    return bytes;
-}
-
 // An Orvanta 8 installation: location files under a LOCALAPPDATA of its own
 // and a data folder with a register of one account (01234567, 09999999).
 class ConsoleTest : public testing::Test {
@@ -175,7 +163,7 @@ class ConsoleTest : public testing::Test {
         WriteBytes(location + L"Version.txt", "ORVANTA  8.0");
         WriteBytes(location + L"Data.txt", platform::ToAnsiText(data_) + "\\");
         WriteBytes(location + L"Program.txt", "C:\\P\\");
-        WriteBytes(Data(L"ORVW.AVS"), Register({{"0123-4567", "9999999"}}));
+        WriteBytes(Data(L"ORVW.AVS"), testsupport::RegisterImage({{"0123-4567", "9999999"}}));
     }
     std::wstring Data(const std::wstring& relative) const { return data_ + L"\\" + relative; }
 
@@ -578,7 +566,7 @@ TEST_F(ConsoleTest, DataFolderOnTheCommandLine) {
     // Another folder than the located one, named with letters outside the
     // ANSI code page and without its closing backslash.
     const std::wstring other = root_ / L"Annan \u03a9\u65e5";
-    WriteBytes(other + L"\\ORVW.AVS", Register({}));
+    WriteBytes(other + L"\\ORVW.AVS", testsupport::RegisterImage({}));
     WriteBytes(other + L"\\C1234567.DBF", "x");
     WriteBytes(Data(L"photo.jpg"), "x");
     const Result result = RunConsole({L"--data-folder", other, L"--clean", L"--yes", L"--json"});
@@ -594,7 +582,7 @@ TEST_F(ConsoleTest, QuotedDataFolderWithClosingBackslashOnARealCommandLine) {
     // backslash before the closing quote makes Windows keep the quote and
     // run on to the end of the line in one argument.
     const std::wstring other = root_ / L"Bj\u00e4sta \u00c5keri AB\\Orvanta Data";
-    WriteBytes(other + L"\\ORVW.AVS", Register({}));
+    WriteBytes(other + L"\\ORVW.AVS", testsupport::RegisterImage({}));
     const std::wstring quoted = L" --data-folder \"" + other + L"\\\"";
     struct Case {
         std::wstring line;
