@@ -1,0 +1,36 @@
+// Names that carry the local date and time of a cleaning, for its log file
+// and its set-aside folder. Every field has a fixed width, so the names sort
+// in time order as plain text; a second name in the same second gets a
+// two-digit sequence number, which also sorts after the first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cleaning {
+
+struct LocalTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Sequence numbers run from 1 (no number in the name) to 99.
+inline constexpr int kLastSequence = 99;
+
+// prefix + "_YYYY-MM-DD_hh-mm-ss" + suffix for sequence 1; for sequences 2
+// to 99, "_NN" comes before the suffix.
+std::wstring DatedName(std::wstring_view prefix, const LocalTime& when, int sequence,
+                       std::wstring_view suffix);
+
+// Whether name has exactly the form DatedName gives with this prefix and
+// suffix (same case, digits where the digits go, a sequence of 02 to 99).
+bool IsDatedName(std::wstring_view name, std::wstring_view prefix, std::wstring_view suffix);
+
+// "YYYY-MM-DD hh:mm:ss", for texts that people read.
+std::wstring TimeText(const LocalTime& when);
+
+}  // namespace cleaning

@@ -1,0 +1,145 @@
+#include "cleaning/run_log_store.h"
+
+#include <algorithm>
+
+#include "cleaning/folder_paths.h"
+#include "cleaning/utf8_text.h"
+#include "platform/file_writes.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+namespace cleaning {
+
+namespace {
+
+constexpr wchar_t kOwnFolder[] = L"ORVClean";
+constexpr wchar_t kLogFolder[] = L"Loggar";
+
+bool IsLogFile(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+               0 &&
+           IsDatedName(entry.cFileName, kRunLogPrefix, kRunLogSuffix);
+}
+
+// The logs in the folder (literal form), newest first: the names sort in
+// time order.
+std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) {
+    std::vector<RunLogFile> logs;
+    platform::Listing listing(literalFolder + L"\\*");
+    for (bool more = listing.HasEntry(); more; more = listing.Next()) {
+        const WIN32_FIND_DATAW& entry = listing.Entry();
+        if (IsLogFile(entry)) {
+            logs.push_back(
+                {entry.cFileName, PlainPath(literalFolder) + L"\\" + entry.cFileName,
+                 (static_cast<std::int64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow});
+        }
+    }
+    if (error != nullptr) {
+        const DWORD end = listing.Error();
+        const bool absent = end == ERROR_FILE_NOT_FOUND || end == ERROR_PATH_NOT_FOUND;
+        *error = listing.EndedNormally() || absent ? 0 : end;
+    }
+    std::sort(logs.begin(), logs.end(),
+              [](const RunLogFile& a, const RunLogFile& b) { return a.name > b.name; });
+    return logs;
+}
+
+// Deletes the logs beyond the newest kept ones; never the one just written,
+// even when a clock set back makes it sort as the oldest.
+void DeleteOldLogs(const std::wstring& literalFolder, const std::wstring& newName) {
+    const std::vector<RunLogFile> logs = LogsIn(literalFolder, nullptr);
+    for (size_t i = kKeptRunLogs; i < logs.size(); ++i) {
+        if (logs[i].name != newName) {
+            platform::RemoveFile(literalFolder + L"\\" + logs[i].name);
+        }
+    }
+}
+
+// Makes the folder unless it exists; records it in made when this call made it.
+bool EnsureFolder(const std::wstring& path, std::vector<std::wstring>& made) {
+    if (platform::MakeFolder(path)) {
+        made.push_back(path);
+        return true;
+    }
+    return GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+RunLogWrite Failed(DWORD error, const std::vector<std::wstring>& madeFolders) {
+    for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) {
+        platform::RemoveFolder(*it);
+    }
+    RunLogWrite result;
+    result.error = error;
+    return result;
+}
+
+}  // namespace
+
+std::wstring RunLogFolder() {
+    const std::wstring base = PlainPath(platform::ReadEnvironmentVariable(L"LOCALAPPDATA"));
+    if (!IsAbsolutePath(base)) {
+        return {};
+    }
+    return (base.back() == L'\\' ? base : base + L"\\") + kOwnFolder + L"\\" + kLogFolder;
+}
+
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when) {
+    const std::wstring folder = RunLogFolder();
+    std::vector<std::wstring> made;
+    if (folder.empty()) {
+        return Failed(ERROR_ENVVAR_NOT_FOUND, made);
+    }
+    const std::wstring literalFolder = LiteralPath(folder);
+    const std::wstring own = literalFolder.substr(0, literalFolder.rfind(L'\\'));
+    if (!EnsureFolder(own, made) || !EnsureFolder(literalFolder, made)) {
+        return Failed(GetLastError(), made);
+    }
+    const std::string bytes = TextFileBytes(lines);
+    for (int sequence = 1; sequence <= kLastSequence; ++sequence) {
+        const std::wstring name = DatedName(kRunLogPrefix, when, sequence, kRunLogSuffix);
+        const std::wstring path = literalFolder + L"\\" + name;
+        platform::UniqueFile file = platform::CreateNewFile(path);
+        if (!file) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+                continue;  // a cleaning earlier in the same second
+            }
+            return Failed(error, made);
+        }
+        if (!platform::WriteAll(file, bytes)) {
+            const DWORD error = GetLastError();
+            file.Reset();
+            platform::RemoveFile(path);  // no half-written log
+            return Failed(error, made);
+        }
+        file.Reset();
+        DeleteOldLogs(literalFolder, name);
+        RunLogWrite result;
+        result.written = true;
+        result.path = folder + L"\\" + name;
+        return result;
+    }
+    return Failed(ERROR_FILE_EXISTS, made);
+}
+
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines) {
+    return WriteRunLog(lines, LocalTimeNow());
+}
+
+std::vector<RunLogFile> ListRunLogs(DWORD* error) {
+    const std::wstring folder = RunLogFolder();
+    if (folder.empty()) {
+        if (error != nullptr) {
+            *error = ERROR_ENVVAR_NOT_FOUND;
+        }
+        return {};
+    }
+    return LogsIn(LiteralPath(folder), error);
+}
+
+LocalTime LocalTimeNow() {
+    const SYSTEMTIME now = platform::LocalTimeNow();
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+}  // namespace cleaning

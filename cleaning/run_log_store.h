@@ -1,0 +1,59 @@
+// Where the program keeps a log of each cleaning: one new file per cleaning
+// in a folder of its own under the user's local application data folder
+// (never in the data folder, which the next cleaning would empty). The log
+// is a record only: one that cannot be written is reported to the caller
+// and changes nothing, and never stops or alters the cleaning.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cleaning/dated_names.h"
+
+namespace cleaning {
+
+// How many logs are kept: older ones are deleted when a new one is written.
+inline constexpr size_t kKeptRunLogs = 50;
+
+// Log files are named "Rensning_YYYY-MM-DD_hh-mm-ss.log" (local time), with
+// "_02" to "_99" before ".log" for further cleanings in the same second.
+inline constexpr wchar_t kRunLogPrefix[] = L"Rensning";
+inline constexpr wchar_t kRunLogSuffix[] = L".log";
+
+// %LOCALAPPDATA%\ORVClean\Loggar; empty when LOCALAPPDATA is unset or is
+// not a full path (a relative one would land in the current folder, which
+// during a cleaning is the data folder).
+std::wstring RunLogFolder();
+
+struct RunLogWrite {
+    bool written = false;
+    std::wstring path;  // the new log, once written
+    DWORD error = 0;    // why it was not
+};
+
+// Writes the lines as a new log (UTF-8 with a byte order mark, CR LF), named
+// by when, making the folder as needed; then deletes the logs beyond the
+// newest kKeptRunLogs (only files named as this program names its logs).
+// When the log cannot be written, no file or folder is left behind and no
+// older log is deleted.
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when);
+// The same, stamped with the local time now.
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines);
+
+struct RunLogFile {
+    std::wstring name;
+    std::wstring path;
+    std::int64_t bytes = 0;
+};
+
+// The logs, newest first. Empty when there are none; with error given, it
+// receives why the folder could not be listed (0 when it could, or when it
+// does not exist yet).
+std::vector<RunLogFile> ListRunLogs(DWORD* error = nullptr);
+
+LocalTime LocalTimeNow();
+
+}  // namespace cleaning

@@ -1,0 +1,145 @@
+// Setting aside instead of deleting: each entry that a cleaning would delete
+// (a file, a whole subfolder or a folder link of the data folder or of its
+// BACKUP subfolder) is moved into a new dated folder inside a folder the user
+// chose, at the same place under "Datamapp\" or "BACKUP\", with its
+// attributes; a manifest there says where each came from. A restore puts
+// the entries back.
+//
+// An entry is never half moved. On one volume the move is a rename. Across
+// volumes it is a copy, and the original is deleted only once the whole copy
+// is complete; when the copy fails, what was copied is removed again, and
+// when the original cannot be deleted after all, what was deleted of it is
+// put back from the copy. Links are moved as links and never followed.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cleaning/dated_names.h"
+#include "cleaning/set_aside_manifest.h"
+
+namespace cleaning {
+
+// Set-aside folders are named "Rensning_YYYY-MM-DD_hh-mm-ss" (local time),
+// with "_02" to "_99" for further cleanings in the same second.
+inline constexpr wchar_t kSetAsidePrefix[] = L"Rensning";
+
+// Where the cleaning found an entry: in the data folder itself, or in its
+// BACKUP subfolder.
+enum class Origin { DataFolder, Backup };
+
+enum class PlaceRefusal {
+    None,
+    NoFolderGiven,
+    // The folder is the data folder or lies in it, however it is spelled or
+    // reached: the cleaning would meet it, and the next one would remove it.
+    InsideDataFolder,
+    DataFolderNotFound,
+};
+
+// Whether folder may take set-aside entries of the data folder. Changes nothing.
+PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder,
+                                 DWORD* error = nullptr);
+
+enum class MoveOutcome {
+    Moved,  // whole at its new place and gone from the old one
+    // Not moved: the entry is as it was (error says why). Among the reasons:
+    // a link to be moved to another volume (ERROR_NOT_SAME_DEVICE), and a
+    // link that the system would move only by moving what it leads to
+    // (ERROR_NOT_SUPPORTED; Wine does so).
+    LeftInPlace,
+    // Across volumes, when the original could be deleted only in part and
+    // what was deleted could not be put back: all of it is at the new place,
+    // and part of it is still at the old one too. (Also a link whose target
+    // the system moved and that could not be moved back.)
+    Split,
+};
+
+struct MoveResult {
+    MoveOutcome outcome = MoveOutcome::LeftInPlace;
+    DWORD error = 0;      // with LeftInPlace and Split: the system's error code
+    bool copied = false;  // the volumes differ: a copy was made (or tried)
+    EntryKind kind = EntryKind::File;
+};
+
+class SetAsideFolder;
+
+struct SetAsideStart {
+    std::unique_ptr<SetAsideFolder> folder;  // null when refused or failed
+    PlaceRefusal refusal = PlaceRefusal::None;
+    DWORD error = 0;
+};
+
+// Checks folder (CheckSetAsideFolder), makes it as needed, and makes in it
+// a new folder named by when with its two places and an empty manifest.
+// When that fails, nothing it made is left.
+SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
+                            const LocalTime& when);
+
+// One cleaning's set-aside folder, from its making to its manifest.
+class SetAsideFolder {
+  public:
+    // Writes the manifest unless Finish did.
+    ~SetAsideFolder();
+    SetAsideFolder(const SetAsideFolder&) = delete;
+    SetAsideFolder& operator=(const SetAsideFolder&) = delete;
+
+    // The new dated folder (plain full path).
+    const std::wstring& Path() const { return path_; }
+    const Manifest& Contents() const { return manifest_; }
+
+    // Moves the entry name (exactly as the walk listed it) of the data folder
+    // or of its BACKUP subfolder to its place here. bytes and reason are
+    // recorded as given.
+    MoveResult SetAside(Origin origin, const std::wstring& name, std::int64_t bytes,
+                        const std::wstring& reason);
+
+    // Writes the manifest, or, when nothing was set aside, removes the dated
+    // folder again; again after further moves. False when the manifest could
+    // not be written: the entries are still restorable, since their places
+    // name their origin.
+    bool Finish(DWORD* error = nullptr);
+
+  private:
+    friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&, const LocalTime&);
+    SetAsideFolder(std::wstring path, Manifest manifest);
+
+    std::wstring path_;
+    Manifest manifest_;
+    bool finished_ = false;
+};
+
+enum class RestoreOutcome {
+    Restored,
+    AlreadyThere,  // something is at the old place again: both stay, this one here
+    NotFound,      // the manifest names it, but it is not in the set-aside folder
+    Failed,        // left in the set-aside folder (error says why)
+    Split,         // as MoveOutcome::Split, in the other direction
+};
+
+struct RestoredEntry {
+    ManifestEntry entry;
+    RestoreOutcome outcome = RestoreOutcome::Failed;
+    DWORD error = 0;
+};
+
+struct RestoreReport {
+    bool manifestRead = false;  // false: nothing was done (error says why)
+    DWORD error = 0;
+    std::wstring dataFolder;
+    std::vector<RestoredEntry> entries;
+    bool folderRemoved = false;  // all went back, and the emptied folder is gone
+};
+
+// Puts every entry of a set-aside folder back at its old place, never over
+// an entry that exists there again. What stays behind is listed in a
+// rewritten manifest. Entries found in the places but missing from the
+// manifest (a cleaning that ended before writing it) go back too: a place
+// names its origin.
+RestoreReport RestoreSetAside(const std::wstring& setAsideFolder);
+
+}  // namespace cleaning

@@ -1,0 +1,160 @@
+#include "cleaning/set_aside_manifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cleaning/utf8_text.h"
+
+namespace cleaning {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct KindName {
+    EntryKind kind;
+    const char* name;
+};
+constexpr KindName kKinds[] = {
+    {EntryKind::File, "file"},
+    {EntryKind::Folder, "folder"},
+    {EntryKind::FolderLink, "folderLink"},
+    {EntryKind::FileLink, "fileLink"},
+};
+
+const char* KindText(EntryKind kind) {
+    for (const KindName& k : kKinds) {
+        if (k.kind == kind) {
+            return k.name;
+        }
+    }
+    return "file";
+}
+
+// Sets ok to false when the text has no exact UTF-8 form.
+std::string Exactly(std::wstring_view text, bool& ok) {
+    std::optional<std::string> utf8 = Utf8Exactly(text);
+    if (!utf8) {
+        ok = false;
+        return {};
+    }
+    return *utf8;
+}
+
+std::optional<std::wstring> WideField(const json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return WideFromUtf8(it->get_ref<const std::string&>());
+}
+
+std::optional<Manifest> ReadManifest(const json& document) {
+    if (!document.is_object()) {
+        return std::nullopt;
+    }
+    const auto format = document.find("format");
+    if (format == document.end() || !format->is_number_integer() ||
+        format->get<std::int64_t>() != kManifestFormat) {
+        return std::nullopt;
+    }
+    Manifest manifest;
+    std::optional<std::wstring> dataFolder = WideField(document, "dataFolder");
+    std::optional<std::wstring> created = WideField(document, "created");
+    const auto entries = document.find("entries");
+    if (!dataFolder || !created || entries == document.end() || !entries->is_array()) {
+        return std::nullopt;
+    }
+    manifest.dataFolder = std::move(*dataFolder);
+    manifest.created = std::move(*created);
+    for (const json& item : *entries) {
+        if (!item.is_object()) {
+            return std::nullopt;
+        }
+        ManifestEntry entry;
+        std::optional<std::wstring> from = WideField(item, "from");
+        std::optional<std::wstring> place = WideField(item, "place");
+        std::optional<std::wstring> reason = WideField(item, "reason");
+        const auto kind = item.find("kind");
+        const auto bytes = item.find("bytes");
+        if (!from || !place || !reason || kind == item.end() || !kind->is_string() ||
+            bytes == item.end() || !bytes->is_number_integer()) {
+            return std::nullopt;
+        }
+        bool known = false;
+        for (const KindName& k : kKinds) {
+            if (kind->get_ref<const std::string&>() == k.name) {
+                entry.kind = k.kind;
+                known = true;
+            }
+        }
+        if (!known) {
+            return std::nullopt;
+        }
+        entry.from = std::move(*from);
+        entry.place = std::move(*place);
+        entry.reason = std::move(*reason);
+        entry.bytes = bytes->get<std::int64_t>();
+        manifest.entries.push_back(std::move(entry));
+    }
+    return manifest;
+}
+
+}  // namespace
+
+std::optional<std::string> ManifestJson(const Manifest& manifest) {
+    bool ok = true;
+    json entries = json::array();
+    for (const ManifestEntry& entry : manifest.entries) {
+        entries.push_back({
+            {"from", Exactly(entry.from, ok)},
+            {"place", Exactly(entry.place, ok)},
+            {"kind", KindText(entry.kind)},
+            {"bytes", entry.bytes},
+            {"reason", Exactly(entry.reason, ok)},
+        });
+    }
+    json document = {
+        {"format", kManifestFormat},
+        {"created", Exactly(manifest.created, ok)},
+        {"dataFolder", Exactly(manifest.dataFolder, ok)},
+        {"entries", std::move(entries)},
+    };
+    if (!ok) {
+        return std::nullopt;
+    }
+    return document.dump(2) + "\n";
+}
+
+std::optional<Manifest> ParseManifest(std::string_view text) {
+    // The library reports what does not fit by exceptions; none leaves here.
+    try {
+        const json document = json::parse(text, nullptr, false);
+        if (document.is_discarded()) {
+            return std::nullopt;
+        }
+        return ReadManifest(document);
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool IsPlainName(std::wstring_view name) {
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"\\/:") == std::wstring_view::npos;
+}
+
+std::optional<std::wstring> PlaceName(std::wstring_view place, bool* backup) {
+    for (const std::wstring_view root :
+         {std::wstring_view(kDataPlace), std::wstring_view(kBackupPlace)}) {
+        if (place.size() > root.size() && place.substr(0, root.size()) == root &&
+            place[root.size()] == L'\\' && IsPlainName(place.substr(root.size() + 1))) {
+            if (backup != nullptr) {
+                *backup = root == kBackupPlace;
+            }
+            return std::wstring(place.substr(root.size() + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace cleaning

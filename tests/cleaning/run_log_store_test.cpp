@@ -1,0 +1,196 @@
+#include "cleaning/run_log_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/write_seam.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/set_aside_fixtures.h"
+
+namespace {
+
+using cleaning::LocalTime;
+using cleaning::WriteRunLog;
+using testsupport::TempFolder;
+using Names = std::vector<std::wstring>;
+
+constexpr LocalTime kWhen{2024, 5, 7, 9, 3, 2};
+
+// A local application data folder of the test's own.
+class RunLogTest : public testing::Test {
+  protected:
+    RunLogTest() : localAppData_(L"LOCALAPPDATA", appData_.Path().c_str()) {}
+
+    std::wstring LogFolder() const { return appData_ / L"ORVClean\\Loggar"; }
+    // A log as an earlier run left it, stamped by minute.
+    void OldLog(int day, int minute, int sequence = 1) {
+        testsupport::WriteBytes(
+            LogFolder() + L"\\" +
+                cleaning::DatedName(L"Rensning", {2024, 1, day, 12, minute, 0}, sequence, L".log"),
+            "old");
+    }
+    Names LogNames() const {
+        Names names;
+        for (const cleaning::RunLogFile& log : cleaning::ListRunLogs()) {
+            names.push_back(log.name);
+        }
+        return names;
+    }
+
+    TempFolder appData_;
+    testsupport::ScopedEnvironmentVariable localAppData_;
+};
+
+TEST_F(RunLogTest, WritesOneFileWithBomAndCrLf) {
+    const cleaning::RunLogWrite log = WriteRunLog(
+        {L"ORVClean 1.0", L"Datamapp: C:\\Kunder\\Bjästa Åkeri AB", L"", L"två\nrader"}, kWhen);
+    ASSERT_TRUE(log.written) << log.error;
+    EXPECT_EQ(log.path, LogFolder() + L"\\Rensning_2024-05-07_09-03-02.log");
+    EXPECT_EQ(testsupport::ReadAllBytes(log.path),
+              "\xEF\xBB\xBF"
+              "ORVClean 1.0\r\nDatamapp: C:\\Kunder\\Bj\xC3\xA4sta \xC3\x85keri AB\r\n\r\n"
+              "tv\xC3\xA5\r\nrader\r\n");
+    EXPECT_EQ(testsupport::TreeListing(appData_.Path()),
+              (Names{L"ORVClean\\", L"ORVClean\\Loggar\\",
+                     L"ORVClean\\Loggar\\Rensning_2024-05-07_09-03-02.log"}));
+}
+
+TEST_F(RunLogTest, CleaningsInTheSameSecondGetNamesOfTheirOwn) {
+    OldLog(1, 0);
+    for (int i = 0; i < 3; ++i) {
+        const cleaning::RunLogWrite log = WriteRunLog({L"run " + std::to_wstring(i)}, kWhen);
+        ASSERT_TRUE(log.written) << log.error;
+    }
+    // Newest first; a later second sorts before all of them.
+    ASSERT_TRUE(WriteRunLog({L"later"}, {2024, 5, 7, 9, 3, 3}).written);
+    EXPECT_EQ(LogNames(),
+              (Names{L"Rensning_2024-05-07_09-03-03.log", L"Rensning_2024-05-07_09-03-02_03.log",
+                     L"Rensning_2024-05-07_09-03-02_02.log", L"Rensning_2024-05-07_09-03-02.log",
+                     L"Rensning_2024-01-01_12-00-00.log"}));
+    EXPECT_EQ(testsupport::ReadAllBytes(LogFolder() + L"\\Rensning_2024-05-07_09-03-02_03.log"),
+              "\xEF\xBB\xBFrun 2\r\n");
+}
+
+TEST_F(RunLogTest, KeepsTheNewestFiftyAndNothingElseIsTouched) {
+    for (int minute = 0; minute < 55; ++minute) {
+        OldLog(2, minute);
+    }
+    // Not logs of this program, though they look alike: never deleted.
+    for (const wchar_t* name :
+         {L"Rensning_2000-01-01_00-00-00.txt", L"Rensning_2000-01-01_00-00-00.log.bak",
+          L"Rensning_2000-01-01_00-00-0.log", L"Rensning_2000-01-01_00-00-00_01.log",
+          L"Rensning 2000-01-01.log", L"anteckningar.txt"}) {
+        testsupport::WriteBytes(LogFolder() + L"\\" + name, "other");
+    }
+    testsupport::WriteBytes(LogFolder() + L"\\Rensning_1999-01-01_00-00-00.log\\inside.txt", "x");
+    Names foreign = testsupport::TreeListing(LogFolder());
+    foreign.erase(std::remove_if(foreign.begin(), foreign.end(),
+                                 [](const std::wstring& n) {
+                                     return n.rfind(L"Rensning_2024-01-02", 0) == 0;
+                                 }),
+                  foreign.end());
+
+    ASSERT_TRUE(WriteRunLog({L"new"}, kWhen).written);
+    const Names logs = LogNames();
+    ASSERT_EQ(logs.size(), cleaning::kKeptRunLogs);
+    EXPECT_EQ(logs.front(), L"Rensning_2024-05-07_09-03-02.log");
+    // 56 logs: the six oldest (minutes 0 to 5) went.
+    EXPECT_EQ(logs.back(), L"Rensning_2024-01-02_12-06-00.log");
+    Names rest = testsupport::TreeListing(LogFolder());
+    rest.erase(
+        std::remove_if(rest.begin(), rest.end(),
+                       [](const std::wstring& n) { return n.rfind(L"Rensning_2024-", 0) == 0; }),
+        rest.end());
+    EXPECT_EQ(rest, foreign);
+}
+
+TEST_F(RunLogTest, ALogStampedBeforeTheOthersIsStillKept) {
+    // A clock set back: the new log sorts as the oldest, and must survive its own clean-up.
+    for (int minute = 0; minute < 50; ++minute) {
+        OldLog(2, minute);
+    }
+    const cleaning::RunLogWrite log = WriteRunLog({L"new"}, {2023, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(log.written);
+    EXPECT_TRUE(testsupport::Exists(log.path));
+    EXPECT_EQ(LogNames().size(), cleaning::kKeptRunLogs + 1);
+}
+
+TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
+    const struct {
+        const char* what;
+        const wchar_t* localAppData;  // nullptr: unset; L"*": the test's folder
+        bool earlierLogs;
+        bool ownFolderIsAFile;
+        platform::WriteOperation failing;
+        DWORD injected;  // 0: nothing injected
+        DWORD expected;
+    } cases[] = {
+        {"no LOCALAPPDATA", nullptr, false, false, {}, 0, ERROR_ENVVAR_NOT_FOUND},
+        {"a relative LOCALAPPDATA", L"AppData", false, false, {}, 0, ERROR_ENVVAR_NOT_FOUND},
+        {"the program's folder is a file", L"*", false, true, {}, 0, 0},
+        {"its folder cannot be made", L"*", false, false, platform::WriteOperation::MakeFolder,
+         ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+        {"the file cannot be made", L"*", true, false, platform::WriteOperation::CreateFile,
+         ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+        {"the disk is full, first log", L"*", false, false, platform::WriteOperation::Write,
+         ERROR_DISK_FULL, ERROR_DISK_FULL},
+        {"the disk is full", L"*", true, false, platform::WriteOperation::Write, ERROR_DISK_FULL,
+         ERROR_DISK_FULL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder appData;
+        const std::wstring value = c.localAppData != nullptr && std::wstring(c.localAppData) == L"*"
+                                       ? appData.Path()
+                                       : std::wstring(c.localAppData ? c.localAppData : L"");
+        testsupport::ScopedEnvironmentVariable variable(
+            L"LOCALAPPDATA", c.localAppData != nullptr ? value.c_str() : nullptr);
+        if (c.earlierLogs) {
+            for (int minute = 0; minute < 55; ++minute) {
+                testsupport::WriteBytes(
+                    appData / L"ORVClean\\Loggar\\" +
+                        cleaning::DatedName(L"Rensning", {2024, 1, 2, 12, minute, 0}, 1, L".log"),
+                    "old");
+            }
+        }
+        if (c.ownFolderIsAFile) {
+            testsupport::WriteBytes(appData / L"ORVClean", "not a folder");
+        }
+        const std::wstring current = platform::CurrentFolder();
+        ASSERT_TRUE(SetCurrentDirectoryW(appData.Path().c_str()));
+        const Names before = testsupport::TreeListing(appData.Path());
+
+        cleaning::RunLogWrite log;
+        {
+            testsupport::ScopedWriteFaultHook hook(
+                [&](platform::WriteOperation op, std::wstring_view) -> DWORD {
+                    return c.injected != 0 && op == c.failing ? c.injected : 0;
+                });
+            log = WriteRunLog({L"a line"}, kWhen);
+        }
+        SetCurrentDirectoryW(current.c_str());
+        EXPECT_FALSE(log.written);
+        EXPECT_TRUE(log.path.empty());
+        if (c.expected != 0) {
+            EXPECT_EQ(log.error, c.expected);
+        } else {
+            EXPECT_NE(log.error, 0u);
+        }
+        EXPECT_EQ(testsupport::TreeListing(appData.Path()), before);
+    }
+}
+
+TEST_F(RunLogTest, ListingWithoutLogs) {
+    DWORD error = 1;
+    EXPECT_TRUE(cleaning::ListRunLogs(&error).empty());
+    EXPECT_EQ(error, 0u);  // no folder yet is no failure
+    testsupport::ScopedEnvironmentVariable unset(L"LOCALAPPDATA", nullptr);
+    EXPECT_TRUE(cleaning::ListRunLogs(&error).empty());
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
+}
+
+}  // namespace

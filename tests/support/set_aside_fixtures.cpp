@@ -1,0 +1,136 @@
+#include "tests/support/set_aside_fixtures.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+#include "tests/support/fixtures.h"
+
+namespace testsupport {
+
+namespace {
+
+// Runs a Unix program (Wine starts them directly). The handle Wine gives
+// back does not always wait for the program itself: callers poll for its
+// effect.
+void RunUnix(const std::string& command) {
+    std::wstring wide(command.begin(), command.end());  // our paths here are ASCII
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &info)) {
+        WaitForSingleObject(info.hProcess, 30000);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+}
+
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    for (int i = 0; i < 300; ++i) {
+        if (condition()) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return condition();
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+void SnapshotInto(const std::wstring& literalRoot, const std::wstring& relative,
+                  std::vector<TreeNode>& out) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((literalRoot + relative + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    std::vector<std::wstring> folders;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        TreeNode node{
+            relative + name + (folder ? L"\\" : L""), data.dwFileAttributes & kKeptAttributes, {}};
+        if (!folder) {
+            node.bytes = ReadAllBytes(literalRoot + relative + name);
+        } else if (!link) {
+            folders.push_back(node.path);
+        }
+        out.push_back(std::move(node));
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    for (const std::wstring& folder : folders) {
+        SnapshotInto(literalRoot, folder, out);
+    }
+}
+
+}  // namespace
+
+SecondVolume::SecondVolume() {
+    static std::atomic<unsigned> counter{0};
+    wchar_t prefix[4096] = {};
+    const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 4096);
+    if (length == 0 || length >= 4096 || UnixPath(L"C:\\").empty()) {
+        return;
+    }
+    const std::string id =
+        "orvt_vol_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(counter++);
+    unixFolder_ = "/dev/shm/" + id;
+    // A marker of this fixture's own, so that a letter another test process
+    // took at the same moment is never mistaken for ours.
+    RunUnix("/bin/mkdir -p \"" + unixFolder_ + "/work\" \"" + unixFolder_ + "/" + id + "\"");
+    for (wchar_t letter = L'Q'; letter <= L'Y' && path_.empty(); ++letter) {
+        const std::wstring root = std::wstring(1, letter) + L":\\";
+        if (GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            continue;  // taken
+        }
+        const std::string device =
+            Narrow(prefix) + "/dosdevices/" + static_cast<char>(letter - L'A' + 'a') + ":";
+        // -T: when another process took the letter a moment ago, fail rather
+        // than make a link inside the folder its letter leads to.
+        RunUnix("/bin/ln -sT \"" + unixFolder_ + "\" \"" + device + "\"");
+        const std::wstring marker = root + std::wstring(id.begin(), id.end());
+        if (WaitUntil(
+                [&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
+            dosDevice_ = device;
+            path_ = root + L"work";
+        }
+    }
+}
+
+SecondVolume::~SecondVolume() {
+    if (!path_.empty()) {
+        RemoveTree(path_);
+        RunUnix("/bin/rm -f \"" + dosDevice_ + "\"");
+        const std::wstring root = path_.substr(0, 3);
+        WaitUntil([&] { return GetFileAttributesW(root.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    }
+    if (!unixFolder_.empty()) {
+        RunUnix("/bin/rm -rf \"" + unixFolder_ + "\"");
+    }
+}
+
+void PrintTo(const TreeNode& node, std::ostream* os) {
+    std::string path;
+    for (wchar_t c : node.path) {
+        path += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    char attributes[16];
+    snprintf(attributes, sizeof attributes, "%#lx", static_cast<unsigned long>(node.attributes));
+    *os << "{" << path << " " << attributes << " " << node.bytes.size() << " bytes}";
+}
+
+std::vector<TreeNode> Snapshot(const std::wstring& root) {
+    std::vector<TreeNode> nodes;
+    SnapshotInto(L"\\\\?\\" + root + L"\\", L"", nodes);
+    std::sort(nodes.begin(), nodes.end(),
+              [](const TreeNode& a, const TreeNode& b) { return a.path < b.path; });
+    return nodes;
+}
+
+}  // namespace testsupport
