@@ -14,10 +14,15 @@ constexpr wchar_t kEnd[] = L"Programmet avslutas.";
 // The window's message, then what a technician needs: the file that was
 // read, and that the data folder can be given without any installation.
 std::wstring NotInstalledText(const host::LocateFailure& failure) {
-    const std::wstring why =
-        failure.notVersion8 ? L"Filen " + failure.file + L" anger en annan version än Orvanta 8.\n"
-                            : L"Filen " + failure.file + L" kunde inte läsas: " +
-                                  cleaning::ErrorDetail(failure.error) + L".\n";
+    std::wstring why;
+    if (failure.notVersion8) {
+        why = L"Filen " + failure.file + L" anger en annan version än Orvanta 8.\n";
+    } else if (failure.error == ERROR_FILE_NOT_FOUND || failure.error == ERROR_PATH_NOT_FOUND) {
+        why = L"Filen " + failure.file + L" finns inte.\n";
+    } else {
+        why = L"Filen " + failure.file + L" kunde inte läsas: " +
+              cleaning::ErrorDetail(failure.error) + L".\n";
+    }
     return L"Orvanta 8 är ej installerat eller ej installerat korrekt!\n" + why +
            L"Datamappen kan också anges direkt, även på en dator där Orvanta inte är\n"
            L"installerat: ORVCleanC --data-folder \"SÖKVÄG TILL DATAMAPPEN\"\n" +

@@ -547,17 +547,26 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
                               "\nSökvägen till Datamappen kommer från filen " +
                               Utf8(location + L"Data.txt") + ".\nProgrammet avslutas.\n");
 
+    // The location file that stopped the start-up, and why.
+    const std::string version = "Filen " + Utf8(location + L"Version.txt");
     WriteBytes(location + L"Version.txt", "ORVANTA  7.2");
     result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, notInstalled + "Filen " + Utf8(location + L"Version.txt") +
-                              " anger en annan version än Orvanta 8.\n" + hint);
-
+    EXPECT_EQ(result.err,
+              notInstalled + version + " anger en annan version än Orvanta 8.\n" + hint);
+    {
+        testsupport::HeldOpenFile held(location + L"Version.txt");
+        ASSERT_TRUE(held.Holding());
+        result = RunConsole({L"--clean", L"--yes"});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, notInstalled + version +
+                                  " kunde inte läsas: används av en annan process (fel 32).\n" +
+                                  hint);
+    }
     ASSERT_TRUE(DeleteFileW((location + L"Version.txt").c_str()));
     result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, notInstalled + "Filen " + Utf8(location + L"Version.txt") +
-                              " kunde inte läsas: finns inte (fel 2).\n" + hint);
+    EXPECT_EQ(result.err, notInstalled + version + " finns inte.\n" + hint);
     EXPECT_TRUE(result.out.empty()) << result.out;
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
