@@ -31,6 +31,10 @@ std::wstring NumberText(std::int64_t number) {
     return (number < 0 ? L"-" : L"") + Grouped(Magnitude(number));
 }
 
+std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* many) {
+    return NumberText(count) + L" " + (count == 1 ? one : many);
+}
+
 std::wstring SizeText(std::int64_t bytes) {
     static constexpr const wchar_t* kUnits[] = {L"kB", L"MB", L"GB", L"TB"};
     const std::wstring sign = bytes < 0 ? L"-" : L"";

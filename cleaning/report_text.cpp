@@ -1,13 +1,22 @@
 // The entry, walk and error texts of report_text.h.
 #include "cleaning/report_text.h"
 
+#include <algorithm>
+#include <cwchar>
+
 #include "cleaning/cleaning_run.h"
+#include "cleaning/folder_removal.h"
+#include "platform/files.h"
 
 namespace cleaning {
 
 namespace {
 
 constexpr int kBackupWalk = 1;
+
+std::wstring UnknownErrorText(std::uint32_t error) {
+    return L"Windows-fel " + std::to_wstring(error);
+}
 
 const char* RuleId(Rule rule) {
     switch (rule) {
@@ -44,51 +53,63 @@ const char* RuleId(Rule rule) {
 std::wstring RuleText(const EntryReport& entry) {
     switch (entry.rule) {
         case Rule::EmptyOrMissing:
-            return entry.bytes == 0 ? L"tom fil" : L"filen hittades inte när storleken lästes";
+            return entry.bytes == 0 ? L"tom fil" : L"filen fanns inte kvar när storleken lästes";
         case Rule::KeptName:
-            return L"namnet används av Orvanta";
+            return entry.name == L"ORVW.AVS" ? L"Orvantas kontoregister" : L"Orvantas kontaktfil";
         case Rule::DeletedName:
-            return L"namnet MWN.POS tas alltid bort";
+            return L"MWN.POS används inte av Orvanta 8";
         case Rule::KeptTextExtension:
-            return L"textfil (TAB, XML eller TXT)";
+            return L"textfil (TXT, XML eller TAB)";
         case Rule::UnmanagedExtension:
             return L"filändelsen används inte av Orvanta 8";
         case Rule::TestAccountName:
-            return L"testkontots namn";
+            return L"hör till ett av Orvantas testkonton";
         case Rule::KeptBaseName:
-            return L"grundnamnet ORV";
+            return L"Orvantas egen fil med namnet ORV";
         case Rule::NotRegisterLetter:
-            return L"DBF-fil som inte börjar med en registerbokstav";
+            return L"DBF-fil vars första bokstav inte används av Orvanta";
         case Rule::NotEightCharacterBase:
-            return L"namnet före första punkten är inte 8 tecken";
+            return L"namnet har inte 8 tecken före punkten, som Orvantas kontofiler har";
         case Rule::SpaceInName:
             return L"namnet innehåller ett mellanslag";
         case Rule::AccountDigitsNotDigits:
-            return L"namnet bär inget kontonummer";
+            return L"namnet innehåller inget kontonummer";
         case Rule::AccountInRegister:
             return L"kontot finns i kontoregistret";
         case Rule::NoAccountMatches:
-            return L"inget konto i kontoregistret matchar";
+            return L"kontot finns inte i kontoregistret";
     }
     return L"";
 }
 
+// The outcome texts of a preview and of a clean, side by side.
+struct OutcomeTexts {
+    const wchar_t* preview;
+    const wchar_t* clean;
+};
+constexpr OutcomeTexts kGoes{L"Raderas", L"Raderades"};
+constexpr OutcomeTexts kStays{L"Behålls", L"Behölls"};
+constexpr OutcomeTexts kLeftAlone{L"Lämnas kvar", L"Lämnades kvar"};
+constexpr const wchar_t* kFailed = L"Kunde inte raderas";
+
 }  // namespace
+
+bool IsLeftAlone(const EntryReport& entry) { return entry.reason == Reason::SizeLookupFailed; }
 
 std::wstring ReasonText(const EntryReport& entry) {
     switch (entry.reason) {
         case Reason::ByRule:
             return RuleText(entry);
         case Reason::SizeLookupFailed:
-            return L"storleken kunde inte läsas (" + ErrorDetail(entry.error) +
-                   L"), filen lämnas kvar";
+            return L"storleken kunde inte läsas, " + ErrorDetail(entry.error);
         case Reason::Spared:
-            return L"mappen BACKUP tas aldrig bort";
+            return L"mapp för säkerhetskopior (BACKUP)";
         case Reason::WholeFolder:
-            return L"undermapp, tas bort helt med " + std::to_wstring(entry.filesInside) +
-                   L" filer";
+            return entry.filesInside == 0
+                       ? L"undermapp utan filer"
+                       : L"undermapp med " + CountText(entry.filesInside, L"fil", L"filer");
         case Reason::FolderLink:
-            return L"mapplänk, tas bort som länk; det den pekar på lämnas orört";
+            return L"mapplänk (bara länken, inte det den pekar på)";
     }
     return L"";
 }
@@ -109,21 +130,66 @@ const char* ReasonId(const EntryReport& entry) {
     return "unknown";
 }
 
-const wchar_t* OutcomeText(const EntryReport& entry) {
-    switch (entry.outcome) {
-        case Outcome::Deleted:
-            return L"Raderad";
-        case Outcome::Failed:
-            return L"Kunde inte raderas";
-        case Outcome::NotAttempted:
-            return entry.remove ? L"Raderas" : L"Behålls";
+const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
+    const bool clean = mode == RunMode::Delete;
+    if (entry.outcome == Outcome::Failed) {
+        return kFailed;
     }
-    return L"";
+    const OutcomeTexts& texts = IsLeftAlone(entry) ? kLeftAlone : entry.remove ? kGoes : kStays;
+    return clean ? texts.clean : texts.preview;
+}
+
+size_t OutcomeWidth(RunMode mode) {
+    const bool clean = mode == RunMode::Delete;
+    size_t width = clean ? std::wcslen(kFailed) : 0;
+    for (const OutcomeTexts& texts : {kGoes, kStays, kLeftAlone}) {
+        width = std::max(width, std::wcslen(clean ? texts.clean : texts.preview));
+    }
+    return width;
 }
 
 std::wstring EntryPath(const EntryReport& entry) {
     return (entry.walk == kBackupWalk ? L"BACKUP\\" : L"") + entry.name +
            (entry.isFolder ? L"\\" : L"");
+}
+
+std::wstring BlockingEntry(const EntryReport& entry) {
+    std::wstring path = platform::ExactPath(entry.folder, entry.name);
+    std::wstring relative = EntryPath(entry);
+    for (;;) {
+        platform::Listing listing(path + L"\\*");
+        if (!listing.HasEntry()) {
+            const DWORD error = listing.Error();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? L"" : relative;
+        }
+        bool found = false;
+        do {
+            const platform::ListedEntry& inside = listing.Entry();
+            if (IsDotEntry(inside.name.c_str())) {
+                continue;
+            }
+            found = true;
+            if (!inside.folder || inside.IsFolderLink()) {
+                return relative + inside.name;
+            }
+            path += L"\\";
+            path += inside.name;
+            relative += inside.name;
+            relative += L"\\";
+        } while (!found && listing.Next());
+        if (!found) {
+            return relative;  // nothing left inside: the folder itself stayed
+        }
+    }
+}
+
+std::wstring FailureText(const EntryReport& entry) {
+    std::wstring blocker = entry.isFolder ? BlockingEntry(entry) : L"";
+    const std::wstring detail = ErrorDetail(entry.error);
+    if (blocker.empty() || blocker == EntryPath(entry)) {
+        return detail;
+    }
+    return L"stoppades av " + blocker + L": " + detail;
 }
 
 std::wstring ErrorText(std::uint32_t error) {
@@ -142,13 +208,22 @@ std::wstring ErrorText(std::uint32_t error) {
             return L"är ingen mapp";
         case ERROR_WRITE_PROTECT:
             return L"skrivskyddad enhet";
+        case ERROR_NOT_READY:
+            return L"enheten är inte redo";
+        case ERROR_INVALID_NAME:
+            return L"namnet går inte att använda i Windows";
+        case ERROR_FILENAME_EXCED_RANGE:
+            return L"sökvägen är för lång";
         default:
-            return L"Windows-fel " + std::to_wstring(error);
+            return UnknownErrorText(error);
     }
 }
 
 std::wstring ErrorDetail(std::uint32_t error) {
-    return ErrorText(error) + L" (fel " + std::to_wstring(error) + L")";
+    const std::wstring text = ErrorText(error);
+    // An error without words of its own already carries its number.
+    return text == UnknownErrorText(error) ? text
+                                           : text + L" (fel " + std::to_wstring(error) + L")";
 }
 
 bool IsMissingBackup(int walk, std::uint32_t error) {
@@ -163,8 +238,9 @@ std::wstring WalkNotEnteredText(int walk, const std::wstring& folder, std::uint3
 }
 
 std::wstring ListingFailedText(int walk, std::uint32_t error) {
-    return L"Listningen av " + std::wstring(walk == kBackupWalk ? L"BACKUP" : L"Datamappen") +
-           L" avbröts: " + ErrorDetail(error) + L"; resten av mappen gicks inte igenom.";
+    return std::wstring(walk == kBackupWalk ? L"Mappen BACKUP" : L"Datamappen") +
+           L" kunde inte läsas färdigt: " + ErrorDetail(error) +
+           L". Resten av mappen gicks inte igenom.";
 }
 
 }  // namespace cleaning

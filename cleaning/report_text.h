@@ -10,23 +10,47 @@
 // call no OS function and are built and tested natively as well.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace cleaning {
 
 struct EntryReport;
+enum class RunMode;
 
-// Why the entry goes or stays: "namnet MWN.POS tas alltid bort".
+// An entry that the walk leaves where it is without judging it, such as a
+// file whose size could not be read: it is neither kept by a rule nor
+// deleted, and a report counts it among what was not deleted.
+bool IsLeftAlone(const EntryReport& entry);
+
+// Why the entry goes or stays: "MWN.POS används inte av Orvanta 8". The
+// reasons describe the entry and the rule, never the action, so that they
+// read right beside an outcome in any tense.
 std::wstring ReasonText(const EntryReport& entry);
 // The same reason as a fixed identifier for scripts: "deleted-name".
 const char* ReasonId(const EntryReport& entry);
-// What became of the entry, or will: "Raderas", "Behålls" before anything is
-// tried; "Raderad", "Kunde inte raderas" after.
-const wchar_t* OutcomeText(const EntryReport& entry);
+// What becomes of the entry in a preview ("Raderas", "Behålls", "Lämnas
+// kvar"), or what became of it in a clean ("Raderades", "Behölls", "Kunde
+// inte raderas", "Lämnades kvar").
+const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode);
+// The width of the longest outcome text of the mode, so that a column of
+// them lines up.
+size_t OutcomeWidth(RunMode mode);
 // The entry's path relative to the data folder, a folder with its closing
 // backslash: "photo.jpg", "BACKUP\old\".
 std::wstring EntryPath(const EntryReport& entry);
+// Why an entry that should have gone is still there: the error, and for a
+// subfolder the entry inside it that stopped the removal: "stoppades av
+// old\a\held.dat: används av en annan process (fel 32)". Looks at what is
+// left of the subfolder on disk, so it is asked right after the removal.
+std::wstring FailureText(const EntryReport& entry);
+// That entry inside a subfolder whose removal failed, relative to the data
+// folder: the first entry left in listing order, followed down through
+// folders, which is where a removal that goes in listing order and stops at
+// its first failure stopped. The subfolder itself when nothing is left in it
+// or it cannot be listed; empty when it is gone.
+std::wstring BlockingEntry(const EntryReport& entry);
 
 // A system error code in words: "används av en annan process".
 std::wstring ErrorText(std::uint32_t error);
@@ -39,6 +63,9 @@ bool IsMissingBackup(int walk, std::uint32_t error);
 std::wstring WalkNotEnteredText(int walk, const std::wstring& folder, std::uint32_t error);
 // A walk whose listing broke off before its end.
 std::wstring ListingFailedText(int walk, std::uint32_t error);
+
+// A count with its noun in the right number: "1 fil", "4 filer", "1 234 filer".
+std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* many);
 
 // A whole number, its digits grouped in threes from four digits on by a no-break space
 // (U+00A0), as Swedish writes them and so that a line is never broken inside

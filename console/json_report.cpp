@@ -16,6 +16,10 @@ const char* TypeId(const cleaning::EntryReport& entry) {
                                                         : "file";
 }
 
+const char* ActionId(const cleaning::EntryReport& entry) {
+    return cleaning::IsLeftAlone(entry) ? "leave" : entry.remove ? "delete" : "keep";
+}
+
 Json OutcomeId(cleaning::Outcome outcome) {
     switch (outcome) {
         case cleaning::Outcome::Deleted:
@@ -31,12 +35,15 @@ Json OutcomeId(cleaning::Outcome outcome) {
 }  // namespace
 
 void JsonReport::OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) {
-    walks_.push_back({walk, folder, entered, error, 0});
+    // Both walks' folders with their closing backslash, as the data folder is written.
+    walks_.push_back({walk, WithClosingBackslash(folder), entered, error, 0});
 }
 
 void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
-    if (entry.remove || keep_) {
-        entries_.push_back(entry);
+    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry)) {
+        // What stopped a failed removal is read from the disk now, right after it.
+        const bool blocked = entry.isFolder && entry.outcome == cleaning::Outcome::Failed;
+        entries_.push_back({entry, blocked ? cleaning::BlockingEntry(entry) : L""});
     }
 }
 
@@ -45,6 +52,7 @@ void JsonReport::OnListingFailed(int, DWORD error) { walks_.back().listingError 
 void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
                      const RunTotals& totals) {
     Json document;
+    document["formatVersion"] = kFormatVersion;
     document["dataFolder"] = JsonText(dataFolder);
     document["mode"] = clean_ ? "clean" : "preview";
     Json& walks = document["walks"] = Json::array();
@@ -56,28 +64,34 @@ void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& 
                                       {"listingError", w.listingError}}));
     }
     Json& entries = document["entries"] = Json::array();
-    for (const cleaning::EntryReport& e : entries_) {
+    for (const auto& [e, blockedBy] : entries_) {
         entries.push_back(Json::object({
             {"walk", WalkId(e.walk)},
             {"path", JsonText(cleaning::EntryPath(e))},
             {"name", JsonText(e.name)},
             {"type", TypeId(e)},
-            {"action", e.remove ? "delete" : "keep"},
+            {"action", ActionId(e)},
             {"rule", cleaning::ReasonId(e)},
             {"reason", JsonText(cleaning::ReasonText(e))},
             {"bytes", e.bytes},
             {"filesInside", e.filesInside},
             {"outcome", OutcomeId(e.outcome)},
             {"error", e.error},
+            {"blockedBy", blockedBy.empty() ? Json() : JsonText(blockedBy)},
         }));
     }
-    document["totals"] = Json::object({{"files", totals.files},
-                                       {"folders", totals.folders},
-                                       {"filesInFolders", totals.filesInFolders},
-                                       {"bytes", totals.bytes}});
+    const Amount& rejected = totals.rejected;
+    document["totals"] = Json::object({{"files", rejected.files},
+                                       {"folders", rejected.folders},
+                                       {"filesInFolders", rejected.filesInFolders},
+                                       {"bytes", rejected.bytes}});
     document["filesDeleted"] = clean_ ? counts.FilesDeleted : 0;
     document["foldersDeleted"] = clean_ ? counts.FoldersDeleted : 0;
-    document["failures"] = totals.failures;
+    document["bytesDeleted"] = totals.deleted.bytes;
+    document["notDeleted"] = totals.notDeleted.Entries();
+    document["leftAlone"] = totals.leftAlone.Entries();
+    document["foldersNotRead"] = totals.foldersNotRead;
+    document["failures"] = totals.Failures();
     OutUtf8(document.dump(2) + "\n");
 }
 

@@ -2,12 +2,18 @@
 // the end of the run, with every walk and every listed entry.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "console/options.h"
 #include "console/report.h"
 
 namespace console {
+
+// The document's shape, raised whenever a field changes its meaning or goes,
+// so that a script can tell which shape it reads. New fields may come
+// without a new version.
+inline constexpr int kFormatVersion = 1;
 
 class JsonReport : public Report {
   public:
@@ -32,7 +38,12 @@ class JsonReport : public Report {
     bool keep_;   // also list what stays
     bool clean_;  // a clean, not a preview
     std::vector<WalkRecord> walks_;
-    std::vector<cleaning::EntryReport> entries_;
+    struct EntryRecord {
+        cleaning::EntryReport entry;
+        std::wstring blockedBy;  // a failed subfolder removal: the entry inside that stopped it
+    };
+
+    std::vector<EntryRecord> entries_;
 };
 
 }  // namespace console

@@ -1,8 +1,52 @@
 #include "console/options.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace console {
 
-ParseResult ParseOptions(const std::vector<std::wstring>& arguments) {
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// The words of a text, split at spaces and tabs.
+std::vector<std::wstring> Words(std::wstring_view text) {
+    std::vector<std::wstring> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (IsBlank(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && !IsBlank(text[i])) ++i;
+        words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+// The --data-folder value split at its first quote: the folder before it, the
+// swallowed words after it. False when a word goes on right behind the quote,
+// which no closing quote explains.
+bool SplitAtClosingQuote(const std::wstring& value, std::wstring& folder,
+                         std::vector<std::wstring>& swallowed) {
+    const size_t quote = value.find(L'"');
+    folder = value.substr(0, quote);
+    swallowed.clear();
+    if (quote == std::wstring::npos) {
+        return true;
+    }
+    const std::wstring_view rest = std::wstring_view(value).substr(quote + 1);
+    if (!rest.empty() && !IsBlank(rest.front())) {
+        return false;  // a quote inside a word: no closing quote, and no folder
+    }
+    swallowed = Words(rest);
+    return true;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(std::vector<std::wstring> arguments) {
     ParseResult result;
     Options& options = result.options;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -26,7 +70,20 @@ ParseResult ParseOptions(const std::vector<std::wstring>& arguments) {
                 result.error = L"--data-folder får bara anges en gång.";
                 return result;
             }
-            options.dataFolder = arguments[++i];
+            std::wstring folder;
+            std::vector<std::wstring> swallowed;
+            if (!SplitAtClosingQuote(arguments[++i], folder, swallowed)) {
+                result.error = L"Sökvägen efter --data-folder innehåller ett citattecken (\"): " +
+                               arguments[i];
+                return result;
+            }
+            if (folder.empty()) {
+                result.error = L"--data-folder kräver en sökväg till en mapp.";
+                return result;
+            }
+            options.dataFolder = folder;
+            arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                             swallowed.begin(), swallowed.end());
         } else {
             result.error = L"Okänt argument: " + argument;
             return result;
@@ -46,31 +103,34 @@ std::wstring WithClosingBackslash(std::wstring folder) {
 }
 
 const wchar_t* HelpText() {
-    return L"ORVCleanC: visar vad en rensning av Orvantas Datamapp skulle radera, och varför,\n"
-           L"och utför rensningen på begäran.\n"
+    return L"ORVCleanC visar vad en rensning av Orvantas Datamapp skulle radera och\n"
+           L"varför, och rensar på begäran.\n"
            L"\n"
            L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
            L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--yes] [--json]\n"
            L"\n"
            L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
-           L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar en\n"
-           L"förhandsvisning: varje fil och mapp i Datamappen och i dess undermapp BACKUP\n"
-           L"som en rensning skulle radera, med regeln som avgjorde, och summor för filer,\n"
-           L"mappar och byte. Förhandsvisningen raderar och ändrar ingenting.\n"
+           L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar varje\n"
+           L"fil och mapp i Datamappen och i dess undermapp BACKUP som en rensning skulle\n"
+           L"radera, och varför, med antal och storlek. Ingenting raderas eller ändras.\n"
            L"\n"
            L"  --data-folder SÖKVÄG  Arbeta i den här mappen (med dess ORVW.AVS) i stället\n"
-           L"                        för den Datamapp som Orvanta anger.\n"
-           L"  --keep                Visa även det som behålls, med regeln som behöll det.\n"
+           L"                        för den Datamapp som Orvanta anger. Fungerar även\n"
+           L"                        där Orvanta inte är installerat.\n"
+           L"  --keep                Visa även det som behålls, och varför.\n"
            L"  --clean               Rensa på riktigt, med samma regler som ORVCleanP.\n"
-           L"                        Frågar först om du vill fortsätta.\n"
-           L"  --yes                 Fråga inte först (endast med --clean).\n"
+           L"                        Visar först Datamappen och hur mycket som raderas,\n"
+           L"                        och frågar sedan om du vill fortsätta.\n"
+           L"  --yes                 Fråga inte först (bara tillsammans med --clean).\n"
            L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript.\n"
            L"  --help                Visa den här texten.\n"
            L"\n"
-           L"Slutstatus:\n"
-           L"  0  allt som skulle raderas raderades (eller förhandsvisningen är klar)\n"
-           L"  1  något kunde inte raderas eller läsas, eller rensningen avbröts\n"
-           L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n";
+           L"Slutstatus (ERRORLEVEL):\n"
+           L"  0  allt som skulle raderas raderades, eller förhandsvisningen gick bra\n"
+           L"  1  något som skulle raderas kunde inte raderas, eller en fil eller mapp\n"
+           L"     kunde inte läsas\n"
+           L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n"
+           L"  3  du svarade inte ja på frågan före rensningen; ingenting raderades\n";
 }
 
 }  // namespace console

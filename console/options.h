@@ -22,7 +22,14 @@ struct ParseResult {
     std::wstring error;  // empty when the arguments were understood
 };
 
-ParseResult ParseOptions(const std::vector<std::wstring>& arguments);
+// A folder given in quotes with a closing backslash, as .bat files and
+// PowerShell's completion write it ("C:\Orvanta Data\"), reaches the program
+// as C:\Orvanta Data" under Windows' own rules (a backslash before a quote
+// makes the quote part of the text), and the words behind it on the line
+// arrive inside the same argument: C:\Orvanta Data" --clean. No Windows path
+// holds a quote, so the first quote is the user's closing one: the folder
+// ends there and each word behind it is an argument of its own.
+ParseResult ParseOptions(std::vector<std::wstring> arguments);
 
 // The --help text.
 const wchar_t* HelpText();

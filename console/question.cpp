@@ -5,13 +5,11 @@
 #include <string>
 
 #include "cleaning/cleaning_run.h"
-#include "console/streams.h"
 
 namespace console {
 
-bool AskToClean(bool toErrorStream) {
-    const std::wstring question = std::wstring(cleaning::kWarningText) + L" (ja/nej): ";
-    (toErrorStream ? Err : Out)(question);
+bool AskToClean(const std::wstring& plan, void (*write)(const std::wstring&)) {
+    write(plan + cleaning::kWarningText + L" (ja/nej): ");
     char line[64] = {};
     if (std::fgets(line, sizeof line, stdin) == nullptr) {
         return false;

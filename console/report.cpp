@@ -4,28 +4,39 @@
 
 namespace console {
 
+void Amount::Add(const cleaning::EntryReport& entry) {
+    if (entry.isFolder) {
+        ++folders;
+        filesInFolders += entry.filesInside;
+    } else {
+        ++files;
+    }
+    bytes += entry.bytes > 0 ? entry.bytes : 0;
+}
+
 void Tally::OnWalk(int walk, const std::wstring&, bool entered, DWORD error) {
     if (!entered && !cleaning::IsMissingBackup(walk, error)) {
-        ++totals_.failures;
+        ++totals_.foldersNotRead;
     }
 }
 
 void Tally::OnEntry(const cleaning::EntryReport& entry) {
-    if (entry.remove) {
-        if (entry.isFolder) {
-            ++totals_.folders;
-            totals_.filesInFolders += entry.filesInside;
-        } else {
-            ++totals_.files;
-        }
-        totals_.bytes += entry.bytes > 0 ? entry.bytes : 0;
+    if (cleaning::IsLeftAlone(entry)) {
+        totals_.leftAlone.Add(entry);
+        return;
     }
-    if (entry.outcome == cleaning::Outcome::Failed) {
-        ++totals_.failures;
+    if (!entry.remove) {
+        return;
+    }
+    totals_.rejected.Add(entry);
+    if (entry.outcome == cleaning::Outcome::Deleted) {
+        totals_.deleted.Add(entry);
+    } else if (entry.outcome == cleaning::Outcome::Failed) {
+        totals_.notDeleted.Add(entry);
     }
 }
 
-void Tally::OnListingFailed(int, DWORD) { ++totals_.failures; }
+void Tally::OnListingFailed(int, DWORD) { ++totals_.foldersNotRead; }
 
 void Observers::OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) {
     for (cleaning::RunObserver* observer : observers_)

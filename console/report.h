@@ -11,15 +11,32 @@
 
 namespace console {
 
-// What a run removes, or would in a preview, and how often something failed.
-struct RunTotals {
+// Files and folders, with what the folders hold.
+struct Amount {
     std::int64_t files = 0;
     std::int64_t folders = 0;         // subfolders and folder links
     std::int64_t filesInFolders = 0;  // the files inside those subfolders
-    std::int64_t bytes = 0;
-    // Entries that could not be removed, and walks that could not be entered
-    // or listed to their end; a BACKUP that does not exist is no failure.
-    int failures = 0;
+    std::int64_t bytes = 0;           // of the files and of the folders' files
+
+    void Add(const cleaning::EntryReport& entry);
+    bool Empty() const { return files == 0 && folders == 0; }
+    std::int64_t Entries() const { return files + folders; }
+};
+
+// What a run removes, or would in a preview, and what it could not do.
+struct RunTotals {
+    Amount rejected;    // what the rules reject: what a clean removes, or would
+    Amount deleted;     // what a clean removed
+    Amount notDeleted;  // rejected, and still there after a clean
+    Amount leftAlone;   // left where it is without a judgement, such as an unreadable size
+    // Walks that could not be entered or listed to their end; a BACKUP that
+    // does not exist is no failure.
+    int foldersNotRead = 0;
+
+    // Everything that should have gone and did not, or could not be looked at.
+    std::int64_t Failures() const {
+        return notDeleted.Entries() + leftAlone.Entries() + foldersNotRead;
+    }
 };
 
 // Counts the totals of a run as it reports.

@@ -1,28 +1,65 @@
 #include "console/startup.h"
 
+#include "cleaning/report_text.h"
 #include "host/installation.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace console {
+
+namespace {
+
+constexpr wchar_t kEnd[] = L"Programmet avslutas.";
+
+// The window's message, then what a technician needs: the file that was
+// read, and that the data folder can be given without any installation.
+std::wstring NotInstalledText(const host::LocateFailure& failure) {
+    std::wstring why;
+    if (failure.notVersion8) {
+        why = L"Filen " + failure.file + L" anger en annan version än Orvanta 8.\n";
+    } else if (failure.error == ERROR_FILE_NOT_FOUND || failure.error == ERROR_PATH_NOT_FOUND) {
+        why = L"Filen " + failure.file + L" finns inte.\n";
+    } else {
+        why = L"Filen " + failure.file + L" kunde inte läsas: " +
+              cleaning::ErrorDetail(failure.error) + L".\n";
+    }
+    return L"Orvanta 8 är ej installerat eller ej installerat korrekt!\n" + why +
+           L"Datamappen kan också anges direkt, även på en dator där Orvanta inte är\n"
+           L"installerat: ORVCleanC --data-folder \"SÖKVÄG TILL DATAMAPPEN\"\n" +
+           kEnd;
+}
+
+std::wstring RegisterUnreadableText(const std::wstring& dataFolder, bool located) {
+    return L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" + dataFolder +
+           L"ORVW.AVS\n" +
+           (located ? L"Sökvägen till Datamappen kommer från filen " +
+                          host::LocationFile(L"Data.txt") + L".\n"
+                    : L"") +
+           kEnd;
+}
+
+}  // namespace
 
 DataFolder LoadDataFolder(const Options& options) {
     DataFolder data;
     int loaded;
     if (options.dataFolder) {
-        data.path = WithClosingBackslash(*options.dataFolder);
+        // Resolved here, so that the report names the folder that is walked.
+        data.path = platform::FullPath(WithClosingBackslash(*options.dataFolder));
         loaded = host::LoadAccountRegister(data.path, data.accounts);
     } else {
-        // The same start-up as the window program, with its messages.
+        // The same start-up as the window program.
         std::string folder, program;
-        if (host::LocateInstallation(folder, program) < 0) {
-            data.error = host::kNotInstalledMessage;
+        host::LocateFailure failure;
+        if (host::LocateInstallation(folder, program, failure) < 0) {
+            data.error = NotInstalledText(failure);
             return data;
         }
         data.path = platform::ToWideText(folder);
         loaded = host::LoadAccountRegister(folder, data.accounts);
     }
     if (loaded < 0) {
-        data.error = host::RegisterUnreadableMessage(data.path);
+        data.error = RegisterUnreadableText(data.path, !options.dataFolder);
     }
     return data;
 }

@@ -1,6 +1,8 @@
 #include "console/text_report.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "cleaning/report_text.h"
 #include "console/streams.h"
@@ -9,58 +11,118 @@ namespace console {
 
 namespace {
 
-std::wstring EntryLine(const cleaning::EntryReport& e) {
-    // Files and whole subfolders have a size; BACKUP and links are not measured.
-    const bool sized = !e.isFolder || e.reason == cleaning::Reason::WholeFolder;
-    const std::wstring size =
-        sized ? L" (" + std::to_wstring(e.bytes < 0 ? 0 : e.bytes) + L" byte)" : L"";
-    // The outcome in a column 17 wide, then the path.
-    std::wstring head = cleaning::OutcomeText(e);
-    head.resize(std::max<size_t>(head.size(), 17), L' ');
-    std::wstring line =
-        head + L" " + cleaning::EntryPath(e) + size + L": " + cleaning::ReasonText(e);
-    if (e.outcome == cleaning::Outcome::Failed) {
-        line += L"; " + cleaning::ErrorDetail(e.error);
+std::wstring Padded(std::wstring text, size_t width) {
+    text.resize(std::max(text.size(), width), L' ');
+    return text;
+}
+
+// "4 filer och 2 mappar (som innehåller 3 filer)"; holding names the verb for
+// what the folders hold, or is null to leave it out.
+std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
+    std::wstring text;
+    if (amount.files > 0) {
+        text = cleaning::CountText(amount.files, L"fil", L"filer");
     }
-    return line + L"\n";
+    if (amount.folders > 0) {
+        if (!text.empty()) text += L" och ";
+        text += cleaning::CountText(amount.folders, L"mapp", L"mappar");
+        if (holding != nullptr && amount.filesInFolders > 0) {
+            text += L" (som " + std::wstring(holding) + L" " +
+                    cleaning::CountText(amount.filesInFolders, L"fil", L"filer") + L")";
+        }
+    }
+    return text.empty() ? L"ingenting" : text;
+}
+
+// Lines of "label: value", the values in one column.
+std::wstring Table(const std::vector<std::pair<std::wstring, std::wstring>>& rows) {
+    size_t width = 0;
+    for (const auto& [label, value] : rows) width = std::max(width, label.size() + 1);
+    std::wstring text;
+    for (const auto& [label, value] : rows)
+        text += Padded(label + L":", width) + L" " + value + L"\n";
+    return text;
+}
+
+std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode) {
+    // Files and whole subfolders have a size; BACKUP, links and files that
+    // were gone or could not be read have none.
+    const bool sized = e.bytes >= 0 && !cleaning::IsLeftAlone(e) &&
+                       (!e.isFolder || e.reason == cleaning::Reason::WholeFolder);
+    std::wstring line = Padded(cleaning::OutcomeText(e, mode), cleaning::OutcomeWidth(mode)) +
+                        L"  " + cleaning::EntryPath(e) +
+                        (sized ? L" (" + cleaning::SizeText(e.bytes) + L")" : L"") + L": " +
+                        cleaning::ReasonText(e);
+    if (e.outcome == cleaning::Outcome::Failed) {
+        line += L"; " + cleaning::FailureText(e);
+    }
+    return line;
 }
 
 }  // namespace
 
+std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode) {
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    if (mode == cleaning::RunMode::Preview) {
+        rows.emplace_back(L"Att radera", FilesAndFolders(totals.rejected, L"innehåller"));
+        if (!totals.rejected.Empty()) {
+            rows.emplace_back(L"Sammanlagt", cleaning::SizeText(totals.rejected.bytes));
+        }
+    } else {
+        const Amount& deleted = totals.deleted;
+        rows.emplace_back(L"Raderade filer", cleaning::NumberText(deleted.files));
+        rows.emplace_back(
+            L"Raderade mappar",
+            cleaning::NumberText(deleted.folders) +
+                (deleted.filesInFolders > 0
+                     ? L" (som innehöll " +
+                           cleaning::CountText(deleted.filesInFolders, L"fil", L"filer") + L")"
+                     : L""));
+        rows.emplace_back(L"Sammanlagt", cleaning::SizeText(deleted.bytes));
+        if (!totals.notDeleted.Empty()) {
+            rows.emplace_back(L"Kunde inte raderas", FilesAndFolders(totals.notDeleted, nullptr));
+        }
+    }
+    if (!totals.leftAlone.Empty()) {
+        rows.emplace_back(mode == cleaning::RunMode::Preview ? L"Lämnas kvar" : L"Lämnades kvar",
+                          FilesAndFolders(totals.leftAlone, nullptr));
+    }
+    if (totals.foldersNotRead > 0) {
+        rows.emplace_back(L"Kunde inte läsas",
+                          cleaning::CountText(totals.foldersNotRead, L"mapp", L"mappar"));
+    }
+    return Table(rows);
+}
+
 void TextReport::Begin(const std::wstring& dataFolder) {
     Out(L"Datamapp: " + dataFolder + L"\n" +
-        (clean_ ? L"Rensning: det som inte behövs raderas.\n\n"
-                : L"Förhandsvisning: ingenting raderas eller ändras.\n\n"));
+        (mode_ == cleaning::RunMode::Preview ? L"Förhandsvisning: ingenting raderas eller ändras.\n"
+                                             : L""));
+}
+
+void TextReport::Line(const std::wstring& text) {
+    Out((bodyStarted_ ? L"" : L"\n") + text + L"\n");
+    bodyStarted_ = true;
 }
 
 void TextReport::OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) {
     if (!entered) {
-        Out(cleaning::WalkNotEnteredText(walk, folder, error) + L"\n");
+        Line(cleaning::WalkNotEnteredText(walk, folder, error));
     }
 }
 
 void TextReport::OnEntry(const cleaning::EntryReport& entry) {
-    if (entry.remove || keep_) {
-        Out(EntryLine(entry));
+    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry)) {
+        Line(EntryLine(entry, mode_));
     }
 }
 
 void TextReport::OnListingFailed(int walk, DWORD error) {
-    Out(cleaning::ListingFailedText(walk, error) + L"\n");
+    Line(cleaning::ListingFailedText(walk, error));
 }
 
-void TextReport::End(const std::wstring&, const cleaning::RunCounts& counts,
-                     const RunTotals& totals) {
-    if (clean_) {
-        Out(L"\nAntalet raderade filer: " + std::to_wstring(counts.FilesDeleted) +
-            L"\nAntalet raderade mappar: " + std::to_wstring(counts.FoldersDeleted) +
-            L"\nKunde inte raderas eller läsas: " + std::to_wstring(totals.failures) + L"\n");
-    } else {
-        Out(L"\nSumma: " + std::to_wstring(totals.files) + L" filer och " +
-            std::to_wstring(totals.folders) + L" mappar (med " +
-            std::to_wstring(totals.filesInFolders) + L" filer i sig), " +
-            std::to_wstring(totals.bytes) + L" byte.\n");
-    }
+void TextReport::End(const std::wstring&, const cleaning::RunCounts&, const RunTotals& totals) {
+    Out(L"\n" + TotalsText(totals, mode_));
 }
 
 }  // namespace console

@@ -1,5 +1,5 @@
 // The report for people: a line for each entry as the walks reach it, then
-// the totals of a preview or the counts of a clean.
+// the totals of a preview or of a clean, every column lined up.
 #pragma once
 
 #include "console/options.h"
@@ -7,9 +7,15 @@
 
 namespace console {
 
+// The totals as lines of "label: value" with the values lined up: what a
+// clean would remove (a preview), or what it removed and what stayed.
+std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode);
+
 class TextReport : public Report {
   public:
-    explicit TextReport(const Options& options) : keep_(options.keep), clean_(options.clean) {}
+    explicit TextReport(const Options& options)
+        : keep_(options.keep),
+          mode_(options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview) {}
 
     void Begin(const std::wstring& dataFolder) override;
     void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override;
@@ -19,8 +25,12 @@ class TextReport : public Report {
              const RunTotals& totals) override;
 
   private:
-    bool keep_;   // also list what stays
-    bool clean_;  // a clean, not a preview
+    // A line of the report's body, after one empty line below the heading.
+    void Line(const std::wstring& text);
+
+    bool keep_;  // also list what stays
+    cleaning::RunMode mode_;
+    bool bodyStarted_ = false;
 };
 
 }  // namespace console

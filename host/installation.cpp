@@ -21,15 +21,21 @@ std::wstring LocationFilePath(const wchar_t* fileName) {
 }
 
 // Opens the file without sharing, reads up to maxBytes from its start and
-// closes it. False when it cannot be opened or the read fails outright.
-bool ReadLocationFile(const wchar_t* fileName, long maxBytes, std::string& bytes) {
+// closes it. False when it cannot be opened or the read fails outright; then
+// failure names the file and the error.
+bool ReadLocationFile(const wchar_t* fileName, long maxBytes, std::string& bytes,
+                      LocateFailure& failure) {
     platform::UniqueFile file = platform::OpenExclusiveForReading(LocationFilePath(fileName));
     if (!file) {
+        const DWORD error = GetLastError();
+        failure = {LocationFile(fileName), error, false};
         return false;
     }
     bytes.assign(static_cast<size_t>(maxBytes), '\0');
     long got = platform::ReadBytes(file, bytes.data(), static_cast<unsigned long>(maxBytes));
     if (got < 0) {
+        const DWORD error = GetLastError();
+        failure = {LocationFile(fileName), error, false};
         return false;
     }
     bytes.resize(static_cast<size_t>(got));
@@ -37,9 +43,9 @@ bool ReadLocationFile(const wchar_t* fileName, long maxBytes, std::string& bytes
 }
 
 // The file's text: its bytes up to the first NUL among them.
-bool ReadFolderFile(const wchar_t* fileName, std::string& folder) {
+bool ReadFolderFile(const wchar_t* fileName, std::string& folder, LocateFailure& failure) {
     std::string bytes;
-    if (!ReadLocationFile(fileName, kFolderBytes, bytes)) {
+    if (!ReadLocationFile(fileName, kFolderBytes, bytes, failure)) {
         return false;
     }
     folder.assign(bytes.c_str());
@@ -48,20 +54,31 @@ bool ReadFolderFile(const wchar_t* fileName, std::string& folder) {
 
 }  // namespace
 
+std::wstring LocationFile(const wchar_t* fileName) {
+    return platform::FullPath(LocationFilePath(fileName));
+}
+
 int LocateInstallation(std::string& dataFolder, std::string& programFolder) {
+    LocateFailure ignored;
+    return LocateInstallation(dataFolder, programFolder, ignored);
+}
+
+int LocateInstallation(std::string& dataFolder, std::string& programFolder,
+                       LocateFailure& failure) {
     std::string version;
-    if (!ReadLocationFile(L"Version.txt", kVersionBytes, version)) {
+    if (!ReadLocationFile(L"Version.txt", kVersionBytes, version, failure)) {
         return -1;
     }
     if (version.size() < 11 || version.compare(8, 3, " 8.") != 0) {
+        failure = {LocationFile(L"Version.txt"), 0, true};
         return -1;
     }
     dataFolder.clear();
-    if (!ReadFolderFile(L"Data.txt", dataFolder)) {
+    if (!ReadFolderFile(L"Data.txt", dataFolder, failure)) {
         return -1;
     }
     programFolder.clear();
-    if (!ReadFolderFile(L"Program.txt", programFolder)) {
+    if (!ReadFolderFile(L"Program.txt", programFolder, failure)) {
         return -1;
     }
     return 0;

@@ -2,6 +2,7 @@
 // folder, and the account register in the data folder.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,18 @@ namespace host {
 // text). 0 on success, -1 on any failure. Each field is emptied just before
 // its own file is tried, so after a failure it holds what the steps reached.
 int LocateInstallation(std::string& dataFolder, std::string& programFolder);
+
+// Which location file stopped LocateInstallation, for a message that names it.
+struct LocateFailure {
+    std::wstring file;         // its full path
+    std::uint32_t error = 0;   // the system's error code when it could not be read
+    bool notVersion8 = false;  // Version.txt was read and names another version
+};
+// The same; on failure, failure receives the file that stopped it and why.
+int LocateInstallation(std::string& dataFolder, std::string& programFolder, LocateFailure& failure);
+
+// The full path of a location file, for messages: "...\TOLMERA\ORVANTA\Data.txt".
+std::wstring LocationFile(const wchar_t* fileName);
 
 // Loads "ORVW.AVS" from the data folder (which ends with its backslash) into
 // accounts, in record order. 0 on success, also for a register with a header

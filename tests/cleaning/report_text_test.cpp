@@ -76,5 +76,19 @@ TEST(NumberText, Table) {
     }
 }
 
+TEST(CountText, TheNounAgreesWithTheCount) {
+    struct Case {
+        std::int64_t count;
+        std::wstring text;
+    } cases[] = {
+        {0, L"0 filer"},   {1, L"1 fil"},          {2, L"2 filer"},
+        {11, L"11 filer"},  // Swedish has no special form after 1 in a larger number
+        {21, L"21 filer"}, {1234, L"1_234 filer"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CountText(c.count, L"fil", L"filer"), WithNoBreakSpaces(c.text)) << c.count;
+    }
+}
+
 }  // namespace
 }  // namespace cleaning

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "console/run.h"
+#include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/register_image.h"
 
 namespace {
 
@@ -20,9 +23,32 @@ using testsupport::WriteBytes;
 
 struct Result {
     int exitCode = -1;
-    std::string out;  // UTF-8
+    std::string out;  // UTF-8, its CR LF line ends read as LF
     std::string err;
+    std::string outBytes;  // as written
 };
+
+// Output to a file ends every line with CR LF; the tests read it with LF.
+std::string FromWindowsLineEnds(const std::string& bytes, const char* stream) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a bare LF on " << stream << ":\n"
+                                                       << bytes;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        text += bytes[i];
+    }
+    return text;
+}
+
+// Reads what a run wrote to its two files.
+void ReadOutput(const TempFolder& io, Result& result) {
+    result.outBytes = testsupport::ReadAllBytes(io / L"out.txt");
+    result.out = FromWindowsLineEnds(result.outBytes, "standard output");
+    result.err =
+        FromWindowsLineEnds(testsupport::ReadAllBytes(io / L"err.txt"), "the error stream");
+}
 
 std::string Utf8(const std::wstring& text) {
     std::string out;
@@ -34,9 +60,10 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-// Runs ORVCleanC.exe with the arguments, the given standard input, and
-// standard output and error caught in files.
-Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "") {
+// Runs ORVCleanC.exe with the command line's text after the program's name
+// written as it is, the given standard input, and standard output and error
+// caught in files.
+Result RunConsoleLine(const std::wstring& argumentText, const std::string& input = "") {
     TempFolder io;
     WriteBytes(io / L"in.txt", input);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -49,8 +76,8 @@ Result RunConsole(const std::vector<std::wstring>& arguments, const std::string&
     platform::UniqueFile out = open(io / L"out.txt", GENERIC_WRITE, CREATE_ALWAYS);
     platform::UniqueFile err = open(io / L"err.txt", GENERIC_WRITE, CREATE_ALWAYS);
 
-    std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\"";
-    for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+    std::wstring commandLine =
+        L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\" " + argumentText;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -76,9 +103,42 @@ Result RunConsole(const std::vector<std::wstring>& arguments, const std::string&
     in.Reset();
     out.Reset();
     err.Reset();
-    result.out = testsupport::ReadAllBytes(io / L"out.txt");
-    result.err = testsupport::ReadAllBytes(io / L"err.txt");
+    ReadOutput(io, result);
     return result;
+}
+
+// ORVCleanC's whole run in this process, where a test can inject a fault at
+// the platform seam; standard output and error caught in files.
+Result RunInProcess(const std::vector<std::wstring>& arguments) {
+    TempFolder io;
+    auto create = [&](const wchar_t* name) {
+        return platform::UniqueFile(CreateFileW((io / name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                nullptr));
+    };
+    platform::UniqueFile out = create(L"out.txt");
+    platform::UniqueFile err = create(L"err.txt");
+    const HANDLE oldOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE oldErr = GetStdHandle(STD_ERROR_HANDLE);
+    const std::wstring oldCurrent = platform::CurrentFolder();
+    SetStdHandle(STD_OUTPUT_HANDLE, out.Get());
+    SetStdHandle(STD_ERROR_HANDLE, err.Get());
+    Result result;
+    result.exitCode = console::Run(arguments);
+    SetStdHandle(STD_OUTPUT_HANDLE, oldOut);
+    SetStdHandle(STD_ERROR_HANDLE, oldErr);
+    platform::SetCurrentFolder(oldCurrent);  // the run leaves the data folder current
+    out.Reset();
+    err.Reset();
+    ReadOutput(io, result);
+    return result;
+}
+
+// The same with each argument in quotes (none of them ends with a backslash).
+Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "") {
+    std::wstring text;
+    for (const std::wstring& argument : arguments) text += L" \"" + argument + L"\"";
+    return RunConsoleLine(text, input);
 }
 
 // Every file's path and content below root, to show that nothing changed.
@@ -94,19 +154,6 @@ std::map<std::wstring, std::string> Contents(const std::wstring& root) {
     return contents;
 }
 
-std::string Register(const std::vector<std::pair<std::string, std::string>>& numbers) {
-    std::string bytes(114, 'H');
-    for (auto [first, second] : numbers) {
-        first.resize(9, ' ');
-        second.resize(9, ' ');
-        std::string record(50, 'r');
-        record.replace(30, 9, first);
-        record.replace(39, 9, second);
-        bytes += record;
-    }
-    return bytes;
-}
-
 // An Orvanta 8 installation: location files under a LOCALAPPDATA of its own
 // and a data folder with a register of one account (01234567, 09999999).
 class ConsoleTest : public testing::Test {
@@ -116,7 +163,7 @@ class ConsoleTest : public testing::Test {
         WriteBytes(location + L"Version.txt", "ORVANTA  8.0");
         WriteBytes(location + L"Data.txt", platform::ToAnsiText(data_) + "\\");
         WriteBytes(location + L"Program.txt", "C:\\P\\");
-        WriteBytes(Data(L"ORVW.AVS"), Register({{"0123-4567", "9999999"}}));
+        WriteBytes(Data(L"ORVW.AVS"), testsupport::RegisterImage({{"0123-4567", "9999999"}}));
     }
     std::wstring Data(const std::wstring& relative) const { return data_ + L"\\" + relative; }
 
@@ -139,6 +186,26 @@ class ConsoleTest : public testing::Test {
     const std::wstring data_ = root_ / L"Data";
 };
 
+// Each text is somewhere in the output.
+void ExpectContains(const std::string& out, std::initializer_list<const char*> texts) {
+    for (const char* text : texts) {
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n--- output:\n" << out;
+    }
+}
+
+// The output as wide text (one character a column), line by line.
+std::vector<std::wstring> Lines(const std::string& utf8) {
+    std::wstring text(utf8.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                    text.data(), static_cast<int>(text.size())));
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 std::set<std::string> Paths(const json& document, const char* field, const char* value) {
     std::set<std::string> paths;
     for (const json& entry : document["entries"]) {
@@ -153,38 +220,45 @@ TEST_F(ConsoleTest, PreviewSaysWhatWouldGoAndWhyAndChangesNothing) {
     const Result result = RunConsole({});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(Contents(data_), before);
-    for (const char* line : {
-             "Raderas           photo.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
-             "Raderas           MWN.POS (5 byte): namnet MWN.POS tas alltid bort\n",
-             "Raderas           C7654321.DBF (5 byte): inget konto i kontoregistret matchar\n",
-             "Raderas           01111111.DAT (5 byte): testkontots namn\n",
-             "Raderas           empty.LOG (0 byte): tom fil\n",
-             "Raderas           old\\ (10 byte): undermapp, tas bort helt med 2 filer\n",
-             "Raderas           BACKUP\\stale.jpg (5 byte): filändelsen används inte av Orvanta "
-             "8\n",
-             "Raderas           BACKUP\\sub\\ (5 byte): undermapp, tas bort helt med 1 filer\n",
-             "Summa: 6 filer och 2 mappar (med 3 filer i sig), 40 byte.\n",
-         }) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
-                                                            << result.out;
-    }
+    ExpectContains(
+        result.out,
+        {
+            "Raderas      photo.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
+            "Raderas      MWN.POS (5 byte): MWN.POS används inte av Orvanta 8\n",
+            "Raderas      C7654321.DBF (5 byte): kontot finns inte i kontoregistret\n",
+            "Raderas      01111111.DAT (5 byte): hör till ett av Orvantas testkonton\n",
+            "Raderas      empty.LOG (0 byte): tom fil\n",
+            "Raderas      old\\ (10 byte): undermapp med 2 filer\n",
+            "Raderas      BACKUP\\stale.jpg (5 byte): filändelsen används inte av Orvanta 8\n",
+            "Raderas      BACKUP\\sub\\ (5 byte): undermapp med 1 fil\n",
+            "\nAtt radera: 6 filer och 2 mappar (som innehåller 3 filer)\n"
+            "Sammanlagt: 40 byte\n",
+        });
     // What stays is not listed without --keep.
     EXPECT_EQ(result.out.find("Kontakt.DBF"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, OutputToAFileEndsLinesTheWindowsWay) {
+    // Every run's output is checked for bare LFs; this shows the bytes once.
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const std::string heading = "Datamapp: " + Utf8(data_) +
+                                "\\\r\nFörhandsvisning: ingenting raderas eller ändras.\r\n\r\n";
+    EXPECT_EQ(RunConsole({}).outBytes.substr(0, heading.size()), heading);
+    const std::string document = RunConsole({L"--json"}).outBytes;
+    EXPECT_EQ(document.substr(0, 3), "{\r\n");
+    EXPECT_NO_THROW(json::parse(document));
 }
 
 TEST_F(ConsoleTest, KeepAlsoListsWhatStaysWithItsRule) {
     MixedTree();
     const Result result = RunConsole({L"--keep"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* line :
-         {"Behålls           Kontakt.DBF (5 byte): namnet används av Orvanta\n",
-          "Behålls           C1234567.DBF (5 byte): kontot finns i kontoregistret\n",
-          "Behålls           notes.txt (5 byte): textfil (TAB, XML eller TXT)\n",
-          "Behålls           BACKUP\\: mappen BACKUP tas aldrig bort\n",
-          "Behålls           BACKUP\\BACKUP\\: mappen BACKUP tas aldrig bort\n"}) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
-                                                            << result.out;
-    }
+    ExpectContains(result.out,
+                   {"Behålls      Kontakt.DBF (5 byte): Orvantas kontaktfil\n",
+                    "Behålls      C1234567.DBF (5 byte): kontot finns i kontoregistret\n",
+                    "Behålls      notes.txt (5 byte): textfil (TXT, XML eller TAB)\n",
+                    "Behålls      BACKUP\\: mapp för säkerhetskopior (BACKUP)\n",
+                    "Behålls      BACKUP\\BACKUP\\: mapp för säkerhetskopior (BACKUP)\n"});
 }
 
 TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
@@ -192,8 +266,13 @@ TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
     const Result result = RunConsole({L"--json", L"--keep"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const json document = json::parse(result.out);
+    EXPECT_EQ(document["formatVersion"], 1);
     EXPECT_EQ(document["mode"], "preview");
     EXPECT_EQ(document["dataFolder"], Utf8(data_ + L"\\"));
+    // Both walks' folders are written as the data folder is, with a closing backslash.
+    ASSERT_EQ(document["walks"].size(), 2u);
+    EXPECT_EQ(document["walks"][0]["folder"], Utf8(data_ + L"\\"));
+    EXPECT_EQ(document["walks"][1]["folder"], Utf8(data_ + L"\\BACKUP\\"));
     std::map<std::string, std::pair<std::string, std::string>> decisions;
     for (const json& entry : document["entries"]) {
         decisions[entry["path"]] = {entry["action"], entry["rule"]};
@@ -272,35 +351,162 @@ TEST_F(ConsoleTest, CleanReportsEachDeletionAndEachFailure) {
     ASSERT_TRUE(held.Holding());
     const Result result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 1);
-    for (const char* line :
-         {"Raderad           a.jpg (1 byte): filändelsen används inte av Orvanta 8\n",
-          "Kunde inte raderas held.jpg (1 byte): filändelsen används inte av Orvanta 8; "
-          "används av en annan process (fel 32)\n",
-          "Antalet raderade filer: 1\nAntalet raderade mappar: 0\n"
-          "Kunde inte raderas eller läsas: 1\n"}) {
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n--- output:\n"
-                                                            << result.out;
+    ExpectContains(result.out,
+                   {"Raderades           a.jpg (1 byte): filändelsen används inte av Orvanta 8\n",
+                    "Kunde inte raderas  held.jpg (1 byte): filändelsen används inte av Orvanta 8; "
+                    "används av en annan process (fel 32)\n",
+                    "\nRaderade filer:     1\n"
+                    "Raderade mappar:    0\n"
+                    "Sammanlagt:         1 byte\n"
+                    "Kunde inte raderas: 1 fil\n"});
+}
+
+TEST_F(ConsoleTest, EveryColumnLinesUpInAPreviewAndAfterAClean) {
+    WriteBytes(Data(L"big.jpg"), std::string(1'234'567, 'x'));
+    WriteBytes(Data(L"held.jpg"), "x");
+    WriteBytes(Data(L"Kontakt.DBF"), "x");
+    testsupport::MakeFolders(Data(L"empty"));
+    WriteBytes(Data(L"BACKUP\\sub\\a.dat"), "x");
+    testsupport::HeldOpenFile held(Data(L"held.jpg"));
+    ASSERT_TRUE(held.Holding());
+    struct Case {
+        std::vector<std::wstring> arguments;
+        int exitCode;
+        size_t pathColumn;  // where every entry's path begins
+        std::set<std::wstring> outcomes;
+    } cases[] = {
+        {{L"--keep"}, 0, 13, {L"Raderas", L"Behålls"}},
+        // After a clean every outcome is in the past tense.
+        {{L"--keep", L"--clean", L"--yes"},
+         1,
+         20,
+         {L"Raderades", L"Behölls", L"Kunde inte raderas"}},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunConsole(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        ExpectContains(result.out,
+                       {"  big.jpg (1,2 MB): ", "  empty\\ (0 byte): undermapp utan filer\n",
+                        "  BACKUP\\sub\\ (1 byte): undermapp med 1 fil\n"});
+        // The heading, an empty line, the entries, an empty line, the totals.
+        const std::vector<std::wstring> lines = Lines(result.out);
+        const auto firstGap = std::find(lines.begin(), lines.end(), L"");
+        const auto secondGap = std::find(firstGap + 1, lines.end(), L"");
+        ASSERT_NE(secondGap, lines.end()) << result.out;
+        std::set<std::wstring> outcomes;
+        for (auto line = firstGap + 1; line != secondGap; ++line) {
+            const size_t column = c.pathColumn;
+            ASSERT_GT(line->size(), column) << Utf8(*line);
+            EXPECT_EQ(line->substr(column - 2, 2), L"  ") << Utf8(*line);
+            EXPECT_NE((*line)[column], L' ') << Utf8(*line);
+            outcomes.insert(line->substr(0, line->find_last_not_of(L' ', column - 1) + 1));
+        }
+        EXPECT_EQ(outcomes, c.outcomes);
+        std::set<size_t> valueColumns;
+        for (auto line = secondGap + 1; line != lines.end(); ++line) {
+            valueColumns.insert(line->find_first_not_of(L' ', line->find(L':') + 1));
+        }
+        EXPECT_EQ(valueColumns.size(), 1u) << result.out;
     }
 }
 
-TEST_F(ConsoleTest, CleanAsksFirstUnlessToldYes) {
+TEST_F(ConsoleTest, ASubfolderThatStayedNamesTheEntryThatStoppedIt) {
+    // The removal goes in listing order: 0.dat goes, held.dat stops it.
+    for (const wchar_t* name :
+         {L"old\\a\\0.dat", L"old\\a\\held.dat", L"old\\b\\c.dat", L"BACKUP\\sub\\held.dat"}) {
+        WriteBytes(Data(name), "x");
+    }
+    testsupport::HeldOpenFile held(Data(L"old\\a\\held.dat"));
+    testsupport::HeldOpenFile heldInBackup(Data(L"BACKUP\\sub\\held.dat"));
+    ASSERT_TRUE(held.Holding() && heldInBackup.Holding());
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 1);
+    ExpectContains(result.out,
+                   {"Kunde inte raderas  old\\ (3 byte): undermapp med 3 filer; stoppades av "
+                    "old\\a\\held.dat: används av en annan process (fel 32)\n",
+                    "Kunde inte raderas  BACKUP\\sub\\ (1 byte): undermapp med 1 fil; stoppades av "
+                    "BACKUP\\sub\\held.dat: används av en annan process (fel 32)\n",
+                    "\nKunde inte raderas: 2 mappar\n"});
+    EXPECT_FALSE(testsupport::Exists(Data(L"old\\a\\0.dat")));
+
+    const json document = json::parse(RunConsole({L"--clean", L"--yes", L"--json"}).out);
+    std::map<std::string, json> blockedBy;
+    for (const json& entry : document["entries"]) blockedBy[entry["path"]] = entry["blockedBy"];
+    EXPECT_EQ(blockedBy, (std::map<std::string, json>{{"old\\", "old\\a\\held.dat"},
+                                                      {"BACKUP\\sub\\", "BACKUP\\sub\\held.dat"}}));
+    EXPECT_EQ(document["notDeleted"], 2);
+}
+
+TEST_F(ConsoleTest, AFileWhoseSizeCannotBeReadIsShownAndCountsAsNotDeleted) {
+    WriteBytes(Data(L"odd.jpg"), "x");
+    WriteBytes(Data(L"photo.jpg"), "x");
+    testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view name) -> DWORD {
+        const std::wstring_view odd = L"\\odd.jpg";
+        const bool isOdd =
+            name.size() >= odd.size() && name.substr(name.size() - odd.size()) == odd;
+        return op == platform::Operation::SizeByName && isOdd ? ERROR_ACCESS_DENIED : 0;
+    });
+    Result result = RunInProcess({});
+    EXPECT_EQ(result.exitCode, 1);
+    ExpectContains(result.out, {"Lämnas kvar  odd.jpg: storleken kunde inte läsas, åtkomst nekad "
+                                "(fel 5)\n",
+                                "\nAtt radera:  1 fil\nSammanlagt:  1 byte\nLämnas kvar: 1 fil\n"});
+    const json document = json::parse(RunInProcess({L"--json"}).out);
+    EXPECT_EQ(document["failures"], 1);
+    EXPECT_EQ(document["leftAlone"], 1);
+    ASSERT_EQ(document["entries"].size(), 2u);  // photo.jpg, and odd.jpg without --keep
+    EXPECT_EQ(document["entries"][0]["action"], "leave");
+    EXPECT_EQ(document["entries"][0]["rule"], "size-lookup-failed");
+
+    result = RunInProcess({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 1);
+    ExpectContains(result.out, {"Lämnades kvar       odd.jpg: storleken kunde inte läsas, åtkomst "
+                                "nekad (fel 5)\n",
+                                "\nLämnades kvar:   1 fil\n"});
+    EXPECT_TRUE(testsupport::Exists(Data(L"odd.jpg")));
+    EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
+TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
+    // Standard output is a file here, so the question goes to the error
+    // stream, which names the folder too; the report stays on standard output.
+    const std::string plan =
+        "Datamapp: " + Utf8(data_) +
+        "\\\n"
+        "\n"
+        "Att radera: 1 fil och 1 mapp (som innehåller 1 fil)\n"
+        "Sammanlagt: 6 byte\n"
+        "\n"
+        "Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\n"
+        "Vill du fortsätta? (ja/nej): ";
     struct Case {
         std::string input;
         int exitCode;
         bool deleted;
-    } cases[] = {{"nej\n", 1, false},
-                 {"", 1, false},
-                 {"j a\n", 1, false},
+    } cases[] = {{"nej\n", 3, false},
+                 {"", 3, false},
+                 {"j a\n", 3, false},
                  {"ja\r\n", 0, true},
                  {"JA\n", 0, true}};
     for (const Case& c : cases) {
         WriteBytes(Data(L"photo.jpg"), "x");
+        WriteBytes(Data(L"old\\a.dat"), "12345");
         const Result result = RunConsole({L"--clean"}, c.input);
-        EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.input);
-        EXPECT_EQ(!testsupport::Exists(Data(L"photo.jpg")), c.deleted)
-            << testing::PrintToString(c.input);
-        EXPECT_NE(result.out.find("Vill du fortsätta? (ja/nej)"), std::string::npos);
+        const std::string label = testing::PrintToString(c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label;
+        EXPECT_EQ(!testsupport::Exists(Data(L"photo.jpg")), c.deleted) << label;
+        EXPECT_EQ(result.err, c.deleted ? plan : plan + "Avbrutet: ingenting raderades.\n")
+            << label;
+        EXPECT_EQ(result.out.find("Raderades  ") != std::string::npos, c.deleted) << label;
+        EXPECT_EQ(result.out.find("Vill du"), std::string::npos) << label;
     }
+    // With --json the document on standard output stays whole.
+    WriteBytes(Data(L"photo.jpg"), "x");
+    WriteBytes(Data(L"old\\a.dat"), "12345");
+    const Result result = RunConsole({L"--clean", L"--json"}, "ja\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, plan);
+    EXPECT_EQ(json::parse(result.out)["foldersDeleted"], 1);
 }
 
 TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
@@ -322,11 +528,46 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_TRUE(result.out.empty()) << result.out;
     }
-    ASSERT_TRUE(DeleteFileW((root_ / L"Local\\TOLMERA\\ORVANTA\\Version.txt").c_str()));
-    const Result result = RunConsole({L"--clean", L"--yes"});
+}
+
+TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA\\";
+    const std::string hint =
+        "Datamappen kan också anges direkt, även på en dator där Orvanta inte är\n"
+        "installerat: ORVCleanC --data-folder \"SÖKVÄG TILL DATAMAPPEN\"\n"
+        "Programmet avslutas.\n";
+    const std::string notInstalled = "Orvanta 8 är ej installerat eller ej installerat korrekt!\n";
+
+    ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
+    Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
+                              Utf8(Data(L"ORVW.AVS")) +
+                              "\nSökvägen till Datamappen kommer från filen " +
+                              Utf8(location + L"Data.txt") + ".\nProgrammet avslutas.\n");
+
+    // The location file that stopped the start-up, and why.
+    const std::string version = "Filen " + Utf8(location + L"Version.txt");
+    WriteBytes(location + L"Version.txt", "ORVANTA  7.2");
+    result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err,
-              "Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.\n");
+              notInstalled + version + " anger en annan version än Orvanta 8.\n" + hint);
+    {
+        testsupport::HeldOpenFile held(location + L"Version.txt");
+        ASSERT_TRUE(held.Holding());
+        result = RunConsole({L"--clean", L"--yes"});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, notInstalled + version +
+                                  " kunde inte läsas: används av en annan process (fel 32).\n" +
+                                  hint);
+    }
+    ASSERT_TRUE(DeleteFileW((location + L"Version.txt").c_str()));
+    result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, notInstalled + version + " finns inte.\n" + hint);
+    EXPECT_TRUE(result.out.empty()) << result.out;
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
@@ -334,7 +575,7 @@ TEST_F(ConsoleTest, DataFolderOnTheCommandLine) {
     // Another folder than the located one, named with letters outside the
     // ANSI code page and without its closing backslash.
     const std::wstring other = root_ / L"Annan \u03a9\u65e5";
-    WriteBytes(other + L"\\ORVW.AVS", Register({}));
+    WriteBytes(other + L"\\ORVW.AVS", testsupport::RegisterImage({}));
     WriteBytes(other + L"\\C1234567.DBF", "x");
     WriteBytes(Data(L"photo.jpg"), "x");
     const Result result = RunConsole({L"--data-folder", other, L"--clean", L"--yes", L"--json"});
@@ -345,11 +586,41 @@ TEST_F(ConsoleTest, DataFolderOnTheCommandLine) {
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
+TEST_F(ConsoleTest, QuotedDataFolderWithClosingBackslashOnARealCommandLine) {
+    // Written as a .bat file or PowerShell's completion writes it: the
+    // backslash before the closing quote makes Windows keep the quote and
+    // run on to the end of the line in one argument.
+    const std::wstring other = root_ / L"Bj\u00e4sta \u00c5keri AB\\Orvanta Data";
+    WriteBytes(other + L"\\ORVW.AVS", testsupport::RegisterImage({}));
+    const std::wstring quoted = L" --data-folder \"" + other + L"\\\"";
+    struct Case {
+        std::wstring line;
+        int exitCode;
+        bool deleted;
+    } cases[] = {
+        {quoted + L" --clean --yes --json", 0, true},  // switches swallowed behind the quote
+        {L" --json" + quoted, 0, false},               // the folder at the end of the line
+        {L" --clean --json --yes" + quoted, 0, true},
+        {quoted + L" --clean", 3, false},  // --clean recovered: it asks, and no answer is a no
+    };
+    for (const Case& c : cases) {
+        WriteBytes(other + L"\\photo.jpg", "x");
+        const Result result = RunConsoleLine(c.line);
+        const std::string label = Utf8(c.line);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
+        EXPECT_EQ(!testsupport::Exists(other + L"\\photo.jpg"), c.deleted) << label;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(json::parse(result.out)["dataFolder"], Utf8(other + L"\\")) << label;
+        }
+    }
+}
+
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     const Result result = RunConsole({L"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean",
-                             "--yes", "--json", "Slutstatus:"}) {
+    for (const char* text :
+         {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean", "--yes", "--json",
+          "Slutstatus (ERRORLEVEL):\n  0  ", "\n  1  ", "\n  2  ", "\n  3  du svarade inte ja"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
 }

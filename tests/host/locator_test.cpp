@@ -27,13 +27,14 @@ class LocatorTest : public testing::Test {
         Write(L"Data.txt", data);
         Write(L"Program.txt", program);
     }
-    int Locate() { return host::LocateInstallation(dataFolder_, programFolder_); }
+    int Locate() { return host::LocateInstallation(dataFolder_, programFolder_, failure_); }
 
     TempFolder root_;
     testsupport::ScopedEnvironmentVariable localAppData_;
     // Stale values show which fields a run cleared.
     std::string dataFolder_ = "stale data";
     std::string programFolder_ = "stale program";
+    host::LocateFailure failure_;
 };
 
 TEST_F(LocatorTest, VersionTest) {
@@ -57,9 +58,13 @@ TEST_F(LocatorTest, VersionTest) {
         WriteAll(c.version, "C:\\ORVA\\DATA\\", "C:\\ORVA\\");
         dataFolder_ = "stale";
         programFolder_ = "stale";
+        failure_ = {};
         EXPECT_EQ(Locate(), c.result) << testing::PrintToString(c.version);
         if (c.result == -1) {
             EXPECT_EQ(dataFolder_, "stale") << "a failed version test must not touch the folders";
+            EXPECT_EQ(failure_.file, File(L"Version.txt"));
+            EXPECT_TRUE(failure_.notVersion8);
+            EXPECT_EQ(failure_.error, 0u);
         }
     }
 }
@@ -102,6 +107,9 @@ TEST_F(LocatorTest, MissingFilesAndTheFieldsTheyLeave) {
         EXPECT_EQ(Locate(), -1) << testing::PrintToString(std::wstring(c.missing));
         EXPECT_EQ(dataFolder_, c.data);
         EXPECT_EQ(programFolder_, c.program);
+        EXPECT_EQ(failure_.file, File(c.missing));
+        EXPECT_EQ(failure_.error, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
+        EXPECT_FALSE(failure_.notVersion8);
     }
 }
 
@@ -111,6 +119,8 @@ TEST_F(LocatorTest, AFileHeldOpenByAnotherProcessFails) {
         testsupport::HeldOpenFile held(File(name));
         ASSERT_TRUE(held.Holding());
         EXPECT_EQ(Locate(), -1) << testing::PrintToString(std::wstring(name));
+        EXPECT_EQ(failure_.file, File(name));
+        EXPECT_EQ(failure_.error, static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
     }
     EXPECT_EQ(Locate(), 0);
 }
@@ -123,6 +133,7 @@ TEST_F(LocatorTest, AReadThatFailsOutrightFails) {
             return op == platform::Operation::Read && ++reads == failingRead ? ERROR_READ_FAULT : 0;
         });
         EXPECT_EQ(Locate(), -1) << "read " << failingRead;
+        EXPECT_EQ(failure_.error, static_cast<std::uint32_t>(ERROR_READ_FAULT));
     }
 }
 

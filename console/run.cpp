@@ -1,0 +1,76 @@
+#include "console/run.h"
+
+#include <memory>
+
+#include "cleaning/cleaning_run.h"
+#include "console/json_report.h"
+#include "console/options.h"
+#include "console/question.h"
+#include "console/startup.h"
+#include "console/streams.h"
+#include "console/text_report.h"
+
+namespace console {
+
+namespace {
+
+std::unique_ptr<Report> MakeReport(const Options& options) {
+    if (options.json) {
+        return std::make_unique<JsonReport>(options);
+    }
+    return std::make_unique<TextReport>(options);
+}
+
+// Before a clean: which folder, and what the clean will remove (from a
+// preview of it), then the question. The question goes where the person
+// sees it: standard output when that is the console and carries the text
+// report, whose heading has named the folder already; otherwise the error
+// stream, with the folder named there.
+bool ConfirmClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
+                  const Options& options) {
+    Tally preview;
+    cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &preview);
+    const bool onOutput = !options.json && OutputIsConsole();
+    const std::wstring plan = (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
+                              TotalsText(preview.Totals(), cleaning::RunMode::Preview) + L"\n";
+    if (AskToClean(plan, onOutput ? Out : Err)) {
+        return true;
+    }
+    (onOutput ? Out : Err)(L"Avbrutet: ingenting raderades.\n");
+    return false;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::wstring>& arguments) {
+    const ParseResult parsed = ParseOptions(arguments);
+    if (!parsed.error.empty()) {
+        Err(parsed.error + L"\nSkriv ORVCleanC --help för hjälp.\n");
+        return kStatusCannotStart;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        Out(HelpText());
+        return kStatusDone;
+    }
+    const DataFolder data = LoadDataFolder(options);
+    if (!data.error.empty()) {
+        Err(data.error + L"\n");
+        return kStatusCannotStart;
+    }
+    const cleaning::AccountIndex accounts(data.accounts);
+    const std::unique_ptr<Report> report = MakeReport(options);
+    report->Begin(data.path);
+    if (options.clean && !options.yes && !ConfirmClean(data, accounts, options)) {
+        return kStatusAnsweredNo;
+    }
+    Tally tally;
+    Observers observers{&tally, report.get()};
+    const cleaning::RunCounts counts = cleaning::WalkDataFolder(
+        data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
+        &observers);
+    report->End(data.path, counts, tally.Totals());
+    return tally.Totals().Failures() > 0 ? kStatusNotAllDone : kStatusDone;
+}
+
+}  // namespace console

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/json_text.h"
+#include "console/options.h"
+#include "console/utf8.h"
+
+namespace console {
+namespace {
+
+// The options in a short form for the tables: the switches that are on, in
+// a fixed order, then the folder; "error" when the arguments were refused.
+std::wstring Describe(const ParseResult& result) {
+    if (!result.error.empty()) return L"error";
+    const Options& o = result.options;
+    std::wstring text;
+    for (auto [on, name] : {std::pair{o.keep, L"keep"},
+                            {o.clean, L"clean"},
+                            {o.yes, L"yes"},
+                            {o.json, L"json"},
+                            {o.help, L"help"}}) {
+        if (on) text += std::wstring(name) + L" ";
+    }
+    if (o.dataFolder) text += L"folder=" + *o.dataFolder;
+    return text;
+}
+
+TEST(ParseOptions, Table) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::wstring options;
+    } cases[] = {
+        {{}, L""},
+        {{L"--keep", L"--json"}, L"keep json "},
+        {{L"--clean", L"--yes"}, L"clean yes "},
+        {{L"--data-folder", L"C:\\Orv\\Data"}, L"folder=C:\\Orv\\Data"},
+        {{L"--help"}, L"help "},
+        {{L"/?"}, L"help "},
+        {{L"--yes"}, L"error"},          // only with --clean
+        {{L"--data-folder"}, L"error"},  // no path
+        {{L"--data-folder", L""}, L"error"},
+        {{L"--data-folder", L"a", L"--data-folder", L"b"}, L"error"},
+        {{L"--Clean"}, L"error"},  // options are exact
+        {{L"C:\\Data"}, L"error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(ParseOptions(c.arguments)), c.options)
+            << testing::PrintToString(c.arguments);
+    }
+}
+
+// "C:\Bjästa Åkeri AB\Orvanta Data\" on a command line, at its end or with
+// switches behind it, as Windows hands it over.
+TEST(ParseOptions, QuotedFolderWithClosingBackslash) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::wstring options;
+    } cases[] = {
+        {{L"--data-folder", L"C:\\Bj\u00e4sta \u00c5keri AB\\Orvanta Data\""},
+         L"folder=C:\\Bj\u00e4sta \u00c5keri AB\\Orvanta Data"},
+        {{L"--data-folder", L"C:\\Orvanta Data\" --clean"}, L"clean folder=C:\\Orvanta Data"},
+        {{L"--json", L"--data-folder", L"C:\\Data\" --clean\t --yes  "},
+         L"clean yes json folder=C:\\Data"},
+        {{L"--data-folder", L"C:\\Data\" --yes", L"--clean"}, L"clean yes folder=C:\\Data"},
+        // What came in behind the quote is checked like any argument.
+        {{L"--data-folder", L"C:\\Data\" --bogus"}, L"error"},
+        {{L"--data-folder", L"C:\\Data\" --data-folder D:\\"}, L"error"},
+        {{L"--data-folder", L"C:\\Data\" --yes"}, L"error"},  // --yes without --clean
+        // A quote that closes nothing, and a quote with no folder before it.
+        {{L"--data-folder", L"C:\\Da\"ta"}, L"error"},
+        {{L"--data-folder", L"\""}, L"error"},
+        {{L"--data-folder", L"\" --clean"}, L"error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(ParseOptions(c.arguments)), c.options)
+            << testing::PrintToString(c.arguments);
+    }
+}
+
+TEST(HelpText, EveryLineFitsAnEightyColumnConsole) {
+    // A line of exactly 80 characters makes the console wrap once more and
+    // leave an empty line, so 79 is the most.
+    const std::wstring help = HelpText();
+    size_t start = 0;
+    for (size_t end; (end = help.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+        EXPECT_LE(end - start, 79u) << ToUtf8(help.substr(start, end - start));
+    }
+    EXPECT_EQ(start, help.size()) << "the help ends with a line break";
+}
+
+TEST(WithClosingBackslash, AddsOneOnlyWhenMissing) {
+    EXPECT_EQ(WithClosingBackslash(L"C:\\Data"), L"C:\\Data\\");
+    EXPECT_EQ(WithClosingBackslash(L"C:\\Data\\"), L"C:\\Data\\");
+    EXPECT_EQ(WithClosingBackslash(L"C:/Data/"), L"C:/Data/");
+}
+
+TEST(Utf8, Table) {
+    struct Case {
+        std::wstring text;
+        std::string utf8;
+    } cases[] = {
+        {L"", ""},
+        {L"R\u00e4kning", "R\xc3\xa4kning"},
+        {L"\u20ac\u65e5", "\xe2\x82\xac\xe6\x97\xa5"},
+        {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}, "\xf0\x9f\x98\x80"},  // a surrogate pair
+        {std::wstring{L'a', wchar_t(0xD83D), L'b'},
+         "a\xef\xbf\xbd"
+         "b"},                                            // a lone high surrogate
+        {std::wstring{wchar_t(0xDE00)}, "\xef\xbf\xbd"},  // a lone low surrogate
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToUtf8(c.text), c.utf8);
+    }
+}
+
+TEST(WithWindowsLineEnds, Table) {
+    struct Case {
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {"\n", "\r\n"},
+        {"a\nb\n\n", "a\r\nb\r\n\r\n"},
+        {"a\r\nb", "a\r\nb"},  // already a Windows line end
+        {"\r", "\r"},
+        {"R\xc3\xa4kning\n", "R\xc3\xa4kning\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithWindowsLineEnds(c.text), c.bytes) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(JsonText, EscapesWhatJsonRequires) {
+    EXPECT_EQ(JsonText(L"C:\\Data\\").dump(), "\"C:\\\\Data\\\\\"");
+    EXPECT_EQ(JsonText(L"a\"b\nc\td\r").dump(), "\"a\\\"b\\nc\\td\\r\"");
+    EXPECT_EQ(JsonText(std::wstring{L'x', wchar_t(1), wchar_t(0x1f)}).dump(),
+              "\"x\\u0001\\u001f\"");
+    EXPECT_EQ(JsonText(L"\u00e5").dump(), "\"\xc3\xa5\"");
+}
+
+}  // namespace
+}  // namespace console
