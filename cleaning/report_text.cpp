@@ -97,6 +97,15 @@ constexpr const wchar_t* kFailed = L"Kunde inte raderas";
 bool IsLeftAlone(const EntryReport& entry) { return entry.reason == Reason::SizeLookupFailed; }
 
 std::wstring ReasonText(const EntryReport& entry) {
+    switch (entry.standing) {
+        case Standing::UnexpressibleName:
+            return L"namnet har tecken som Windows inte tillåter i ett namn, så ingen sökväg "
+                   L"pekar ut just den";
+        case Standing::LoadedRegister:
+            return L"kontoregistret som programmet läste in";
+        case Standing::AsReason:
+            break;
+    }
     switch (entry.reason) {
         case Reason::ByRule:
             return RuleText(entry);
@@ -105,6 +114,15 @@ std::wstring ReasonText(const EntryReport& entry) {
         case Reason::Spared:
             return L"mapp för säkerhetskopior (BACKUP)";
         case Reason::WholeFolder:
+            if (entry.countsIncomplete) {
+                // What was counted is too low, so no number passes for the whole.
+                return (entry.filesInside == 0
+                            ? std::wstring(L"undermapp")
+                            : L"undermapp med minst " +
+                                  CountText(entry.filesInside, L"fil", L"filer")) +
+                       L" (antalet filer är ofullständigt: en mapp i den kunde inte läsas "
+                       L"färdigt)";
+            }
             return entry.filesInside == 0
                        ? L"undermapp utan filer"
                        : L"undermapp med " + CountText(entry.filesInside, L"fil", L"filer");
@@ -115,6 +133,14 @@ std::wstring ReasonText(const EntryReport& entry) {
 }
 
 const char* ReasonId(const EntryReport& entry) {
+    switch (entry.standing) {
+        case Standing::UnexpressibleName:
+            return "unexpressible-name";
+        case Standing::LoadedRegister:
+            return "loaded-register";
+        case Standing::AsReason:
+            break;
+    }
     switch (entry.reason) {
         case Reason::ByRule:
             return RuleId(entry.rule);
@@ -226,15 +252,28 @@ std::wstring ErrorDetail(std::uint32_t error) {
                                            : text + L" (fel " + std::to_wstring(error) + L")";
 }
 
-bool IsMissingBackup(int walk, std::uint32_t error) {
-    return walk == kBackupWalk && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+bool IsWalkFailure(WalkStatus status) {
+    return status == WalkStatus::NotEntered || status == WalkStatus::FolderUnreadable;
 }
 
-std::wstring WalkNotEnteredText(int walk, const std::wstring& folder, std::uint32_t error) {
-    if (IsMissingBackup(walk, error)) {
-        return L"Mappen BACKUP finns inte; där finns inget att rensa.";
+std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error) {
+    switch (status) {
+        case WalkStatus::Walked:
+            break;
+        case WalkStatus::Missing:
+            return L"Mappen BACKUP finns inte; där finns inget att rensa.";
+        case WalkStatus::NotAFolder:
+            return L"BACKUP är en fil och ingen mapp; där finns inget att rensa.";
+        case WalkStatus::FolderLink:
+            return L"BACKUP är en länk till en mapp någon annanstans; den gås inte igenom, så "
+                   L"ingenting där rensas.";
+        case WalkStatus::NotEntered:
+            return L"Mappen " + folder + L" kunde inte öppnas: " + ErrorDetail(error);
+        case WalkStatus::FolderUnreadable:
+            return L"Mappen " + folder + L" öppnades, men dess sökväg kunde inte läsas: " +
+                   ErrorDetail(error) + L". Ingenting i den gicks igenom.";
     }
-    return L"Mappen " + folder + L" kunde inte öppnas: " + ErrorDetail(error);
+    return L"";
 }
 
 std::wstring ListingFailedText(int walk, std::uint32_t error) {

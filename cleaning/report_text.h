@@ -18,6 +18,7 @@ namespace cleaning {
 
 struct EntryReport;
 enum class RunMode;
+enum class WalkStatus;
 
 // An entry that the walk leaves where it is without judging it, such as a
 // file whose size could not be read: it is neither kept by a rule nor
@@ -57,10 +58,12 @@ std::wstring ErrorText(std::uint32_t error);
 // The words and the code: "används av en annan process (fel 32)".
 std::wstring ErrorDetail(std::uint32_t error);
 
-// A BACKUP subfolder that does not exist: nothing to clean there, and no failure.
-bool IsMissingBackup(int walk, std::uint32_t error);
-// A walk whose folder could not be entered: why, or that BACKUP does not exist.
-std::wstring WalkNotEnteredText(int walk, const std::wstring& folder, std::uint32_t error);
+// A walk that did not go through its folder because it could not: a failure.
+// A BACKUP that does not exist, is a file or is a link is no failure: there
+// is nothing there for the run to clean.
+bool IsWalkFailure(WalkStatus status);
+// Why a walk did not go through its folder; empty for a walk that did.
+std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error);
 // A walk whose listing broke off before its end.
 std::wstring ListingFailedText(int walk, std::uint32_t error);
 

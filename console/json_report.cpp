@@ -20,6 +20,24 @@ const char* ActionId(const cleaning::EntryReport& entry) {
     return cleaning::IsLeftAlone(entry) ? "leave" : entry.remove ? "delete" : "keep";
 }
 
+const char* StatusId(cleaning::WalkStatus status) {
+    switch (status) {
+        case cleaning::WalkStatus::Walked:
+            return "walked";
+        case cleaning::WalkStatus::Missing:
+            return "missing";
+        case cleaning::WalkStatus::NotAFolder:
+            return "not-a-folder";
+        case cleaning::WalkStatus::FolderLink:
+            return "folder-link";
+        case cleaning::WalkStatus::NotEntered:
+            return "not-entered";
+        case cleaning::WalkStatus::FolderUnreadable:
+            break;
+    }
+    return "folder-unreadable";
+}
+
 Json OutcomeId(cleaning::Outcome outcome) {
     switch (outcome) {
         case cleaning::Outcome::Deleted:
@@ -34,9 +52,10 @@ Json OutcomeId(cleaning::Outcome outcome) {
 
 }  // namespace
 
-void JsonReport::OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) {
+void JsonReport::OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+                              DWORD error) {
     // Both walks' folders with their closing backslash, as the data folder is written.
-    walks_.push_back({walk, WithClosingBackslash(folder), entered, error, 0});
+    walks_.push_back({walk, WithClosingBackslash(folder), status, error, 0});
 }
 
 void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
@@ -59,7 +78,8 @@ void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& 
     for (const WalkRecord& w : walks_) {
         walks.push_back(Json::object({{"walk", WalkId(w.walk)},
                                       {"folder", JsonText(w.folder)},
-                                      {"entered", w.entered},
+                                      {"entered", w.status == cleaning::WalkStatus::Walked},
+                                      {"status", StatusId(w.status)},
                                       {"error", w.error},
                                       {"listingError", w.listingError}}));
     }
@@ -75,6 +95,7 @@ void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& 
             {"reason", JsonText(cleaning::ReasonText(e))},
             {"bytes", e.bytes},
             {"filesInside", e.filesInside},
+            {"countsIncomplete", e.countsIncomplete},
             {"outcome", OutcomeId(e.outcome)},
             {"error", e.error},
             {"blockedBy", blockedBy.empty() ? Json() : JsonText(blockedBy)},

@@ -20,7 +20,8 @@ class JsonReport : public Report {
     explicit JsonReport(const Options& options) : keep_(options.keep), clean_(options.clean) {}
 
     void Begin(const std::wstring&) override {}
-    void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override;
+    void OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+                      DWORD error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
     void OnListingFailed(int walk, DWORD error) override;
     void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
@@ -30,7 +31,7 @@ class JsonReport : public Report {
     struct WalkRecord {
         int walk;
         std::wstring folder;
-        bool entered;
+        cleaning::WalkStatus status;
         DWORD error;
         DWORD listingError;
     };

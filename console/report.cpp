@@ -14,8 +14,8 @@ void Amount::Add(const cleaning::EntryReport& entry) {
     bytes += entry.bytes > 0 ? entry.bytes : 0;
 }
 
-void Tally::OnWalk(int walk, const std::wstring&, bool entered, DWORD error) {
-    if (!entered && !cleaning::IsMissingBackup(walk, error)) {
+void Tally::OnWalkStatus(int, const std::wstring&, cleaning::WalkStatus status, DWORD) {
+    if (cleaning::IsWalkFailure(status)) {
         ++totals_.foldersNotRead;
     }
 }
@@ -38,9 +38,10 @@ void Tally::OnEntry(const cleaning::EntryReport& entry) {
 
 void Tally::OnListingFailed(int, DWORD) { ++totals_.foldersNotRead; }
 
-void Observers::OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) {
+void Observers::OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+                             DWORD error) {
     for (cleaning::RunObserver* observer : observers_)
-        observer->OnWalk(walk, folder, entered, error);
+        observer->OnWalkStatus(walk, folder, status, error);
 }
 
 void Observers::OnEntry(const cleaning::EntryReport& entry) {

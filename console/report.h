@@ -42,7 +42,8 @@ struct RunTotals {
 // Counts the totals of a run as it reports.
 class Tally : public cleaning::RunObserver {
   public:
-    void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override;
+    void OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+                      DWORD error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
     void OnListingFailed(int walk, DWORD error) override;
     const RunTotals& Totals() const { return totals_; }
@@ -55,7 +56,8 @@ class Tally : public cleaning::RunObserver {
 class Observers : public cleaning::RunObserver {
   public:
     Observers(std::initializer_list<cleaning::RunObserver*> observers) : observers_(observers) {}
-    void OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) override;
+    void OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+                      DWORD error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
     void OnListingFailed(int walk, DWORD error) override;
 

@@ -29,7 +29,8 @@ std::unique_ptr<Report> MakeReport(const Options& options) {
 bool ConfirmClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
                   const Options& options) {
     Tally preview;
-    cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &preview);
+    cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &preview,
+                             data.registerFile);
     const bool onOutput = !options.json && OutputIsConsole();
     const std::wstring plan = (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
                               TotalsText(preview.Totals(), cleaning::RunMode::Preview) + L"\n";
@@ -68,7 +69,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     Observers observers{&tally, report.get()};
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        &observers);
+        &observers, data.registerFile);
     report->End(data.path, counts, tally.Totals());
     return tally.Totals().Failures() > 0 ? kStatusNotAllDone : kStatusDone;
 }

@@ -46,7 +46,7 @@ DataFolder LoadDataFolder(const Options& options) {
     if (options.dataFolder) {
         // Resolved here, so that the report names the folder that is walked.
         data.path = platform::FullPath(WithClosingBackslash(*options.dataFolder));
-        loaded = host::LoadAccountRegister(data.path, data.accounts);
+        loaded = host::LoadAccountRegister(data.path, data.accounts, data.registerFile);
     } else {
         // The same start-up as the window program.
         std::string folder, program;
@@ -56,7 +56,7 @@ DataFolder LoadDataFolder(const Options& options) {
             return data;
         }
         data.path = platform::ToWideText(folder);
-        loaded = host::LoadAccountRegister(folder, data.accounts);
+        loaded = host::LoadAccountRegister(folder, data.accounts, data.registerFile);
     }
     if (loaded < 0) {
         data.error = RegisterUnreadableText(data.path, !options.dataFolder);

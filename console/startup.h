@@ -2,17 +2,21 @@
 // program does, or in the folder given with --data-folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/options.h"
 #include "host/account_register.h"
+#include "platform/files.h"
 
 namespace console {
 
 struct DataFolder {
     std::wstring path;  // with its closing backslash
     std::vector<host::AccountEntry> accounts;
+    // The register file that was loaded, so that the walk keeps that very file.
+    std::optional<platform::FileIdentity> registerFile;
     std::wstring error;  // the start-up message when a step failed; empty on success
 };
 

@@ -45,9 +45,9 @@ std::wstring Table(const std::vector<std::pair<std::wstring, std::wstring>>& row
 }
 
 std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode) {
-    // Files and whole subfolders have a size; BACKUP, links and files that
-    // were gone or could not be read have none.
-    const bool sized = e.bytes >= 0 && !cleaning::IsLeftAlone(e) &&
+    // Files and whole subfolders have a size; BACKUP, links, files that were
+    // gone or could not be read, and subfolders not measured to the end have none.
+    const bool sized = e.bytes >= 0 && !cleaning::IsLeftAlone(e) && !e.countsIncomplete &&
                        (!e.isFolder || e.reason == cleaning::Reason::WholeFolder);
     std::wstring line = Padded(cleaning::OutcomeText(e, mode), cleaning::OutcomeWidth(mode)) +
                         L"  " + cleaning::EntryPath(e) +
@@ -105,9 +105,10 @@ void TextReport::Line(const std::wstring& text) {
     bodyStarted_ = true;
 }
 
-void TextReport::OnWalk(int walk, const std::wstring& folder, bool entered, DWORD error) {
-    if (!entered) {
-        Line(cleaning::WalkNotEnteredText(walk, folder, error));
+void TextReport::OnWalkStatus(int, const std::wstring& folder, cleaning::WalkStatus status,
+                              DWORD error) {
+    if (status != cleaning::WalkStatus::Walked) {
+        Line(cleaning::WalkStatusText(folder, status, error));
     }
 }
 

@@ -467,6 +467,140 @@ TEST_F(ConsoleTest, AFileWhoseSizeCannotBeReadIsShownAndCountsAsNotDeleted) {
     EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
+TEST_F(ConsoleTest, ABackupThatIsNoFolderIsToldAndIsNoFailure) {
+    struct Case {
+        const wchar_t* folder;
+        void (*make)(const std::wstring& data, const std::wstring& outside);
+        const char* status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {L"missing", [](const std::wstring&, const std::wstring&) {}, "missing",
+         "Mappen BACKUP finns inte; där finns inget att rensa.\n"},
+        {L"file",
+         [](const std::wstring& data, const std::wstring&) { WriteBytes(data + L"\\BACKUP", "x"); },
+         "not-a-folder", "BACKUP är en fil och ingen mapp; där finns inget att rensa.\n"},
+        {L"link",
+         [](const std::wstring& data, const std::wstring& outside) {
+             ASSERT_TRUE(testsupport::MakeFolderLink(outside, data + L"\\BACKUP"));
+         },
+         "folder-link",
+         "BACKUP är en länk till en mapp någon annanstans; den gås inte igenom, så ingenting "
+         "där rensas.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)));
+        const std::wstring data = root_ / c.folder;
+        const std::wstring outside = root_ / (std::wstring(c.folder) + L"-outside");
+        WriteBytes(data + L"\\ORVW.AVS", testsupport::RegisterImage({{"0123-4567", "9999999"}}));
+        WriteBytes(outside + L"\\canary.jpg", "alive");
+        c.make(data, outside);
+        const json document = json::parse(RunConsole({L"--data-folder", data, L"--json"}).out);
+        EXPECT_EQ(document["walks"][1]["status"], c.status);
+        EXPECT_EQ(document["failures"], 0);
+        // The same status in a preview and in a clean (last: a clean deletes
+        // a file named BACKUP): nothing there failed.
+        for (const Result& result : {RunConsole({L"--data-folder", data}),
+                                     RunConsole({L"--data-folder", data, L"--clean", L"--yes"})}) {
+            EXPECT_EQ(result.exitCode, 0) << result.out;
+            ExpectContains(result.out, {c.text});
+            EXPECT_EQ(result.out.find("Kunde inte läsas"), std::string::npos) << result.out;
+        }
+        EXPECT_EQ(testsupport::ReadAllBytes(outside + L"\\canary.jpg"), "alive");
+    }
+}
+
+TEST_F(ConsoleTest, AWalkThatCannotBeginIsToldAndIsAFailure) {
+    WriteBytes(Data(L"BACKUP\\stale.jpg"), "x");
+    struct Case {
+        platform::Operation op;
+        const char* status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {platform::Operation::SetCurrentFolder, "not-entered",
+         "BACKUP kunde inte öppnas: åtkomst nekad (fel 5)\n"},
+        {platform::Operation::ReadCurrentFolder, "folder-unreadable",
+         "öppnades, men dess sökväg kunde inte läsas: åtkomst nekad (fel 5). Ingenting i den "
+         "gicks igenom.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        // Only BACKUP's walk: the data folder's is walked as always.
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+            // Read directly: the platform's own read would call this hook again.
+            wchar_t current[MAX_PATH] = {};
+            GetCurrentDirectoryW(MAX_PATH, current);
+            const bool inBackup = op == platform::Operation::ReadCurrentFolder
+                                      ? std::wstring_view(current).ends_with(L"\\BACKUP")
+                                      : name.ends_with(L"\\BACKUP");
+            return op == c.op && inBackup ? static_cast<DWORD>(ERROR_ACCESS_DENIED) : 0;
+        });
+        const Result result = RunInProcess({});
+        EXPECT_EQ(result.exitCode, 1);
+        ExpectContains(result.out, {c.text, "\nKunde inte läsas: 1 mapp\n"});
+        const json document = json::parse(RunInProcess({L"--json"}).out);
+        EXPECT_EQ(document["walks"][0]["status"], "walked");
+        EXPECT_EQ(document["walks"][1]["status"], c.status);
+        EXPECT_EQ(document["foldersNotRead"], 1);
+    }
+    EXPECT_TRUE(testsupport::Exists(Data(L"BACKUP\\stale.jpg")));
+}
+
+TEST_F(ConsoleTest, ANameNoWindowsPathCanExpressIsShownAndCountsAsNotDeleted) {
+    // Made from the Unix side: Windows would refuse the name.
+    ASSERT_TRUE(testsupport::WriteFileUnix(data_, L"q?.txt", "junk"));
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const char* reason =
+        "q?.txt: namnet har tecken som Windows inte tillåter i ett namn, så ingen sökväg pekar "
+        "ut just den\n";
+    Result result = RunConsole({});
+    EXPECT_EQ(result.exitCode, 1);
+    ExpectContains(result.out, {(std::string("Lämnas kvar  ") + reason).c_str(),
+                                "\nAtt radera:  1 fil\nSammanlagt:  1 byte\nLämnas kvar: 1 fil\n"});
+    const json document = json::parse(RunConsole({L"--json"}).out);
+    EXPECT_EQ(Paths(document, "rule", "unexpressible-name"), std::set<std::string>{"q?.txt"});
+    EXPECT_EQ(Paths(document, "action", "leave"), std::set<std::string>{"q?.txt"});
+    EXPECT_EQ(document["failures"], 1);
+
+    result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 1);
+    ExpectContains(result.out, {(std::string("Lämnades kvar       ") + reason).c_str(),
+                                "\nLämnades kvar:   1 fil\n"});
+    EXPECT_EQ(TreeListing(data_), (std::vector<std::wstring>{L"ORVW.AVS", L"q?.txt"}));
+}
+
+TEST_F(ConsoleTest, TheRegisterThatWasReadIsKeptUnderAnyCase) {
+    // Windows finds "ORVW.AVS" under any case; the rules compare exactly.
+    ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
+    WriteBytes(Data(L"orvw.avs"), testsupport::RegisterImage({{"0123-4567", "9999999"}}));
+    const json document = json::parse(RunConsole({L"--json", L"--keep"}).out);
+    EXPECT_EQ(Paths(document, "rule", "loaded-register"), std::set<std::string>{"orvw.avs"});
+    EXPECT_EQ(Paths(document, "action", "keep"), std::set<std::string>{"orvw.avs"});
+    const Result result = RunConsole({L"--keep", L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 0);
+    ExpectContains(result.out, {"orvw.avs (", "): kontoregistret som programmet läste in\n"});
+    EXPECT_EQ(TreeListing(data_), std::vector<std::wstring>{L"orvw.avs"});
+}
+
+TEST_F(ConsoleTest, ASubfolderNotMeasuredToItsEndSaysItsCountsAreIncomplete) {
+    WriteBytes(Data(L"broken\\a.dat"), "12345");
+    WriteBytes(Data(L"whole\\a.dat"), "12345");
+    testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view pattern) {
+        return op == platform::Operation::FindNext && pattern.ends_with(L"\\broken\\*")
+                   ? static_cast<DWORD>(ERROR_NETNAME_DELETED)
+                   : 0;
+    });
+    const Result result = RunInProcess({});
+    ExpectContains(result.out, {"Raderas      broken\\: undermapp (antalet filer är ofullständigt: "
+                                "en mapp i den kunde inte läsas färdigt)\n",
+                                "Raderas      whole\\ (5 byte): undermapp med 1 fil\n"});
+    const json document = json::parse(RunInProcess({L"--json"}).out);
+    for (const json& entry : document["entries"]) {
+        EXPECT_EQ(entry["countsIncomplete"], entry["path"] == "broken\\") << entry["path"];
+    }
+}
+
 TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
     // Standard output is a file here, so the question goes to the error
     // stream, which names the folder too; the report stays on standard output.
