@@ -51,8 +51,8 @@ std::wstring SummaryText(const RunCounts& counts) {
 }
 
 bool LeftBehind(const EntryReport& entry) {
-    return entry.reason == Reason::SizeLookupFailed ||
-           entry.standing == Standing::UnexpressibleName || entry.outcome == Outcome::Failed;
+    return entry.reason == Reason::SizeLookupFailed || entry.reason == Reason::UnexpressibleName ||
+           entry.outcome == Outcome::Failed;
 }
 
 std::wstring PathInDataFolder(const EntryReport& entry) {
@@ -160,8 +160,7 @@ class Walk {
             report.isFolder = entry.folder;
             if (!platform::IsExpressibleName(entry.name)) {
                 // Any path built from it would name another entry or none.
-                report.standing = Standing::UnexpressibleName;
-                report.reason = Reason::SizeLookupFailed;
+                report.reason = Reason::UnexpressibleName;
                 report.error = ERROR_INVALID_NAME;
                 report.bytes = entry.folder ? 0 : entry.size;
             } else if (entry.folder) {
@@ -222,7 +221,7 @@ class Walk {
             return;
         }
         if (walk_ == 0 && IsLoadedRegister(report.name, path)) {
-            report.standing = Standing::LoadedRegister;
+            report.reason = Reason::LoadedRegister;
             report.rule = Rule::KeptName;
             return;
         }

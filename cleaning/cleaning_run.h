@@ -73,21 +73,13 @@ enum class Reason {
     Spared,            // the BACKUP subfolder: never removed
     WholeFolder,       // any other subfolder: removed with all it holds
     FolderLink,        // a link to a folder: removed as a link, never entered
-};
-
-// Entries that stand apart from Reason's cases. Told in a field of their own
-// so that a switch over Reason stays complete; reason then holds the nearest
-// of its cases for a reader that looks at reason alone.
-enum class Standing {
-    AsReason,  // nothing beyond reason
     // A name no Windows path can express (see platform::IsExpressibleName),
-    // file or folder: never judged and never acted on, left where it is.
-    // reason: SizeLookupFailed, with error ERROR_INVALID_NAME.
+    // file or folder: never judged and never acted on, left where it is
+    // (error: ERROR_INVALID_NAME).
     UnexpressibleName,
-    // The account register, in the data folder's walk, where the rules
-    // alone would delete it (stored under another case than "ORVW.AVS", or
-    // emptied since it was loaded): always kept. reason: ByRule, with rule
-    // KeptName.
+    // The account register, in the data folder's walk, where the rules alone
+    // would delete it (stored under another case than "ORVW.AVS", or emptied
+    // since it was loaded): always kept (rule: KeptName).
     LoadedRegister,
 };
 
@@ -105,8 +97,8 @@ struct EntryReport {
     std::int64_t bytes = 0;            // a file's size; for a subfolder, the bytes of its files
     std::int64_t filesInside = 0;      // for a subfolder, the files in it at any depth
     Outcome outcome = Outcome::NotAttempted;
-    DWORD error = 0;  // with Outcome::Failed, or Reason::SizeLookupFailed: the system's error code
-    Standing standing = Standing::AsReason;
+    DWORD error = 0;  // with Outcome::Failed, Reason::SizeLookupFailed or UnexpressibleName: the
+                      // system's error code
     // For a subfolder: some listing inside it could not be read to its end,
     // so filesInside and bytes are too low.
     bool countsIncomplete = false;

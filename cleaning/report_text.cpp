@@ -94,18 +94,11 @@ constexpr const wchar_t* kFailed = L"Kunde inte raderas";
 
 }  // namespace
 
-bool IsLeftAlone(const EntryReport& entry) { return entry.reason == Reason::SizeLookupFailed; }
+bool IsLeftAlone(const EntryReport& entry) {
+    return entry.reason == Reason::SizeLookupFailed || entry.reason == Reason::UnexpressibleName;
+}
 
 std::wstring ReasonText(const EntryReport& entry) {
-    switch (entry.standing) {
-        case Standing::UnexpressibleName:
-            return L"namnet har tecken som Windows inte tillåter i ett namn, så ingen sökväg "
-                   L"pekar ut just den";
-        case Standing::LoadedRegister:
-            return L"kontoregistret som programmet läste in";
-        case Standing::AsReason:
-            break;
-    }
     switch (entry.reason) {
         case Reason::ByRule:
             return RuleText(entry);
@@ -128,19 +121,16 @@ std::wstring ReasonText(const EntryReport& entry) {
                        : L"undermapp med " + CountText(entry.filesInside, L"fil", L"filer");
         case Reason::FolderLink:
             return L"mapplänk (bara länken, inte det den pekar på)";
+        case Reason::UnexpressibleName:
+            return L"namnet har tecken som Windows inte tillåter i ett namn, så ingen sökväg "
+                   L"pekar ut just den";
+        case Reason::LoadedRegister:
+            return L"kontoregistret som programmet läste in";
     }
     return L"";
 }
 
 const char* ReasonId(const EntryReport& entry) {
-    switch (entry.standing) {
-        case Standing::UnexpressibleName:
-            return "unexpressible-name";
-        case Standing::LoadedRegister:
-            return "loaded-register";
-        case Standing::AsReason:
-            break;
-    }
     switch (entry.reason) {
         case Reason::ByRule:
             return RuleId(entry.rule);
@@ -152,6 +142,10 @@ const char* ReasonId(const EntryReport& entry) {
             return "subfolder";
         case Reason::FolderLink:
             return "folder-link";
+        case Reason::UnexpressibleName:
+            return "unexpressible-name";
+        case Reason::LoadedRegister:
+            return "loaded-register";
     }
     return "unknown";
 }

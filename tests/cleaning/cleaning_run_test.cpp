@@ -446,12 +446,12 @@ TEST_F(CleaningRunTest, NamesNoPathCanExpressAreNeverJudgedOrActedOn) {
     for (const std::wstring& name : junk) {
         const cleaning::EntryReport* entry = preview.Find(name);
         ASSERT_NE(entry, nullptr) << testing::PrintToString(name);
-        EXPECT_EQ(entry->standing, cleaning::Standing::UnexpressibleName);
+        EXPECT_EQ(entry->reason, cleaning::Reason::UnexpressibleName);
         EXPECT_FALSE(entry->remove);
         EXPECT_TRUE(cleaning::LeftBehind(*entry));
     }
     ASSERT_NE(preview.Find(L"x*y\\"), nullptr);
-    EXPECT_EQ(preview.Find(L"x*y\\")->standing, cleaning::Standing::UnexpressibleName);
+    EXPECT_EQ(preview.Find(L"x*y\\")->reason, cleaning::Reason::UnexpressibleName);
 
     ScriptedDialogs dialogs(cleaning::kAnswerYes);
     const RunCounts counts = Run(dialogs);
