@@ -120,8 +120,8 @@ class Goes : public cleaning::RunObserver {
             names.insert({entry.walk, entry.name});
         }
     }
-    void OnListingFailed(int, DWORD) override {}
-    std::set<std::pair<int, std::wstring>> names;
+    void OnListingFailed(cleaning::Walk, DWORD) override {}
+    std::set<std::pair<cleaning::Walk, std::wstring>> names;
 };
 
 // The floor inside a subfolder that goes: one listing per folder, every entry
@@ -154,7 +154,8 @@ bool RemoveWhole(const std::wstring& folder) {
 
 // The floor of one walk: one listing, the size lookup per file, the clear and
 // deletion of what goes.
-void FloorWalk(const std::wstring& folder, int walk, const Goes& goes, int& files, int& folders) {
+void FloorWalk(const std::wstring& folder, cleaning::Walk walk, const Goes& goes, int& files,
+               int& folders) {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) {
@@ -224,8 +225,8 @@ int main(int argc, char** argv) {
         platform::SetCurrentFolder(oldCurrent);
         int floorFiles = 0, floorFolders = 0;
         start = std::chrono::steady_clock::now();
-        FloorWalk(root / L"floor", 0, goes, floorFiles, floorFolders);
-        FloorWalk(root / L"floor\\BACKUP", 1, goes, floorFiles, floorFolders);
+        FloorWalk(root / L"floor", cleaning::Walk::DataFolder, goes, floorFiles, floorFolders);
+        FloorWalk(root / L"floor\\BACKUP", cleaning::Walk::Backup, goes, floorFiles, floorFolders);
         double floor = Seconds(start);
         std::printf("%6d files: least work %7.2f s (%d files, %d folders deleted); ratio %.2f\n",
                     files, floor, floorFiles, floorFolders, clean / floor);

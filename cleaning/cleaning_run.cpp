@@ -56,7 +56,8 @@ bool LeftBehind(const EntryReport& entry) {
 }
 
 std::wstring PathInDataFolder(const EntryReport& entry) {
-    return (entry.walk == 1 ? L"BACKUP\\" : L"") + entry.name + (entry.isFolder ? L"\\" : L"");
+    return (entry.walk == Walk::Backup ? L"BACKUP\\" : L"") + entry.name +
+           (entry.isFolder ? L"\\" : L"");
 }
 
 namespace {
@@ -106,10 +107,10 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
     return files;
 }
 
-class Walk {
+class Walker {
   public:
-    Walk(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts,
-         RegisterFiles registerFiles)
+    Walker(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts,
+           RegisterFiles registerFiles)
         : accounts_(accounts),
           mode_(mode),
           observer_(observer),
@@ -117,7 +118,7 @@ class Walk {
           register_(std::move(registerFiles)) {}
 
     // Makes the folder current and walks it; tells how the walk began.
-    void WalkFolder(int walk, const std::wstring& folder) {
+    void WalkFolder(Walk walk, const std::wstring& folder) {
         if (!platform::SetCurrentFolder(folder)) {
             Begin(walk, folder, WalkStatus::NotEntered, GetLastError());
             return;
@@ -131,7 +132,7 @@ class Walk {
         CleanCurrentFolder(walk);
     }
 
-    void Begin(int walk, const std::wstring& folder, WalkStatus status, DWORD error) {
+    void Begin(Walk walk, const std::wstring& folder, WalkStatus status, DWORD error) {
         if (status == WalkStatus::NotEntered || status == WalkStatus::FolderUnreadable) {
             counts_.WalkIncomplete = true;
         }
@@ -145,7 +146,7 @@ class Walk {
     // the exact path under the folder that is current, so the system cannot
     // rewrite a listed name into another entry's (a trailing dot or space, a
     // device name).
-    void CleanCurrentFolder(int walk) {
+    void CleanCurrentFolder(Walk walk) {
         walk_ = walk;
         platform::Listing listing(L"*.*");
         for (bool more = listing.HasEntry(); more; more = listing.Next()) {
@@ -220,7 +221,7 @@ class Walk {
         if (verdict.decision == EntryDecision::Keep) {
             return;
         }
-        if (walk_ == 0 && IsLoadedRegister(report.name, path)) {
+        if (walk_ == Walk::DataFolder && IsLoadedRegister(report.name, path)) {
             report.reason = Reason::LoadedRegister;
             report.rule = Rule::KeptName;
             return;
@@ -279,7 +280,7 @@ class Walk {
     RunCounts& counts_;
     const RegisterFiles register_;
     std::wstring folder_;
-    int walk_ = 0;
+    Walk walk_ = Walk::DataFolder;
 };
 
 WalkStatus StatusOf(platform::PathKind kind) {
@@ -331,8 +332,8 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     platform::PathKind backupKind = platform::KindOfPath(backup);
     DWORD backupError = ErrorOf(backupKind);
 
-    Walk walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister));
-    walker.WalkFolder(0, data);
+    Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister));
+    walker.WalkFolder(Walk::DataFolder, data);
 
     // Only a real folder is walked, as it is when the walk begins, and it is
     // held while walked: a link there would take the walk, and its
@@ -343,9 +344,9 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
         backupError = ErrorOf(backupKind);
     }
     if (backupKind == platform::PathKind::Folder) {
-        walker.WalkFolder(1, backup);
+        walker.WalkFolder(Walk::Backup, backup);
     } else {
-        walker.Begin(1, backup, StatusOf(backupKind), backupError);
+        walker.Begin(Walk::Backup, backup, StatusOf(backupKind), backupError);
     }
     held.Reset();
     platform::SetCurrentFolder(data);

@@ -66,6 +66,9 @@ RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& acc
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };
 
+// The run's two walks: the data folder, then its BACKUP subfolder.
+enum class Walk { DataFolder, Backup };
+
 // Why an entry goes or stays.
 enum class Reason {
     ByRule,            // a file, decided by the entry rules (see rule)
@@ -87,7 +90,7 @@ enum class Outcome { NotAttempted, Deleted, Failed };
 
 // One entry of a walk, as the walk handled it.
 struct EntryReport {
-    int walk = 0;         // 0: the data folder, 1: its BACKUP subfolder
+    Walk walk = Walk::DataFolder;
     std::wstring folder;  // the walked folder, as made current
     std::wstring name;    // the name as listed
     bool isFolder = false;
@@ -131,17 +134,17 @@ class RunObserver {
   public:
     virtual ~RunObserver() = default;
     // entered is false when the walk did not go into its folder (error says why).
-    virtual void OnWalk(int /*walk*/, const std::wstring& /*folder*/, bool /*entered*/,
+    virtual void OnWalk(Walk /*walk*/, const std::wstring& /*folder*/, bool /*entered*/,
                         DWORD /*error*/) {}
     // How each walk began, told once per walk before its entries. Unless
     // overridden, passed on to OnWalk, with entered true for Walked only.
-    virtual void OnWalkStatus(int walk, const std::wstring& folder, WalkStatus status,
+    virtual void OnWalkStatus(Walk walk, const std::wstring& folder, WalkStatus status,
                               DWORD error) {
         OnWalk(walk, folder, status == WalkStatus::Walked, error);
     }
     virtual void OnEntry(const EntryReport& entry) = 0;
     // A listing that failed before its normal end; the rest of that walk is not seen.
-    virtual void OnListingFailed(int walk, DWORD error) = 0;
+    virtual void OnListingFailed(Walk walk, DWORD error) = 0;
 };
 
 // Both walks, without the question or the summary: the engine of the window's

@@ -12,8 +12,6 @@ namespace cleaning {
 
 namespace {
 
-constexpr int kBackupWalk = 1;
-
 std::wstring UnknownErrorText(std::uint32_t error) {
     return L"Windows-fel " + std::to_wstring(error);
 }
@@ -169,7 +167,7 @@ size_t OutcomeWidth(RunMode mode) {
 }
 
 std::wstring EntryPath(const EntryReport& entry) {
-    return (entry.walk == kBackupWalk ? L"BACKUP\\" : L"") + entry.name +
+    return (entry.walk == Walk::Backup ? L"BACKUP\\" : L"") + entry.name +
            (entry.isFolder ? L"\\" : L"");
 }
 
@@ -270,8 +268,8 @@ std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::
     return L"";
 }
 
-std::wstring ListingFailedText(int walk, std::uint32_t error) {
-    return std::wstring(walk == kBackupWalk ? L"Mappen BACKUP" : L"Datamappen") +
+std::wstring ListingFailedText(Walk walk, std::uint32_t error) {
+    return std::wstring(walk == Walk::Backup ? L"Mappen BACKUP" : L"Datamappen") +
            L" kunde inte läsas färdigt: " + ErrorDetail(error) +
            L". Resten av mappen gicks inte igenom.";
 }

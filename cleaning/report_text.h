@@ -19,6 +19,7 @@ namespace cleaning {
 struct EntryReport;
 enum class RunMode;
 enum class WalkStatus;
+enum class Walk;
 
 // An entry that the walk leaves where it is without judging it, such as a
 // file whose size could not be read: it is neither kept by a rule nor
@@ -65,7 +66,7 @@ bool IsWalkFailure(WalkStatus status);
 // Why a walk did not go through its folder; empty for a walk that did.
 std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error);
 // A walk whose listing broke off before its end.
-std::wstring ListingFailedText(int walk, std::uint32_t error);
+std::wstring ListingFailedText(Walk walk, std::uint32_t error);
 
 // A count with its noun in the right number: "1 fil", "4 filer", "1 234 filer".
 std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* many);

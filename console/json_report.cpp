@@ -8,7 +8,9 @@ namespace console {
 
 namespace {
 
-const char* WalkId(int walk) { return walk == 1 ? "backup" : "data"; }
+const char* WalkId(cleaning::Walk walk) {
+    return walk == cleaning::Walk::Backup ? "backup" : "data";
+}
 
 const char* TypeId(const cleaning::EntryReport& entry) {
     return entry.reason == cleaning::Reason::FolderLink ? "link"
@@ -52,8 +54,8 @@ Json OutcomeId(cleaning::Outcome outcome) {
 
 }  // namespace
 
-void JsonReport::OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
-                              DWORD error) {
+void JsonReport::OnWalkStatus(cleaning::Walk walk, const std::wstring& folder,
+                              cleaning::WalkStatus status, DWORD error) {
     // Both walks' folders with their closing backslash, as the data folder is written.
     walks_.push_back({walk, WithClosingBackslash(folder), status, error, 0});
 }
@@ -66,7 +68,9 @@ void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
     }
 }
 
-void JsonReport::OnListingFailed(int, DWORD error) { walks_.back().listingError = error; }
+void JsonReport::OnListingFailed(cleaning::Walk, DWORD error) {
+    walks_.back().listingError = error;
+}
 
 void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
                      const RunTotals& totals) {

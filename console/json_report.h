@@ -20,16 +20,16 @@ class JsonReport : public Report {
     explicit JsonReport(const Options& options) : keep_(options.keep), clean_(options.clean) {}
 
     void Begin(const std::wstring&) override {}
-    void OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+    void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
                       DWORD error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(int walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
     void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
              const RunTotals& totals) override;
 
   private:
     struct WalkRecord {
-        int walk;
+        cleaning::Walk walk;
         std::wstring folder;
         cleaning::WalkStatus status;
         DWORD error;

@@ -14,7 +14,7 @@ void Amount::Add(const cleaning::EntryReport& entry) {
     bytes += entry.bytes > 0 ? entry.bytes : 0;
 }
 
-void Tally::OnWalkStatus(int, const std::wstring&, cleaning::WalkStatus status, DWORD) {
+void Tally::OnWalkStatus(cleaning::Walk, const std::wstring&, cleaning::WalkStatus status, DWORD) {
     if (cleaning::IsWalkFailure(status)) {
         ++totals_.foldersNotRead;
     }
@@ -36,10 +36,10 @@ void Tally::OnEntry(const cleaning::EntryReport& entry) {
     }
 }
 
-void Tally::OnListingFailed(int, DWORD) { ++totals_.foldersNotRead; }
+void Tally::OnListingFailed(cleaning::Walk, DWORD) { ++totals_.foldersNotRead; }
 
-void Observers::OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
-                             DWORD error) {
+void Observers::OnWalkStatus(cleaning::Walk walk, const std::wstring& folder,
+                             cleaning::WalkStatus status, DWORD error) {
     for (cleaning::RunObserver* observer : observers_)
         observer->OnWalkStatus(walk, folder, status, error);
 }
@@ -48,7 +48,7 @@ void Observers::OnEntry(const cleaning::EntryReport& entry) {
     for (cleaning::RunObserver* observer : observers_) observer->OnEntry(entry);
 }
 
-void Observers::OnListingFailed(int walk, DWORD error) {
+void Observers::OnListingFailed(cleaning::Walk walk, DWORD error) {
     for (cleaning::RunObserver* observer : observers_) observer->OnListingFailed(walk, error);
 }
 

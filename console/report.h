@@ -42,10 +42,10 @@ struct RunTotals {
 // Counts the totals of a run as it reports.
 class Tally : public cleaning::RunObserver {
   public:
-    void OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+    void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
                       DWORD error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(int walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
     const RunTotals& Totals() const { return totals_; }
 
   private:
@@ -56,10 +56,10 @@ class Tally : public cleaning::RunObserver {
 class Observers : public cleaning::RunObserver {
   public:
     Observers(std::initializer_list<cleaning::RunObserver*> observers) : observers_(observers) {}
-    void OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+    void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
                       DWORD error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(int walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
 
   private:
     std::vector<cleaning::RunObserver*> observers_;

@@ -105,8 +105,8 @@ void TextReport::Line(const std::wstring& text) {
     bodyStarted_ = true;
 }
 
-void TextReport::OnWalkStatus(int, const std::wstring& folder, cleaning::WalkStatus status,
-                              DWORD error) {
+void TextReport::OnWalkStatus(cleaning::Walk, const std::wstring& folder,
+                              cleaning::WalkStatus status, DWORD error) {
     if (status != cleaning::WalkStatus::Walked) {
         Line(cleaning::WalkStatusText(folder, status, error));
     }
@@ -118,7 +118,7 @@ void TextReport::OnEntry(const cleaning::EntryReport& entry) {
     }
 }
 
-void TextReport::OnListingFailed(int walk, DWORD error) {
+void TextReport::OnListingFailed(cleaning::Walk walk, DWORD error) {
     Line(cleaning::ListingFailedText(walk, error));
 }
 

@@ -18,10 +18,10 @@ class TextReport : public Report {
           mode_(options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview) {}
 
     void Begin(const std::wstring& dataFolder) override;
-    void OnWalkStatus(int walk, const std::wstring& folder, cleaning::WalkStatus status,
+    void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
                       DWORD error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(int walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
     void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
              const RunTotals& totals) override;
 

@@ -303,18 +303,18 @@ TEST_F(CleaningRunTest, AFailedSizeLookupNeverDeletesAKeptFile) {
 // Records what the engine tells an observer.
 class Recorder : public cleaning::RunObserver {
   public:
-    struct Walk {
-        int walk;
+    struct WalkBegun {
+        cleaning::Walk walk;
         cleaning::WalkStatus status;
         DWORD error;
-        bool operator==(const Walk&) const = default;
+        bool operator==(const WalkBegun&) const = default;
     };
-    void OnWalkStatus(int walk, const std::wstring&, cleaning::WalkStatus status,
+    void OnWalkStatus(cleaning::Walk walk, const std::wstring&, cleaning::WalkStatus status,
                       DWORD error) override {
         walks.push_back({walk, status, error});
     }
     void OnEntry(const cleaning::EntryReport& entry) override { entries.push_back(entry); }
-    void OnListingFailed(int walk, DWORD error) override {
+    void OnListingFailed(cleaning::Walk walk, DWORD error) override {
         listingFailures.push_back({walk, error});
     }
 
@@ -325,11 +325,12 @@ class Recorder : public cleaning::RunObserver {
         return nullptr;
     }
 
-    std::vector<Walk> walks;
+    std::vector<WalkBegun> walks;
     std::vector<cleaning::EntryReport> entries;
-    std::vector<std::pair<int, DWORD>> listingFailures;
+    std::vector<std::pair<cleaning::Walk, DWORD>> listingFailures;
 };
 
+using cleaning::Walk;
 using cleaning::WalkStatus;
 
 TEST_F(CleaningRunTest, OnlyABackupThatIsARealFolderIsWalked) {
@@ -360,8 +361,9 @@ TEST_F(CleaningRunTest, OnlyABackupThatIsARealFolderIsWalked) {
             c.make();
             Recorder recorder;
             cleaning::WalkDataFolder(data_, accounts_, mode, &recorder);
-            EXPECT_EQ(recorder.walks, (std::vector<Recorder::Walk>{{0, WalkStatus::Walked, 0},
-                                                                   {1, c.status, c.error}}));
+            EXPECT_EQ(recorder.walks,
+                      (std::vector<Recorder::WalkBegun>{{Walk::DataFolder, WalkStatus::Walked, 0},
+                                                        {Walk::Backup, c.status, c.error}}));
             EXPECT_EQ(TreeListing(root_ / L"outside"),
                       (Names{L"precious.doc", L"sub\\", L"sub\\x.dat"}));
             testsupport::RemoveTree(data_);
@@ -582,9 +584,10 @@ TEST_F(CleaningRunTest, AWalkThatCannotReadBackItsFolderSaysSoAndTouchesNothing)
     Recorder recorder;
     const RunCounts counts =
         cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Delete, &recorder);
-    EXPECT_EQ(recorder.walks, (std::vector<Recorder::Walk>{
-                                  {0, WalkStatus::FolderUnreadable, ERROR_NOT_ENOUGH_MEMORY},
-                                  {1, WalkStatus::FolderUnreadable, ERROR_NOT_ENOUGH_MEMORY}}));
+    EXPECT_EQ(recorder.walks,
+              (std::vector<Recorder::WalkBegun>{
+                  {Walk::DataFolder, WalkStatus::FolderUnreadable, ERROR_NOT_ENOUGH_MEMORY},
+                  {Walk::Backup, WalkStatus::FolderUnreadable, ERROR_NOT_ENOUGH_MEMORY}}));
     EXPECT_TRUE(recorder.entries.empty());
     EXPECT_TRUE(counts.WalkIncomplete);
     EXPECT_EQ(TreeListing(data_), (Names{L"BACKUP\\", L"BACKUP\\photo.jpg", L"photo.jpg"}));
