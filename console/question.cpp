@@ -5,11 +5,13 @@
 #include <string>
 
 #include "cleaning/cleaning_run.h"
+#include "console/streams.h"
 
 namespace console {
 
 bool AskToClean(const std::wstring& plan, void (*write)(const std::wstring&)) {
     write(plan + cleaning::kWarningText + L" (ja/nej): ");
+    FlushOut();  // everything before the question is seen before the answer is read
     char line[64] = {};
     if (std::fgets(line, sizeof line, stdin) == nullptr) {
         return false;

@@ -44,6 +44,7 @@ bool ConfirmClean(const DataFolder& data, const cleaning::AccountIndex& accounts
 }  // namespace
 
 int Run(const std::vector<std::wstring>& arguments) {
+    const FlushOutAtEnd flush;
     const ParseResult parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
         Err(parsed.error + L"\nSkriv ORVCleanC --help för hjälp.\n");

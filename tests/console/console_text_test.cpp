@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/block_writer.h"
 #include "console/json_text.h"
 #include "console/options.h"
 #include "console/utf8.h"
@@ -140,6 +141,36 @@ TEST(JsonText, EscapesWhatJsonRequires) {
     EXPECT_EQ(JsonText(std::wstring{L'x', wchar_t(1), wchar_t(0x1f)}).dump(),
               "\"x\\u0001\\u001f\"");
     EXPECT_EQ(JsonText(L"\u00e5").dump(), "\"\xc3\xa5\"");
+}
+
+// A report of a large folder reaches the file byte for byte, in a few large
+// writes; what is held back is all handed on by a flush, and only once.
+TEST(BlockWriter, HandsOnTheSameBytesInAFewLargeWrites) {
+    std::vector<std::string> writes;
+    BlockWriter writer([&](std::string_view bytes) { writes.emplace_back(bytes); });
+    std::string sent;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = "Raderas      photo" + std::to_string(i) + ".jpg (5 byte)\r\n";
+        writer.Add(line);
+        sent += line;
+    }
+    writer.Add("Datamappen kunde inte läsas färdigt.\r\n");
+    sent += "Datamappen kunde inte läsas färdigt.\r\n";
+    const size_t beforeFlush = writes.size();
+    writer.Flush();
+    writer.Flush();
+    std::string arrived;
+    for (const std::string& block : writes) arrived += block;
+    EXPECT_EQ(arrived, sent);
+    EXPECT_EQ(writes.size(), beforeFlush + 1);
+    EXPECT_LE(writes.size(), sent.size() / kBlockSize + 1);
+
+    // A short text, such as the lines before the question, is held until the flush.
+    writes.clear();
+    writer.Add("Vill du fortsätta? ");
+    EXPECT_TRUE(writes.empty());
+    writer.Flush();
+    EXPECT_EQ(writes, std::vector<std::string>{"Vill du fortsätta? "});
 }
 
 }  // namespace

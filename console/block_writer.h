@@ -1,0 +1,48 @@
+// Bytes for a file or a pipe, gathered and handed on in large blocks: the
+// report of a big data folder runs to many thousand lines, and a system
+// write for each would slow the run that it reports.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace console {
+
+inline constexpr std::size_t kBlockSize = 64 * 1024;
+
+class BlockWriter {
+  public:
+    using Sink = std::function<void(std::string_view bytes)>;
+
+    explicit BlockWriter(Sink sink, std::size_t blockSize = kBlockSize)
+        : sink_(std::move(sink)), blockSize_(blockSize) {}
+    BlockWriter(const BlockWriter&) = delete;
+    BlockWriter& operator=(const BlockWriter&) = delete;
+
+    // Holds the bytes back, handing on everything held once a block is full.
+    void Add(std::string_view bytes) {
+        held_ += bytes;
+        if (held_.size() >= blockSize_) {
+            Flush();
+        }
+    }
+
+    // Hands on what is held: at the end, and before anything else is shown
+    // or asked, so that the reader sees it in order.
+    void Flush() {
+        if (!held_.empty()) {
+            sink_(held_);
+            held_.clear();
+        }
+    }
+
+  private:
+    Sink sink_;
+    std::size_t blockSize_;
+    std::string held_;
+};
+
+}  // namespace console
