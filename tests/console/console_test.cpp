@@ -711,6 +711,21 @@ TEST_F(MoveToTest, RestoreNeverOverwritesAnEntryThatCameBack) {
     EXPECT_EQ(testsupport::ReadAllBytes(Data(L"photo.jpg")), "12345");  // the rest is back
 }
 
+TEST_F(MoveToTest, AnEntryThatCannotBeMovedStaysAndCountsAsNotDeleted) {
+    MixedTree();
+    testsupport::HeldOpenFile held(Data(L"MWN.POS"));  // a real second process
+    ASSERT_TRUE(held.Holding());
+    const Result clean = RunConsole({L"--clean", L"--yes", L"--move-to", undan_});
+    EXPECT_EQ(clean.exitCode, 1) << clean.err;
+    ExpectContains(clean.out, {"Kunde inte raderas  MWN.POS (5 byte): ",
+                               "Flyttades           photo.jpg", "Kunde inte raderas: 1 fil\n"});
+    EXPECT_TRUE(testsupport::Exists(Data(L"MWN.POS")));
+    const std::wstring dated = DatedFolder();
+    EXPECT_FALSE(testsupport::Exists(dated + L"\\Datamapp\\MWN.POS"));
+    EXPECT_EQ(testsupport::ReadAllBytes(dated + L"\\manifest.json").find("MWN.POS"),
+              std::string::npos);
+}
+
 TEST_F(MoveToTest, AFolderThatCannotTakeTheEntriesStopsTheCleanBeforeAnything) {
     MixedTree();
     WriteBytes(root_ / L"afile", "x");
