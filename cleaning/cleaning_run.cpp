@@ -60,6 +60,22 @@ std::wstring PathInDataFolder(const EntryReport& entry) {
            (entry.isFolder ? L"\\" : L"");
 }
 
+Outcome DeleteDisposal::Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) {
+    bool removed;
+    if (!entry.isFolder) {
+        platform::ClearAttributes(path);
+        removed = platform::RemoveFile(path);
+        error = removed ? 0 : GetLastError();
+    } else if (entry.reason == Reason::FolderLink) {
+        // A link is removed as a link; what it points to is never entered.
+        removed = platform::RemoveFolder(path);
+        error = removed ? 0 : GetLastError();
+    } else {
+        removed = RemoveFolderTree(path, &error) != 0;
+    }
+    return removed ? Outcome::Deleted : Outcome::Failed;
+}
+
 namespace {
 
 // A lookup that failed for a reason other than the file being gone says
@@ -110,12 +126,13 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
 class Walker {
   public:
     Walker(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts,
-           RegisterFiles registerFiles)
+           RegisterFiles registerFiles, Disposal& disposal)
         : accounts_(accounts),
           mode_(mode),
           observer_(observer),
           counts_(counts),
-          register_(std::move(registerFiles)) {}
+          register_(std::move(registerFiles)),
+          disposal_(disposal) {}
 
     // Makes the folder current and walks it; tells how the walk began.
     void WalkFolder(Walk walk, const std::wstring& folder) {
@@ -195,15 +212,7 @@ class Walker {
             ++counts_.FoldersDeleted;
             return;
         }
-        // A link is removed as a link; what it points to is never entered.
-        bool removed;
-        if (link) {
-            removed = platform::RemoveFolder(path);
-            report.error = removed ? 0 : GetLastError();
-        } else {
-            removed = RemoveFolderTree(path, &report.error) != 0;
-        }
-        Settle(report, removed, counts_.FoldersDeleted);
+        Settle(report, path, counts_.FoldersDeleted);
     }
 
     void HandleFile(EntryReport& report) {
@@ -231,10 +240,7 @@ class Walker {
             ++counts_.FilesDeleted;
             return;
         }
-        platform::ClearAttributes(path);
-        const bool deleted = platform::RemoveFile(path);
-        report.error = deleted ? 0 : GetLastError();
-        Settle(report, deleted, counts_.FilesDeleted);
+        Settle(report, path, counts_.FilesDeleted);
     }
 
     // The file system takes any case of "ORVW.AVS" for the register's name,
@@ -255,10 +261,17 @@ class Walker {
                                       *identity) != register_.identities.end();
     }
 
-    static void Settle(EntryReport& report, bool done, std::int32_t& counter) {
-        report.outcome = done ? Outcome::Deleted : Outcome::Failed;
-        if (done) {
+    // Hands the entry to the disposal; anything but Deleted or Moved leaves
+    // it in place.
+    void Settle(EntryReport& report, const std::wstring& path, std::int32_t& counter) {
+        DWORD error = 0;
+        report.outcome = disposal_.Dispose(report, path, error);
+        if (report.outcome == Outcome::Deleted || report.outcome == Outcome::Moved) {
+            report.error = 0;
             ++counter;
+        } else {
+            report.outcome = Outcome::Failed;
+            report.error = error;
         }
     }
 
@@ -279,6 +292,7 @@ class Walker {
     RunObserver* const observer_;
     RunCounts& counts_;
     const RegisterFiles register_;
+    Disposal& disposal_;
     std::wstring folder_;
     Walk walk_ = Walk::DataFolder;
 };
@@ -316,7 +330,8 @@ DWORD ErrorOf(platform::PathKind kind) {
 
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
-                         const std::optional<platform::FileIdentity>& loadedRegister) {
+                         const std::optional<platform::FileIdentity>& loadedRegister,
+                         Disposal* disposal) {
     RunCounts counts;
     if (dataFolder.empty()) {
         return counts;  // no folder named: never "whatever is current"
@@ -332,7 +347,9 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     platform::PathKind backupKind = platform::KindOfPath(backup);
     DWORD backupError = ErrorOf(backupKind);
 
-    Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister));
+    DeleteDisposal deletion;
+    Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister),
+                  disposal != nullptr ? *disposal : deletion);
     walker.WalkFolder(Walk::DataFolder, data);
 
     // Only a real folder is walked, as it is when the walk begins, and it is

@@ -86,7 +86,9 @@ enum class Reason {
     LoadedRegister,
 };
 
-enum class Outcome { NotAttempted, Deleted, Failed };
+// Failed: the entry is still in place (a move that failed too); Moved: set
+// aside by a Disposal other than the default, gone from the data folder.
+enum class Outcome { NotAttempted, Deleted, Failed, Moved };
 
 // One entry of a walk, as the walk handled it.
 struct EntryReport {
@@ -147,6 +149,25 @@ class RunObserver {
     virtual void OnListingFailed(Walk walk, DWORD error) = 0;
 };
 
+// What a run does with each entry it removes. The walk hands it the entry as
+// reported so far (reason tells a file, a subfolder tree and a folder link
+// apart) and its exact path under the folder being walked; it returns
+// Deleted or Moved, or Failed with error set and the entry left in place.
+// The default deletes; another may move the entry elsewhere, as a link when
+// it is one, never entering it.
+class Disposal {
+  public:
+    virtual ~Disposal() = default;
+    virtual Outcome Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) = 0;
+};
+
+// Deletes: a file with its attributes cleared, a subfolder with all it holds,
+// a folder link as a link.
+class DeleteDisposal : public Disposal {
+  public:
+    Outcome Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) override;
+};
+
 // Both walks, without the question or the summary: the engine of the window's
 // command and of the console's preview and run. dataFolder is the data
 // folder's path. In Preview nothing on disk is changed; the counts are those
@@ -162,8 +183,12 @@ class RunObserver {
 // identity when the caller has it) and the file that the data folder's
 // "ORVW.AVS" names when the run starts. Only names that the file system
 // takes for "ORVW.AVS" are looked at; one whose file cannot be told is kept.
+//
+// disposal: what a Delete run does with each entry that goes (null: delete).
+// A moved entry counts as deleted, one that could not be moved as left.
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
-                         const std::optional<platform::FileIdentity>& loadedRegister = {});
+                         const std::optional<platform::FileIdentity>& loadedRegister = {},
+                         Disposal* disposal = nullptr);
 
 }  // namespace cleaning

@@ -89,6 +89,8 @@ constexpr OutcomeTexts kGoes{L"Raderas", L"Raderades"};
 constexpr OutcomeTexts kStays{L"Behålls", L"Behölls"};
 constexpr OutcomeTexts kLeftAlone{L"Lämnas kvar", L"Lämnades kvar"};
 constexpr const wchar_t* kFailed = L"Kunde inte raderas";
+// Set aside instead of deleted (a clean that moves); only ever in a clean.
+constexpr const wchar_t* kMoved = L"Flyttades";
 
 }  // namespace
 
@@ -153,13 +155,16 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
     if (entry.outcome == Outcome::Failed) {
         return kFailed;
     }
+    if (entry.outcome == Outcome::Moved) {
+        return kMoved;
+    }
     const OutcomeTexts& texts = IsLeftAlone(entry) ? kLeftAlone : entry.remove ? kGoes : kStays;
     return clean ? texts.clean : texts.preview;
 }
 
 size_t OutcomeWidth(RunMode mode) {
     const bool clean = mode == RunMode::Delete;
-    size_t width = clean ? std::wcslen(kFailed) : 0;
+    size_t width = clean ? std::max(std::wcslen(kFailed), std::wcslen(kMoved)) : 0;
     for (const OutcomeTexts& texts : {kGoes, kStays, kLeftAlone}) {
         width = std::max(width, std::wcslen(clean ? texts.clean : texts.preview));
     }

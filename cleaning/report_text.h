@@ -34,7 +34,7 @@ std::wstring ReasonText(const EntryReport& entry);
 const char* ReasonId(const EntryReport& entry);
 // What becomes of the entry in a preview ("Raderas", "Behålls", "Lämnas
 // kvar"), or what became of it in a clean ("Raderades", "Behölls", "Kunde
-// inte raderas", "Lämnades kvar").
+// inte raderas", "Lämnades kvar", "Flyttades" when set aside).
 const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode);
 // The width of the longest outcome text of the mode, so that a column of
 // them lines up.

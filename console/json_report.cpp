@@ -46,6 +46,8 @@ Json OutcomeId(cleaning::Outcome outcome) {
             return "deleted";
         case cleaning::Outcome::Failed:
             return "failed";
+        case cleaning::Outcome::Moved:
+            return "moved";
         case cleaning::Outcome::NotAttempted:
             break;
     }

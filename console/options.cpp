@@ -44,6 +44,36 @@ bool SplitAtClosingQuote(const std::wstring& value, std::wstring& folder,
     return true;
 }
 
+// The folder after a switch that takes one (name), with its closing quote
+// handled as for --data-folder; the swallowed words go back on the line.
+// False, with error set, when there is none or it was given before.
+bool TakeFolder(std::vector<std::wstring>& arguments, size_t& i, const std::wstring name,
+                std::optional<std::wstring>& target, std::wstring& error) {
+    const std::wstring missing = name + L" kräver en sökväg till en mapp.";
+    if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        error = missing;
+        return false;
+    }
+    if (target) {
+        error = name + L" får bara anges en gång.";
+        return false;
+    }
+    std::wstring folder;
+    std::vector<std::wstring> swallowed;
+    if (!SplitAtClosingQuote(arguments[++i], folder, swallowed)) {
+        error = L"Sökvägen efter " + name + L" innehåller ett citattecken (\"): " + arguments[i];
+        return false;
+    }
+    if (folder.empty()) {
+        error = missing;
+        return false;
+    }
+    target = folder;
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, swallowed.begin(),
+                     swallowed.end());
+    return true;
+}
+
 }  // namespace
 
 ParseResult ParseOptions(std::vector<std::wstring> arguments) {
@@ -61,29 +91,14 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             options.yes = true;
         } else if (argument == L"--json") {
             options.json = true;
-        } else if (argument == L"--data-folder") {
-            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-                result.error = L"--data-folder kräver en sökväg till en mapp.";
+        } else if (argument == L"--data-folder" || argument == L"--move-to" ||
+                   argument == L"--restore") {
+            std::optional<std::wstring>& target = argument == L"--data-folder" ? options.dataFolder
+                                                  : argument == L"--move-to"   ? options.moveTo
+                                                                               : options.restore;
+            if (!TakeFolder(arguments, i, argument, target, result.error)) {
                 return result;
             }
-            if (options.dataFolder) {
-                result.error = L"--data-folder får bara anges en gång.";
-                return result;
-            }
-            std::wstring folder;
-            std::vector<std::wstring> swallowed;
-            if (!SplitAtClosingQuote(arguments[++i], folder, swallowed)) {
-                result.error = L"Sökvägen efter --data-folder innehåller ett citattecken (\"): " +
-                               arguments[i];
-                return result;
-            }
-            if (folder.empty()) {
-                result.error = L"--data-folder kräver en sökväg till en mapp.";
-                return result;
-            }
-            options.dataFolder = folder;
-            arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                             swallowed.begin(), swallowed.end());
         } else {
             result.error = L"Okänt argument: " + argument;
             return result;
@@ -91,6 +106,11 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
     }
     if (options.yes && !options.clean) {
         result.error = L"--yes gäller bara tillsammans med --clean.";
+    } else if (options.moveTo && !options.clean) {
+        result.error = L"--move-to gäller bara tillsammans med --clean.";
+    } else if (options.restore &&
+               (options.clean || options.dataFolder || options.keep || options.json)) {
+        result.error = L"--restore går inte att kombinera med andra val än --help.";
     }
     return result;
 }
@@ -107,7 +127,9 @@ const wchar_t* HelpText() {
            L"varför, och rensar på begäran.\n"
            L"\n"
            L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
-           L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--yes] [--json]\n"
+           L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--move-to MAPP] [--yes]\n"
+           L"                      [--json]\n"
+           L"            ORVCleanC --restore MAPP\\Rensning_<datum>\n"
            L"\n"
            L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
            L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar varje\n"
@@ -121,14 +143,22 @@ const wchar_t* HelpText() {
            L"  --clean               Rensa på riktigt, med samma regler som ORVCleanP.\n"
            L"                        Visar först Datamappen och hur mycket som raderas,\n"
            L"                        och frågar sedan om du vill fortsätta.\n"
+           L"  --move-to MAPP        Flytta i stället för att radera (med --clean): allt\n"
+           L"                        som skulle raderas flyttas till en ny undermapp\n"
+           L"                        Rensning_<datum> i MAPP, med en förteckning. MAPP\n"
+           L"                        måste ligga utanför Datamappen.\n"
+           L"  --restore MAPP        Lägg tillbaka allt i en sådan undermapp. Det som har\n"
+           L"                        fått en ny fil eller mapp på sin gamla plats ligger\n"
+           L"                        kvar; ingenting skrivs över.\n"
            L"  --yes                 Fråga inte först (bara tillsammans med --clean).\n"
            L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript.\n"
            L"  --help                Visa den här texten.\n"
            L"\n"
            L"Slutstatus (ERRORLEVEL):\n"
-           L"  0  allt som skulle raderas raderades, eller förhandsvisningen gick bra\n"
-           L"  1  något som skulle raderas kunde inte raderas, eller en fil eller mapp\n"
-           L"     kunde inte läsas\n"
+           L"  0  allt som skulle raderas raderades (eller flyttades), allt lades\n"
+           L"     tillbaka, eller förhandsvisningen gick bra\n"
+           L"  1  något som skulle raderas kunde inte raderas, en fil eller mapp kunde\n"
+           L"     inte läsas, eller något kunde inte läggas tillbaka\n"
            L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n"
            L"  3  du svarade inte ja på frågan före rensningen; ingenting raderades\n";
 }

@@ -14,6 +14,8 @@ struct Options {
     bool yes = false;                        // --yes: no question first
     bool json = false;                       // --json
     bool help = false;                       // --help
+    std::optional<std::wstring> moveTo;      // --move-to FOLDER: set aside, with --clean
+    std::optional<std::wstring> restore;     // --restore FOLDER: put a set-aside back
 };
 
 // The options, or the reason the arguments are not understood (Swedish).

@@ -31,6 +31,8 @@ void Tally::OnEntry(const cleaning::EntryReport& entry) {
     totals_.rejected.Add(entry);
     if (entry.outcome == cleaning::Outcome::Deleted) {
         totals_.deleted.Add(entry);
+    } else if (entry.outcome == cleaning::Outcome::Moved) {
+        totals_.moved.Add(entry);
     } else if (entry.outcome == cleaning::Outcome::Failed) {
         totals_.notDeleted.Add(entry);
     }

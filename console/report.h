@@ -27,6 +27,7 @@ struct Amount {
 struct RunTotals {
     Amount rejected;    // what the rules reject: what a clean removes, or would
     Amount deleted;     // what a clean removed
+    Amount moved;       // what a clean that sets aside moved out of the data folder
     Amount notDeleted;  // rejected, and still there after a clean
     Amount leftAlone;   // left where it is without a judgement, such as an unreadable size
     // Walks that could not be entered or listed to their end; a BACKUP that

@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/report_text.h"
+#include "cleaning/run_log_store.h"
 #include "console/json_report.h"
 #include "console/options.h"
 #include "console/question.h"
+#include "console/set_aside_run.h"
 #include "console/startup.h"
 #include "console/streams.h"
 #include "console/text_report.h"
@@ -27,18 +30,39 @@ std::unique_ptr<Report> MakeReport(const Options& options) {
 // report, whose heading has named the folder already; otherwise the error
 // stream, with the folder named there.
 bool ConfirmClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
-                  const Options& options) {
+                  const Options& options, const cleaning::SetAsideFolder* setAside) {
     Tally preview;
     cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &preview,
                              data.registerFile);
     const bool onOutput = !options.json && OutputIsConsole();
-    const std::wstring plan = (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
-                              TotalsText(preview.Totals(), cleaning::RunMode::Preview) + L"\n";
+    const std::wstring plan =
+        (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
+        TotalsText(preview.Totals(), cleaning::RunMode::Preview) +
+        (setAside != nullptr ? L"Flyttas till: " + setAside->Path() + L"\n" : L"") + L"\n";
     if (AskToClean(plan, onOutput ? Out : Err)) {
         return true;
     }
     (onOutput ? Out : Err)(L"Avbrutet: ingenting raderades.\n");
     return false;
+}
+
+// Writes the manifest and says where the entries went: on the error stream
+// under --json, so that standard output stays one JSON document.
+bool FinishSetAside(cleaning::SetAsideFolder& folder, const Options& options) {
+    DWORD error = 0;
+    const bool written = folder.Finish(&error);
+    void (*write)(const std::wstring&) = options.json ? Err : Out;
+    if (folder.Contents().entries.empty()) {
+        write(L"Ingenting flyttades.\n");
+    } else {
+        write(L"Flyttat till: " + folder.Path() + L"\nÅterställ med: ORVCleanC --restore \"" +
+              folder.Path() + L"\"\n");
+    }
+    if (!written) {
+        Err(L"Förteckningen manifest.json kunde inte skrivas: " + cleaning::ErrorDetail(error) +
+            L"\nDet flyttade kan ändå återställas med --restore.\n");
+    }
+    return written;
 }
 
 }  // namespace
@@ -55,24 +79,43 @@ int Run(const std::vector<std::wstring>& arguments) {
         Out(HelpText());
         return kStatusDone;
     }
+    if (options.restore) {
+        return RunRestore(*options.restore);
+    }
     const DataFolder data = LoadDataFolder(options);
     if (!data.error.empty()) {
         Err(data.error + L"\n");
         return kStatusCannotStart;
     }
+    // Before anything is shown or asked: a folder that cannot take the
+    // entries stops the clean before it begins.
+    cleaning::SetAsideStart setAside;
+    if (options.moveTo) {
+        setAside = cleaning::StartSetAside(data.path, *options.moveTo, cleaning::LocalTimeNow());
+        if (!setAside.folder) {
+            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
+            return kStatusCannotStart;
+        }
+    }
     const cleaning::AccountIndex accounts(data.accounts);
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
-    if (options.clean && !options.yes && !ConfirmClean(data, accounts, options)) {
+    if (options.clean && !options.yes &&
+        !ConfirmClean(data, accounts, options, setAside.folder.get())) {
         return kStatusAnsweredNo;
     }
     Tally tally;
     Observers observers{&tally, report.get()};
+    std::unique_ptr<SetAsideDisposal> moving;
+    if (setAside.folder) {
+        moving = std::make_unique<SetAsideDisposal>(*setAside.folder);
+    }
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        &observers, data.registerFile);
+        &observers, data.registerFile, moving.get());
     report->End(data.path, counts, tally.Totals());
-    return tally.Totals().Failures() > 0 ? kStatusNotAllDone : kStatusDone;
+    const bool manifestWritten = !setAside.folder || FinishSetAside(*setAside.folder, options);
+    return tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
 }
 
 }  // namespace console

@@ -78,7 +78,10 @@ std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode) {
                      ? L" (som innehöll " +
                            cleaning::CountText(deleted.filesInFolders, L"fil", L"filer") + L")"
                      : L""));
-        rows.emplace_back(L"Sammanlagt", cleaning::SizeText(deleted.bytes));
+        if (!totals.moved.Empty()) {
+            rows.emplace_back(L"Flyttades undan", FilesAndFolders(totals.moved, L"innehöll"));
+        }
+        rows.emplace_back(L"Sammanlagt", cleaning::SizeText(deleted.bytes + totals.moved.bytes));
         if (!totals.notDeleted.Empty()) {
             rows.emplace_back(L"Kunde inte raderas", FilesAndFolders(totals.notDeleted, nullptr));
         }

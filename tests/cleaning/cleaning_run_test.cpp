@@ -520,6 +520,61 @@ TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
     }
 }
 
+// Records what the walk hands over and answers as scripted, touching nothing.
+class ScriptedDisposal : public cleaning::Disposal {
+  public:
+    cleaning::Outcome Dispose(const cleaning::EntryReport& entry, const std::wstring& path,
+                              DWORD& error) override {
+        const std::wstring name = cleaning::PathInDataFolder(entry);
+        handed.push_back(name);
+        // The path names the very entry: it is there, under its listed name.
+        EXPECT_TRUE(testsupport::Exists(path)) << testing::PrintToString(name);
+        EXPECT_EQ(path.substr(path.size() - entry.name.size()), entry.name);
+        if (name == failing) {
+            error = ERROR_SHARING_VIOLATION;
+            return cleaning::Outcome::Failed;
+        }
+        return cleaning::Outcome::Moved;
+    }
+    std::wstring failing;
+    Names handed;
+};
+
+TEST_F(CleaningRunTest, ADisposalIsHandedExactlyWhatTheRunWouldRemove) {
+    WriteBytes(Data(L"ORVW.AVS"), Register());
+    WriteBytes(Data(L"orvw.avs.jpg"), "x");
+    WriteBytes(Data(L"C7654321.DBF"), "x");
+    WriteBytes(Data(L"old\\a.jpg"), "x");
+    WriteBytes(Data(L"BACKUP\\stale.jpg"), "x");
+    WriteBytes(Data(L"BACKUP\\ORVW.AVS"), "x");
+    ASSERT_TRUE(testsupport::WriteFileUnix(data_, L"a:b.jpg", "junk"));
+    const Names before = TreeListing(data_);
+
+    Recorder preview;
+    cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Preview, &preview);
+    Names removed;
+    for (const cleaning::EntryReport& entry : preview.entries) {
+        if (entry.remove) removed.push_back(cleaning::PathInDataFolder(entry));
+    }
+
+    ScriptedDisposal disposal;
+    disposal.failing = L"C7654321.DBF";
+    Recorder run;
+    const RunCounts counts =
+        cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Delete, &run, {}, &disposal);
+    EXPECT_EQ(disposal.handed, removed);
+    EXPECT_EQ(removed, (Names{L"C7654321.DBF", L"old\\", L"orvw.avs.jpg", L"BACKUP\\stale.jpg"}));
+    EXPECT_EQ(TreeListing(data_), before);  // the walk itself deleted nothing
+    EXPECT_EQ(run.Find(L"old\\")->outcome, cleaning::Outcome::Moved);
+    const cleaning::EntryReport* failed = run.Find(L"C7654321.DBF");
+    EXPECT_EQ(failed->outcome, cleaning::Outcome::Failed);
+    EXPECT_EQ(failed->error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(counts.FilesDeleted, 2);  // moved files count as gone
+    EXPECT_EQ(counts.FoldersDeleted, 1);
+    EXPECT_EQ(counts.EntriesLeft, 2);  // the failed one and a:b.jpg
+    EXPECT_EQ(counts.FirstLeft, (Names{L"a:b.jpg", L"C7654321.DBF"}));
+}
+
 TEST(SummaryText, AddsALineForWhatStayedAndForAnIncompleteWalk) {
     const std::wstring counts = cleaning::SummaryText({3, 1});
     struct Case {

@@ -749,12 +749,145 @@ TEST_F(ConsoleTest, QuotedDataFolderWithClosingBackslashOnARealCommandLine) {
     }
 }
 
+// --clean --move-to and --restore, through the real program on real folders.
+class MoveToTest : public ConsoleTest {
+  protected:
+    // The one dated folder a clean made in undan_, or empty.
+    std::wstring DatedFolder() const {
+        std::wstring found;
+        for (const std::wstring& entry : TreeListing(undan_)) {
+            if (entry.find(L'\\') == entry.size() - 1) {
+                EXPECT_TRUE(found.empty()) << "a second dated folder";
+                found = undan_ + L"\\" + entry.substr(0, entry.size() - 1);
+            }
+        }
+        return found;
+    }
+    Result MoveClean() {
+        return RunConsole({L"--json", L"--clean", L"--yes", L"--move-to", undan_});
+    }
+
+    const std::wstring undan_ = root_ / L"Undan";
+};
+
+// A preview's path ("old\", "BACKUP\stale.jpg") as its place in the
+// set-aside folder ("Datamapp\old", "BACKUP\stale.jpg").
+std::set<std::string> Places(const std::set<std::string>& previewPaths) {
+    std::set<std::string> places;
+    for (std::string path : previewPaths) {
+        if (path.back() == '\\') path.pop_back();
+        places.insert(path.rfind("BACKUP\\", 0) == 0 ? path : "Datamapp\\" + path);
+    }
+    return places;
+}
+
+TEST_F(MoveToTest, MovesWhatThePreviewListedAndRestoreGivesTheSameTreeBack) {
+    MixedTree();  // with a read-only hidden file, subfolders, both walks
+    WriteBytes(Data(L"deep\\er\\f.DAT"), "x");
+    SetFileAttributesW(Data(L"deep\\er").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    const auto before = Contents(data_);
+
+    const Result preview = RunConsole({L"--json"});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err;
+    const Result clean = MoveClean();
+    ASSERT_EQ(clean.exitCode, 0) << clean.err;
+
+    const std::set<std::string> listed = Paths(json::parse(preview.out), "action", "delete");
+    EXPECT_EQ(listed.size(), 9u);
+    EXPECT_EQ(Paths(json::parse(clean.out), "outcome", "moved"), listed);
+    const std::wstring dated = DatedFolder();
+    ASSERT_FALSE(dated.empty());
+    std::set<std::string> manifested;
+    const json manifest = json::parse(testsupport::ReadAllBytes(dated + L"\\manifest.json"));
+    for (const json& entry : manifest["entries"]) {
+        manifested.insert(entry["place"].get<std::string>());
+    }
+    EXPECT_EQ(manifested, Places(listed));
+    EXPECT_EQ(TreeListing(data_).size(), 9u);  // what a clean that deletes leaves
+    ExpectContains(clean.err, {"Flyttat till: ", "ORVCleanC --restore"});
+
+    const Result restore = RunConsole({L"--restore", dated});
+    EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
+    ExpectContains(restore.out, {"Återställdes", "photo.jpg\n", "Kvar i mappen: 0\n"});
+    EXPECT_EQ(Contents(data_), before);
+    EXPECT_FALSE(testsupport::Exists(dated));
+}
+
+TEST_F(MoveToTest, TheCleanSaysWhereToAndAMovedEntryReadsMoved) {
+    MixedTree();
+    const Result answeredNo = RunConsole({L"--clean", L"--move-to", undan_}, "nej\n");
+    EXPECT_EQ(answeredNo.exitCode, 3);
+    // The question goes to the error stream when the output is no console.
+    ExpectContains(answeredNo.err, {"Flyttas till: ", Utf8(undan_ + L"\\Rensning_").c_str()});
+    EXPECT_TRUE(DatedFolder().empty()) << "a cleaning that did not happen leaves no folder";
+
+    const Result clean = RunConsole({L"--clean", L"--move-to", undan_}, "ja\n");
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    ExpectContains(clean.out, {"Flyttades           photo.jpg (5 byte): ",
+                               "Flyttades undan: 6 filer och 2 mappar (som innehöll 3 filer)\n",
+                               "Flyttat till: "});
+}
+
+TEST_F(MoveToTest, RestoreNeverOverwritesAnEntryThatCameBack) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    WriteBytes(Data(L"MWN.POS"), "new");  // made again after the clean
+    WriteBytes(Data(L"old\\new.txt"), "new");
+
+    const Result restore = RunConsole({L"--restore", dated});
+    EXPECT_EQ(restore.exitCode, 1) << restore.err;
+    ExpectContains(restore.out, {"Finns redan", "MWN.POS: ligger kvar i ", "Kvar i mappen: 2\n"});
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"MWN.POS")), "new");
+    EXPECT_EQ(testsupport::ReadAllBytes(dated + L"\\Datamapp\\MWN.POS"), "12345");
+    EXPECT_FALSE(testsupport::Exists(Data(L"old\\c.dat")));
+    EXPECT_TRUE(testsupport::Exists(dated + L"\\Datamapp\\old\\c.dat"));
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"photo.jpg")), "12345");  // the rest is back
+}
+
+TEST_F(MoveToTest, AnEntryThatCannotBeMovedStaysAndCountsAsNotDeleted) {
+    MixedTree();
+    testsupport::HeldOpenFile held(Data(L"MWN.POS"));  // a real second process
+    ASSERT_TRUE(held.Holding());
+    const Result clean = RunConsole({L"--clean", L"--yes", L"--move-to", undan_});
+    EXPECT_EQ(clean.exitCode, 1) << clean.err;
+    ExpectContains(clean.out, {"Kunde inte raderas  MWN.POS (5 byte): ",
+                               "Flyttades           photo.jpg", "Kunde inte raderas: 1 fil\n"});
+    EXPECT_TRUE(testsupport::Exists(Data(L"MWN.POS")));
+    const std::wstring dated = DatedFolder();
+    EXPECT_FALSE(testsupport::Exists(dated + L"\\Datamapp\\MWN.POS"));
+    EXPECT_EQ(testsupport::ReadAllBytes(dated + L"\\manifest.json").find("MWN.POS"),
+              std::string::npos);
+}
+
+TEST_F(MoveToTest, AFolderThatCannotTakeTheEntriesStopsTheCleanBeforeAnything) {
+    MixedTree();
+    WriteBytes(root_ / L"afile", "x");
+    const auto before = Contents(data_);
+    struct Case {
+        std::wstring folder;
+        const char* message;
+    } cases[] = {
+        {Data(L"Undan"), "ligger i Datamappen"},
+        {Data(L"BACKUP\\Undan"), "ligger i Datamappen"},
+        {data_, "ligger i Datamappen"},
+        {root_ / L"afile\\Undan", "kunde inte skapas"},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunConsole({L"--clean", L"--yes", L"--move-to", c.folder});
+        EXPECT_EQ(result.exitCode, 2) << Utf8(c.folder);
+        ExpectContains(result.err, {c.message});
+        EXPECT_EQ(Contents(data_), before) << Utf8(c.folder);
+    }
+}
+
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     const Result result = RunConsole({L"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* text :
          {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean", "--yes", "--json",
-          "Slutstatus (ERRORLEVEL):\n  0  ", "\n  1  ", "\n  2  ", "\n  3  du svarade inte ja"}) {
+          "--move-to MAPP", "--restore MAPP", "Slutstatus (ERRORLEVEL):\n  0  ", "\n  1  ",
+          "\n  2  ", "\n  3  du svarade inte ja"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
 }

@@ -26,6 +26,8 @@ std::wstring Describe(const ParseResult& result) {
         if (on) text += std::wstring(name) + L" ";
     }
     if (o.dataFolder) text += L"folder=" + *o.dataFolder;
+    if (o.moveTo) text += L"move-to=" + *o.moveTo;
+    if (o.restore) text += L"restore=" + *o.restore;
     return text;
 }
 
@@ -46,6 +48,14 @@ TEST(ParseOptions, Table) {
         {{L"--data-folder", L"a", L"--data-folder", L"b"}, L"error"},
         {{L"--Clean"}, L"error"},  // options are exact
         {{L"C:\\Data"}, L"error"},
+        {{L"--clean", L"--move-to", L"D:\\Undan"}, L"clean move-to=D:\\Undan"},
+        {{L"--move-to", L"D:\\Undan"}, L"error"},  // only with --clean
+        {{L"--clean", L"--move-to"}, L"error"},    // no path
+        {{L"--clean", L"--move-to", L"D:\\U\" --yes"}, L"clean yes move-to=D:\\U"},
+        {{L"--restore", L"D:\\Undan\\Rensning_x"}, L"restore=D:\\Undan\\Rensning_x"},
+        {{L"--restore"}, L"error"},
+        {{L"--restore", L"D:\\U", L"--clean"}, L"error"},  // one or the other
+        {{L"--restore", L"D:\\U", L"--data-folder", L"C:\\D"}, L"error"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Describe(ParseOptions(c.arguments)), c.options)

@@ -1,0 +1,35 @@
+// The console's undo: a clean that moves what it would delete into a dated
+// folder of the user's choice (--clean --move-to), and the way back
+// (--restore). The walk and the set-aside folder do not know each other; the
+// disposal here joins them.
+#pragma once
+
+#include <string>
+
+#include "cleaning/cleaning_run.h"
+#include "cleaning/set_aside.h"
+
+namespace console {
+
+// Hands each entry the walk removes to the set-aside folder instead of
+// deleting it. A move that fails leaves the entry where it was: Failed.
+class SetAsideDisposal : public cleaning::Disposal {
+  public:
+    explicit SetAsideDisposal(cleaning::SetAsideFolder& folder) : folder_(folder) {}
+    cleaning::Outcome Dispose(const cleaning::EntryReport& entry, const std::wstring& path,
+                              DWORD& error) override;
+
+  private:
+    cleaning::SetAsideFolder& folder_;
+};
+
+// Why the --move-to folder cannot take the clean's entries, in Swedish;
+// empty when start has its folder.
+std::wstring SetAsideStartError(const cleaning::SetAsideStart& start,
+                                const std::wstring& dataFolder, const std::wstring& folder);
+
+// --restore FOLDER: puts back what a clean moved there, reports each entry;
+// returns the exit status.
+int RunRestore(const std::wstring& setAsideFolder);
+
+}  // namespace console
