@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/run_log.h"
 #include "host/installation.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -159,5 +160,8 @@ void TForm1::CleanDataFolder() {
         return;
     }
     FormDialogs dialogs(Handle());
-    cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs, registerFile_);
+    // The log is a record only: whether it could be written changes neither
+    // the run nor what the window says.
+    cleaning::RunLog log(L"ORVCleanP", platform::ToWideText(DataFolder));
+    cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs, registerFile_, &log);
 }
