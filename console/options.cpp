@@ -61,6 +61,8 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             options.yes = true;
         } else if (argument == L"--json") {
             options.json = true;
+        } else if (argument == L"--logs") {
+            options.logs = true;
         } else if (argument == L"--data-folder") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 result.error = L"--data-folder kräver en sökväg till en mapp.";
@@ -108,6 +110,7 @@ const wchar_t* HelpText() {
            L"\n"
            L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
            L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--yes] [--json]\n"
+           L"            ORVCleanC --logs\n"
            L"\n"
            L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
            L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar varje\n"
@@ -123,6 +126,9 @@ const wchar_t* HelpText() {
            L"                        och frågar sedan om du vill fortsätta.\n"
            L"  --yes                 Fråga inte först (bara tillsammans med --clean).\n"
            L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript.\n"
+           L"  --logs                Visa loggarna över tidigare rensningar, nyaste först.\n"
+           L"                        Varje rensning skriver en logg i\n"
+           L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
            L"  --help                Visa den här texten.\n"
            L"\n"
            L"Slutstatus (ERRORLEVEL):\n"

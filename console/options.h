@@ -14,6 +14,7 @@ struct Options {
     bool yes = false;                        // --yes: no question first
     bool json = false;                       // --json
     bool help = false;                       // --help
+    bool logs = false;                       // --logs: list the cleaning logs
 };
 
 // The options, or the reason the arguments are not understood (Swedish).

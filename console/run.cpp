@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/run_log.h"
 #include "console/json_report.h"
+#include "console/logs.h"
 #include "console/options.h"
 #include "console/question.h"
 #include "console/startup.h"
@@ -53,6 +55,9 @@ int Run(const std::vector<std::wstring>& arguments) {
         Out(HelpText());
         return kStatusDone;
     }
+    if (options.logs) {
+        return ListLogs();
+    }
     const DataFolder data = LoadDataFolder(options);
     if (!data.error.empty()) {
         Err(data.error + L"\n");
@@ -65,11 +70,18 @@ int Run(const std::vector<std::wstring>& arguments) {
         return kStatusAnsweredNo;
     }
     Tally tally;
+    // Only a clean is logged; a preview changes nothing to record.
+    cleaning::RunLog log(L"ORVCleanC", data.path);
     Observers observers{&tally, report.get()};
+    Observers cleanObservers{&tally, report.get(), &log};
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        &observers);
+        options.clean ? &cleanObservers : &observers);
     report->End(data.path, counts, tally.Totals());
+    if (options.clean) {
+        log.OnRunEnd(counts);
+        SayWhereTheLogIs(log.Written(), options.json);
+    }
     return tally.Totals().Failures() > 0 ? kStatusNotAllDone : kStatusDone;
 }
 
