@@ -65,6 +65,17 @@ class CleaningCommandTest : public testing::Test {
         return testdriver::WaitForDialog(program.ProcessId());
     }
 
+    // Starts a cleaning, answers Yes, and returns the summary box.
+    HWND CleanWithYes(RunningProgram& program) {
+        HWND box = StartCleaning(program);
+        if (box == nullptr) {
+            return nullptr;
+        }
+        testdriver::ClickButton(box, L"&Yes");
+        EXPECT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+        return testdriver::WaitForDialog(program.ProcessId());
+    }
+
     OrvantaInstallation installation_;
 };
 
@@ -103,12 +114,7 @@ TEST_F(CleaningCommandTest, AnythingButYesTouchesNothing) {
 
 TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) {
     RunningProgram program;
-    HWND box = StartCleaning(program);
-    ASSERT_NE(box, nullptr);
-    testdriver::ClickButton(box, L"&Yes");
-    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
-
-    HWND summary = testdriver::WaitForDialog(program.ProcessId());
+    HWND summary = CleanWithYes(program);
     ASSERT_NE(summary, nullptr);
     testdriver::DialogContent content = testdriver::ReadDialog(summary);
     EXPECT_EQ(content.title, L"Confirm");
@@ -154,11 +160,7 @@ TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) 
 TEST_F(CleaningCommandTest, ALogThatCannotBeWrittenChangesNothingTheWindowSays) {
     testsupport::WriteBytes(installation_.Root() + L"\\Local\\ORVClean", "a file, not a folder");
     RunningProgram program;
-    HWND box = StartCleaning(program);
-    ASSERT_NE(box, nullptr);
-    testdriver::ClickButton(box, L"&Yes");
-    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
-    HWND summary = testdriver::WaitForDialog(program.ProcessId());
+    HWND summary = CleanWithYes(program);
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(testdriver::ReadDialog(summary).text, Summary(6, 2));
     testdriver::ClickButton(summary, L"OK");
