@@ -1,11 +1,15 @@
 #include "app/main_form.h"
 
+#include <optional>
+
 #include "cleaning/cleaning_run.h"
+#include "cleaning/run_log.h"
 #include "host/installation.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "ui/application.h"
 #include "ui/message_dialog.h"
+#include "ui/wait_cursor.h"
 
 TForm1* Form1 = nullptr;
 
@@ -28,19 +32,28 @@ constexpr COLORREF kNavy = RGB(0, 0, 128);
 ui::Font FormFont() { return ui::MakeFont(L"Segoe UI", 12, false, ANSI_CHARSET); }
 
 // The cleaning run's question and summary, as the form's message dialogs.
+// Between them the walks run without handling messages: the wait cursor
+// shows that the window is busy, from the answer Yes until the summary (or
+// until the run ends some other way).
 class FormDialogs : public cleaning::RunDialogs {
   public:
     explicit FormDialogs(HWND owner) : owner_(owner) {}
     int AskToProceed(const std::wstring& text) override {
-        return ui::MessageDlg(owner_, text, ui::DialogType::Warning,
-                              ui::kButtonYes | ui::kButtonNo);
+        const int answer =
+            ui::MessageDlg(owner_, text, ui::DialogType::Warning, ui::kButtonYes | ui::kButtonNo);
+        if (answer == cleaning::kAnswerYes) {
+            busy_.emplace();
+        }
+        return answer;
     }
     void ShowSummary(const std::wstring& text) override {
+        busy_.reset();
         ui::MessageDlg(owner_, text, ui::DialogType::Confirmation, ui::kButtonOk);
     }
 
   private:
     HWND owner_;
+    std::optional<ui::WaitCursor> busy_;
 };
 
 }  // namespace
@@ -159,5 +172,8 @@ void TForm1::CleanDataFolder() {
         return;
     }
     FormDialogs dialogs(Handle());
-    cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs, registerFile_);
+    // The log is a record only: whether it could be written changes neither
+    // the run nor what the window says.
+    cleaning::RunLog log(L"ORVCleanP", platform::ToWideText(DataFolder));
+    cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs, registerFile_, &log);
 }

@@ -372,13 +372,17 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
 
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
-                          const std::optional<platform::FileIdentity>& loadedRegister) {
+                          const std::optional<platform::FileIdentity>& loadedRegister,
+                          RunObserver* observer) {
     platform::SimpleBeep();
     if (dialogs.AskToProceed(kWarningText) != kAnswerYes) {
         return {};
     }
     const RunCounts counts = WalkDataFolder(platform::ToWideText(dataFolder), accounts,
-                                            RunMode::Delete, nullptr, loadedRegister);
+                                            RunMode::Delete, observer, loadedRegister);
+    if (observer != nullptr) {
+        observer->OnRunEnd(counts);
+    }
     platform::SimpleBeep();
     dialogs.ShowSummary(SummaryText(counts));
     return counts;

@@ -33,6 +33,8 @@ class RunDialogs {
     virtual void ShowSummary(const std::wstring& text) = 0;
 };
 
+class RunObserver;
+
 extern const wchar_t kWarningText[];
 
 // How many entries the summary names of those that stayed.
@@ -58,10 +60,12 @@ std::wstring SummaryText(const RunCounts& counts);
 // The whole command: the question, both walks, the summary. dataFolder is
 // ANSI text ending with its backslash. loadedRegister: the identity of the
 // account register that was loaded (see WalkDataFolder). Returns the counts
-// (zero when the answer was not Yes).
+// (zero when the answer was not Yes). observer, when given, is told about
+// the walks and their end, and only when the answer was Yes.
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
-                          const std::optional<platform::FileIdentity>& loadedRegister = {});
+                          const std::optional<platform::FileIdentity>& loadedRegister = {},
+                          RunObserver* observer = nullptr);
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };
@@ -147,6 +151,10 @@ class RunObserver {
     virtual void OnEntry(const EntryReport& entry) = 0;
     // A listing that failed before its normal end; the rest of that walk is not seen.
     virtual void OnListingFailed(Walk walk, DWORD error) = 0;
+    // After both walks of a cleaning, with its counts, before its summary is
+    // shown. Told by CleanDataFolder; a caller of WalkDataFolder tells it
+    // itself when it wants it.
+    virtual void OnRunEnd(const RunCounts& /*counts*/) {}
 };
 
 // What a run does with each entry it removes. The walk hands it the entry as

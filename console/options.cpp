@@ -91,6 +91,8 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             options.yes = true;
         } else if (argument == L"--json") {
             options.json = true;
+        } else if (argument == L"--logs") {
+            options.logs = true;
         } else if (argument == L"--data-folder" || argument == L"--move-to" ||
                    argument == L"--restore") {
             std::optional<std::wstring>& target = argument == L"--data-folder" ? options.dataFolder
@@ -130,6 +132,7 @@ const wchar_t* HelpText() {
            L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--move-to MAPP] [--yes]\n"
            L"                      [--json]\n"
            L"            ORVCleanC --restore MAPP\\Rensning_<datum>\n"
+           L"            ORVCleanC --logs\n"
            L"\n"
            L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
            L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar varje\n"
@@ -152,6 +155,9 @@ const wchar_t* HelpText() {
            L"                        kvar; ingenting skrivs över.\n"
            L"  --yes                 Fråga inte först (bara tillsammans med --clean).\n"
            L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript.\n"
+           L"  --logs                Visa loggarna över tidigare rensningar, nyaste först.\n"
+           L"                        Varje rensning skriver en logg i\n"
+           L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
            L"  --help                Visa den här texten.\n"
            L"\n"
            L"Slutstatus (ERRORLEVEL):\n"

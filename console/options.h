@@ -16,6 +16,7 @@ struct Options {
     bool help = false;                       // --help
     std::optional<std::wstring> moveTo;      // --move-to FOLDER: set aside, with --clean
     std::optional<std::wstring> restore;     // --restore FOLDER: put a set-aside back
+    bool logs = false;                       // --logs: list the cleaning logs
 };
 
 // The options, or the reason the arguments are not understood (Swedish).

@@ -4,8 +4,10 @@
 
 #include "cleaning/cleaning_run.h"
 #include "cleaning/report_text.h"
+#include "cleaning/run_log.h"
 #include "cleaning/run_log_store.h"
 #include "console/json_report.h"
+#include "console/logs.h"
 #include "console/options.h"
 #include "console/question.h"
 #include "console/set_aside_run.h"
@@ -82,6 +84,9 @@ int Run(const std::vector<std::wstring>& arguments) {
     if (options.restore) {
         return RunRestore(*options.restore);
     }
+    if (options.logs) {
+        return ListLogs();
+    }
     const DataFolder data = LoadDataFolder(options);
     if (!data.error.empty()) {
         Err(data.error + L"\n");
@@ -105,16 +110,23 @@ int Run(const std::vector<std::wstring>& arguments) {
         return kStatusAnsweredNo;
     }
     Tally tally;
+    // Only a clean is logged; a preview changes nothing to record.
+    cleaning::RunLog log(L"ORVCleanC", data.path);
     Observers observers{&tally, report.get()};
     std::unique_ptr<SetAsideDisposal> moving;
     if (setAside.folder) {
         moving = std::make_unique<SetAsideDisposal>(*setAside.folder);
     }
+    Observers cleanObservers{&tally, report.get(), &log};
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        &observers, data.registerFile, moving.get());
+        options.clean ? &cleanObservers : &observers, data.registerFile, moving.get());
     report->End(data.path, counts, tally.Totals());
     const bool manifestWritten = !setAside.folder || FinishSetAside(*setAside.folder, options);
+    if (options.clean) {
+        log.OnRunEnd(counts);
+        SayWhereTheLogIs(log.Written(), options.json);
+    }
     return tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
 }
 

@@ -74,8 +74,14 @@ class LabeledEdit : public Control {
     // stands above the edit, its bottom kLabelSpacing pixels above the edit's top.
     void Create(Form& parent, const RECT& bounds, Font font, bool readOnly,
                 const std::wstring& labelText, Font labelFont, COLORREF labelColour);
+    // A text wider than the edit is also shown whole in a tool tip when the
+    // mouse rests on the edit; one that fits has none.
+    void SetText(const std::wstring& text) override;
 
     Label EditLabel;
+
+  private:
+    HWND tip_ = nullptr;  // owned by the form's window, and destroyed with it
 };
 
 // A list of same-sized pictures cut from one bitmap resource, left to right.

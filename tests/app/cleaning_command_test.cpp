@@ -45,6 +45,11 @@ class CleaningCommandTest : public testing::Test {
                            FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     }
 
+    // The logs the program wrote, under the LOCALAPPDATA it inherited.
+    std::vector<std::wstring> Logs() const {
+        return testsupport::TreeListing(installation_.Root() + L"\\Local\\ORVClean");
+    }
+
     std::vector<std::wstring> Listing() const {
         return testsupport::TreeListing(
             installation_.DataFolder().substr(0, installation_.DataFolder().size() - 1));
@@ -57,6 +62,17 @@ class CleaningCommandTest : public testing::Test {
             return nullptr;
         }
         testdriver::ClickToolbarButton(apptest::ToolbarOf(window), 2);
+        return testdriver::WaitForDialog(program.ProcessId());
+    }
+
+    // Starts a cleaning, answers Yes, and returns the summary box.
+    HWND CleanWithYes(RunningProgram& program) {
+        HWND box = StartCleaning(program);
+        if (box == nullptr) {
+            return nullptr;
+        }
+        testdriver::ClickButton(box, L"&Yes");
+        EXPECT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
         return testdriver::WaitForDialog(program.ProcessId());
     }
 
@@ -90,17 +106,15 @@ TEST_F(CleaningCommandTest, AnythingButYesTouchesNothing) {
         EXPECT_TRUE(program.Running());
         EXPECT_TRUE(program.MainWindowVisible());
         EXPECT_EQ(Listing(), before);
+        EXPECT_EQ(GetFileAttributesW((installation_.Root() + L"\\Local\\ORVClean").c_str()),
+                  INVALID_FILE_ATTRIBUTES)
+            << "no cleaning, no log";
     }
 }
 
 TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) {
     RunningProgram program;
-    HWND box = StartCleaning(program);
-    ASSERT_NE(box, nullptr);
-    testdriver::ClickButton(box, L"&Yes");
-    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
-
-    HWND summary = testdriver::WaitForDialog(program.ProcessId());
+    HWND summary = CleanWithYes(program);
     ASSERT_NE(summary, nullptr);
     testdriver::DialogContent content = testdriver::ReadDialog(summary);
     EXPECT_EQ(content.title, L"Confirm");
@@ -131,6 +145,29 @@ TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) 
     testdriver::ClickButton(second, L"OK");
     EXPECT_TRUE(testsupport::WaitUntil([second] { return !IsWindow(second); }, 5000));
     EXPECT_TRUE(program.Running());
+
+    // One log for each cleaning, the first naming what it deleted.
+    const std::vector<std::wstring> logs = Logs();
+    ASSERT_EQ(logs.size(), 3u);  // Loggar\ and two logs
+    const std::string first =
+        testsupport::ReadAllBytes(installation_.Root() + L"\\Local\\ORVClean\\" + logs[1]);
+    EXPECT_NE(first.find("ORVCleanP 1.0.0.0\r\n"), std::string::npos);
+    EXPECT_NE(first.find("Raderades: photo.jpg ("), std::string::npos);
+    EXPECT_NE(first.find("Raderades: BACKUP\\arkiv\\ ("), std::string::npos);
+}
+
+// A log that cannot be written: the cleaning and its summary are as ever.
+TEST_F(CleaningCommandTest, ALogThatCannotBeWrittenChangesNothingTheWindowSays) {
+    testsupport::WriteBytes(installation_.Root() + L"\\Local\\ORVClean", "a file, not a folder");
+    RunningProgram program;
+    HWND summary = CleanWithYes(program);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(testdriver::ReadDialog(summary).text, Summary(6, 2));
+    testdriver::ClickButton(summary, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+    EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr) << "no other box";
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(Listing().size(), 8u);
 }
 
 }  // namespace

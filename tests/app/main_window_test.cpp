@@ -205,6 +205,42 @@ TEST_F(MainWindowTest, ToolTipsExplainTheCommands) {
     }
 }
 
+// The data folder's whole path shows on hover only when it does not fit the field.
+TEST(DataFolderFieldTest, AWholePathTooLongForTheFieldShowsOnHover) {
+    for (const wchar_t* name : {L"Data",
+                                L"Bjästa Åkeri AB med ett långt namn, Orvanta Data för "
+                                L"kassan i butiken på Storgatan"}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        OrvantaInstallation installation(name);
+        installation.WriteLocationFiles();
+        installation.WriteRegister({{"01234567", "09999999"}});
+        const bool tooLong = std::wstring(name).size() > 4;
+        RunningProgram program;
+        HWND window = program.WaitForMainWindow();
+        ASSERT_NE(window, nullptr);
+        HWND datamapp = FindChild(window, L"Edit");
+        ASSERT_NE(datamapp, nullptr);
+        RECT field{};
+        GetClientRect(datamapp, &field);
+        POINT onScreen{field.right / 2, field.bottom / 2};
+        ClientToScreen(datamapp, &onScreen);
+        SetCursorPos(onScreen.x, onScreen.y);
+        PostMessageW(datamapp, WM_MOUSEMOVE, 0, MAKELPARAM(field.right / 2, field.bottom / 2));
+        std::wstring shown;
+        testsupport::WaitUntil(
+            [&] {
+                for (HWND tip :
+                     testdriver::WindowsOfClass(program.ProcessId(), L"tooltips_class32")) {
+                    if (IsWindowVisible(tip)) shown = testdriver::WindowText(tip);
+                }
+                return !shown.empty();
+            },
+            tooLong ? 5000 : 1500);
+        EXPECT_EQ(shown, tooLong ? installation.DataFolder() : L"");
+        SetCursorPos(0, 0);
+    }
+}
+
 TEST_F(MainWindowTest, MaximisedWindowKeepsItsLayoutWithTheToolbarAlongTheBottom) {
     RunningProgram program;
     HWND window = program.WaitForMainWindow();

@@ -403,7 +403,9 @@ TEST_F(ConsoleTest, EveryColumnLinesUpInAPreviewAndAfterAClean) {
         }
         EXPECT_EQ(outcomes, c.outcomes);
         std::set<size_t> valueColumns;
-        for (auto line = secondGap + 1; line != lines.end(); ++line) {
+        // The totals end at the next empty line (a clean then says where its log is).
+        const auto totalsEnd = std::find(secondGap + 1, lines.end(), L"");
+        for (auto line = secondGap + 1; line != totalsEnd; ++line) {
             valueColumns.insert(line->find_first_not_of(L' ', line->find(L':') + 1));
         }
         EXPECT_EQ(valueColumns.size(), 1u) << result.out;
@@ -639,7 +641,8 @@ TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
     WriteBytes(Data(L"old\\a.dat"), "12345");
     const Result result = RunConsole({L"--clean", L"--json"}, "ja\n");
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, plan);
+    EXPECT_EQ(result.err.substr(0, plan.size()), plan);
+    ExpectContains(result.err.substr(plan.size()), {"Loggen över rensningen: "});
     EXPECT_EQ(json::parse(result.out)["foldersDeleted"], 1);
 }
 
@@ -890,6 +893,68 @@ TEST_F(ConsoleTest, HelpExplainsInSwedish) {
           "\n  2  ", "\n  3  du svarade inte ja"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each clean writes one log and says where; a preview writes none; --logs
+// lists them newest first and names the folder.
+TEST_F(ConsoleTest, EachCleanWritesALogThatLogsLists) {
+    MixedTree();
+    const std::wstring folder = root_ / L"Local\\ORVClean\\Loggar";
+    const Result none = RunConsole({L"--logs"});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    ExpectContains(none.out, {"Loggarna finns i ", "inga loggar"});
+
+    const Result preview = RunConsole({});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err;
+    EXPECT_EQ(preview.out.find("Loggen"), std::string::npos);
+    EXPECT_EQ(TreeListing(root_ / L"Local\\ORVClean"), std::vector<std::wstring>{});
+
+    const Result text = RunConsole({L"--clean", L"--yes"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::vector<std::wstring> logs = TreeListing(folder);
+    ASSERT_EQ(logs.size(), 1u);
+    ExpectContains(text.out,
+                   {("Loggen över rensningen: " + Utf8(folder + L"\\" + logs[0])).c_str()});
+    const std::string log = testsupport::ReadAllBytes(folder + L"\\" + logs[0]);
+    ExpectContains(
+        log, {"ORVCleanC 1.0.0.0\r\n", "Raderades: BACKUP\\sub\\ (", "Raderades: photo.jpg ("});
+
+    // With JSON the notice goes to the error stream: the document stays whole.
+    const Result withJson = RunConsole({L"--clean", L"--yes", L"--json"});
+    ASSERT_EQ(withJson.exitCode, 0) << withJson.err;
+    EXPECT_NO_THROW(json::parse(withJson.out));
+    ExpectContains(withJson.err, {"Loggen över rensningen: "});
+
+    const Result list = RunConsole({L"--logs"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    const std::vector<std::wstring> lines = Lines(list.out);
+    ASSERT_EQ(lines.size(), 4u) << list.out;
+    EXPECT_EQ(lines[0], L"Loggarna finns i " + folder);
+    std::vector<std::wstring> names = TreeListing(folder);
+    ASSERT_EQ(names.size(), 2u);
+    std::sort(names.rbegin(), names.rend());  // same second: the second has "_02"
+    for (size_t i = 0; i < 2; ++i) {
+        const std::wstring& name = names[i];
+        EXPECT_TRUE(lines[2 + i].starts_with(name + L"  " + name.substr(9, 10) + L" " +
+                                             name.substr(20, 2) + L":"))
+            << lines[2 + i];
+        EXPECT_TRUE(lines[2 + i].ends_with(L" byte") || lines[2 + i].ends_with(L" kB"))
+            << lines[2 + i];
+    }
+}
+
+// A log that cannot be written is said, and the clean and its status are as ever.
+TEST_F(ConsoleTest, ALogThatCannotBeWrittenLeavesTheCleanAsItWas) {
+    MixedTree();
+    WriteBytes(root_ / L"Local\\ORVClean", "a file where the folder would go");
+    const Result clean = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    ExpectContains(clean.out, {"Loggen över rensningen kunde inte skrivas: ", "Raderade filer:"});
+    EXPECT_EQ(TreeListing(data_).size(), 9u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/ui/window_driver.h"
 #include "ui/application.h"
 #include "ui/controls.h"
+#include "ui/wait_cursor.h"
 
 namespace {
 
@@ -58,6 +59,24 @@ TEST(FormTest, CommandsReachTheirButtonOnly) {
     EXPECT_EQ(clicks, 0);
     SendMessageW(form->Handle(), WM_COMMAND, form->button.CommandId, 0);
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The wait cursor is the thread's cursor while the guard lives, and the one
+// before it afterwards, whichever it was.
+TEST(WaitCursor, SetWhileItLivesAndPutBackAfter) {
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    for (const wchar_t* before : {IDC_ARROW, IDC_IBEAM}) {
+        SetCursor(LoadCursorW(nullptr, before));
+        {
+            ui::WaitCursor busy;
+            EXPECT_EQ(GetCursor(), wait);
+        }
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, before));
+    }
 }
 
 }  // namespace

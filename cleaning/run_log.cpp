@@ -1,0 +1,61 @@
+#include "cleaning/run_log.h"
+
+#include <utility>
+
+#include "cleaning/report_text.h"
+
+namespace cleaning {
+
+RunLog::RunLog(std::wstring program, std::wstring dataFolder, LocalTime when)
+    : program_(std::move(program)), dataFolder_(std::move(dataFolder)), when_(when) {}
+
+void RunLog::OnWalkStatus(Walk, const std::wstring& folder, WalkStatus status, DWORD error) {
+    walked_ = true;
+    if (status != WalkStatus::Walked) {
+        body_.push_back(WalkStatusText(folder, status, error));
+    }
+}
+
+void RunLog::OnEntry(const EntryReport& entry) {
+    if (!entry.remove && !IsLeftAlone(entry)) {
+        (entry.isFolder ? keptFolders_ : keptFiles_) += 1;
+        return;
+    }
+    // The failure is read now: it looks at what the removal left on disk.
+    std::wstring line = std::wstring(OutcomeText(entry, RunMode::Delete)) + L": " +
+                        EntryPath(entry) + L" (" + ReasonText(entry) + L")";
+    if (entry.outcome == Outcome::Failed) {
+        line += L"; " + FailureText(entry);
+    }
+    body_.push_back(std::move(line));
+}
+
+void RunLog::OnListingFailed(Walk walk, DWORD error) {
+    body_.push_back(ListingFailedText(walk, error));
+}
+
+std::vector<std::wstring> RunLog::Lines(const RunCounts& counts) const {
+    std::vector<std::wstring> lines{L"Rensning " + TimeText(when_),
+                                    program_ + L" " + kProgramVersion, L"Datamapp: " + dataFolder_,
+                                    L""};
+    lines.insert(lines.end(), body_.begin(), body_.end());
+    if (!body_.empty()) {
+        lines.emplace_back();
+    }
+    // Kept entries: only how many, in the words an entry line would use.
+    EntryReport kept;
+    lines.push_back(std::wstring(OutcomeText(kept, RunMode::Delete)) + L": " +
+                    CountText(keptFiles_, L"fil", L"filer") + L" och " +
+                    CountText(keptFolders_, L"mapp", L"mappar"));
+    lines.emplace_back();
+    lines.push_back(SummaryText(counts));
+    return lines;
+}
+
+void RunLog::OnRunEnd(const RunCounts& counts) {
+    if (walked_) {
+        written_ = WriteRunLog(Lines(counts), when_);
+    }
+}
+
+}  // namespace cleaning

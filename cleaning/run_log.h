@@ -1,0 +1,56 @@
+// The content of a cleaning's log, gathered from the run as it goes and
+// written once at its end through the log store. What a person asks after a
+// cleaning is "where did my file go?": so the log names every entry that was
+// deleted or that should have gone and stayed, with why and what became of
+// it, and every walk that could not be done in full. Entries that were kept
+// are only counted: they are still in the data folder for anyone to see, and
+// in a shop's data folder they are thousands of lines that would hide the
+// few that matter.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cleaning/cleaning_run.h"
+#include "cleaning/dated_names.h"
+#include "cleaning/run_log_store.h"
+
+namespace cleaning {
+
+// The version both programs carry in their version resource and their logs.
+inline constexpr wchar_t kProgramVersion[] = L"1.0.0.0";
+
+class RunLog : public RunObserver {
+  public:
+    // program: "ORVCleanP" or "ORVCleanC"; dataFolder as the run is given it.
+    RunLog(std::wstring program, std::wstring dataFolder, LocalTime when = LocalTimeNow());
+
+    void OnWalkStatus(Walk walk, const std::wstring& folder, WalkStatus status,
+                      DWORD error) override;
+    void OnEntry(const EntryReport& entry) override;
+    void OnListingFailed(Walk walk, DWORD error) override;
+    // After both walks: adds the totals and writes the log. Only a run
+    // whose walks began has anything to write; otherwise nothing is written.
+    void OnRunEnd(const RunCounts& counts) override;
+
+    // The whole log, ending with the totals of counts.
+    std::vector<std::wstring> Lines(const RunCounts& counts) const;
+    // What became of the write; written false (error 0) before the end or
+    // when the walks never began.
+    const RunLogWrite& Written() const { return written_; }
+
+  private:
+    std::wstring program_;
+    std::wstring dataFolder_;
+    LocalTime when_;
+    bool walked_ = false;
+    std::vector<std::wstring> body_;
+    std::int64_t keptFiles_ = 0;
+    std::int64_t keptFolders_ = 0;
+    RunLogWrite written_;
+};
+
+}  // namespace cleaning

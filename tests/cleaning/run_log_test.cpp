@@ -1,0 +1,143 @@
+#include "cleaning/run_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cleaning/utf8_text.h"
+#include "host/account_register.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+using testsupport::TempFolder;
+using testsupport::TreeListing;
+using testsupport::WriteBytes;
+using Names = std::vector<std::wstring>;
+
+class Answer : public cleaning::RunDialogs {
+  public:
+    explicit Answer(int answer) : answer_(answer) {}
+    int AskToProceed(const std::wstring&) override { return answer_; }
+    void ShowSummary(const std::wstring& text) override { summary = text; }
+    std::wstring summary;
+
+  private:
+    int answer_;
+};
+
+// A data folder (account 01234567) and a local application data folder of
+// the test's own; the current directory put back after each test.
+class RunLogContentTest : public testing::Test {
+  protected:
+    RunLogContentTest() : localAppData_(L"LOCALAPPDATA", appData_.Path().c_str()) {
+        WriteBytes(data_ + L"\\ORVW.AVS", "kept");
+        WriteBytes(data_ + L"\\C1234567.DBF", "kept");
+        WriteBytes(data_ + L"\\photo.jpg", "gone");
+        WriteBytes(data_ + L"\\held.jpg", "held");
+        WriteBytes(data_ + L"\\old\\x.jpg", "x");
+    }
+    ~RunLogContentTest() override { platform::SetCurrentFolder(oldCurrent_); }
+
+    cleaning::RunCounts Clean(cleaning::RunLog& log, Answer& dialogs) {
+        return cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {},
+                                         &log);
+    }
+    cleaning::RunLog NewLog() const {
+        return cleaning::RunLog(L"ORVCleanP", data_ + L"\\", {2024, 5, 7, 9, 3, 2});
+    }
+
+    const std::wstring oldCurrent_ = platform::CurrentFolder();
+    TempFolder root_;
+    const std::wstring data_ = root_ / L"Data";
+    TempFolder appData_;
+    testsupport::ScopedEnvironmentVariable localAppData_;
+    cleaning::AccountIndex accounts_{{host::AccountEntry{"01234567", "09999999"}}};
+};
+
+// The log's lines; an entry's reason and error are the shared report texts,
+// so entry lines are checked up to them.
+std::vector<std::wstring> LogLines(const std::wstring& path) {
+    const std::string bytes = testsupport::ReadAllBytes(path);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    const std::wstring text = cleaning::WideFromUtf8(bytes.substr(3)).value_or(L"?");
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos) {
+            ADD_FAILURE() << "a line without CR LF";
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
+    testsupport::HeldOpenFile held(data_ + L"\\held.jpg");
+    ASSERT_TRUE(held.Holding());
+    cleaning::RunLog log = NewLog();
+    Answer yes(cleaning::kAnswerYes);
+    const cleaning::RunCounts counts = Clean(log, yes);
+
+    ASSERT_TRUE(log.Written().written) << log.Written().error;
+    EXPECT_EQ(log.Written().path, appData_ / L"ORVClean\\Loggar\\Rensning_2024-05-07_09-03-02.log");
+    const std::vector<std::wstring> lines = LogLines(log.Written().path);
+    const std::vector<std::wstring> expected{
+        L"Rensning 2024-05-07 09:03:02",
+        L"ORVCleanP 1.0.0.0",
+        L"Datamapp: " + data_ + L"\\",
+        L"",
+        L"Kunde inte raderas: held.jpg (",  // ...); used by another process (32)
+        L"Raderades: old\\ (",
+        L"Raderades: photo.jpg (",
+        L"Mappen BACKUP finns inte; där finns inget att rensa.",
+        L"",
+        L"Behölls: 2 filer och 0 mappar",
+        L"",
+        L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta",
+        L"Antalet raderade filer: 1",
+        L"Antalet raderade mappar: 1",
+        L"1 fil eller mapp kunde inte raderas och finns kvar: held.jpg."};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (expected[i].ends_with(L" (")) {
+            EXPECT_TRUE(lines[i].starts_with(expected[i])) << lines[i];
+        } else {
+            EXPECT_EQ(lines[i], expected[i]);
+        }
+    }
+    EXPECT_NE(lines[4].find(L"(fel 32)"), std::wstring::npos) << "why it stayed";
+    EXPECT_EQ(yes.summary, cleaning::SummaryText(counts)) << "the summary is the window's own";
+}
+
+TEST_F(RunLogContentTest, NoCleaningNoLog) {
+    cleaning::RunLog log = NewLog();
+    Answer no(cleaning::kAnswerNo);
+    Clean(log, no);
+    EXPECT_FALSE(log.Written().written);
+    EXPECT_EQ(TreeListing(appData_.Path()), Names{});
+    EXPECT_EQ(TreeListing(data_).size(), 6u) << "nothing touched";
+}
+
+// A log that cannot be written: the cleaning goes on and says the same.
+TEST_F(RunLogContentTest, ALogThatCannotBeWrittenChangesNothingInTheCleaning) {
+    WriteBytes(appData_ / L"ORVClean", "a file where the folder would go");
+    cleaning::RunLog log = NewLog();
+    Answer yes(cleaning::kAnswerYes);
+    const cleaning::RunCounts counts = Clean(log, yes);
+
+    EXPECT_FALSE(log.Written().written);
+    EXPECT_NE(log.Written().error, 0u);
+    EXPECT_EQ(counts.FilesDeleted, 2);
+    EXPECT_EQ(counts.FoldersDeleted, 1);
+    EXPECT_EQ(TreeListing(data_), (Names{L"C1234567.DBF", L"ORVW.AVS"}));
+    EXPECT_EQ(yes.summary, cleaning::SummaryText(counts));
+    EXPECT_EQ(TreeListing(appData_.Path()), Names{L"ORVClean"});
+}
+
+}  // namespace
