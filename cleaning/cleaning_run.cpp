@@ -87,6 +87,7 @@ bool LookupFailedForAnotherReason(std::int64_t size, DWORD error) {
 }
 
 constexpr wchar_t kRegisterName[] = L"ORVW.AVS";
+constexpr std::wstring_view kBackupName = L"BACKUP";
 
 // The folder path with name appended, a backslash between them.
 std::wstring Below(const std::wstring& folder, const wchar_t* name) {
@@ -197,8 +198,11 @@ class Walker {
     }
 
     void HandleFolder(const platform::ListedEntry& entry, EntryReport& report) {
-        if (report.name == L"BACKUP") {
+        // The file system takes "Backup" for the BACKUP that the second walk
+        // enters: removing it here would take Orvanta's backups with it.
+        if (MatchesIgnoringCase(report.name, kBackupName)) {
             report.reason = Reason::Spared;
+            report.keptOnlyIgnoringCase = report.name != kBackupName;
             return;
         }
         const std::wstring path = platform::ExactPath(folder_, report.name);
@@ -227,6 +231,7 @@ class Walker {
         }
         const Verdict verdict = JudgeEntry(report.name, size, accounts_, platform::ToAnsiText);
         report.rule = verdict.rule;
+        report.keptOnlyIgnoringCase = verdict.keptOnlyIgnoringCase;
         if (verdict.decision == EntryDecision::Keep) {
             return;
         }
@@ -341,7 +346,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     const std::wstring data = platform::FullPath(dataFolder);
     // The host writes the data folder with its closing backslash; without
     // one, appending "BACKUP" would name a sibling outside the data folder.
-    const std::wstring backup = Below(data, L"BACKUP");
+    const std::wstring backup = Below(data, kBackupName.data());
     // What BACKUP is before anything changes: the first walk may delete a
     // file or link of that name, and a preview must tell what a run does.
     platform::PathKind backupKind = platform::KindOfPath(backup);

@@ -77,7 +77,7 @@ enum class Walk { DataFolder, Backup };
 enum class Reason {
     ByRule,            // a file, decided by the entry rules (see rule)
     SizeLookupFailed,  // a file whose size could not be looked up: left alone
-    Spared,            // the BACKUP subfolder: never removed
+    Spared,            // the BACKUP subfolder, in any case: never removed
     WholeFolder,       // any other subfolder: removed with all it holds
     FolderLink,        // a link to a folder: removed as a link, never entered
     // A name no Windows path can express (see platform::IsExpressibleName),
@@ -103,8 +103,12 @@ struct EntryReport {
     bool remove = false;  // the walk removes it (or would, in a preview)
     Reason reason = Reason::ByRule;
     Rule rule = Rule::EmptyOrMissing;  // with Reason::ByRule
-    std::int64_t bytes = 0;            // a file's size; for a subfolder, the bytes of its files
-    std::int64_t filesInside = 0;      // for a subfolder, the files in it at any depth
+    // Kept only because names are matched without regard to case, as the
+    // file system matches them: a kept name, extension or letter in another
+    // case, or a BACKUP folder spelled otherwise.
+    bool keptOnlyIgnoringCase = false;
+    std::int64_t bytes = 0;        // a file's size; for a subfolder, the bytes of its files
+    std::int64_t filesInside = 0;  // for a subfolder, the files in it at any depth
     Outcome outcome = Outcome::NotAttempted;
     DWORD error = 0;  // with Outcome::Failed, Reason::SizeLookupFailed or UnexpressibleName: the
                       // system's error code

@@ -35,11 +35,57 @@ constexpr std::size_t kEightCharacterBaseDotPosition = 9;
 // An account number's first character is never compared; the next seven are.
 constexpr std::size_t kComparedDigits = 7;
 
+// Upper case as the file system sees it, for the letters that can meet this
+// program's fixed names, which are plain ASCII: a-z, and the two letters
+// whose upper case is a plain Latin letter.
+constexpr wchar_t UpperWide(wchar_t c) {
+    if (c >= L'a' && c <= L'z') {
+        return static_cast<wchar_t>(c - L'a' + L'A');
+    }
+    if (c == 0x0131) {  // dotless i
+        return L'I';
+    }
+    if (c == 0x017F) {  // long s
+        return L'S';
+    }
+    return c;
+}
+
+// ANSI pieces meet only plain ASCII members; a byte of 0x80 or above is
+// compared as it is (a code page's own letters have no ASCII upper case).
+constexpr char UpperAnsi(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+template <typename Char>
+bool Same(std::basic_string_view<Char> a, std::basic_string_view<Char> b, NameMatching matching) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (matching == NameMatching::Exact) {
+        return a == b;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if constexpr (std::is_same_v<Char, wchar_t>) {
+            if (UpperWide(a[i]) != UpperWide(b[i])) {
+                return false;
+            }
+        } else {
+            if (UpperAnsi(a[i]) != UpperAnsi(b[i])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // One lookup for every list: names and ANSI pieces alike.
 template <typename Char, std::size_t N>
 bool IsListed(const std::basic_string_view<Char> (&list)[N],
-              std::type_identity_t<std::basic_string_view<Char>> piece) {
-    return std::find(std::begin(list), std::end(list), piece) != std::end(list);
+              std::type_identity_t<std::basic_string_view<Char>> piece, NameMatching matching) {
+    return std::any_of(std::begin(list), std::end(list), [&](std::basic_string_view<Char> member) {
+        return Same(member, piece, matching);
+    });
 }
 
 std::string ToAnsi(const AnsiConverter& toAnsi, std::wstring_view piece) {
@@ -90,17 +136,19 @@ int IsAllDigits(const char* text, int length) {
     return 1;
 }
 
-Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex& accounts,
-                   const AnsiConverter& toAnsi) {
+namespace {
+
+Verdict Judge(std::wstring_view name, std::int64_t size, const AccountIndex& accounts,
+              const AnsiConverter& toAnsi, NameMatching matching) {
     // An empty file is worth nothing, and a name whose size the lookup could
     // not find is no file to keep.
     if (size <= 0) {
         return {EntryDecision::Delete, Rule::EmptyOrMissing};
     }
-    if (IsListed(kKeptNames, name)) {
+    if (IsListed(kKeptNames, name, matching)) {
         return {EntryDecision::Keep, Rule::KeptName};
     }
-    if (IsListed(kDeletedNames, name)) {
+    if (IsListed(kDeletedNames, name, NameMatching::Exact)) {
         return {EntryDecision::Delete, Rule::DeletedName};
     }
 
@@ -108,10 +156,10 @@ Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex
     // counts as a DBF file, README as an AME file.
     const std::string extension =
         ToAnsi(toAnsi, name.substr(name.size() - std::min(name.size(), kExtensionLength)));
-    if (IsListed(KeptTextExtensions, extension)) {
+    if (IsListed(KeptTextExtensions, extension, matching)) {
         return {EntryDecision::Keep, Rule::KeptTextExtension};
     }
-    if (!IsListed(ManagedExtensions, extension)) {
+    if (!IsListed(ManagedExtensions, extension, matching)) {
         return {EntryDecision::Delete, Rule::UnmanagedExtension};
     }
 
@@ -119,15 +167,15 @@ Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex
     const std::size_t firstDotPosition = dot == std::wstring_view::npos ? 0 : dot + 1;
     const std::string baseName =
         dot == std::wstring_view::npos ? std::string() : ToAnsi(toAnsi, name.substr(0, dot));
-    if (IsListed(TestAccountNames, baseName)) {
+    if (IsListed(TestAccountNames, baseName, matching)) {
         return {EntryDecision::Delete, Rule::TestAccountName};
     }
-    if (IsListed(kKeptBaseNames, baseName)) {
+    if (IsListed(kKeptBaseNames, baseName, matching)) {
         return {EntryDecision::Keep, Rule::KeptBaseName};
     }
 
-    if (extension == kRegisterFileExtension) {
-        if (!IsListed(RegisterLetters, ToAnsi(toAnsi, name.substr(0, 1)))) {
+    if (Same(std::string_view(extension), kRegisterFileExtension, matching)) {
+        if (!IsListed(RegisterLetters, ToAnsi(toAnsi, name.substr(0, 1)), matching)) {
             return {EntryDecision::Delete, Rule::NotRegisterLetter};
         }
     } else {
@@ -151,6 +199,35 @@ Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex
         return {EntryDecision::Keep, Rule::AccountInRegister};
     }
     return {EntryDecision::Delete, Rule::NoAccountMatches};
+}
+
+}  // namespace
+
+Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex& accounts,
+                   const AnsiConverter& toAnsi, NameMatching matching) {
+    if (matching == NameMatching::Exact) {
+        return Judge(name, size, accounts, toAnsi, NameMatching::Exact);
+    }
+    // The dotless i and the long s are I and S to the file system, but the
+    // system's conversion makes them lower-case letters or none: the pieces
+    // are taken from the name with them upper-cased first.
+    std::wstring folded(name);
+    for (wchar_t& c : folded) {
+        if (c == 0x0131 || c == 0x017F) {
+            c = UpperWide(c);
+        }
+    }
+    Verdict verdict = Judge(folded, size, accounts, toAnsi, NameMatching::IgnoringCase);
+    if (verdict.decision == EntryDecision::Keep) {
+        verdict.keptOnlyIgnoringCase =
+            Judge(name, size, accounts, toAnsi, NameMatching::Exact).decision ==
+            EntryDecision::Delete;
+    }
+    return verdict;
+}
+
+bool MatchesIgnoringCase(std::wstring_view name, std::wstring_view fixedName) {
+    return Same(name, fixedName, NameMatching::IgnoringCase);
 }
 
 }  // namespace cleaning

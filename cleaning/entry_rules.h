@@ -36,7 +36,17 @@ enum class Rule {
 struct Verdict {
     EntryDecision decision;
     Rule rule;
+    // Kept only because names are matched without regard to case: compared
+    // exactly, character for character, the rules would delete the file.
+    bool keptOnlyIgnoringCase = false;
 };
+
+// How the rules compare a name and its pieces with their fixed names, lists
+// and letters. The file system ignores case, so "KONTAKT.DBF" or
+// "c2345678.dbf" is the very file that Orvanta opens as "Kontakt.DBF" or
+// "C2345678.DBF": a cleaning matches IgnoringCase. Exact is the plain reading
+// character for character, kept for comparison.
+enum class NameMatching { IgnoringCase, Exact };
 
 // UTF-16 code units to ANSI text, as WideCharToMultiByte(CP_ACP, 0, ...) does.
 using AnsiConverter = std::function<std::string(std::wstring_view)>;
@@ -55,14 +65,24 @@ class AccountIndex {
 };
 
 // name: the bare name as the listing gives it (UTF-16 code units); size in
-// bytes, -1 when the size lookup found nothing.
+// bytes, -1 when the size lookup found nothing. Ignoring case, a file is kept
+// whenever the exact reading keeps it, and keptOnlyIgnoringCase tells the
+// files that only the file system's view of case keeps.
 Verdict JudgeEntry(std::wstring_view name, std::int64_t size, const AccountIndex& accounts,
-                   const AnsiConverter& toAnsi);
+                   const AnsiConverter& toAnsi, NameMatching matching = NameMatching::IgnoringCase);
 
 inline EntryDecision ClassifyEntry(std::wstring_view name, std::int64_t size,
                                    const AccountIndex& accounts, const AnsiConverter& toAnsi) {
     return JudgeEntry(name, size, accounts, toAnsi).decision;
 }
+
+// Whether a name is one of this program's fixed names ("BACKUP", "ORVW.AVS",
+// all plain ASCII) to a file system that ignores case: ordinal, each code
+// unit upper-cased on its own without a locale, as Windows compares file
+// names. Besides a-z, the two letters whose upper case is a plain Latin
+// letter count: the dotless i (U+0131, upper case I) and the long s (U+017F,
+// upper case S). Needs no OS call, so the rules stay pure.
+bool MatchesIgnoringCase(std::wstring_view name, std::wstring_view fixedName);
 
 // 1 when length (negative: up to the NUL) is not 0 and each byte is 0-9.
 int IsAllDigits(const char* text, int length);

@@ -53,7 +53,8 @@ std::wstring RuleText(const EntryReport& entry) {
         case Rule::EmptyOrMissing:
             return entry.bytes == 0 ? L"tom fil" : L"filen fanns inte kvar när storleken lästes";
         case Rule::KeptName:
-            return entry.name == L"ORVW.AVS" ? L"Orvantas kontoregister" : L"Orvantas kontaktfil";
+            return MatchesIgnoringCase(entry.name, L"ORVW.AVS") ? L"Orvantas kontoregister"
+                                                                : L"Orvantas kontaktfil";
         case Rule::DeletedName:
             return L"MWN.POS används inte av Orvanta 8";
         case Rule::KeptTextExtension:
@@ -98,7 +99,9 @@ bool IsLeftAlone(const EntryReport& entry) {
     return entry.reason == Reason::SizeLookupFailed || entry.reason == Reason::UnexpressibleName;
 }
 
-std::wstring ReasonText(const EntryReport& entry) {
+namespace {
+
+std::wstring ReasonTextAsIs(const EntryReport& entry) {
     switch (entry.reason) {
         case Reason::ByRule:
             return RuleText(entry);
@@ -128,6 +131,17 @@ std::wstring ReasonText(const EntryReport& entry) {
             return L"kontoregistret som programmet läste in";
     }
     return L"";
+}
+
+}  // namespace
+
+std::wstring ReasonText(const EntryReport& entry) {
+    // A technician must be able to see that a name in another case was taken
+    // for the one Orvanta uses, and why the exact name would not have kept it.
+    return entry.keptOnlyIgnoringCase
+               ? ReasonTextAsIs(entry) +
+                     L" (samma namn för Windows, som inte skiljer på stora och små bokstäver)"
+               : ReasonTextAsIs(entry);
 }
 
 const char* ReasonId(const EntryReport& entry) {

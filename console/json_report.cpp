@@ -99,6 +99,7 @@ void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& 
             {"action", ActionId(e)},
             {"rule", cleaning::ReasonId(e)},
             {"reason", JsonText(cleaning::ReasonText(e))},
+            {"keptOnlyIgnoringCase", e.keptOnlyIgnoringCase},
             {"bytes", e.bytes},
             {"filesInside", e.filesInside},
             {"countsIncomplete", e.countsIncomplete},

@@ -1,6 +1,8 @@
 // libFuzzer target: any name and size through the entry rules, compared with
 // a literal reading of the rules that walks the register entry by entry.
-// Any difference in the decision or in the deciding rule is a finding.
+// Any difference in the decision or in the deciding rule is a finding, and so
+// is a file that the exact reading keeps and the cleaning's reading, which
+// ignores case, would delete.
 //
 // Input: the first byte picks the size class and the conversion; each further
 // byte below 0xF0 is the code unit of that value, 0xF0 to 0xFE pick one of a
@@ -72,9 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const cleaning::Verdict actual = cleaning::JudgeEntry(name, fileSize, index, toAnsi);
+    const cleaning::Verdict actual =
+        cleaning::JudgeEntry(name, fileSize, index, toAnsi, cleaning::NameMatching::Exact);
     const cleaning::Verdict expected = reference::Judge(name, fileSize, Register(), toAnsi);
     if (actual.decision != expected.decision || actual.rule != expected.rule) {
+        std::abort();
+    }
+    // A cleaning matches names as the file system does, ignoring case: it may
+    // keep more than the exact reading, never less, and says which files it
+    // keeps only for that.
+    const cleaning::Verdict ignoringCase = cleaning::JudgeEntry(name, fileSize, index, toAnsi);
+    const bool exactKeeps = actual.decision == cleaning::EntryDecision::Keep;
+    const bool keeps = ignoringCase.decision == cleaning::EntryDecision::Keep;
+    if ((exactKeeps && !keeps) || ignoringCase.keptOnlyIgnoringCase != (keeps && !exactKeeps)) {
         std::abort();
     }
     return 0;

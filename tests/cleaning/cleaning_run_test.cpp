@@ -84,7 +84,8 @@ TEST_F(CleaningRunTest, KeepsWhatTheRulesKeepAndRemovesTheRestInBothWalks) {
     WriteBytes(Data(L"old\\x.jpg"), "x");
     WriteBytes(Data(L"BACKUP\\sub\\C1234567.DBF"), "k");
     testsupport::MakeFolders(Data(L"emptydir"));
-    // "Backup" is not "BACKUP": removed whole by the first walk.
+    // "Backup" is BACKUP to the file system: kept by the first walk. (Only a
+    // Unix-side folder can stand beside BACKUP; the second walk takes BACKUP.)
     ASSERT_TRUE(testsupport::MakeFolderUnix(Data(L"Backup")));
     WriteBytes(Data(L"Backup\\ORVW.AVS"), "r");
 
@@ -97,6 +98,8 @@ TEST_F(CleaningRunTest, KeepsWhatTheRulesKeepAndRemovesTheRestInBothWalks) {
                    L"BACKUP\\BACKUP\\stale.jpg",
                    L"BACKUP\\C1234567.DBF",
                    L"BACKUP\\ORVW.AVS",
+                   L"Backup\\",
+                   L"Backup\\ORVW.AVS",
                    L"C1234567.DBF",
                    L"Kontakt.DBF",
                    L"notes.txt",
@@ -105,7 +108,7 @@ TEST_F(CleaningRunTest, KeepsWhatTheRulesKeepAndRemovesTheRestInBothWalks) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(TreeListing(data_), expected);
     EXPECT_EQ(counts.FilesDeleted, 10);
-    EXPECT_EQ(counts.FoldersDeleted, 4);  // old, emptydir, Backup, BACKUP\sub
+    EXPECT_EQ(counts.FoldersDeleted, 3);  // old, emptydir, BACKUP\sub
     EXPECT_EQ(platform::CurrentFolder(), data_);
 }
 
@@ -333,6 +336,34 @@ class Recorder : public cleaning::RunObserver {
 using cleaning::Walk;
 using cleaning::WalkStatus;
 
+// A backup folder spelled "Backup" is the BACKUP that Orvanta writes to: the
+// first walk keeps it, the second walks it, and its entries are judged and
+// reported once.
+TEST_F(CleaningRunTest, ABackupFolderInAnotherCaseIsKeptAndWalkedOnce) {
+    WriteBytes(Data(L"Backup\\C1234567.DBF"), "kept");
+    WriteBytes(Data(L"Backup\\photo.jpg"), "rejected");
+    for (cleaning::RunMode mode : {cleaning::RunMode::Preview, cleaning::RunMode::Delete}) {
+        SCOPED_TRACE(mode == cleaning::RunMode::Preview ? "preview" : "run");
+        Recorder recorder;
+        const RunCounts counts = cleaning::WalkDataFolder(data_, accounts_, mode, &recorder);
+        EXPECT_EQ(counts.FilesDeleted, 1);
+        EXPECT_EQ(counts.FoldersDeleted, 0);
+        const cleaning::EntryReport* spared = recorder.Find(L"Backup\\");
+        ASSERT_NE(spared, nullptr);
+        EXPECT_EQ(spared->reason, cleaning::Reason::Spared);
+        EXPECT_TRUE(spared->keptOnlyIgnoringCase);
+        std::vector<std::wstring> backupEntries;
+        for (const cleaning::EntryReport& entry : recorder.entries) {
+            if (entry.walk == Walk::Backup) {
+                backupEntries.push_back(entry.name);
+            }
+        }
+        std::sort(backupEntries.begin(), backupEntries.end());
+        EXPECT_EQ(backupEntries, (Names{L"C1234567.DBF", L"photo.jpg"}));
+    }
+    EXPECT_EQ(TreeListing(data_), (Names{L"Backup\\", L"Backup\\C1234567.DBF"}));
+}
+
 TEST_F(CleaningRunTest, OnlyABackupThatIsARealFolderIsWalked) {
     // Outside the data folder: what a walk through a BACKUP link would delete.
     WriteBytes(root_ / L"outside\\precious.doc", "precious");
@@ -485,11 +516,17 @@ TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
         bool handedOver;     // the loader's identity given to the run
         Names expected;
     } const cases[] = {
-        {"orvw.avs, handed over", true, true, {L"BACKUP\\", L"orvw.avs"}},
-        {"orvw.avs, found by the run", true, false, {L"BACKUP\\", L"orvw.avs"}},
+        {"orvw.avs, handed over", true, true, {L"BACKUP\\", L"BACKUP\\orvw.avs", L"orvw.avs"}},
+        {"orvw.avs, found by the run",
+         true,
+         false,
+         {L"BACKUP\\", L"BACKUP\\orvw.avs", L"orvw.avs"}},
         // Only under Wine can a folder hold both: the loader read ORVW.AVS,
-        // and the look-alike goes by the rules as ever.
-        {"ORVW.AVS and orvw.avs", false, true, {L"BACKUP\\", L"ORVW.AVS"}},
+        // and the look-alike, the register's name in another case, stays too.
+        {"ORVW.AVS and orvw.avs",
+         false,
+         true,
+         {L"BACKUP\\", L"BACKUP\\orvw.avs", L"ORVW.AVS", L"orvw.avs"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -501,7 +538,8 @@ TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
             WriteBytes(Data(L"ORVW.AVS"), Register());
             ASSERT_TRUE(testsupport::WriteFileUnix(data_, L"orvw.avs", "look-alike"));
         }
-        // BACKUP's copy is not the loaded register, whatever its name.
+        // BACKUP's copy is not the loaded register, but the register's name
+        // in another case: kept by the rules.
         WriteBytes(Data(L"BACKUP\\orvw.avs"), Register());
         std::vector<host::AccountEntry> entries;
         std::optional<platform::FileIdentity> loaded;

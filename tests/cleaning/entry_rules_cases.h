@@ -188,13 +188,16 @@ inline std::string Printable(std::wstring_view name) {
 }
 
 // Every case whose verdict differs from the expected one, a line each; empty
-// when all agree.
+// when all agree. The tables above are the rules read exactly, character for
+// character; the same tables ignoring case are in the tests of that.
 inline std::string Mismatches(const std::vector<RuleCase>& cases,
                               const cleaning::AccountIndex& accounts,
-                              const cleaning::AnsiConverter& toAnsi) {
+                              const cleaning::AnsiConverter& toAnsi,
+                              cleaning::NameMatching matching = cleaning::NameMatching::Exact) {
     std::ostringstream report;
     for (const RuleCase& c : cases) {
-        const cleaning::Verdict verdict = cleaning::JudgeEntry(c.name, c.size, accounts, toAnsi);
+        const cleaning::Verdict verdict =
+            cleaning::JudgeEntry(c.name, c.size, accounts, toAnsi, matching);
         if (verdict.decision != c.decision || verdict.rule != c.rule) {
             report << '"' << Printable(c.name) << "\", size " << c.size << ": "
                    << DecisionName(verdict.decision) << " by " << RuleName(verdict.rule)

@@ -62,6 +62,79 @@ TEST(JudgeEntry, DoubleByteCharacters) {
     EXPECT_EQ(rulecases::Mismatches(cases, accounts, rulecases::DoubleByteFromWide), "");
 }
 
+// The file system ignores case, so a name in another case is the very file
+// Orvanta opens: whatever the exact reading keeps, in any case, stays, and
+// says when only the case kept it. What goes still goes.
+TEST(JudgeEntry, IgnoringCaseKeepsWhatWindowsWouldOpen) {
+    const AccountIndex accounts(rulecases::OneAccountRegister());
+    struct Case {
+        std::wstring_view name;
+        std::int64_t size;
+        EntryDecision decision;
+        Rule rule;
+        bool onlyIgnoringCase;
+    } cases[] = {
+        {L"Kontakt.DBF", 1, Keep, Rule::KeptName, false},
+        {L"KONTAKT.DBF", 1, Keep, Rule::KeptName, true},
+        {L"kontakt.dbf", 1, Keep, Rule::KeptName, true},
+        {L"ORVW.AVS", 1, Keep, Rule::KeptName, false},
+        {L"orvw.avs", 1, Keep, Rule::KeptName, true},
+        {L"Orvw.Av\u017F", 1, Keep, Rule::KeptName, true},  // long s: S to the file system
+        {L"notes.TXT", 1, Keep, Rule::KeptTextExtension, false},
+        {L"data.Txt", 1, Keep, Rule::KeptTextExtension, true},
+        {L"LIST.Tab", 1, Keep, Rule::KeptTextExtension, true},
+        {L"orv.dat", 1, Keep, Rule::KeptBaseName, true},
+        {L"ORV.dbf", 1, Keep, Rule::KeptBaseName, true},
+        {L"C1234567.DBF", 1, Keep, Rule::AccountInRegister, false},
+        {L"c1234567.dbf", 1, Keep, Rule::AccountInRegister, true},
+        {L"C1234567.dbf", 1, Keep, Rule::AccountInRegister, true},
+        {L"c1234567.DBF", 1, Keep, Rule::AccountInRegister, true},
+        {L"\u01311234567.DBF", 1, Keep, Rule::AccountInRegister, true},  // dotless i: I
+        {L"51234567.dat", 1, Keep, Rule::AccountInRegister, true},
+        {L"59999999.Log", 1, Keep, Rule::AccountInRegister, true},
+        {L"adress.dbf", 1, Keep, Rule::AccountDigitsNotDigits, true},
+        {L"abcdefgh.dat", 1, Keep, Rule::AccountDigitsNotDigits, true},
+        // Still deleted, in any case.
+        {L"photo.JPG", 1, Delete, Rule::UnmanagedExtension, false},
+        {L"c7654321.dbf", 1, Delete, Rule::NoAccountMatches, false},
+        {L"C7654321.DBF", 1, Delete, Rule::NoAccountMatches, false},
+        {L"c123.dbf", 1, Delete, Rule::NoAccountMatches, false},
+        {L"x1234567.dbf", 1, Delete, Rule::NotRegisterLetter, false},
+        {L"mwn.pos", 1, Delete, Rule::UnmanagedExtension, false},
+        {L"MWN.POS", 1, Delete, Rule::DeletedName, false},
+        {L"01111111.dat", 1, Delete, Rule::TestAccountName, false},
+        {L"57654321.dat", 1, Delete, Rule::NoAccountMatches, false},
+        {L"5123 567.dat", 1, Delete, Rule::SpaceInName, false},
+        {L"readme", 1, Delete, Rule::UnmanagedExtension, false},
+        {L"kontakt.dbf", 0, Delete, Rule::EmptyOrMissing, false},
+    };
+    for (const Case& c : cases) {
+        const Verdict verdict = JudgeEntry(c.name, c.size, accounts, kCp1252);
+        EXPECT_TRUE(verdict.decision == c.decision && verdict.rule == c.rule &&
+                    verdict.keptOnlyIgnoringCase == c.onlyIgnoringCase)
+            << rulecases::Printable(c.name) << ": " << rulecases::DecisionName(verdict.decision)
+            << " by " << rulecases::RuleName(verdict.rule)
+            << (verdict.keptOnlyIgnoringCase ? ", only ignoring case" : "");
+    }
+}
+
+TEST(MatchesIgnoringCase, FixedNamesInAnyCase) {
+    struct Case {
+        std::wstring_view name;
+        std::wstring_view fixed;
+        bool same;
+    } cases[] = {
+        {L"BACKUP", L"BACKUP", true},          {L"Backup", L"BACKUP", true},
+        {L"backup", L"BACKUP", true},          {L"BACKUP ", L"BACKUP", false},
+        {L"BACKUPS", L"BACKUP", false},        {L"BAC\u212AUP", L"BACKUP", false},  // Kelvin sign
+        {L"orvw.av\u017F", L"ORVW.AVS", true}, {L"\u0131", L"I", true},
+        {L"\u00E4", L"\u00C4", false},  // only the letters that can meet a fixed name fold
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchesIgnoringCase(c.name, c.fixed), c.same) << rulecases::Printable(c.name);
+    }
+}
+
 TEST(IsAllDigits, Table) {
     struct Case {
         std::string text;  // may hold a NUL before its end
@@ -340,7 +413,7 @@ TEST(JudgeEntry, AgreesWithALiteralReadingOfTheRules) {
         const AnsiConverter& toAnsi =
             i % 5 == 0 ? AnsiConverter(rulecases::DoubleByteFromWide) : kCp1252;
         const Verdict expected = reference::Judge(name, size, entries, toAnsi);
-        const Verdict actual = JudgeEntry(name, size, index, toAnsi);
+        const Verdict actual = JudgeEntry(name, size, index, toAnsi, NameMatching::Exact);
         ASSERT_TRUE(actual.decision == expected.decision && actual.rule == expected.rule)
             << "name \"" << rulecases::Printable(name) << "\", size " << size << ": got "
             << rulecases::RuleName(actual.rule) << ", expected "
@@ -353,6 +426,43 @@ TEST(JudgeEntry, AgreesWithALiteralReadingOfTheRules) {
         EXPECT_GE(reached[static_cast<Rule>(r)], 50)
             << "rule " << rulecases::RuleName(static_cast<Rule>(r));
     }
+}
+
+// Over many names of the shapes the rules care about, each also with its
+// ASCII letters in random case: matching as the file system does keeps every
+// file that the exact reading keeps, gives every case of one name the same
+// decision, and flags exactly the files kept only for their case.
+TEST(JudgeEntry, IgnoringCaseNeverDeletesWhatTheExactReadingKeeps) {
+    std::mt19937 rng(2612);
+    const std::vector<AccountEntry> entries = MixedRegister(rng);
+    const AccountIndex index(entries);
+    NameMaker maker(rng, entries);
+    auto recased = [&rng](std::wstring name) {
+        for (wchar_t& c : name) {
+            if (rng() % 2 == 0 && ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'))) {
+                c = static_cast<wchar_t>(c ^ 0x20);
+            }
+        }
+        return name;
+    };
+    int onlyByCase = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const std::wstring name = i % 3 == 0 ? recased(maker.Next()) : maker.Next();
+        const std::wstring other = recased(name);
+        const std::int64_t size = maker.Size();
+        const AnsiConverter& toAnsi =
+            i % 5 == 0 ? AnsiConverter(rulecases::DoubleByteFromWide) : kCp1252;
+        const Verdict exact = JudgeEntry(name, size, index, toAnsi, NameMatching::Exact);
+        const Verdict folded = JudgeEntry(name, size, index, toAnsi);
+        const bool keeps = folded.decision == EntryDecision::Keep;
+        const bool exactKeeps = exact.decision == EntryDecision::Keep;
+        ASSERT_TRUE(keeps || !exactKeeps) << rulecases::Printable(name) << ", size " << size;
+        ASSERT_EQ(folded.keptOnlyIgnoringCase, keeps && !exactKeeps) << rulecases::Printable(name);
+        ASSERT_EQ(JudgeEntry(other, size, index, toAnsi).decision, folded.decision)
+            << rulecases::Printable(name) << " against " << rulecases::Printable(other);
+        onlyByCase += folded.keptOnlyIgnoringCase ? 1 : 0;
+    }
+    EXPECT_GT(onlyByCase, 500);  // the names reached the difference
 }
 
 }  // namespace

@@ -50,4 +50,21 @@ TEST(EntryRulesWithSystemConversion, StandInAgreesWithCodePage1252) {
     }
 }
 
+// The rules' own comparison must take for a fixed name everything that the
+// system's file-name comparison takes for it: every code unit against every
+// letter and character of the fixed names.
+TEST(EntryRulesWithSystemConversion, IgnoringCaseIsAtLeastAsWideAsTheSystems) {
+    const std::wstring fixedCharacters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ.0123456789";
+    for (unsigned unit = 1; unit <= 0xFFFF; ++unit) {
+        const wchar_t wide = static_cast<wchar_t>(unit);
+        for (wchar_t fixed : fixedCharacters) {
+            if (CompareStringOrdinal(&wide, 1, &fixed, 1, TRUE) == CSTR_EQUAL) {
+                ASSERT_TRUE(cleaning::MatchesIgnoringCase(std::wstring_view(&wide, 1),
+                                                          std::wstring_view(&fixed, 1)))
+                    << "U+" << std::hex << unit << " against " << static_cast<char>(fixed);
+            }
+        }
+    }
+}
+
 }  // namespace
