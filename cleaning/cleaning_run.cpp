@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cleaning/folder_removal.h"
+#include "host/installation.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -46,6 +47,11 @@ std::wstring SummaryText(const RunCounts& counts) {
     }
     if (counts.WalkIncomplete) {
         text += L"\nDatamappen kunde inte gås igenom helt, så mer kan finnas kvar.";
+    }
+    if (counts.RegisterNotReread && counts.EntriesLeft > 0) {
+        text +=
+            L"\nKontoregistret kunde inte läsas på nytt, så bara kontona från när programmet "
+            L"startade behölls.";
     }
     return text;
 }
@@ -127,13 +133,14 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
 class Walker {
   public:
     Walker(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts,
-           RegisterFiles registerFiles, Disposal& disposal)
+           RegisterFiles registerFiles, Disposal& disposal, const ConfirmedEntries* confirmed)
         : accounts_(accounts),
           mode_(mode),
           observer_(observer),
           counts_(counts),
           register_(std::move(registerFiles)),
-          disposal_(disposal) {}
+          disposal_(disposal),
+          confirmed_(confirmed) {}
 
     // Makes the folder current and walks it; tells how the walk began.
     void WalkFolder(Walk walk, const std::wstring& folder) {
@@ -216,6 +223,9 @@ class Walker {
             ++counts_.FoldersDeleted;
             return;
         }
+        if (!Confirmed(report)) {
+            return;
+        }
         Settle(report, path, counts_.FoldersDeleted);
     }
 
@@ -245,6 +255,9 @@ class Walker {
             ++counts_.FilesDeleted;
             return;
         }
+        if (!Confirmed(report)) {
+            return;
+        }
         Settle(report, path, counts_.FilesDeleted);
     }
 
@@ -264,6 +277,17 @@ class Walker {
         const std::optional<platform::FileIdentity> identity = platform::IdentityByName(path);
         return !identity || std::find(register_.identities.begin(), register_.identities.end(),
                                       *identity) != register_.identities.end();
+    }
+
+    // Whether the user agreed to the entry going; one that did not go in the
+    // preview the user saw stays, whatever the rules say of it now.
+    bool Confirmed(EntryReport& report) const {
+        if (confirmed_ == nullptr || confirmed_->count(PathInDataFolder(report)) != 0) {
+            return true;
+        }
+        report.remove = false;
+        report.reason = Reason::NotConfirmed;
+        return false;
     }
 
     // Hands the entry to the disposal; anything but Deleted or Moved leaves
@@ -298,6 +322,7 @@ class Walker {
     RunCounts& counts_;
     const RegisterFiles register_;
     Disposal& disposal_;
+    const ConfirmedEntries* const confirmed_;
     std::wstring folder_;
     Walk walk_ = Walk::DataFolder;
 };
@@ -336,7 +361,7 @@ DWORD ErrorOf(platform::PathKind kind) {
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister,
-                         Disposal* disposal) {
+                         Disposal* disposal, const ConfirmedEntries* confirmed) {
     RunCounts counts;
     if (dataFolder.empty()) {
         return counts;  // no folder named: never "whatever is current"
@@ -354,7 +379,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
 
     DeleteDisposal deletion;
     Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister),
-                  disposal != nullptr ? *disposal : deletion);
+                  disposal != nullptr ? *disposal : deletion, confirmed);
     walker.WalkFolder(Walk::DataFolder, data);
 
     // Only a real folder is walked, as it is when the walk begins, and it is
@@ -383,8 +408,17 @@ RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& acc
     if (dialogs.AskToProceed(kWarningText) != kAnswerYes) {
         return {};
     }
-    const RunCounts counts = WalkDataFolder(platform::ToWideText(dataFolder), accounts,
-                                            RunMode::Delete, observer, loadedRegister);
+    // An account added since start-up keeps its files; one removed since
+    // keeps them too, as it did when the program started.
+    AccountIndex current = accounts;
+    std::vector<host::AccountEntry> now;
+    const bool reread = host::LoadAccountRegister(dataFolder, now) == 0;
+    if (reread) {
+        current.Add(now);
+    }
+    RunCounts counts = WalkDataFolder(platform::ToWideText(dataFolder), current, RunMode::Delete,
+                                      observer, loadedRegister);
+    counts.RegisterNotReread = !reread;
     if (observer != nullptr) {
         observer->OnRunEnd(counts);
     }

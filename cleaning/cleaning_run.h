@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct RunCounts {
     std::int32_t EntriesLeft = 0;
     std::vector<std::wstring> FirstLeft = {};
     bool WalkIncomplete = false;
+    // The register could not be read again when the cleaning began, so only
+    // the accounts read at start-up kept their files.
+    bool RegisterNotReread = false;
 };
 
 // The summary box's text: the two counts, and when something stayed that
@@ -58,10 +62,13 @@ struct RunCounts {
 std::wstring SummaryText(const RunCounts& counts);
 
 // The whole command: the question, both walks, the summary. dataFolder is
-// ANSI text ending with its backslash. loadedRegister: the identity of the
-// account register that was loaded (see WalkDataFolder). Returns the counts
-// (zero when the answer was not Yes). observer, when given, is told about
-// the walks and their end, and only when the answer was Yes.
+// ANSI text ending with its backslash. accounts: the register as read at
+// start-up. The window may stay open while Orvanta goes on working, so after
+// the user's Yes the register is read again, and a file is kept when its
+// account is in either read. loadedRegister: the identity of the account
+// register that was loaded (see WalkDataFolder). Returns the counts (zero
+// when the answer was not Yes). observer, when given, is told about the
+// walks and their end, and only when the answer was Yes.
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister = {},
@@ -88,6 +95,9 @@ enum class Reason {
     // would delete it (stored under another case than "ORVW.AVS", or emptied
     // since it was loaded): always kept (rule: KeptName).
     LoadedRegister,
+    // Would go now, but the preview that the user confirmed did not list it
+    // as going (it came after, or stayed then): left where it is.
+    NotConfirmed,
 };
 
 // Failed: the entry is still in place (a move that failed too); Moved: set
@@ -198,9 +208,14 @@ class DeleteDisposal : public Disposal {
 //
 // disposal: what a Delete run does with each entry that goes (null: delete).
 // A moved entry counts as deleted, one that could not be moved as left.
+//
+// confirmed: in a Delete run, the entries that a preview the user confirmed
+// listed as going (by PathInDataFolder); an entry that goes now but is not
+// among them stays (Reason::NotConfirmed). Null: no such limit.
+using ConfirmedEntries = std::set<std::wstring>;
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister = {},
-                         Disposal* disposal = nullptr);
+                         Disposal* disposal = nullptr, const ConfirmedEntries* confirmed = nullptr);
 
 }  // namespace cleaning

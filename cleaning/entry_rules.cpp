@@ -107,8 +107,10 @@ std::string_view NumberKey(const char* number) {
 
 }  // namespace
 
-AccountIndex::AccountIndex(const std::vector<host::AccountEntry>& accounts) {
-    keys_.reserve(accounts.size() * 2);
+AccountIndex::AccountIndex(const std::vector<host::AccountEntry>& accounts) { Add(accounts); }
+
+void AccountIndex::Add(const std::vector<host::AccountEntry>& accounts) {
+    keys_.reserve(keys_.size() + accounts.size() * 2);
     for (const host::AccountEntry& entry : accounts) {
         keys_.emplace(NumberKey(entry.first));
         keys_.emplace(NumberKey(entry.second));

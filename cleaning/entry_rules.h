@@ -59,6 +59,9 @@ class AccountIndex {
     explicit AccountIndex(const std::vector<host::AccountEntry>& accounts);
     // True when some entry's first or second number matches the account digits.
     bool Matches(std::string_view accountDigits) const;
+    // Adds the numbers of more entries: a register read again keeps the
+    // accounts of both reads.
+    void Add(const std::vector<host::AccountEntry>& accounts);
 
   private:
     std::unordered_set<std::string> keys_;

@@ -129,6 +129,8 @@ std::wstring ReasonTextAsIs(const EntryReport& entry) {
                    L"pekar ut just den";
         case Reason::LoadedRegister:
             return L"kontoregistret som programmet läste in";
+        case Reason::NotConfirmed:
+            return L"tillkom efter förhandsvisningen, eller skulle inte raderas då";
     }
     return L"";
 }
@@ -160,6 +162,8 @@ const char* ReasonId(const EntryReport& entry) {
             return "unexpressible-name";
         case Reason::LoadedRegister:
             return "loaded-register";
+        case Reason::NotConfirmed:
+            return "not-in-confirmed-preview";
     }
     return "unknown";
 }

@@ -19,7 +19,12 @@ void RunLog::OnWalkStatus(Walk, const std::wstring& folder, WalkStatus status, D
 void RunLog::OnEntry(const EntryReport& entry) {
     if (!entry.remove && !IsLeftAlone(entry)) {
         (entry.isFolder ? keptFolders_ : keptFiles_) += 1;
-        return;
+        // Kept entries are only counted, unless a technician must see why:
+        // kept only for a name in another case, or not among what the user
+        // confirmed.
+        if (!entry.keptOnlyIgnoringCase && entry.reason != Reason::NotConfirmed) {
+            return;
+        }
     }
     // The failure is read now: it looks at what the removal left on disk.
     std::wstring line = std::wstring(OutcomeText(entry, RunMode::Delete)) + L": " +
@@ -38,6 +43,12 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& counts) const {
     std::vector<std::wstring> lines{L"Rensning " + TimeText(when_),
                                     program_ + L" " + kProgramVersion, L"Datamapp: " + dataFolder_,
                                     L""};
+    if (counts.RegisterNotReread) {
+        lines.push_back(
+            L"Kontoregistret kunde inte läsas på nytt före rensningen; kontona från när "
+            L"programmet startade gällde.");
+        lines.emplace_back();
+    }
     lines.insert(lines.end(), body_.begin(), body_.end());
     if (!body_.empty()) {
         lines.emplace_back();

@@ -14,6 +14,7 @@
 #include "console/startup.h"
 #include "console/streams.h"
 #include "console/text_report.h"
+#include "host/installation.h"
 
 namespace console {
 
@@ -26,20 +27,41 @@ std::unique_ptr<Report> MakeReport(const Options& options) {
     return std::make_unique<TextReport>(options);
 }
 
-// Before a clean: which folder, and what the clean will remove (from a
-// preview of it), then the question. The question goes where the person
-// sees it: standard output when that is the console and carries the text
-// report, whose heading has named the folder already; otherwise the error
-// stream, with the folder named there.
-bool ConfirmClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
-                  const Options& options, const cleaning::SetAsideFolder* setAside) {
-    Tally preview;
-    cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &preview,
+// The entries a preview lists as going: all that a clean after it may remove.
+class GoingEntries : public cleaning::RunObserver {
+  public:
+    void OnEntry(const cleaning::EntryReport& entry) override {
+        if (entry.remove) {
+            paths.insert(cleaning::PathInDataFolder(entry));
+        }
+    }
+    void OnListingFailed(cleaning::Walk, DWORD) override {}
+    cleaning::ConfirmedEntries paths;
+};
+
+// The preview before a clean: what it will remove, and its totals.
+RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
+                       cleaning::ConfirmedEntries& going) {
+    Tally tally;
+    GoingEntries entries;
+    Observers both{&tally, &entries};
+    cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &both,
                              data.registerFile);
+    going = std::move(entries.paths);
+    return tally.Totals();
+}
+
+// Before a clean: which folder, and what the clean will remove (from the
+// preview), then the question. The question goes where the person sees it:
+// standard output when that is the console and carries the text report,
+// whose heading has named the folder already; otherwise the error stream,
+// with the folder named there.
+bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Options& options,
+                  const cleaning::SetAsideFolder* setAside) {
     const bool onOutput = !options.json && OutputIsConsole();
     const std::wstring plan =
         (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
-        TotalsText(preview.Totals(), cleaning::RunMode::Preview) +
+        TotalsText(preview, cleaning::RunMode::Preview) +
         (setAside != nullptr ? L"Flyttas till: " + setAside->Path() + L"\n" : L"") + L"\n";
     if (AskToClean(plan, onOutput ? Out : Err)) {
         return true;
@@ -102,12 +124,25 @@ int Run(const std::vector<std::wstring>& arguments) {
             return kStatusCannotStart;
         }
     }
-    const cleaning::AccountIndex accounts(data.accounts);
+    cleaning::AccountIndex accounts(data.accounts);
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
-    if (options.clean && !options.yes &&
-        !ConfirmClean(data, accounts, options, setAside.folder.get())) {
-        return kStatusAnsweredNo;
+    // A clean removes only what the preview, shown or not, listed as going,
+    // and only what the rules still let go with the register read again:
+    // Orvanta may have added an account, or a file may have come, meanwhile.
+    cleaning::ConfirmedEntries going;
+    if (options.clean) {
+        const RunTotals preview = PreviewClean(data, accounts, going);
+        if (!options.yes && !ConfirmClean(data, preview, options, setAside.folder.get())) {
+            return kStatusAnsweredNo;
+        }
+        std::vector<host::AccountEntry> now;
+        if (host::LoadAccountRegister(data.path, now) == 0) {
+            accounts.Add(now);
+        } else {
+            Err(L"Kontoregistret kunde inte läsas på nytt; kontona från förhandsvisningen "
+                L"gäller.\n");
+        }
     }
     Tally tally;
     // Only a clean is logged; a preview changes nothing to record.
@@ -120,7 +155,8 @@ int Run(const std::vector<std::wstring>& arguments) {
     Observers cleanObservers{&tally, report.get(), &log};
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        options.clean ? &cleanObservers : &observers, data.registerFile, moving.get());
+        options.clean ? &cleanObservers : &observers, data.registerFile, moving.get(),
+        options.clean ? &going : nullptr);
     report->End(data.path, counts, tally.Totals());
     const bool manifestWritten = !setAside.folder || FinishSetAside(*setAside.folder, options);
     if (options.clean) {

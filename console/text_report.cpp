@@ -116,7 +116,9 @@ void TextReport::OnWalkStatus(cleaning::Walk, const std::wstring& folder,
 }
 
 void TextReport::OnEntry(const cleaning::EntryReport& entry) {
-    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry)) {
+    // What the user did not confirm is shown too: it would have gone.
+    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) ||
+        entry.reason == cleaning::Reason::NotConfirmed) {
         Line(EntryLine(entry, mode_));
     }
 }

@@ -156,6 +156,52 @@ TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) 
     EXPECT_NE(first.find("Raderades: BACKUP\\arkiv\\ ("), std::string::npos);
 }
 
+// Windows opens a kept name in any case, and Orvanta goes on working while
+// the window is open: names in another case stay, and so do the files of an
+// account added to the register after the program started.
+TEST_F(CleaningCommandTest, NamesInAnotherCaseAndAccountsAddedSinceStartUpStay) {
+    const std::vector<std::wstring> byCase = {L"orv.dat", L"data.Txt", L"c9999999.dbf",
+                                              L"BACKUP\\59999999.dat"};
+    for (const std::wstring& name : byCase) {
+        installation_.WriteDataFile(name, "kept");
+    }
+    RunningProgram program;
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    installation_.WriteRegister({{"01234567", "09999999"}, {"02345678", "00000000"}});
+    installation_.WriteDataFile(L"C2345678.DBF", "new account");
+    installation_.WriteDataFile(L"52345678.DAT", "new account");
+
+    HWND summary = CleanWithYes(program);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(testdriver::ReadDialog(summary).text, Summary(6, 2));
+    testdriver::ClickButton(summary, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+
+    std::vector<std::wstring> expected = {
+        L"51234567.DAT",        L"52345678.DAT",     L"BACKUP\\",     L"BACKUP\\59999999.dat",
+        L"BACKUP\\Kontakt.DBF", L"BACKUP\\ORVW.AVS", L"C1234567.DBF", L"C2345678.DBF",
+        L"Kontakt.DBF",         L"ORVW.AVS",         L"c9999999.dbf", L"data.Txt",
+        L"notes.txt",           L"orv.dat"};
+    std::vector<std::wstring> remaining = Listing();
+    std::sort(expected.begin(), expected.end());
+    std::sort(remaining.begin(), remaining.end());
+    EXPECT_EQ(remaining, expected);
+
+    // The log names each file kept only for its case, and says so.
+    const std::vector<std::wstring> logs = Logs();
+    ASSERT_EQ(logs.size(), 2u);
+    const std::string log =
+        testsupport::ReadAllBytes(installation_.Root() + L"\\Local\\ORVClean\\" + logs[1]);
+    for (const char* line : {"Behölls: orv.dat (", "Behölls: data.Txt (", "Behölls: c9999999.dbf (",
+                             "Behölls: BACKUP\\59999999.dat ("}) {
+        const std::size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_NE(log.substr(at, log.find('\n', at) - at).find("inte skiljer på stora och små"),
+                  std::string::npos)
+            << line;
+    }
+}
+
 // A log that cannot be written: the cleaning and its summary are as ever.
 TEST_F(CleaningCommandTest, ALogThatCannotBeWrittenChangesNothingTheWindowSays) {
     testsupport::WriteBytes(installation_.Root() + L"\\Local\\ORVClean", "a file, not a folder");

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/register_image.h"
 
 namespace {
 
@@ -637,7 +638,79 @@ TEST(SummaryText, AddsALineForWhatStayedAndForAnIncompleteWalk) {
     }
 }
 
+// Orvanta goes on working while the window stays open: when the user says
+// Yes the register is read again, and a file stays when its account is in
+// the register as read at start-up or as read now.
+TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
+    using testsupport::RegisterImage;
+    struct Case {
+        const char* what;
+        // What happens while the question is open.
+        std::function<void(std::optional<testsupport::HeldOpenFile>&)> meanwhile;
+        Names expected;
+        bool summaryNamesTheRegister;
+    } const cases[] = {
+        {"an account added, another removed",
+         [&](auto&) {
+             WriteBytes(Data(L"ORVW.AVS"), RegisterImage({{"02345678", "09999999"}}));
+             WriteBytes(Data(L"C2345678.DBF"), "new account");
+             WriteBytes(Data(L"52345678.DAT"), "new account");
+         },
+         {L"52345678.DAT", L"C1234567.DBF", L"C2345678.DBF", L"ORVW.AVS"},
+         false},
+        // Nothing stayed that should have gone: the summary is the plain one.
+        {"the register gone",
+         [&](auto&) {
+             ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
+             WriteBytes(Data(L"C2345678.DBF"), "unknown account");
+         },
+         {L"C1234567.DBF"},
+         false},
+        // Held open by Orvanta's backup, say, while another file stays too.
+        {"the register held open",
+         [&](auto& held) {
+             WriteBytes(Data(L"C2345678.DBF"), "unknown account");
+             held.emplace(Data(L"ORVW.AVS"));
+             ASSERT_TRUE(held->Holding());
+             // A name no path can express: it stays, and so the summary says more.
+             ASSERT_TRUE(testsupport::WriteFileUnix(data_, L"q?.jpg", "x"));
+         },
+         {L"C1234567.DBF", L"ORVW.AVS", L"q?.jpg"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RemoveTree(data_);
+        testsupport::MakeFolders(data_);
+        WriteBytes(Data(L"ORVW.AVS"), RegisterImage({{"01234567", "09999999"}}));
+        WriteBytes(Data(L"C1234567.DBF"), "start-up account");
+        WriteBytes(Data(L"C7654321.DBF"), "no account");
+        std::optional<testsupport::HeldOpenFile> held;
+        class ChangingDialogs : public ScriptedDialogs {
+          public:
+            explicit ChangingDialogs(std::function<void()> change)
+                : ScriptedDialogs(cleaning::kAnswerYes), change_(std::move(change)) {}
+            int AskToProceed(const std::wstring& text) override {
+                change_();
+                return ScriptedDialogs::AskToProceed(text);
+            }
+
+          private:
+            std::function<void()> change_;
+        } dialogs([&] { c.meanwhile(held); });
+        Run(dialogs);
+        held.reset();
+        EXPECT_EQ(TreeListing(data_), c.expected);
+        ASSERT_EQ(dialogs.summaries.size(), 1u);
+        EXPECT_EQ(dialogs.summaries[0].find(L"Kontoregistret kunde inte läsas på nytt") !=
+                      std::wstring::npos,
+                  c.summaryNamesTheRegister)
+            << platform::ToAnsiText(dialogs.summaries[0]);
+    }
+}
+
 TEST_F(CleaningRunTest, WhatStayedIsNamedInTheSummary) {
+    WriteBytes(Data(L"ORVW.AVS"), testsupport::RegisterImage({{"01234567", "09999999"}}));
     WriteBytes(Data(L"held.jpg"), "held");
     WriteBytes(Data(L"gone.jpg"), "x");
     WriteBytes(Data(L"sub\\held.jpg"), "held");

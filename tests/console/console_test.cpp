@@ -307,6 +307,8 @@ TEST_F(ConsoleTest, CleanDeletesWhatThePreviewListed) {
     MixedTree();
     WriteBytes(Data(L"deep\\er\\and\\deeper\\f.DAT"), "x");
     testsupport::WriteBytesExact(data_, L"ORVW.AVS.", "junk");
+    // Backup is BACKUP to the file system, so it stays (only a Unix-side
+    // folder can stand beside BACKUP; the second walk takes BACKUP).
     ASSERT_TRUE(testsupport::MakeFolderUnix(Data(L"Backup")));
     WriteBytes(Data(L"Backup\\C1234567.DBF"), "x");
 
@@ -318,13 +320,40 @@ TEST_F(ConsoleTest, CleanDeletesWhatThePreviewListed) {
     const json listed = json::parse(preview.out);
     const json done = json::parse(clean.out);
     EXPECT_EQ(Paths(listed, "action", "delete"), Paths(done, "outcome", "deleted"));
-    EXPECT_EQ(Paths(listed, "action", "delete").size(), 11u);
+    EXPECT_EQ(Paths(listed, "action", "delete").size(), 10u);
     EXPECT_EQ(done["filesDeleted"], listed["totals"]["files"]);
     EXPECT_EQ(done["foldersDeleted"], listed["totals"]["folders"]);
-    EXPECT_EQ(TreeListing(data_), (std::vector<std::wstring>{
-                                      L"51234567.DAT", L"BACKUP\\", L"BACKUP\\BACKUP\\",
-                                      L"BACKUP\\BACKUP\\x.jpg", L"BACKUP\\ORVW.AVS",
-                                      L"C1234567.DBF", L"Kontakt.DBF", L"ORVW.AVS", L"notes.txt"}));
+    EXPECT_EQ(TreeListing(data_),
+              (std::vector<std::wstring>{L"51234567.DAT", L"BACKUP\\", L"BACKUP\\BACKUP\\",
+                                         L"BACKUP\\BACKUP\\x.jpg", L"BACKUP\\ORVW.AVS", L"Backup\\",
+                                         L"Backup\\C1234567.DBF", L"C1234567.DBF", L"Kontakt.DBF",
+                                         L"ORVW.AVS", L"notes.txt"}));
+}
+
+// A clean removes only what its preview listed as going, and only what the
+// rules still let go with the register read again: Orvanta may add an account,
+// or a file may come, while the technician reads the preview.
+TEST_F(ConsoleTest, ACleanRemovesOnlyWhatItsPreviewListedAndTheRegisterStillLetsGo) {
+    WriteBytes(Data(L"photo.jpg"), "12345");
+    WriteBytes(Data(L"C7654321.DBF"), "12345");
+    int registerOpens = 0;
+    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) -> DWORD {
+        // The first open of the register is the start-up's, the second the
+        // read before the clean, after the preview.
+        if (op == platform::Operation::Open && name.ends_with(L"ORVW.AVS") &&
+            ++registerOpens == 2) {
+            WriteBytes(Data(L"ORVW.AVS"), testsupport::RegisterImage({{"0123-4567", "9999999"},
+                                                                      {"07654321", "00000000"}}));
+            WriteBytes(Data(L"late.jpg"), "came after the preview");
+        }
+        return 0;
+    });
+    const Result result = RunInProcess({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(TreeListing(data_),
+              (std::vector<std::wstring>{L"C7654321.DBF", L"ORVW.AVS", L"late.jpg"}));
+    ExpectContains(result.out, {"Raderades           photo.jpg (",
+                                "late.jpg (22 byte): tillkom efter förhandsvisningen"});
 }
 
 TEST_F(ConsoleTest, AFolderLinkIsListedAndTriedAsALinkOnly) {
@@ -573,15 +602,21 @@ TEST_F(ConsoleTest, ANameNoWindowsPathCanExpressIsShownAndCountsAsNotDeleted) {
 }
 
 TEST_F(ConsoleTest, TheRegisterThatWasReadIsKeptUnderAnyCase) {
-    // Windows finds "ORVW.AVS" under any case; the rules compare exactly.
+    // Windows finds "ORVW.AVS" under any case, and so do the rules; the
+    // report says that only the case kept it.
     ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
     WriteBytes(Data(L"orvw.avs"), testsupport::RegisterImage({{"0123-4567", "9999999"}}));
     const json document = json::parse(RunConsole({L"--json", L"--keep"}).out);
-    EXPECT_EQ(Paths(document, "rule", "loaded-register"), std::set<std::string>{"orvw.avs"});
+    EXPECT_EQ(Paths(document, "rule", "kept-name"), std::set<std::string>{"orvw.avs"});
+    for (const json& entry : document["entries"]) {
+        EXPECT_EQ(entry["keptOnlyIgnoringCase"], entry["path"] == "orvw.avs") << entry["path"];
+    }
     EXPECT_EQ(Paths(document, "action", "keep"), std::set<std::string>{"orvw.avs"});
     const Result result = RunConsole({L"--keep", L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 0);
-    ExpectContains(result.out, {"orvw.avs (", "): kontoregistret som programmet läste in\n"});
+    ExpectContains(result.out, {"orvw.avs (",
+                                "): Orvantas kontoregister (samma namn för Windows, "
+                                "som inte skiljer på stora och små bokstäver)\n"});
     EXPECT_EQ(TreeListing(data_), std::vector<std::wstring>{L"orvw.avs"});
 }
 
