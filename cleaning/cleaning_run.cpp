@@ -168,9 +168,6 @@ class Walker {
         platform::Listing listing(L"*.*");
         for (bool more = listing.HasEntry(); more; more = listing.Next()) {
             const platform::ListedEntry& entry = listing.Entry();
-            if (entry.folder && (entry.name == L"." || entry.name == L"..")) {
-                continue;
-            }
             EntryReport report;
             report.walk = walk;
             report.folder = folder_;

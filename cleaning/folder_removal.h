@@ -1,5 +1,6 @@
 // Removal of one folder with everything in it, depth first, stopping at the
-// first entry that cannot be removed.
+// first entry that cannot be removed; and the measuring of a folder tree.
+// Both go through the one tree walk (folder_walk.h).
 #pragma once
 
 #include <windows.h>
@@ -14,12 +15,13 @@ int IsDotEntry(const wchar_t* name);
 
 // Removes the folder at path (no closing backslash; best given in the exact
 // "\\?\" form so no name is rewritten on the way) with its files and nested
-// folders, to any depth: memory grows with the depth only, the stack not at
-// all. Each folder is judged as it is when the removal enters it, not by the
-// listing that named it, and held while it is emptied so that it cannot be
-// swapped for a link meanwhile; a link, found in a listing or in a folder's
-// place, is removed as a link and never entered. An entry whose name no path
-// can express is never acted on: the removal stops there (ERROR_INVALID_NAME).
+// folders, to any depth, in listing order. Each folder is judged as it is
+// when the removal enters it, held while it is emptied, and removed through
+// that hold, never by its path again: meanwhile it cannot be renamed or
+// swapped for a link. A link, found in a listing or in a folder's place, is
+// removed as a link and never entered. An entry whose name no path can
+// express is never acted on: the removal stops there (ERROR_INVALID_NAME).
+// A read-only file has its attributes cleared before its deletion.
 // Nonzero when the folder is gone, 0 when any step failed; what was removed
 // before the failure stays removed.
 int RemoveFolderTree(const std::wstring& path);
