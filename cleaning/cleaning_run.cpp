@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cleaning/folder_removal.h"
+#include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -63,9 +64,8 @@ std::wstring PathInDataFolder(const EntryReport& entry) {
 Outcome DeleteDisposal::Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) {
     bool removed;
     if (!entry.isFolder) {
-        platform::ClearAttributes(path);
-        removed = platform::RemoveFile(path);
-        error = removed ? 0 : GetLastError();
+        // Its attributes as they are now, to be put back should it stay.
+        removed = RemoveFileKeepingAttributes(path, platform::EntryAttributes(path), error);
     } else if (entry.reason == Reason::FolderLink) {
         // A link is removed as a link; what it points to is never entered.
         removed = platform::RemoveFolder(path);

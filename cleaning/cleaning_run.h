@@ -169,8 +169,9 @@ class Disposal {
     virtual Outcome Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) = 0;
 };
 
-// Deletes: a file with its attributes cleared, a subfolder with all it holds,
-// a folder link as a link.
+// Deletes: a file (a read-only one with that attribute lifted for the
+// deletion only), a subfolder with all it holds, a folder link as a link.
+// What stays keeps its attributes.
 class DeleteDisposal : public Disposal {
   public:
     Outcome Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) override;

@@ -1,6 +1,7 @@
 #include "cleaning/folder_removal.h"
 
 #include "cleaning/folder_walk.h"
+#include "platform/file_writes.h"
 #include "platform/files.h"
 
 namespace cleaning {
@@ -8,6 +9,13 @@ namespace cleaning {
 int IsDotEntry(const wchar_t* name) { return platform::IsDotName(name) ? 1 : 0; }
 
 namespace {
+
+// The attributes a program may set on a file; the others (folder, link,
+// compression...) only describe it.
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                      FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                                      FILE_ATTRIBUTE_TEMPORARY;
 
 // Removes what it visits: files and links as it meets them, each folder
 // through its hold once it is empty. Stops at the first step that fails and
@@ -26,10 +34,9 @@ class Removal : public TreeVisitor {
         if (entry.folder) {
             return WalkStep::Go;  // emptied, then removed as the walk leaves it
         }
-        if (entry.readOnly) {
-            platform::ClearAttributes(path);
-        }
-        return platform::RemoveFile(path) ? WalkStep::Go : Fail(GetLastError());
+        DWORD error = 0;
+        return RemoveFileKeepingAttributes(path, entry.attributes, error) ? WalkStep::Go
+                                                                          : Fail(error);
     }
 
     WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
@@ -90,6 +97,24 @@ int RemoveFolderTree(const std::wstring& path, DWORD* error) {
         *error = removal.Error();
     }
     return 0;
+}
+
+bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
+    const bool lift =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (lift) {
+        const DWORD lifted = attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY;
+        platform::SetAttributes(path, lifted != 0 ? lifted : FILE_ATTRIBUTE_NORMAL);
+    }
+    if (platform::RemoveFile(path)) {
+        error = 0;
+        return true;
+    }
+    error = GetLastError();
+    if (lift) {
+        platform::SetAttributes(path, attributes & kSettableAttributes);
+    }
+    return false;
 }
 
 bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes) {

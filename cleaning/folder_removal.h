@@ -21,12 +21,19 @@ int IsDotEntry(const wchar_t* name);
 // swapped for a link. A link, found in a listing or in a folder's place, is
 // removed as a link and never entered. An entry whose name no path can
 // express is never acted on: the removal stops there (ERROR_INVALID_NAME).
-// A read-only file has its attributes cleared before its deletion.
+// A read-only file has that attribute lifted for its deletion only: a file
+// that stays keeps every attribute it had; folders keep theirs untouched.
 // Nonzero when the folder is gone, 0 when any step failed; what was removed
 // before the failure stays removed.
 int RemoveFolderTree(const std::wstring& path);
 // The same; on failure error receives the system's error code of the step that failed.
 int RemoveFolderTree(const std::wstring& path, DWORD* error);
+
+// Deletes one file whose attributes were last seen as attributes
+// (INVALID_FILE_ATTRIBUTES when unknown). The read-only attribute, the only
+// one that stands in a deletion's way, is lifted for the attempt, and put
+// back when the file stays. False with error set when it stays.
+bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
 
 // Adds the files below path at any depth and their bytes to files and bytes,
 // without entering folder links and without changing anything (for reports).

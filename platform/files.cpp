@@ -257,13 +257,6 @@ bool RemoveHeldFolder(UniqueFile& folder, const std::wstring& name) {
     return true;
 }
 
-bool ClearAttributes(const std::wstring& name) {
-    if (InjectedFault(Operation::SetAttributes, name) != 0) {
-        return false;
-    }
-    return SetFileAttributesW(name.c_str(), 0) != 0;
-}
-
 bool RemoveFile(const std::wstring& name) {
     if (InjectedFault(Operation::RemoveFile, name) != 0) {
         return false;

@@ -111,8 +111,6 @@ UniqueFile HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use = Ho
 // hook only.
 bool RemoveHeldFolder(UniqueFile& folder, const std::wstring& name);
 
-// Attributes to none: read-only, hidden, system and archive cleared.
-bool ClearAttributes(const std::wstring& name);
 bool RemoveFile(const std::wstring& name);
 // Removes an empty folder, or a folder link itself.
 bool RemoveFolder(const std::wstring& name);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,25 +155,42 @@ TEST_F(CleaningRunTest, OnlyKeptFilesMeansNothingToReport) {
     EXPECT_EQ(TreeListing(data_), before);
 }
 
-TEST_F(CleaningRunTest, FilesHeldOpenElsewhereStay) {
-    WriteBytes(Data(L"held.jpg"), "held");
+TEST_F(CleaningRunTest, FilesHeldOpenElsewhereStayWithTheirAttributes) {
+    // Rejected files that another process holds open, in each place a file
+    // can stay: each walk, and inside a subfolder's removal.
+    const struct {
+        const wchar_t* path;
+        DWORD attributes;
+    } held[] = {
+        {L"held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+        {L"hidden.jpg", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+        {L"BACKUP\\held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM},
+        {L"sub\\held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
     WriteBytes(Data(L"other.jpg"), "x");
     WriteBytes(Data(L"sub\\a.jpg"), "x");
-    WriteBytes(Data(L"sub\\held.jpg"), "held");
     WriteBytes(Data(L"sub\\z.jpg"), "x");
-    SetFileAttributesW(Data(L"held.jpg").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    testsupport::HeldOpenFile held(Data(L"held.jpg"));
-    testsupport::HeldOpenFile heldInSub(Data(L"sub\\held.jpg"));
-    ASSERT_TRUE(held.Holding() && heldInSub.Holding());
+    std::vector<std::unique_ptr<testsupport::HeldOpenFile>> holders;
+    for (const auto& h : held) {
+        WriteBytes(Data(h.path), "held");
+        ASSERT_TRUE(SetFileAttributesW(Data(h.path).c_str(), h.attributes));
+        holders.push_back(std::make_unique<testsupport::HeldOpenFile>(Data(h.path)));
+        ASSERT_TRUE(holders.back()->Holding());
+    }
 
     const RunCounts counts = RunYes();
 
     EXPECT_EQ(counts.FilesDeleted, 1);  // other.jpg
     EXPECT_EQ(counts.FoldersDeleted, 0);
-    EXPECT_EQ(TreeListing(data_), (Names{L"held.jpg", L"sub\\", L"sub\\held.jpg", L"sub\\z.jpg"}));
-    const DWORD attributes = GetFileAttributesW(Data(L"held.jpg").c_str());
-    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u)
-        << "the attributes of a rejected file are cleared before the deletion is tried";
+    EXPECT_EQ(TreeListing(data_),
+              (Names{L"BACKUP\\", L"BACKUP\\held.jpg", L"held.jpg", L"hidden.jpg", L"sub\\",
+                     L"sub\\held.jpg", L"sub\\z.jpg"}));
+    constexpr DWORD kShown =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    for (const auto& h : held) {
+        EXPECT_EQ(GetFileAttributesW(Data(h.path).c_str()) & kShown, h.attributes)
+            << testing::PrintToString(std::wstring(h.path));
+    }
 }
 
 TEST_F(CleaningRunTest, AFolderLinkIsNeverEntered) {

@@ -69,7 +69,7 @@ TEST(RemoveFolderTree, NoSuchFolderChangesNothing) {
     EXPECT_EQ(TreeListing(dir.Path()), Names{L"file.dat"});
 }
 
-TEST(RemoveFolderTree, StopsAtAFileHeldOpenByAnotherProcess) {
+TEST(RemoveFolderTree, StopsAtAFileHeldOpenByAnotherProcessWhichKeepsItsAttributes) {
     TempFolder dir;
     // Listings come sorted here, so a.dat is met before the held file and the rest after it.
     WriteBytes(dir / L"top\\a.dat", "a");
@@ -77,12 +77,19 @@ TEST(RemoveFolderTree, StopsAtAFileHeldOpenByAnotherProcess) {
     WriteBytes(dir / L"top\\mid\\b2.dat", "held");
     WriteBytes(dir / L"top\\mid\\b3.dat", "b");
     WriteBytes(dir / L"top\\z.dat", "z");
+    // Read-only: its deletion is tried with that attribute lifted.
+    constexpr DWORD kAttributes =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    ASSERT_TRUE(SetFileAttributesW((dir / L"top\\mid\\b2.dat").c_str(), kAttributes));
     testsupport::HeldOpenFile held(dir / L"top\\mid\\b2.dat");
     ASSERT_TRUE(held.Holding());
 
-    EXPECT_EQ(RemoveFolderTree(dir / L"top"), 0);
+    DWORD error = 0;
+    EXPECT_EQ(RemoveFolderTree(dir / L"top", &error), 0);
     EXPECT_EQ(TreeListing(dir.Path()), (Names{L"top\\", L"top\\mid\\", L"top\\mid\\b2.dat",
                                               L"top\\mid\\b3.dat", L"top\\z.dat"}));
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(GetFileAttributesW((dir / L"top\\mid\\b2.dat").c_str()) & kAttributes, kAttributes);
 }
 
 TEST(RemoveFolderTree, AListingThatFailsHalfwayIsAFailure) {
