@@ -62,6 +62,7 @@ std::wstring PathInDataFolder(const EntryReport& entry) {
 }
 
 Outcome DeleteDisposal::Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) {
+    stoppedAt_.clear();
     bool removed;
     if (!entry.isFolder) {
         // Its attributes as they are now, to be put back should it stay.
@@ -71,7 +72,10 @@ Outcome DeleteDisposal::Dispose(const EntryReport& entry, const std::wstring& pa
         removed = platform::RemoveFolder(path);
         error = removed ? 0 : GetLastError();
     } else {
-        removed = RemoveFolderTree(path, &error) != 0;
+        RemovalFailure failure;
+        removed = RemoveFolderTree(path, &failure) != 0;
+        error = failure.error;
+        stoppedAt_ = std::move(failure.entry);
     }
     return removed ? Outcome::Deleted : Outcome::Failed;
 }
@@ -269,6 +273,7 @@ class Walker {
         } else {
             report.outcome = Outcome::Failed;
             report.error = error;
+            report.stoppedAt = disposal_.StoppedAt();
         }
     }
 

@@ -19,41 +19,55 @@ constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_H
 
 // Removes what it visits: files and links as it meets them, each folder
 // through its hold once it is empty. Stops at the first step that fails and
-// keeps its error.
+// keeps which entry that was and why.
 class Removal : public TreeVisitor {
   public:
+    explicit Removal(const std::wstring& root) : rootLength_(root.size()) {}
+
     WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry) override {
         // A name that no path can express cannot be removed by its name, and
         // a path built from it would act on some other entry.
         if (!platform::IsExpressibleName(entry.name)) {
-            return Fail(ERROR_INVALID_NAME);
+            return Fail(path, entry.folder, ERROR_INVALID_NAME);
         }
         if (entry.IsFolderLink()) {
-            return platform::RemoveFolder(path) ? WalkStep::Go : Fail(GetLastError());
+            return platform::RemoveFolder(path) ? WalkStep::Go : Fail(path, true, GetLastError());
         }
         if (entry.folder) {
             return WalkStep::Go;  // emptied, then removed as the walk leaves it
         }
         DWORD error = 0;
-        return RemoveFileKeepingAttributes(path, entry.attributes, error) ? WalkStep::Go
-                                                                          : Fail(error);
+        return RemoveFileKeepingAttributes(path, entry.attributes, error)
+                   ? WalkStep::Go
+                   : Fail(path, false, error);
     }
 
     WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
-        return platform::RemoveHeldFolder(held, path) ? WalkStep::Go : Fail(GetLastError());
+        return platform::RemoveHeldFolder(held, path) ? WalkStep::Go
+                                                      : Fail(path, true, GetLastError());
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+    WalkStep Failed(const std::wstring& path, DWORD error) override {
+        return Fail(path, true, error);
+    }
 
-    DWORD Error() const { return error_; }
+    const RemovalFailure& Failure() const { return failure_; }
 
   private:
-    WalkStep Fail(DWORD error) {
-        error_ = error;
+    // Read the error before anything else runs: the caller passes it in.
+    WalkStep Fail(const std::wstring& path, bool folder, DWORD error) {
+        failure_.error = error;
+        failure_.entry.clear();
+        if (path.size() > rootLength_) {
+            // Below the root: the names after the root's path and its backslash.
+            const std::size_t start = path[rootLength_] == L'\\' ? rootLength_ + 1 : rootLength_;
+            failure_.entry = path.substr(start) + (folder ? L"\\" : L"");
+        }
         return WalkStep::Stop;
     }
 
-    DWORD error_ = 0;
+    std::size_t rootLength_;
+    RemovalFailure failure_;
 };
 
 // Counts what it visits, never entering a link, and goes on past what it
@@ -86,15 +100,26 @@ class Measure : public TreeVisitor {
 
 }  // namespace
 
-int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTree(path, nullptr); }
+int RemoveFolderTree(const std::wstring& path) {
+    return RemoveFolderTree(path, static_cast<RemovalFailure*>(nullptr));
+}
 
 int RemoveFolderTree(const std::wstring& path, DWORD* error) {
-    Removal removal;
+    RemovalFailure failure;
+    const int removed = RemoveFolderTree(path, &failure);
+    if (!removed && error != nullptr) {
+        *error = failure.error;
+    }
+    return removed;
+}
+
+int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure) {
+    Removal removal(path);
     if (WalkTree(path, platform::HoldFor::Removal, removal)) {
         return 1;
     }
-    if (error != nullptr) {
-        *error = removal.Error();
+    if (failure != nullptr) {
+        *failure = removal.Failure();
     }
     return 0;
 }

@@ -13,6 +13,15 @@ namespace cleaning {
 // 1 when the name is exactly "." or "..", else 0.
 int IsDotEntry(const wchar_t* name);
 
+// Where a removal stopped: the step that failed, and why.
+struct RemovalFailure {
+    DWORD error = 0;  // the system's error code of that step
+    // The entry whose step failed, relative to the folder being removed, a
+    // folder with its closing backslash ("a\held.dat", "a\b\"); empty when
+    // it was that folder itself.
+    std::wstring entry;
+};
+
 // Removes the folder at path (no closing backslash; best given in the exact
 // "\\?\" form so no name is rewritten on the way) with its files and nested
 // folders, to any depth, in listing order. Each folder is judged as it is
@@ -28,6 +37,8 @@ int IsDotEntry(const wchar_t* name);
 int RemoveFolderTree(const std::wstring& path);
 // The same; on failure error receives the system's error code of the step that failed.
 int RemoveFolderTree(const std::wstring& path, DWORD* error);
+// The same; on failure, failure receives that step's error and entry.
+int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure);
 
 // Deletes one file whose attributes were last seen as attributes
 // (INVALID_FILE_ATTRIBUTES when unknown). The read-only attribute, the only

@@ -21,7 +21,6 @@ void RunLog::OnEntry(const EntryReport& entry) {
         (entry.isFolder ? keptFolders_ : keptFiles_) += 1;
         return;
     }
-    // The failure is read now: it looks at what the removal left on disk.
     std::wstring line = std::wstring(OutcomeText(entry, RunMode::Delete)) + L": " +
                         EntryPath(entry) + L" (" + ReasonText(entry) + L")";
     if (entry.outcome == Outcome::Failed) {

@@ -84,11 +84,12 @@ TEST(RemoveFolderTree, StopsAtAFileHeldOpenByAnotherProcessWhichKeepsItsAttribut
     testsupport::HeldOpenFile held(dir / L"top\\mid\\b2.dat");
     ASSERT_TRUE(held.Holding());
 
-    DWORD error = 0;
-    EXPECT_EQ(RemoveFolderTree(dir / L"top", &error), 0);
+    cleaning::RemovalFailure failure;
+    EXPECT_EQ(RemoveFolderTree(dir / L"top", &failure), 0);
     EXPECT_EQ(TreeListing(dir.Path()), (Names{L"top\\", L"top\\mid\\", L"top\\mid\\b2.dat",
                                               L"top\\mid\\b3.dat", L"top\\z.dat"}));
-    EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(failure.error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(failure.entry, L"mid\\b2.dat");
     EXPECT_EQ(GetFileAttributesW((dir / L"top\\mid\\b2.dat").c_str()) & kAttributes, kAttributes);
 }
 
