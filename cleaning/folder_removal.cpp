@@ -54,7 +54,8 @@ class Removal : public TreeVisitor {
     const RemovalFailure& Failure() const { return failure_; }
 
   private:
-    // Read the error before anything else runs: the caller passes it in.
+    // error: read by the caller right after the step that failed, before
+    // anything else could overwrite it.
     WalkStep Fail(const std::wstring& path, bool folder, DWORD error) {
         failure_.error = error;
         failure_.entry.clear();
