@@ -4,6 +4,7 @@
 
 #include "cleaning/folder_removal.h"
 #include "host/installation.h"
+#include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -67,17 +68,20 @@ std::wstring PathInDataFolder(const EntryReport& entry) {
 }
 
 Outcome DeleteDisposal::Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) {
+    stoppedAt_.clear();
     bool removed;
     if (!entry.isFolder) {
-        platform::ClearAttributes(path);
-        removed = platform::RemoveFile(path);
-        error = removed ? 0 : GetLastError();
+        // Its attributes as they are now, to be put back should it stay.
+        removed = RemoveFileKeepingAttributes(path, platform::EntryAttributes(path), error);
     } else if (entry.reason == Reason::FolderLink) {
         // A link is removed as a link; what it points to is never entered.
         removed = platform::RemoveFolder(path);
         error = removed ? 0 : GetLastError();
     } else {
-        removed = RemoveFolderTree(path, &error) != 0;
+        RemovalFailure failure;
+        removed = RemoveFolderTree(path, &failure) != 0;
+        error = failure.error;
+        stoppedAt_ = std::move(failure.entry);
     }
     return removed ? Outcome::Deleted : Outcome::Failed;
 }
@@ -176,9 +180,6 @@ class Walker {
         platform::Listing listing(L"*.*");
         for (bool more = listing.HasEntry(); more; more = listing.Next()) {
             const platform::ListedEntry& entry = listing.Entry();
-            if (entry.folder && (entry.name == L"." || entry.name == L"..")) {
-                continue;
-            }
             EntryReport report;
             report.walk = walk;
             report.folder = folder_;
@@ -301,6 +302,7 @@ class Walker {
         } else {
             report.outcome = Outcome::Failed;
             report.error = error;
+            report.stoppedAt = disposal_.StoppedAt();
         }
     }
 

@@ -125,6 +125,11 @@ struct EntryReport {
     // For a subfolder: some listing inside it could not be read to its end,
     // so filesInside and bytes are too low.
     bool countsIncomplete = false;
+    // For a subfolder whose removal failed: the entry inside it whose step
+    // failed, relative to the subfolder, a folder with its closing backslash
+    // ("a\held.dat"); empty when it was the subfolder itself, or when the
+    // disposal cannot tell.
+    std::wstring stoppedAt = {};
 };
 
 // True when the entry stays although the rules do not keep it: a deletion or
@@ -181,13 +186,21 @@ class Disposal {
   public:
     virtual ~Disposal() = default;
     virtual Outcome Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) = 0;
+    // After a Dispose of a subfolder that failed: where inside it the step
+    // that failed was (see EntryReport::stoppedAt); empty when unknown.
+    virtual std::wstring StoppedAt() const { return {}; }
 };
 
-// Deletes: a file with its attributes cleared, a subfolder with all it holds,
-// a folder link as a link.
+// Deletes: a file (a read-only one with that attribute lifted for the
+// deletion only), a subfolder with all it holds, a folder link as a link.
+// What stays keeps its attributes.
 class DeleteDisposal : public Disposal {
   public:
     Outcome Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) override;
+    std::wstring StoppedAt() const override { return stoppedAt_; }
+
+  private:
+    std::wstring stoppedAt_;
 };
 
 // Both walks, without the question or the summary: the engine of the window's

@@ -4,6 +4,8 @@
 // two-digit sequence number, which also sorts after the first.
 #pragma once
 
+#include <compare>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,8 @@ struct LocalTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
+    // Earlier and later, field by field from the year down.
+    auto operator<=>(const LocalTime&) const = default;
 };
 
 // Sequence numbers run from 1 (no number in the name) to 99.
@@ -26,9 +30,19 @@ inline constexpr int kLastSequence = 99;
 std::wstring DatedName(std::wstring_view prefix, const LocalTime& when, int sequence,
                        std::wstring_view suffix);
 
-// Whether name has exactly the form DatedName gives with this prefix and
-// suffix (same case, digits where the digits go, a sequence of 02 to 99).
-bool IsDatedName(std::wstring_view name, std::wstring_view prefix, std::wstring_view suffix);
+// What a dated name says.
+struct DatedNameParts {
+    LocalTime when;
+    int sequence = 1;
+};
+
+// The time and sequence of a name that has exactly the form DatedName gives
+// with this prefix and suffix (same case, digits where the digits go, a
+// sequence of 02 to 99) and whose date and time could have been read from
+// a clock: a day of the calendar (29 February in leap years only) from the
+// year 1601 on, a time from 00:00:00 to 23:59:59. Nothing for any other name.
+std::optional<DatedNameParts> ParseDatedName(std::wstring_view name, std::wstring_view prefix,
+                                             std::wstring_view suffix);
 
 // "YYYY-MM-DD hh:mm:ss", for texts that people read.
 std::wstring TimeText(const LocalTime& when);

@@ -1,184 +1,152 @@
 #include "cleaning/folder_removal.h"
 
-#include <cwchar>
-#include <memory>
-#include <vector>
-
+#include "cleaning/folder_walk.h"
+#include "platform/file_writes.h"
 #include "platform/files.h"
 
 namespace cleaning {
 
-int IsDotEntry(const wchar_t* name) {
-    return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0 ? 1 : 0;
-}
+int IsDotEntry(const wchar_t* name) { return platform::IsDotName(name) ? 1 : 0; }
 
 namespace {
 
-// Keeps the failing step's error code for the caller, since the cleanup of
-// the open listings and folders runs after it.
-int Fail(DWORD* error, DWORD code) {
-    if (error != nullptr) {
-        *error = code;
+// The attributes a program may set on a file; the others (folder, link,
+// compression...) only describe it.
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                      FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                                      FILE_ATTRIBUTE_TEMPORARY;
+
+// Removes what it visits: files and links as it meets them, each folder
+// through its hold once it is empty. Stops at the first step that fails and
+// keeps which entry that was and why.
+class Removal : public TreeVisitor {
+  public:
+    explicit Removal(const std::wstring& root) : rootLength_(root.size()) {}
+
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry) override {
+        // A name that no path can express cannot be removed by its name, and
+        // a path built from it would act on some other entry.
+        if (!platform::IsExpressibleName(entry.name)) {
+            return Fail(path, entry.folder, ERROR_INVALID_NAME);
+        }
+        if (entry.IsFolderLink()) {
+            return platform::RemoveFolder(path) ? WalkStep::Go : Fail(path, true, GetLastError());
+        }
+        if (entry.folder) {
+            return WalkStep::Go;  // emptied, then removed as the walk leaves it
+        }
+        DWORD error = 0;
+        return RemoveFileKeepingAttributes(path, entry.attributes, error)
+                   ? WalkStep::Go
+                   : Fail(path, false, error);
+    }
+
+    WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
+        return platform::RemoveHeldFolder(held, path) ? WalkStep::Go
+                                                      : Fail(path, true, GetLastError());
+    }
+
+    WalkStep Failed(const std::wstring& path, DWORD error) override {
+        return Fail(path, true, error);
+    }
+
+    const RemovalFailure& Failure() const { return failure_; }
+
+  private:
+    // error: read by the caller right after the step that failed, before
+    // anything else could overwrite it.
+    WalkStep Fail(const std::wstring& path, bool folder, DWORD error) {
+        failure_.error = error;
+        failure_.entry.clear();
+        if (path.size() > rootLength_) {
+            // Below the root: the names after the root's path and its backslash.
+            const std::size_t start = path[rootLength_] == L'\\' ? rootLength_ + 1 : rootLength_;
+            failure_.entry = path.substr(start) + (folder ? L"\\" : L"");
+        }
+        return WalkStep::Stop;
+    }
+
+    std::size_t rootLength_;
+    RemovalFailure failure_;
+};
+
+// Counts what it visits, never entering a link, and goes on past what it
+// could not read.
+class Measure : public TreeVisitor {
+  public:
+    Measure(std::int64_t& files, std::int64_t& bytes) : files_(files), bytes_(bytes) {}
+
+    WalkStep Visit(const std::wstring&, const platform::ListedEntry& entry) override {
+        if (entry.folder) {
+            return entry.link ? WalkStep::Skip : WalkStep::Go;
+        }
+        ++files_;
+        bytes_ += entry.size;
+        return WalkStep::Go;
+    }
+
+    WalkStep Failed(const std::wstring&, DWORD) override {
+        complete_ = false;
+        return WalkStep::Go;
+    }
+
+    bool Complete() const { return complete_; }
+
+  private:
+    std::int64_t& files_;
+    std::int64_t& bytes_;
+    bool complete_ = true;
+};
+
+}  // namespace
+
+int RemoveFolderTree(const std::wstring& path) {
+    return RemoveFolderTree(path, static_cast<RemovalFailure*>(nullptr));
+}
+
+int RemoveFolderTree(const std::wstring& path, DWORD* error) {
+    RemovalFailure failure;
+    const int removed = RemoveFolderTree(path, &failure);
+    if (!removed && error != nullptr) {
+        *error = failure.error;
+    }
+    return removed;
+}
+
+int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure) {
+    Removal removal(path);
+    if (WalkTree(path, platform::HoldFor::Removal, removal)) {
+        return 1;
+    }
+    if (failure != nullptr) {
+        *failure = removal.Failure();
     }
     return 0;
 }
 
-// One folder being emptied: held, so that it cannot be renamed or replaced
-// by a link while its entries are removed by path, and listed. Its path is
-// the first `length` characters of the removal's one path.
-struct Level {
-    Level(platform::UniqueFile held, const std::wstring& path)
-        : hold(std::move(held)), listing(path + L"\\*"), length(path.size()) {}
-    platform::UniqueFile hold;
-    platform::Listing listing;
-    std::size_t length;
-};
-
-// The levels from the folder the removal started with down to the one being
-// emptied: the removal's memory grows with the depth of the tree only, and
-// its stack not at all.
-using Levels = std::vector<std::unique_ptr<Level>>;
-
-enum class Entered { Folder, RemovedAsLink, Failed };
-
-// Enters the folder at path as it is now, whatever the listing said of it
-// before: a real folder is held and its listing opened; a link found in its
-// place is removed as a link, never entered.
-Entered Enter(const std::wstring& path, Levels& levels, DWORD* error) {
-    platform::PathKind kind;
-    platform::UniqueFile held = platform::HoldFolder(path, kind);
-    if (kind == platform::PathKind::FolderLink) {
-        if (!platform::RemoveFolder(path)) {
-            Fail(error, GetLastError());
-            return Entered::Failed;
-        }
-        return Entered::RemovedAsLink;
+bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
+    const bool lift =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (lift) {
+        const DWORD lifted = attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY;
+        platform::SetAttributes(path, lifted != 0 ? lifted : FILE_ATTRIBUTE_NORMAL);
     }
-    if (!held) {
-        Fail(error, GetLastError());
-        return Entered::Failed;
+    if (platform::RemoveFile(path)) {
+        error = 0;
+        return true;
     }
-    auto level = std::make_unique<Level>(std::move(held), path);
-    if (!level->listing.HasEntry()) {
-        Fail(error, level->listing.Error());
-        return Entered::Failed;
+    error = GetLastError();
+    if (lift) {
+        platform::SetAttributes(path, attributes & kSettableAttributes);
     }
-    levels.push_back(std::move(level));
-    return Entered::Folder;
+    return false;
 }
 
-}  // namespace
-
-int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTree(path, nullptr); }
-
-int RemoveFolderTree(const std::wstring& root, DWORD* error) {
-    std::wstring path = root;
-    Levels levels;
-    switch (Enter(path, levels, error)) {
-        case Entered::Failed:
-            return 0;
-        case Entered::RemovedAsLink:
-            return 1;
-        case Entered::Folder:
-            break;
-    }
-    while (!levels.empty()) {
-        Level& level = *levels.back();
-        // The listing of a folder opens with its "." entry, which is passed
-        // over unexamined: Next() comes before the first look.
-        if (!level.listing.Next()) {
-            // Only the normal end of a listing means every entry was seen.
-            if (!level.listing.EndedNormally()) {
-                return Fail(error, level.listing.Error());
-            }
-            path.resize(level.length);
-            // Let go of the folder first: it cannot be removed while held.
-            levels.pop_back();
-            if (!platform::RemoveFolder(path)) {
-                return Fail(error, GetLastError());
-            }
-            continue;
-        }
-        const platform::ListedEntry& entry = level.listing.Entry();
-        if (IsDotEntry(entry.name.c_str())) {
-            continue;
-        }
-        // A name that no path can express cannot be removed by its name, and
-        // a path built from it would act on some other entry.
-        if (!platform::IsExpressibleName(entry.name)) {
-            return Fail(error, ERROR_INVALID_NAME);
-        }
-        path.resize(level.length);
-        path += L'\\';
-        path += entry.name;
-        if (entry.IsFolderLink()) {
-            if (!platform::RemoveFolder(path)) {
-                return Fail(error, GetLastError());
-            }
-        } else if (entry.folder) {
-            if (Enter(path, levels, error) == Entered::Failed) {
-                return 0;
-            }
-        } else {
-            if (entry.readOnly) {
-                platform::ClearAttributes(path);
-            }
-            if (!platform::RemoveFile(path)) {
-                return Fail(error, GetLastError());
-            }
-        }
-    }
-    return 1;
-}
-
-bool MeasureFolderTree(const std::wstring& root, std::int64_t& files, std::int64_t& bytes) {
-    struct Listed {
-        explicit Listed(const std::wstring& path) : listing(path + L"\\*"), length(path.size()) {}
-        platform::Listing listing;
-        std::size_t length;
-        bool started = false;
-    };
-    std::vector<std::unique_ptr<Listed>> levels;
-    std::wstring path = root;
-    bool complete = true;
-    auto enter = [&] {
-        auto level = std::make_unique<Listed>(path);
-        if (!level->listing.HasEntry()) {
-            complete = false;
-            return;
-        }
-        levels.push_back(std::move(level));
-    };
-    enter();
-    while (!levels.empty()) {
-        Listed& level = *levels.back();
-        const bool more = level.started ? level.listing.Next() : level.listing.HasEntry();
-        level.started = true;
-        if (!more) {
-            complete = complete && level.listing.EndedNormally();
-            levels.pop_back();
-            continue;
-        }
-        const platform::ListedEntry& entry = level.listing.Entry();
-        if (IsDotEntry(entry.name.c_str()) || entry.IsFolderLink()) {
-            continue;
-        }
-        if (entry.folder) {
-            // Not entered by a name that no path can express.
-            if (!platform::IsExpressibleName(entry.name)) {
-                complete = false;
-                continue;
-            }
-            path.resize(level.length);
-            path += L'\\';
-            path += entry.name;
-            enter();
-        } else {
-            ++files;
-            bytes += entry.size;
-        }
-    }
-    return complete;
+bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes) {
+    Measure measure(files, bytes);
+    WalkTree(path, platform::HoldFor::Walking, measure);
+    return measure.Complete();
 }
 
 }  // namespace cleaning

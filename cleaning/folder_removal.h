@@ -1,5 +1,6 @@
 // Removal of one folder with everything in it, depth first, stopping at the
-// first entry that cannot be removed.
+// first entry that cannot be removed; and the measuring of a folder tree.
+// Both go through the one tree walk (folder_walk.h).
 #pragma once
 
 #include <windows.h>
@@ -12,19 +13,38 @@ namespace cleaning {
 // 1 when the name is exactly "." or "..", else 0.
 int IsDotEntry(const wchar_t* name);
 
+// Where a removal stopped: the step that failed, and why.
+struct RemovalFailure {
+    DWORD error = 0;  // the system's error code of that step
+    // The entry whose step failed, relative to the folder being removed, a
+    // folder with its closing backslash ("a\held.dat", "a\b\"); empty when
+    // it was that folder itself.
+    std::wstring entry;
+};
+
 // Removes the folder at path (no closing backslash; best given in the exact
 // "\\?\" form so no name is rewritten on the way) with its files and nested
-// folders, to any depth: memory grows with the depth only, the stack not at
-// all. Each folder is judged as it is when the removal enters it, not by the
-// listing that named it, and held while it is emptied so that it cannot be
-// swapped for a link meanwhile; a link, found in a listing or in a folder's
-// place, is removed as a link and never entered. An entry whose name no path
-// can express is never acted on: the removal stops there (ERROR_INVALID_NAME).
+// folders, to any depth, in listing order. Each folder is judged as it is
+// when the removal enters it, held while it is emptied, and removed through
+// that hold, never by its path again: meanwhile it cannot be renamed or
+// swapped for a link. A link, found in a listing or in a folder's place, is
+// removed as a link and never entered. An entry whose name no path can
+// express is never acted on: the removal stops there (ERROR_INVALID_NAME).
+// A read-only file has that attribute lifted for its deletion only: a file
+// that stays keeps every attribute it had; folders keep theirs untouched.
 // Nonzero when the folder is gone, 0 when any step failed; what was removed
 // before the failure stays removed.
 int RemoveFolderTree(const std::wstring& path);
 // The same; on failure error receives the system's error code of the step that failed.
 int RemoveFolderTree(const std::wstring& path, DWORD* error);
+// The same; on failure, failure receives that step's error and entry.
+int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure);
+
+// Deletes one file whose attributes were last seen as attributes
+// (INVALID_FILE_ATTRIBUTES when unknown). The read-only attribute, the only
+// one that stands in a deletion's way, is lifted for the attempt, and put
+// back when the file stays. False with error set when it stays.
+bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
 
 // Adds the files below path at any depth and their bytes to files and bytes,
 // without entering folder links and without changing anything (for reports).

@@ -5,8 +5,6 @@
 #include <cwchar>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/folder_removal.h"
-#include "platform/files.h"
 
 namespace cleaning {
 
@@ -195,33 +193,10 @@ std::wstring EntryPath(const EntryReport& entry) {
 }
 
 std::wstring BlockingEntry(const EntryReport& entry) {
-    std::wstring path = platform::ExactPath(entry.folder, entry.name);
-    std::wstring relative = EntryPath(entry);
-    for (;;) {
-        platform::Listing listing(path + L"\\*");
-        if (!listing.HasEntry()) {
-            const DWORD error = listing.Error();
-            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? L"" : relative;
-        }
-        bool found = false;
-        do {
-            const platform::ListedEntry& inside = listing.Entry();
-            if (IsDotEntry(inside.name.c_str())) {
-                continue;
-            }
-            found = true;
-            if (!inside.folder || inside.IsFolderLink()) {
-                return relative + inside.name;
-            }
-            path += L"\\";
-            path += inside.name;
-            relative += inside.name;
-            relative += L"\\";
-        } while (!found && listing.Next());
-        if (!found) {
-            return relative;  // nothing left inside: the folder itself stayed
-        }
+    if (entry.outcome != Outcome::Failed) {
+        return L"";
     }
+    return EntryPath(entry) + (entry.isFolder ? entry.stoppedAt : L"");
 }
 
 std::wstring FailureText(const EntryReport& entry) {

@@ -43,15 +43,13 @@ size_t OutcomeWidth(RunMode mode);
 // backslash: "photo.jpg", "BACKUP\old\".
 std::wstring EntryPath(const EntryReport& entry);
 // Why an entry that should have gone is still there: the error, and for a
-// subfolder the entry inside it that stopped the removal: "stoppades av
-// old\a\held.dat: används av en annan process (fel 32)". Looks at what is
-// left of the subfolder on disk, so it is asked right after the removal.
+// subfolder the entry inside it whose step failed and stopped the removal:
+// "stoppades av old\a\held.dat: används av en annan process (fel 32)".
 std::wstring FailureText(const EntryReport& entry);
-// That entry inside a subfolder whose removal failed, relative to the data
-// folder: the first entry left in listing order, followed down through
-// folders, which is where a removal that goes in listing order and stops at
-// its first failure stopped. The subfolder itself when nothing is left in it
-// or it cannot be listed; empty when it is gone.
+// That entry of an entry whose removal failed, relative to the data folder,
+// as the removal reported it (see EntryReport::stoppedAt): the subfolder
+// itself when its own step failed or the disposal could not tell. Empty for
+// an entry that did not fail.
 std::wstring BlockingEntry(const EntryReport& entry);
 
 // A system error code in words: "används av en annan process".

@@ -26,7 +26,6 @@ void RunLog::OnEntry(const EntryReport& entry) {
             return;
         }
     }
-    // The failure is read now: it looks at what the removal left on disk.
     std::wstring line = std::wstring(OutcomeText(entry, RunMode::Delete)) + L": " +
                         EntryPath(entry) + L" (" + ReasonText(entry) + L")";
     if (entry.outcome == Outcome::Failed) {

@@ -15,19 +15,20 @@ namespace {
 constexpr wchar_t kOwnFolder[] = L"ORVClean";
 constexpr wchar_t kLogFolder[] = L"Loggar";
 
-bool IsLogFile(const platform::ListedEntry& entry) {
-    return !entry.folder && !entry.link && IsDatedName(entry.name, kRunLogPrefix, kRunLogSuffix);
-}
-
 // The logs in the folder (literal form), newest first: the names sort in
-// time order.
+// time order. A log is a file named as this program names its logs, with a
+// date and time that a clock can show.
 std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) {
     std::vector<RunLogFile> logs;
     platform::Listing listing(literalFolder + L"\\*");
     for (bool more = listing.HasEntry(); more; more = listing.Next()) {
         const platform::ListedEntry& entry = listing.Entry();
-        if (IsLogFile(entry)) {
-            logs.push_back({entry.name, PlainPath(literalFolder) + L"\\" + entry.name, entry.size});
+        if (entry.folder || entry.link) {
+            continue;
+        }
+        if (const auto dated = ParseDatedName(entry.name, kRunLogPrefix, kRunLogSuffix)) {
+            logs.push_back({entry.name, PlainPath(literalFolder) + L"\\" + entry.name, entry.size,
+                            dated->when});
         }
     }
     if (error != nullptr) {
@@ -41,9 +42,14 @@ std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) 
 }
 
 // Deletes the logs beyond the newest kept ones; never the one just written,
-// even when a clock set back makes it sort as the oldest.
+// even when a clock set back makes it sort as the oldest. A name dated after
+// now neither takes a place nor is deleted: it is a look-alike, or a log of a
+// clock that was set wrong, and either way its age is unknown; counted, it
+// would stay the newest and hold a place for good.
 void DeleteOldLogs(const std::wstring& literalFolder, const std::wstring& newName) {
-    const std::vector<RunLogFile> logs = LogsIn(literalFolder, nullptr);
+    std::vector<RunLogFile> logs = LogsIn(literalFolder, nullptr);
+    const LocalTime now = LocalTimeNow();
+    std::erase_if(logs, [&](const RunLogFile& log) { return log.when > now; });
     for (size_t i = kKeptRunLogs; i < logs.size(); ++i) {
         if (logs[i].name != newName) {
             platform::RemoveFile(literalFolder + L"\\" + logs[i].name);

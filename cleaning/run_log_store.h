@@ -36,7 +36,8 @@ struct RunLogWrite {
 
 // Writes the lines as a new log (UTF-8 with a byte order mark, CR LF), named
 // by when, making the folder as needed; then deletes the logs beyond the
-// newest kKeptRunLogs (only files named as this program names its logs).
+// newest kKeptRunLogs (only files named as this program names its logs, with
+// a real date and time no later than now).
 // When the log cannot be written, no file or folder is left behind and no
 // older log is deleted.
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when);
@@ -47,9 +48,11 @@ struct RunLogFile {
     std::wstring name;
     std::wstring path;
     std::int64_t bytes = 0;
+    LocalTime when;  // as its name says
 };
 
-// The logs, newest first. Empty when there are none; with error given, it
+// The logs: files named as this program names its logs, with a real date
+// and time (see ParseDatedName), newest first. Empty when there are none; with error given, it
 // receives why the folder could not be listed (0 when it could, or when it
 // does not exist yet).
 std::vector<RunLogFile> ListRunLogs(DWORD* error = nullptr);

@@ -64,7 +64,7 @@ void JsonReport::OnWalkStatus(cleaning::Walk walk, const std::wstring& folder,
 
 void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
     if (entry.remove || keep_ || cleaning::IsLeftAlone(entry)) {
-        // What stopped a failed removal is read from the disk now, right after it.
+        // What stopped a failed removal, as the removal reported it.
         const bool blocked = entry.isFolder && entry.outcome == cleaning::Outcome::Failed;
         entries_.push_back({entry, blocked ? cleaning::BlockingEntry(entry) : L""});
     }

@@ -8,20 +8,6 @@
 
 namespace console {
 
-namespace {
-
-// "Rensning_2024-05-07_09-03-02[_NN].log" gives "2024-05-07 09:03:02".
-std::wstring TimeOfLog(const std::wstring& name) {
-    const size_t date = std::char_traits<wchar_t>::length(cleaning::kRunLogPrefix) + 1;
-    std::wstring time = name.substr(date + 11, 8);
-    for (wchar_t& c : time) {
-        if (c == L'-') c = L':';
-    }
-    return name.substr(date, 10) + L" " + time;
-}
-
-}  // namespace
-
 void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json) {
     const std::wstring text = written.written ? L"Loggen över rensningen: " + written.path + L"\n"
                                               : L"Loggen över rensningen kunde inte skrivas: " +
@@ -49,7 +35,8 @@ int ListLogs() {
     }
     Out(L"\n");
     for (const cleaning::RunLogFile& log : logs) {
-        Out(log.name + L"  " + TimeOfLog(log.name) + L"  " + cleaning::SizeText(log.bytes) + L"\n");
+        Out(log.name + L"  " + cleaning::TimeText(log.when) + L"  " +
+            cleaning::SizeText(log.bytes) + L"\n");
     }
     return kStatusDone;
 }

@@ -201,7 +201,7 @@ PathKind KindOfPath(const std::wstring& path) {
     return KindOfAttributes(attributes);
 }
 
-UniqueFile HoldFolder(const std::wstring& path, PathKind& kind) {
+UniqueFile HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use) {
     kind = PathKind::Unknown;
     if (InjectedFault(Operation::HoldFolder, path) != 0) {
         return UniqueFile();
@@ -209,10 +209,11 @@ UniqueFile HoldFolder(const std::wstring& path, PathKind& kind) {
     // Asked for the listing right, not for attributes alone: the system
     // applies the share mode only to an open that asks for data access, and
     // only the share mode keeps the folder from being renamed.
-    UniqueFile folder(
-        CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const DWORD access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE |
+                         (use == HoldFor::Removal ? DELETE : 0);
+    UniqueFile folder(CreateFileW(
+        path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!folder) {
         kind = KindOfFailure(GetLastError());
         return UniqueFile();
@@ -225,7 +226,9 @@ UniqueFile HoldFolder(const std::wstring& path, PathKind& kind) {
     if (kind == PathKind::Folder) {
         // Wine opens what a link points to even when asked for the link
         // itself, so there the handle cannot show a link; the path's own
-        // attributes, read once the handle is held, can.
+        // attributes, read once the handle is held, can. Such a handle is
+        // let go at once: removing through it would remove what the link
+        // points to.
         kind = KindOfPath(path);
     }
     if (kind != PathKind::Folder) {
@@ -239,11 +242,19 @@ UniqueFile HoldFolder(const std::wstring& path, PathKind& kind) {
     return folder;
 }
 
-bool ClearAttributes(const std::wstring& name) {
-    if (InjectedFault(Operation::SetAttributes, name) != 0) {
+bool RemoveHeldFolder(UniqueFile& folder, const std::wstring& name) {
+    if (InjectedFault(Operation::RemoveFolder, name) != 0) {
         return false;
     }
-    return SetFileAttributesW(name.c_str(), 0) != 0;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (!SetFileInformationByHandle(folder.Get(), FileDispositionInfo, &disposition,
+                                    sizeof disposition)) {
+        return false;
+    }
+    // The folder goes when its last handle is closed; this one is the
+    // removal's own.
+    folder.Reset();
+    return true;
 }
 
 bool RemoveFile(const std::wstring& name) {
@@ -259,6 +270,15 @@ bool RemoveFolder(const std::wstring& name) {
     }
     return RemoveDirectoryW(name.c_str()) != 0;
 }
+
+bool IsDotName(std::wstring_view name) { return name == L"." || name == L".."; }
+
+namespace {
+// Room for a few dozen entries of usual names per call, and for one of the
+// longest name (255 characters) at least; one batch per level of a tree
+// being walked, so it is kept small.
+constexpr std::size_t kBatchBytes = 8192;
+}  // namespace
 
 Listing::Listing(const std::wstring& pattern) {
     if (InjectedFault(Operation::FindFirst, pattern) != 0) {
@@ -279,6 +299,24 @@ Listing::Listing(const std::wstring& pattern) {
     }
     Take(data);
     hasEntry_ = true;
+    SkipDots();
+}
+
+Listing::Listing(const UniqueFile& folder, const std::wstring& path) {
+    if (FaultHookInstalled()) {
+        pattern_ = path + L"\\*";
+    }
+    if (InjectedFault(Operation::FindFirst, pattern_) != 0) {
+        error_ = GetLastError();
+        return;
+    }
+    folder_ = folder.Get();
+    batch_.reset(new std::uint64_t[kBatchBytes / sizeof(std::uint64_t)]);
+    if (!ReadBatch(true)) {
+        return;
+    }
+    hasEntry_ = true;
+    SkipDots();
 }
 
 void Listing::Take(const WIN32_FIND_DATAW& data) {
@@ -290,23 +328,81 @@ void Listing::Take(const WIN32_FIND_DATAW& data) {
     entry_.size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool Listing::Next() {
-    if (!find_) {
-        hasEntry_ = false;
+bool Listing::ReadBatch(bool first) {
+    if (!GetFileInformationByHandleEx(folder_,
+                                      first ? FileFullDirectoryRestartInfo : FileFullDirectoryInfo,
+                                      batch_.get(), kBatchBytes)) {
+        const DWORD error = GetLastError();
+        // A folder with no entry at all (a drive root lists no "." either)
+        // answers the first read with "not found".
+        End(first && error == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_FILES : error);
         return false;
     }
-    WIN32_FIND_DATAW data;
-    if (InjectedFault(Operation::FindNext, pattern_) != 0) {
-        error_ = GetLastError();
-    } else if (FindNextFileW(find_.Get(), &data)) {
-        Take(data);
-        return true;
-    } else {
-        error_ = GetLastError();
+    offset_ = 0;
+    TakeFromBatch();
+    return true;
+}
+
+void Listing::TakeFromBatch() {
+    const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(
+        reinterpret_cast<const char*>(batch_.get()) + offset_);
+    entry_.name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
+    const DWORD attributes = info->FileAttributes;
+    entry_.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry_.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    entry_.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry_.attributes = attributes;
+    entry_.size = info->EndOfFile.QuadPart;
+}
+
+bool Listing::Fetch() {
+    if (batch_) {
+        const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(
+            reinterpret_cast<const char*>(batch_.get()) + offset_);
+        if (info->NextEntryOffset != 0) {
+            offset_ += info->NextEntryOffset;
+            TakeFromBatch();
+            return true;
+        }
+        return ReadBatch(false);
     }
+    WIN32_FIND_DATAW data;
+    if (!FindNextFileW(find_.Get(), &data)) {
+        End(GetLastError());
+        return false;
+    }
+    Take(data);
+    return true;
+}
+
+void Listing::End(DWORD error) {
+    error_ = error;
     hasEntry_ = false;
     find_.Reset();
-    return false;
+    batch_.reset();
+    folder_ = INVALID_HANDLE_VALUE;
+}
+
+void Listing::SkipDots() {
+    while (hasEntry_ && IsDotName(entry_.name)) {
+        Next();
+    }
+}
+
+bool Listing::Next() {
+    if (!hasEntry_) {
+        return false;
+    }
+    do {
+        if (InjectedFault(Operation::FindNext, pattern_) != 0) {
+            End(GetLastError());
+            return false;
+        }
+        if (!Fetch()) {
+            return false;
+        }
+    } while (IsDotName(entry_.name));
+    return true;
 }
 
 }  // namespace platform

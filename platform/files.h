@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,20 +90,34 @@ enum class PathKind {
 // What the path names now, from its attributes; nothing is kept open.
 PathKind KindOfPath(const std::wstring& path);
 
+// What a folder is held for: walking it (listing it, acting on what it
+// holds), or also removing it through the hold once it is empty.
+enum class HoldFor { Walking, Removal };
+
 // Opens the folder at path and holds it until the handle is closed: without
 // delete sharing, so that meanwhile it cannot be renamed, replaced or
 // removed, while other programs can still read and write inside it. Whether
 // it is a folder is decided on what path names at the time of the open, not
 // on an earlier listing; kind tells what was found. The handle is valid only
 // for PathKind::Folder; otherwise GetLastError tells why (ERROR_DIRECTORY for
-// a file).
-UniqueFile HoldFolder(const std::wstring& path, PathKind& kind);
+// a file). A hold for removal also asks for the right to delete the folder,
+// and so fails while another program has it open without delete sharing.
+UniqueFile HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use = HoldFor::Walking);
 
-// Attributes to none: read-only, hidden, system and archive cleared.
-bool ClearAttributes(const std::wstring& name);
+// Removes a folder held for removal through its hold, never by its path, so
+// that it is the very folder that was held: marks it for deletion and lets
+// go of it, after which the system removes it. It must be empty by then
+// (else ERROR_DIR_NOT_EMPTY, and it stays held). name names it to a fault
+// hook only.
+bool RemoveHeldFolder(UniqueFile& folder, const std::wstring& name);
+
 bool RemoveFile(const std::wstring& name);
 // Removes an empty folder, or a folder link itself.
 bool RemoveFolder(const std::wstring& name);
+
+// Whether a listed name is one of the two entries by which a folder names
+// itself and its parent, "." and "..".
+bool IsDotName(std::wstring_view name);
 
 // One entry of a folder listing, as the listing reported it.
 struct ListedEntry {
@@ -118,11 +133,19 @@ struct ListedEntry {
 };
 
 // A folder listing. Opening it fetches the first entry; Next() fetches the
-// following ones. A listing ends normally only with ERROR_NO_MORE_FILES: any
-// other error is a failure, which Error() reports.
+// following ones. The entries "." and ".." are passed over by their names
+// (not by their place: a drive root, for one, lists neither), so a listing
+// gives only what the folder holds. A listing ends normally only with
+// ERROR_NO_MORE_FILES: any other error is a failure, which Error() reports.
 class Listing {
   public:
+    // The entries that match pattern, a folder's path followed by "\*".
     explicit Listing(const std::wstring& pattern);
+    // The entries of the folder held open as folder (see HoldFolder), read
+    // through that handle: exactly the folder held, whatever its path names
+    // by now. The listing must not outlive the handle. path, the folder's
+    // path, names the listing to a fault hook only (as path + "\*").
+    Listing(const UniqueFile& folder, const std::wstring& path);
 
     bool HasEntry() const { return hasEntry_; }
     const ListedEntry& Entry() const { return entry_; }
@@ -136,9 +159,22 @@ class Listing {
   private:
     // The find record stays in here; callers see the typed entry only.
     void Take(const WIN32_FIND_DATAW& data);
+    // The next entry of the source, whatever its name.
+    bool Fetch();
+    // From a held folder: the next batch of entries the system gives.
+    bool ReadBatch(bool first);
+    void TakeFromBatch();
+    // After the first entry: past "." and "..".
+    void SkipDots();
+    void End(DWORD error);
 
     std::wstring pattern_;
     UniqueFind find_;
+    // Listing through a held folder: its handle (borrowed), the batch read
+    // last, and where in it the current entry stands.
+    HANDLE folder_ = INVALID_HANDLE_VALUE;
+    std::unique_ptr<std::uint64_t[]> batch_;
+    std::size_t offset_ = 0;
     ListedEntry entry_;
     bool hasEntry_ = false;
     DWORD error_ = 0;

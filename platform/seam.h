@@ -16,7 +16,6 @@ enum class Operation {
     SizeByName,
     FindFirst,
     FindNext,
-    SetAttributes,
     RemoveFile,
     RemoveFolder,
     SetCurrentFolder,

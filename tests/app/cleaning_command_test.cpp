@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,21 +200,63 @@ TEST_F(CleaningCommandTest, NamesInAnotherCaseAndAccountsAddedSinceStartUpStay) 
         EXPECT_NE(log.substr(at, log.find('\n', at) - at).find("inte skiljer på stora och små"),
                   std::string::npos)
             << line;
-    }
-}
 
-// A log that cannot be written: the cleaning and its summary are as ever.
-TEST_F(CleaningCommandTest, ALogThatCannotBeWrittenChangesNothingTheWindowSays) {
-    testsupport::WriteBytes(installation_.Root() + L"\\Local\\ORVClean", "a file, not a folder");
-    RunningProgram program;
-    HWND summary = CleanWithYes(program);
-    ASSERT_NE(summary, nullptr);
-    EXPECT_EQ(testdriver::ReadDialog(summary).text, Summary(6, 2));
-    testdriver::ClickButton(summary, L"OK");
-    ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
-    EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr) << "no other box";
-    EXPECT_TRUE(program.Running());
-    EXPECT_EQ(Listing().size(), 8u);
-}
+        // Rejected files that another process holds open stay where they are with
+        // the attributes they had, in the data folder, in BACKUP and inside a
+        // subfolder, and the summary names what stayed.
+        TEST_F(CleaningCommandTest, FilesHeldOpenElsewhereStayWithTheirAttributes) {
+            const struct {
+                const wchar_t* path;
+                DWORD attributes;
+            } held[] = {
+                {L"held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+                {L"BACKUP\\held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM},
+                {L"Gammalt\\held.jpg",
+                 FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+            };
+            std::vector<std::unique_ptr<testsupport::HeldOpenFile>> holders;
+            for (const auto& h : held) {
+                const std::wstring path = installation_.DataFolder() + h.path;
+                installation_.WriteDataFile(h.path, "held");
+                ASSERT_TRUE(SetFileAttributesW(path.c_str(), h.attributes));
+                holders.push_back(std::make_unique<testsupport::HeldOpenFile>(path));
+                ASSERT_TRUE(holders.back()->Holding());
+            }
 
-}  // namespace
+            RunningProgram program;
+            HWND summary = CleanWithYes(program);
+            ASSERT_NE(summary, nullptr);
+            // Gammalt stays, since a file in it does; BACKUP\arkiv goes.
+            EXPECT_EQ(testdriver::ReadDialog(summary).text,
+                      Summary(6, 1) +
+                          L"\n3 filer eller mappar kunde inte raderas och finns kvar: Gammalt\\, "
+                          L"held.jpg, BACKUP\\held.jpg.");
+            testdriver::ClickButton(summary, L"OK");
+            ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+
+            constexpr DWORD kShown =
+                FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+            for (const auto& h : held) {
+                const std::wstring path = installation_.DataFolder() + h.path;
+                EXPECT_EQ(GetFileAttributesW(path.c_str()) & kShown, h.attributes)
+                    << testing::PrintToString(std::wstring(h.path));
+            }
+        }
+
+        // A log that cannot be written: the cleaning and its summary are as ever.
+        TEST_F(CleaningCommandTest, ALogThatCannotBeWrittenChangesNothingTheWindowSays) {
+            testsupport::WriteBytes(installation_.Root() + L"\\Local\\ORVClean",
+                                    "a file, not a folder");
+            RunningProgram program;
+            HWND summary = CleanWithYes(program);
+            ASSERT_NE(summary, nullptr);
+            EXPECT_EQ(testdriver::ReadDialog(summary).text, Summary(6, 2));
+            testdriver::ClickButton(summary, L"OK");
+            ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+            EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr)
+                << "no other box";
+            EXPECT_TRUE(program.Running());
+            EXPECT_EQ(Listing().size(), 8u);
+        }
+
+    }  // namespace

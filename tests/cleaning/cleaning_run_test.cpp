@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cleaning/report_text.h"
 #include "host/installation.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -158,25 +160,42 @@ TEST_F(CleaningRunTest, OnlyKeptFilesMeansNothingToReport) {
     EXPECT_EQ(TreeListing(data_), before);
 }
 
-TEST_F(CleaningRunTest, FilesHeldOpenElsewhereStay) {
-    WriteBytes(Data(L"held.jpg"), "held");
+TEST_F(CleaningRunTest, FilesHeldOpenElsewhereStayWithTheirAttributes) {
+    // Rejected files that another process holds open, in each place a file
+    // can stay: each walk, and inside a subfolder's removal.
+    const struct {
+        const wchar_t* path;
+        DWORD attributes;
+    } held[] = {
+        {L"held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+        {L"hidden.jpg", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+        {L"BACKUP\\held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM},
+        {L"sub\\held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
     WriteBytes(Data(L"other.jpg"), "x");
     WriteBytes(Data(L"sub\\a.jpg"), "x");
-    WriteBytes(Data(L"sub\\held.jpg"), "held");
     WriteBytes(Data(L"sub\\z.jpg"), "x");
-    SetFileAttributesW(Data(L"held.jpg").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    testsupport::HeldOpenFile held(Data(L"held.jpg"));
-    testsupport::HeldOpenFile heldInSub(Data(L"sub\\held.jpg"));
-    ASSERT_TRUE(held.Holding() && heldInSub.Holding());
+    std::vector<std::unique_ptr<testsupport::HeldOpenFile>> holders;
+    for (const auto& h : held) {
+        WriteBytes(Data(h.path), "held");
+        ASSERT_TRUE(SetFileAttributesW(Data(h.path).c_str(), h.attributes));
+        holders.push_back(std::make_unique<testsupport::HeldOpenFile>(Data(h.path)));
+        ASSERT_TRUE(holders.back()->Holding());
+    }
 
     const RunCounts counts = RunYes();
 
     EXPECT_EQ(counts.FilesDeleted, 1);  // other.jpg
     EXPECT_EQ(counts.FoldersDeleted, 0);
-    EXPECT_EQ(TreeListing(data_), (Names{L"held.jpg", L"sub\\", L"sub\\held.jpg", L"sub\\z.jpg"}));
-    const DWORD attributes = GetFileAttributesW(Data(L"held.jpg").c_str());
-    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u)
-        << "the attributes of a rejected file are cleared before the deletion is tried";
+    EXPECT_EQ(TreeListing(data_),
+              (Names{L"BACKUP\\", L"BACKUP\\held.jpg", L"held.jpg", L"hidden.jpg", L"sub\\",
+                     L"sub\\held.jpg", L"sub\\z.jpg"}));
+    constexpr DWORD kShown =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    for (const auto& h : held) {
+        EXPECT_EQ(GetFileAttributesW(Data(h.path).c_str()) & kShown, h.attributes)
+            << testing::PrintToString(std::wstring(h.path));
+    }
 }
 
 TEST_F(CleaningRunTest, AFolderLinkIsNeverEntered) {
@@ -612,6 +631,56 @@ TEST_F(CleaningRunTest, ADisposalIsHandedExactlyWhatTheRunWouldRemove) {
     EXPECT_EQ(counts.FoldersDeleted, 1);
     EXPECT_EQ(counts.EntriesLeft, 2);  // the failed one and a:b.jpg
     EXPECT_EQ(counts.FirstLeft, (Names{L"a:b.jpg", L"C7654321.DBF"}));
+}
+
+TEST_F(CleaningRunTest, TheEntryNamedAsStoppingARemovalIsTheOneWhoseStepFailed) {
+    // old\a\1.dat comes first in every listing: naming whatever is left
+    // first would name it, whichever step failed.
+    struct Case {
+        const char* what;
+        platform::Operation op;  // the step made to fail, at the path ending in at
+        const wchar_t* at;       // (with holdFile, a real second process instead)
+        bool holdFile;
+        DWORD error;
+        std::wstring blocker;
+    } const cases[] = {
+        {"a file held open", platform::Operation::RemoveFile, L"", true, ERROR_SHARING_VIOLATION,
+         L"old\\a\\2.dat"},
+        {"a folder that cannot be held", platform::Operation::HoldFolder, L"\\old\\a", false,
+         ERROR_ACCESS_DENIED, L"old\\a\\"},
+        {"a listing that breaks", platform::Operation::FindNext, L"\\old\\a\\*", false,
+         ERROR_NETNAME_DELETED, L"old\\a\\"},
+        {"an emptied folder that cannot go", platform::Operation::RemoveFolder, L"\\old\\a", false,
+         ERROR_ACCESS_DENIED, L"old\\a\\"},
+        {"the subfolder itself", platform::Operation::RemoveFolder, L"\\old", false,
+         ERROR_ACCESS_DENIED, L"old\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const wchar_t* name : {L"old\\a\\1.dat", L"old\\a\\2.dat", L"old\\b.dat"}) {
+            WriteBytes(Data(name), "x");
+        }
+        std::unique_ptr<testsupport::HeldOpenFile> held;
+        if (c.holdFile) {
+            held = std::make_unique<testsupport::HeldOpenFile>(Data(L"old\\a\\2.dat"));
+            ASSERT_TRUE(held->Holding());
+        }
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+            return op == c.op && !c.holdFile && name.ends_with(c.at) ? c.error : DWORD{0};
+        });
+        Recorder recorder;
+        cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Delete, &recorder);
+        const cleaning::EntryReport* old = recorder.Find(L"old\\");
+        ASSERT_NE(old, nullptr);
+        EXPECT_EQ(old->outcome, cleaning::Outcome::Failed);
+        EXPECT_EQ(old->error, c.error);
+        EXPECT_EQ(cleaning::BlockingEntry(*old), c.blocker);
+        const std::wstring detail = cleaning::ErrorDetail(c.error);
+        EXPECT_EQ(cleaning::FailureText(*old),
+                  c.blocker == L"old\\" ? detail : L"stoppades av " + c.blocker + L": " + detail);
+        held.reset();
+        testsupport::RemoveTree(Data(L"old"));
+    }
 }
 
 TEST(SummaryText, AddsALineForWhatStayedAndForAnIncompleteWalk) {

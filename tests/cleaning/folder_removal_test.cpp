@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/set_aside_fixtures.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(RemoveFolderTree, NoSuchFolderChangesNothing) {
     EXPECT_EQ(TreeListing(dir.Path()), Names{L"file.dat"});
 }
 
-TEST(RemoveFolderTree, StopsAtAFileHeldOpenByAnotherProcess) {
+TEST(RemoveFolderTree, StopsAtAFileHeldOpenByAnotherProcessWhichKeepsItsAttributes) {
     TempFolder dir;
     // Listings come sorted here, so a.dat is met before the held file and the rest after it.
     WriteBytes(dir / L"top\\a.dat", "a");
@@ -76,12 +77,20 @@ TEST(RemoveFolderTree, StopsAtAFileHeldOpenByAnotherProcess) {
     WriteBytes(dir / L"top\\mid\\b2.dat", "held");
     WriteBytes(dir / L"top\\mid\\b3.dat", "b");
     WriteBytes(dir / L"top\\z.dat", "z");
+    // Read-only: its deletion is tried with that attribute lifted.
+    constexpr DWORD kAttributes =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    ASSERT_TRUE(SetFileAttributesW((dir / L"top\\mid\\b2.dat").c_str(), kAttributes));
     testsupport::HeldOpenFile held(dir / L"top\\mid\\b2.dat");
     ASSERT_TRUE(held.Holding());
 
-    EXPECT_EQ(RemoveFolderTree(dir / L"top"), 0);
+    cleaning::RemovalFailure failure;
+    EXPECT_EQ(RemoveFolderTree(dir / L"top", &failure), 0);
     EXPECT_EQ(TreeListing(dir.Path()), (Names{L"top\\", L"top\\mid\\", L"top\\mid\\b2.dat",
                                               L"top\\mid\\b3.dat", L"top\\z.dat"}));
+    EXPECT_EQ(failure.error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(failure.entry, L"mid\\b2.dat");
+    EXPECT_EQ(GetFileAttributesW((dir / L"top\\mid\\b2.dat").c_str()) & kAttributes, kAttributes);
 }
 
 TEST(RemoveFolderTree, AListingThatFailsHalfwayIsAFailure) {
@@ -153,6 +162,55 @@ TEST(RemoveFolderTree, StopsAtANameNoPathCanExpress) {
     std::int64_t files = 0, bytes = 0;
     EXPECT_TRUE(cleaning::MeasureFolderTree(dir / L"sub", files, bytes));
     EXPECT_EQ(files, 2);
+}
+
+TEST(RemoveFolderTree, AFolderIsRemovedThroughItsHoldNeverByItsPathAgain) {
+    // At the moment each folder's own removal starts, another program tries
+    // to rename it away and put an empty folder of its own in its place.
+    // Removing by path once the hold is let go would remove that one, and
+    // report the original gone while it lives on under its new name.
+    for (const wchar_t* swapped : {L"victim\\sub", L"victim"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(swapped)));
+        TempFolder dir;
+        WriteBytes(dir / L"victim\\sub\\a.dat", "x");
+        const std::wstring path = dir / swapped;
+        bool tried = false, renamed = false;
+        testsupport::ScopedFaultHook hook(
+            [&](platform::Operation op, std::wstring_view name) -> DWORD {
+                if (op == platform::Operation::RemoveFolder && !tried && name.ends_with(swapped)) {
+                    tried = true;
+                    renamed = MoveFileW(path.c_str(), (dir / L"moved").c_str()) != 0;
+                    if (renamed) {
+                        CreateDirectoryW(path.c_str(), nullptr);
+                    }
+                }
+                return 0;
+            });
+        EXPECT_NE(RemoveFolderTree(dir / L"victim"), 0);
+        ASSERT_TRUE(tried);
+        EXPECT_FALSE(renamed) << "the folder was not held while it was removed";
+        EXPECT_TRUE(TreeListing(dir.Path()).empty());
+    }
+}
+
+TEST(RemoveFolderTree, EveryEntryIsExaminedTheFirstOneToo) {
+    // A drive root lists neither "." nor "..": a removal that passed over
+    // the first entry of every listing unexamined, taking it for ".", left
+    // that entry behind.
+    testsupport::SecondVolume volume;
+    if (!volume.Ready()) {
+        GTEST_SKIP() << "no second drive letter here";
+    }
+    const std::wstring root = volume.Path().substr(0, 3);  // "Q:\"
+    WriteBytes(root + L"a.dat", "a");
+    WriteBytes(root + L"b.dat", "b");
+    WriteBytes(volume.Path() + L"\\c.dat", "c");
+    // Windows never removes a drive root, Wine may remove the folder behind
+    // it: only what it held is looked at.
+    RemoveFolderTree(root);
+    for (const std::wstring& entry : {root + L"a.dat", root + L"b.dat", volume.Path()}) {
+        EXPECT_FALSE(testsupport::Exists(entry)) << testing::PrintToString(entry);
+    }
 }
 
 // Runs work on a thread with 32 KiB of stack left, less than the smallest

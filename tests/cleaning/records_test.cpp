@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,12 @@ TEST(DatedName, TextOrderIsTimeOrder) {
         Names names;
         for (const auto& o : order) {
             names.push_back(DatedName(L"Rensning", o.when, o.sequence, suffix));
-            EXPECT_TRUE(IsDatedName(names.back(), L"Rensning", suffix)) << names.back();
+            // And back again.
+            const std::optional<DatedNameParts> parsed =
+                ParseDatedName(names.back(), L"Rensning", suffix);
+            ASSERT_TRUE(parsed.has_value()) << names.back();
+            EXPECT_EQ(parsed->when, o.when) << names.back();
+            EXPECT_EQ(parsed->sequence, o.sequence) << names.back();
         }
         Names sorted = names;
         std::sort(sorted.begin(), sorted.end());
@@ -68,6 +74,7 @@ TEST(DatedName, OnlyTheProgramsOwnNamesMatch) {
         {L"Rensning_2024-05-07_09-03-02_1.log", false},
         {L"Rensning_2024-05-07_09-03-02_01.log", false},  // never written: the first has no number
         {L"Rensning_2024-05-07_09-03-02_00.log", false},
+        {L"Rensning_2024-05-07_09-03-02_0x.log", false},
         {L"Rensning_2024-05-07_09-03-02_002.log", false},
         {L"Rensning_2024-05-07_09-03-02-02.log", false},
         {L"Rensning_.log", false},
@@ -75,12 +82,32 @@ TEST(DatedName, OnlyTheProgramsOwnNamesMatch) {
         {L"XRensning_2024-05-07_09-03-02.log", false},
         {L"Rensning_2024-05-07_09-03-02", false},
         {L"", false},
+        // The shape alone is not enough: the date and time must be ones a
+        // clock can show.
+        {L"Rensning_2000-13-45_99-99-99.log", false},
+        {L"Rensning_2024-00-07_09-03-02.log", false},
+        {L"Rensning_2024-05-00_09-03-02.log", false},
+        {L"Rensning_2024-04-31_09-03-02.log", false},
+        {L"Rensning_2024-12-32_09-03-02.log", false},
+        {L"Rensning_2023-02-29_09-03-02.log", false},
+        {L"Rensning_2024-02-29_09-03-02.log", true},
+        {L"Rensning_1900-02-29_09-03-02.log", false},  // not a leap year
+        {L"Rensning_2000-02-29_09-03-02.log", true},   // a leap year
+        {L"Rensning_2024-05-07_24-00-00.log", false},
+        {L"Rensning_2024-05-07_23-60-00.log", false},
+        {L"Rensning_2024-05-07_23-59-60.log", false},
+        {L"Rensning_2024-05-07_23-59-59.log", true},
+        {L"Rensning_2024-05-07_00-00-00.log", true},
+        {L"Rensning_0000-01-01_00-00-00.log", false},
+        {L"Rensning_1600-12-31_23-59-59.log", false},  // before any Windows clock
+        {L"Rensning_1601-01-01_00-00-00.log", true},
+        {L"Rensning_9999-12-31_23-59-59.log", true},  // a real date; the store decides about it
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsDatedName(c.name, L"Rensning", L".log"), c.matches) << c.name;
+        EXPECT_EQ(ParseDatedName(c.name, L"Rensning", L".log").has_value(), c.matches) << c.name;
     }
-    EXPECT_TRUE(IsDatedName(L"Rensning_2024-05-07_09-03-02", L"Rensning", L""));
-    EXPECT_FALSE(IsDatedName(L"Rensning_2024-05-07_09-03-02.log", L"Rensning", L""));
+    EXPECT_TRUE(ParseDatedName(L"Rensning_2024-05-07_09-03-02", L"Rensning", L""));
+    EXPECT_FALSE(ParseDatedName(L"Rensning_2024-05-07_09-03-02.log", L"Rensning", L""));
 }
 
 TEST(Utf8Text, ExactAndReadableForms) {

@@ -108,6 +108,41 @@ TEST_F(RunLogTest, KeepsTheNewestFiftyAndNothingElseIsTouched) {
     EXPECT_EQ(rest, foreign);
 }
 
+TEST_F(RunLogTest, OnlyNamesWithARealDateAndTimeAreLogs) {
+    for (int minute = 0; minute < 55; ++minute) {
+        OldLog(2, minute);
+    }
+    // Named like logs, but no clock shows these: not logs, never deleted,
+    // never listed, though the first sorts before every log.
+    const Names impossible = {L"Rensning_2000-13-45_99-99-99.log",
+                              L"Rensning_2023-02-29_12-00-00.log",
+                              L"Rensning_2024-01-02_24-00-00.log"};
+    // A real date after now: listed, but never deleted, and it takes none
+    // of the places, or it would hold one for good.
+    const std::wstring future = L"Rensning_9999-12-31_23-59-59.log";
+    for (const std::wstring& name : impossible) {
+        testsupport::WriteBytes(LogFolder() + L"\\" + name, "user's own");
+    }
+    testsupport::WriteBytes(LogFolder() + L"\\" + future, "user's own");
+
+    ASSERT_TRUE(WriteRunLog({L"new"}, kWhen).written);
+
+    for (const std::wstring& name : impossible) {
+        EXPECT_EQ(testsupport::ReadAllBytes(LogFolder() + L"\\" + name), "user's own")
+            << testing::PrintToString(name);
+    }
+    EXPECT_EQ(testsupport::ReadAllBytes(LogFolder() + L"\\" + future), "user's own");
+    const Names logs = LogNames();
+    ASSERT_EQ(logs.size(), cleaning::kKeptRunLogs + 1);
+    EXPECT_EQ(logs[0], future);
+    EXPECT_EQ(logs[1], L"Rensning_2024-05-07_09-03-02.log");
+    // 56 logs of this program: the six oldest (minutes 0 to 5) went.
+    EXPECT_EQ(logs.back(), L"Rensning_2024-01-02_12-06-00.log");
+    // What the listing tells of each log's time is what its name says.
+    const std::vector<cleaning::RunLogFile> listed = cleaning::ListRunLogs();
+    EXPECT_EQ(listed[1].when, kWhen);
+}
+
 TEST_F(RunLogTest, ALogStampedBeforeTheOthersIsStillKept) {
     // A clock set back: the new log sorts as the oldest, and must survive its own clean-up.
     for (int minute = 0; minute < 50; ++minute) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,20 +178,46 @@ std::vector<std::wstring> ListNames(platform::Listing& listing) {
     return names;
 }
 
-TEST(Listing, GivesEveryEntryThenEndsNormally) {
+// A folder listed either way: by a pattern, or through a hold on it.
+struct ListingOf {
+    ListingOf(const std::wstring& folder, bool throughHold) {
+        if (throughHold) {
+            platform::PathKind kind;
+            hold = platform::HoldFolder(folder, kind);
+            EXPECT_TRUE(hold.IsValid());
+            listing.emplace(hold, folder);
+        } else {
+            listing.emplace(folder + L"\\*");
+        }
+    }
+    platform::UniqueFile hold;
+    std::optional<platform::Listing> listing;
+};
+
+constexpr bool kThroughHold[] = {false, true};
+
+TEST(Listing, GivesEveryEntryButTheDotsThenEndsNormally) {
     TempFolder dir;
     WriteBytes(dir / L"b.dat", "b");
     WriteBytes(dir / L"hidden.dat", "h");
     SetFileAttributesW((dir / L"hidden.dat").c_str(),
                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     testsupport::MakeFolders(dir / L"folder");
+    testsupport::MakeFolders(dir / L"empty");
 
-    platform::Listing listing(dir / L"*.*");
-    std::vector<std::wstring> names = ListNames(listing);
-    EXPECT_TRUE(listing.EndedNormally());
-    EXPECT_EQ(listing.Error(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L".", L"..", L"b.dat", L"folder", L"hidden.dat"}));
+    for (bool throughHold : kThroughHold) {
+        SCOPED_TRACE(throughHold ? "through a hold" : "by a pattern");
+        ListingOf of(dir.Path(), throughHold);
+        std::vector<std::wstring> names = ListNames(*of.listing);
+        EXPECT_TRUE(of.listing->EndedNormally());
+        EXPECT_EQ(of.listing->Error(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"b.dat", L"empty", L"folder", L"hidden.dat"}));
+        // A folder that holds nothing lists nothing, and that is a normal end.
+        ListingOf empty(dir / L"empty", throughHold);
+        EXPECT_FALSE(empty.listing->HasEntry());
+        EXPECT_TRUE(empty.listing->EndedNormally());
+    }
 }
 
 TEST(Listing, TypesEachEntry) {
@@ -215,22 +242,25 @@ TEST(Listing, TypesEachEntry) {
         std::int64_t size;
         bool operator==(const Seen&) const = default;
     };
-    std::map<std::wstring, Seen> seen;
-    platform::Listing listing(dir / L"*");
-    for (bool more = listing.HasEntry(); more; more = listing.Next()) {
-        const platform::ListedEntry& e = listing.Entry();
-        if (e.name != L"." && e.name != L".." && e.name != L"outside") {
-            seen[e.name] = {e.folder, e.link, e.readOnly, e.folder ? 0 : e.size};
-            EXPECT_EQ(e.IsFolderLink(), e.name == L"link") << testing::PrintToString(e.name);
-        }
-    }
     const std::map<std::wstring, Seen> expected = {
         {L"ro.dat", {false, false, true, 5}},
         {L"folder", {true, false, false, 0}},
         {L"link", {true, true, false, 0}},
         {L"big.dat", {false, false, false, 5'000'000'123LL}},
     };
-    EXPECT_TRUE(seen == expected);
+    for (bool throughHold : kThroughHold) {
+        SCOPED_TRACE(throughHold ? "through a hold" : "by a pattern");
+        std::map<std::wstring, Seen> seen;
+        ListingOf of(dir.Path(), throughHold);
+        for (bool more = of.listing->HasEntry(); more; more = of.listing->Next()) {
+            const platform::ListedEntry& e = of.listing->Entry();
+            if (e.name != L"outside") {
+                seen[e.name] = {e.folder, e.link, e.readOnly, e.folder ? 0 : e.size};
+                EXPECT_EQ(e.IsFolderLink(), e.name == L"link") << testing::PrintToString(e.name);
+            }
+        }
+        EXPECT_TRUE(seen == expected);
+    }
     SetFileAttributesW((dir / L"ro.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -238,14 +268,19 @@ TEST(Listing, AFailureHalfwayIsNotANormalEnd) {
     TempFolder dir;
     for (const wchar_t* name : {L"1.dat", L"2.dat", L"3.dat", L"4.dat"})
         WriteBytes(dir / name, "x");
-    int fetches = 0;
-    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view) -> DWORD {
-        return op == platform::Operation::FindNext && ++fetches == 3 ? ERROR_NETNAME_DELETED : 0;
-    });
-    platform::Listing listing(dir / L"*");
-    EXPECT_EQ(ListNames(listing).size(), 3u);
-    EXPECT_FALSE(listing.EndedNormally());
-    EXPECT_EQ(listing.Error(), static_cast<DWORD>(ERROR_NETNAME_DELETED));
+    for (bool throughHold : kThroughHold) {
+        SCOPED_TRACE(throughHold ? "through a hold" : "by a pattern");
+        int fetches = 0;
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view) -> DWORD {
+            // "..", 1.dat and 2.dat come; the fourth fetch fails.
+            return op == platform::Operation::FindNext && ++fetches == 4 ? ERROR_NETNAME_DELETED
+                                                                         : 0;
+        });
+        ListingOf of(dir.Path(), throughHold);
+        EXPECT_EQ(ListNames(*of.listing), (std::vector<std::wstring>{L"1.dat", L"2.dat"}));
+        EXPECT_FALSE(of.listing->EndedNormally());
+        EXPECT_EQ(of.listing->Error(), static_cast<DWORD>(ERROR_NETNAME_DELETED));
+    }
 }
 
 TEST(Listing, NoFirstEntry) {
@@ -277,17 +312,22 @@ TEST(HoldFolder, DecidesOnWhatThePathNamesNow) {
         {dir / L"missing", PathKind::Missing, ERROR_FILE_NOT_FOUND},
         {dir / L"missing\\deeper", PathKind::Missing, ERROR_PATH_NOT_FOUND},
     };
-    for (const Case& c : cases) {
-        PathKind kind = PathKind::Unknown;
-        platform::UniqueFile held = platform::HoldFolder(c.path, kind);
-        const DWORD error = GetLastError();
-        EXPECT_EQ(kind, c.kind) << testing::PrintToString(c.path);
-        EXPECT_EQ(held.IsValid(), c.kind == PathKind::Folder) << testing::PrintToString(c.path);
-        if (!held) {
-            EXPECT_EQ(error, c.error) << testing::PrintToString(c.path);
+    // A hold for removal above all must never be had on a link: removing
+    // through it would remove what the link points to.
+    for (platform::HoldFor use : {platform::HoldFor::Walking, platform::HoldFor::Removal}) {
+        for (const Case& c : cases) {
+            PathKind kind = PathKind::Unknown;
+            platform::UniqueFile held = platform::HoldFolder(c.path, kind, use);
+            const DWORD error = GetLastError();
+            EXPECT_EQ(kind, c.kind) << testing::PrintToString(c.path);
+            EXPECT_EQ(held.IsValid(), c.kind == PathKind::Folder) << testing::PrintToString(c.path);
+            if (!held) {
+                EXPECT_EQ(error, c.error) << testing::PrintToString(c.path);
+            }
+            EXPECT_EQ(platform::KindOfPath(c.path), c.kind) << testing::PrintToString(c.path);
         }
-        EXPECT_EQ(platform::KindOfPath(c.path), c.kind) << testing::PrintToString(c.path);
     }
+    EXPECT_EQ(testsupport::ReadAllBytes(dir / L"outside\\canary.dat"), "c");
 }
 
 TEST(HoldFolder, AHeldFolderCannotBeRenamedOrRemovedButItsContentsCan) {
@@ -308,6 +348,28 @@ TEST(HoldFolder, AHeldFolderCannotBeRenamedOrRemovedButItsContentsCan) {
 
     hold.Reset();
     EXPECT_TRUE(MoveFileW(held.c_str(), moved.c_str()));
+}
+
+TEST(HoldFolder, AFolderHeldForRemovalGoesThroughItsHoldOnceEmpty) {
+    TempFolder dir;
+    const std::wstring held = dir / L"held";
+    WriteBytes(held + L"\\inside.dat", "x");
+    platform::PathKind kind;
+    platform::UniqueFile hold = platform::HoldFolder(held, kind, platform::HoldFor::Removal);
+    ASSERT_TRUE(hold.IsValid());
+    // Held for removal, it can still not be renamed.
+    EXPECT_FALSE(MoveFileW(held.c_str(), (dir / L"moved").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+    EXPECT_FALSE(platform::RemoveHeldFolder(hold, held));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    EXPECT_TRUE(hold.IsValid()) << "still held";
+    EXPECT_TRUE(testsupport::Exists(held + L"\\inside.dat"));
+
+    ASSERT_TRUE(DeleteFileW((held + L"\\inside.dat").c_str()));
+    EXPECT_TRUE(platform::RemoveHeldFolder(hold, held));
+    EXPECT_FALSE(hold.IsValid());
+    EXPECT_EQ(platform::KindOfPath(held), platform::PathKind::Missing);
 }
 
 TEST(ReadEnvironmentVariable, WholeValueOrEmpty) {

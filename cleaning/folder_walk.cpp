@@ -1,0 +1,123 @@
+#include "cleaning/folder_walk.h"
+
+#include <memory>
+#include <vector>
+
+namespace cleaning {
+
+namespace {
+
+// One folder being walked: held, and listed through the hold. Its path is
+// the first `length` characters of the walk's one path.
+struct Level {
+    Level(platform::UniqueFile held, const std::wstring& path)
+        : hold(std::move(held)),
+          listing(hold, path),
+          length(path.size()),
+          separate(path.empty() || path.back() != L'\\') {}
+    // Declared before the listing, which reads through it: let go of last.
+    platform::UniqueFile hold;
+    platform::Listing listing;
+    std::size_t length;
+    bool separate;  // its entries' paths need a backslash after its own
+    bool started = false;
+};
+
+// The text after the last backslash: the name a root is told by.
+std::wstring LastName(const std::wstring& path) {
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] == L'\\') {
+        --end;
+    }
+    const std::size_t slash = path.rfind(L'\\', end == 0 ? 0 : end - 1);
+    const std::size_t start = slash == std::wstring::npos || end == 0 ? 0 : slash + 1;
+    return path.substr(start, end - start);
+}
+
+class Walk {
+  public:
+    Walk(platform::HoldFor use, TreeVisitor& visitor) : use_(use), visitor_(visitor) {}
+
+    bool Run(const std::wstring& root) {
+        path_ = root;
+        platform::ListedEntry asRoot;
+        asRoot.name = LastName(root);
+        asRoot.folder = true;
+        if (Enter(asRoot) == WalkStep::Stop) {
+            return false;
+        }
+        while (!levels_.empty()) {
+            Level& level = *levels_.back();
+            const bool more = level.started ? level.listing.Next() : level.listing.HasEntry();
+            level.started = true;
+            if (!more) {
+                path_.resize(level.length);
+                const WalkStep step = level.listing.EndedNormally()
+                                          ? visitor_.Leave(path_, level.hold)
+                                          : visitor_.Failed(path_, level.listing.Error());
+                levels_.pop_back();
+                if (step == WalkStep::Stop) {
+                    return false;
+                }
+                continue;
+            }
+            const platform::ListedEntry& entry = level.listing.Entry();
+            path_.resize(level.length);
+            if (level.separate) {
+                path_ += L'\\';
+            }
+            path_ += entry.name;
+            const WalkStep step = visitor_.Visit(path_, entry);
+            if (step == WalkStep::Stop) {
+                return false;
+            }
+            if (step == WalkStep::Go && entry.folder && !entry.link &&
+                Enter(entry) == WalkStep::Stop) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    // Enters the folder at path_ as it is now, whatever the listing said of
+    // it: a real folder is held and its listing opened; a link found in its
+    // place is told as a link and never entered.
+    WalkStep Enter(platform::ListedEntry entry) {
+        if (!platform::IsExpressibleName(entry.name) && !levels_.empty()) {
+            // A path built from it would lead to some other entry, or none.
+            return visitor_.Failed(path_, ERROR_INVALID_NAME);
+        }
+        platform::PathKind kind;
+        platform::UniqueFile held = platform::HoldFolder(path_, kind, use_);
+        if (kind == platform::PathKind::FolderLink) {
+            entry.link = true;
+            return visitor_.Visit(path_, entry) == WalkStep::Stop ? WalkStep::Stop : WalkStep::Go;
+        }
+        if (!held) {
+            return visitor_.Failed(path_, GetLastError());
+        }
+        auto level = std::make_unique<Level>(std::move(held), path_);
+        if (!level->listing.HasEntry() && !level->listing.EndedNormally()) {
+            return visitor_.Failed(path_, level->listing.Error());
+        }
+        const WalkStep step = visitor_.Enter(path_);
+        if (step == WalkStep::Go) {
+            levels_.push_back(std::move(level));
+        }
+        return step;
+    }
+
+    const platform::HoldFor use_;
+    TreeVisitor& visitor_;
+    std::wstring path_;
+    std::vector<std::unique_ptr<Level>> levels_;
+};
+
+}  // namespace
+
+bool WalkTree(const std::wstring& root, platform::HoldFor use, TreeVisitor& visitor) {
+    return Walk(use, visitor).Run(root);
+}
+
+}  // namespace cleaning
