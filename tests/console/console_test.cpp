@@ -867,6 +867,10 @@ TEST_F(MoveToTest, AFolderThatCannotTakeTheEntriesStopsTheCleanBeforeAnything) {
     MixedTree();
     WriteBytes(root_ / L"afile", "x");
     const auto before = Contents(data_);
+    // A drive letter of its own (as subst makes one) that leads into the
+    // data folder: the set-aside folder would land in old\ by that road.
+    const testsupport::DriveLetter intoData(Data(L"old"));
+    ASSERT_TRUE(intoData.Ready()) << "no drive letter of our own here";
     struct Case {
         std::wstring folder;
         const char* message;
@@ -875,6 +879,7 @@ TEST_F(MoveToTest, AFolderThatCannotTakeTheEntriesStopsTheCleanBeforeAnything) {
         {Data(L"BACKUP\\Undan"), "ligger i Datamappen"},
         {data_, "ligger i Datamappen"},
         {root_ / L"afile\\Undan", "kunde inte skapas"},
+        {intoData.Root() + L"q", "ligger i Datamappen"},
     };
     for (const Case& c : cases) {
         const Result result = RunConsole({L"--clean", L"--yes", L"--move-to", c.folder});
