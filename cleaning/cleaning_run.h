@@ -34,6 +34,7 @@ class RunDialogs {
 };
 
 class RunObserver;
+struct NeededFolder;
 
 extern const wchar_t kWarningText[];
 
@@ -58,14 +59,15 @@ struct RunCounts {
 std::wstring SummaryText(const RunCounts& counts);
 
 // The whole command: the question, both walks, the summary. dataFolder is
-// ANSI text ending with its backslash. loadedRegister: the identity of the
-// account register that was loaded (see WalkDataFolder). Returns the counts
-// (zero when the answer was not Yes). observer, when given, is told about
-// the walks and their end, and only when the answer was Yes.
+// ANSI text ending with its backslash. loadedRegister and needed: as for
+// WalkDataFolder. Returns the counts (zero when the answer was not Yes).
+// observer, when given, is told about the walks and their end, and only
+// when the answer was Yes.
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister = {},
-                          RunObserver* observer = nullptr);
+                          RunObserver* observer = nullptr,
+                          const std::vector<NeededFolder>& needed = {});
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };
@@ -88,6 +90,13 @@ enum class Reason {
     // would delete it (stored under another case than "ORVW.AVS", or emptied
     // since it was loaded): always kept (rule: KeptName).
     LoadedRegister,
+    // A folder that Orvanta or this program needs (see NeededFolder), or a
+    // folder that holds one (EntryReport::holdsNeeded), or a folder link that
+    // leads to either: never removed.
+    ProgramFolder,   // Orvanta's program folder, as Program.txt names it
+    LocationFolder,  // Orvanta's folder of location files (Data.txt, Program.txt)
+    LogFolder,       // the folder of the cleaning logs
+    SetAsideFolder,  // the folder this cleaning moves entries into
 };
 
 // Failed: the entry is still in place (a move that failed too); Moved: set
@@ -111,7 +120,23 @@ struct EntryReport {
     // For a subfolder: some listing inside it could not be read to its end,
     // so filesInside and bytes are too low.
     bool countsIncomplete = false;
+    // With the reasons of a needed folder: the entry is not that folder but
+    // holds it (at any depth).
+    bool holdsNeeded = false;
 };
+
+// A folder that Orvanta or this program needs. When a setting puts one in the
+// data folder or in BACKUP, the walks never remove it, nor a folder that
+// holds it, nor anything in it; whatever road its path takes there (another
+// case, a link, a second drive letter) is followed by file identity.
+struct NeededFolder {
+    std::wstring path;
+    Reason reason;  // ProgramFolder, LocationFolder, LogFolder or SetAsideFolder
+};
+
+// True for an entry kept as a needed folder or as one that holds one: the
+// reports name it even where they only count what is kept.
+bool IsNeededFolder(const EntryReport& entry);
 
 // True when the entry stays although the rules do not keep it: a deletion or
 // removal that failed, a file whose size could not be looked up, a name no
@@ -133,6 +158,9 @@ enum class WalkStatus {
     NotEntered,        // the folder could not be opened or made current (error says why)
     FolderUnreadable,  // made current, but the walk could not read back its path (error
                        // says why): nothing in it was looked at
+    // The folder is Orvanta's program folder or lies in it (the program
+    // folder is the data folder, or is BACKUP): nothing in it is touched.
+    ProgramFolder,
 };
 
 // Told about each walk and each entry; only reports, never steers the walk.
@@ -194,9 +222,13 @@ class DeleteDisposal : public Disposal {
 //
 // disposal: what a Delete run does with each entry that goes (null: delete).
 // A moved entry counts as deleted, one that could not be moved as left.
+//
+// needed: the folders that Orvanta and the program need (see NeededFolder),
+// placed by identity when the run starts.
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister = {},
-                         Disposal* disposal = nullptr);
+                         Disposal* disposal = nullptr,
+                         const std::vector<NeededFolder>& needed = {});
 
 }  // namespace cleaning

@@ -19,7 +19,11 @@ void RunLog::OnWalkStatus(Walk, const std::wstring& folder, WalkStatus status, D
 void RunLog::OnEntry(const EntryReport& entry) {
     if (!entry.remove && !IsLeftAlone(entry)) {
         (entry.isFolder ? keptFolders_ : keptFiles_) += 1;
-        return;
+        // A folder kept because it is needed is named: without that, why a
+        // subfolder stayed would be a riddle.
+        if (!IsNeededFolder(entry)) {
+            return;
+        }
     }
     // The failure is read now: it looks at what the removal left on disk.
     std::wstring line = std::wstring(OutcomeText(entry, RunMode::Delete)) + L": " +

@@ -116,7 +116,7 @@ void TextReport::OnWalkStatus(cleaning::Walk, const std::wstring& folder,
 }
 
 void TextReport::OnEntry(const cleaning::EntryReport& entry) {
-    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry)) {
+    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNeededFolder(entry)) {
         Line(EntryLine(entry, mode_));
     }
 }
