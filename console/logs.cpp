@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cleaning/report_text.h"
+#include "cleaning/run_log.h"
 #include "console/run.h"
 #include "console/streams.h"
 
@@ -23,9 +24,12 @@ std::wstring TimeOfLog(const std::wstring& name) {
 }  // namespace
 
 void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json) {
-    const std::wstring text = written.written ? L"Loggen över rensningen: " + written.path + L"\n"
-                                              : L"Loggen över rensningen kunde inte skrivas: " +
-                                                    cleaning::ErrorDetail(written.error) + L"\n";
+    const std::wstring text =
+        written.written ? L"Loggen över rensningen: " + written.path + L"\n"
+        : written.inDataFolder
+            ? L"Loggen över rensningen skrevs inte: " + cleaning::LogInDataFolderText() + L".\n"
+            : L"Loggen över rensningen kunde inte skrivas: " +
+                  cleaning::ErrorDetail(written.error) + L"\n";
     (json ? Err : Out)((json ? L"" : L"\n") + text);
 }
 

@@ -14,6 +14,7 @@
 #include "console/startup.h"
 #include "console/streams.h"
 #include "console/text_report.h"
+#include "host/installation.h"
 
 namespace console {
 
@@ -32,10 +33,11 @@ std::unique_ptr<Report> MakeReport(const Options& options) {
 // report, whose heading has named the folder already; otherwise the error
 // stream, with the folder named there.
 bool ConfirmClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
-                  const Options& options, const cleaning::SetAsideFolder* setAside) {
+                  const Options& options, const cleaning::SetAsideFolder* setAside,
+                  const std::vector<cleaning::NeededFolder>& needed) {
     Tally preview;
     cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &preview,
-                             data.registerFile);
+                             data.registerFile, nullptr, needed);
     const bool onOutput = !options.json && OutputIsConsole();
     const std::wstring plan =
         (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
@@ -103,10 +105,17 @@ int Run(const std::vector<std::wstring>& arguments) {
         }
     }
     const cleaning::AccountIndex accounts(data.accounts);
+    // Never removed, wherever a setting puts them: Orvanta's folders, the
+    // logs' folder, and the folder this clean moves entries into.
+    std::vector<cleaning::NeededFolder> needed =
+        cleaning::FoldersToKeep(data.programFolder, host::LocationFolder());
+    if (setAside.folder) {
+        needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
+    }
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
     if (options.clean && !options.yes &&
-        !ConfirmClean(data, accounts, options, setAside.folder.get())) {
+        !ConfirmClean(data, accounts, options, setAside.folder.get(), needed)) {
         return kStatusAnsweredNo;
     }
     Tally tally;
@@ -120,7 +129,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     Observers cleanObservers{&tally, report.get(), &log};
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        options.clean ? &cleanObservers : &observers, data.registerFile, moving.get());
+        options.clean ? &cleanObservers : &observers, data.registerFile, moving.get(), needed);
     report->End(data.path, counts, tally.Totals());
     const bool manifestWritten = !setAside.folder || FinishSetAside(*setAside.folder, options);
     if (options.clean) {
