@@ -269,7 +269,14 @@ DriveLetter::DriveLetter(const std::wstring& folder)
     : DriveLetter(UnixPath(folder), [folder](const std::wstring& root) {
           const auto identity = IdentityOf(folder);
           return identity && IdentityOf(root) == identity;
-      }) {}
+      }) {
+    if (Ready()) {
+        // A Wine process reads its list of drives again at most once a
+        // second; until then it names a folder behind the new letter by the
+        // old road (GetFinalPathNameByHandleW), as if no letter led there.
+        Sleep(1100);
+    }
+}
 
 DriveLetter::DriveLetter(const std::string& unixFolder,
                          const std::function<bool(const std::wstring& root)>& arrived) {
@@ -293,10 +300,6 @@ DriveLetter::DriveLetter(const std::string& unixFolder,
         if (WaitUntil([&] { return arrived(root); }, 3000)) {
             device_ = device;
             root_ = root;
-            // A Wine process reads its list of drives again at most once a
-            // second; until then it names a folder behind the new letter by
-            // the old road, and tells its volume by that road.
-            Sleep(1100);
         }
     }
 }

@@ -62,7 +62,8 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link);
 // folder the same way.
 class DriveLetter {
   public:
-    // A letter that leads to the folder at path (which exists).
+    // A letter that leads to the folder at path (which exists), once this
+    // process sees the folder by that letter too.
     explicit DriveLetter(const std::wstring& folder);
     // A letter that leads to unixFolder; it counts as leading there once
     // arrived(root) holds.
