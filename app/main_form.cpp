@@ -37,7 +37,7 @@ ui::Font FormFont() { return ui::MakeFont(L"Segoe UI", 12, false, ANSI_CHARSET);
 // until the run ends some other way).
 class FormDialogs : public cleaning::RunDialogs {
   public:
-    explicit FormDialogs(HWND owner) : owner_(owner) {}
+    FormDialogs(HWND owner, const cleaning::RunLog& log) : owner_(owner), log_(log) {}
     int AskToProceed(const std::wstring& text) override {
         const int answer =
             ui::MessageDlg(owner_, text, ui::DialogType::Warning, ui::kButtonYes | ui::kButtonNo);
@@ -48,11 +48,18 @@ class FormDialogs : public cleaning::RunDialogs {
     }
     void ShowSummary(const std::wstring& text) override {
         busy_.reset();
-        ui::MessageDlg(owner_, text, ui::DialogType::Confirmation, ui::kButtonOk);
+        // The log is written before the summary; one that a setting would
+        // put in the data folder is not, and the person is told.
+        const std::wstring withLog =
+            log_.Written().inDataFolder
+                ? text + L"\nLoggen skrevs inte: " + cleaning::LogInDataFolderText() + L"."
+                : text;
+        ui::MessageDlg(owner_, withLog, ui::DialogType::Confirmation, ui::kButtonOk);
     }
 
   private:
     HWND owner_;
+    const cleaning::RunLog& log_;
     std::optional<ui::WaitCursor> busy_;
 };
 
@@ -171,9 +178,12 @@ void TForm1::CleanDataFolder() {
                        ui::DialogType::Error, ui::kButtonOk);
         return;
     }
-    FormDialogs dialogs(Handle());
     // The log is a record only: whether it could be written changes neither
-    // the run nor what the window says.
+    // the run nor what the window says, unless it was kept out of the data
+    // folder.
     cleaning::RunLog log(L"ORVCleanP", platform::ToWideText(DataFolder));
-    cleaning::CleanDataFolder(DataFolder, accountIndex_, dialogs, registerFile_, &log);
+    FormDialogs dialogs(Handle(), log);
+    cleaning::CleanDataFolder(
+        DataFolder, accountIndex_, dialogs, registerFile_, &log,
+        cleaning::FoldersToKeep(platform::ToWideText(ProgramFolder), host::LocationFolder()));
 }

@@ -42,7 +42,7 @@ class TForm1 : public ui::Form {
 
     // Filled once by FormCreate, only read afterwards.
     std::string DataFolder;     // ANSI text, with its closing backslash
-    std::string ProgramFolder;  // ANSI text; kept, read by no command
+    std::string ProgramFolder;  // ANSI text; the cleaning never removes it
     std::vector<host::AccountEntry> Accounts;
     std::int32_t AccountCount() const { return static_cast<std::int32_t>(Accounts.size()); }
 

@@ -6,6 +6,7 @@
 #include "host/installation.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/folder_lineage.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -55,6 +56,22 @@ std::wstring SummaryText(const RunCounts& counts) {
             L"startade behölls.";
     }
     return text;
+}
+
+bool IsNeededFolder(const EntryReport& entry) {
+    switch (entry.reason) {
+        case Reason::ProgramFolder:
+        case Reason::LocationFolder:
+        case Reason::LogFolder:
+        case Reason::SetAsideFolder:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsNamedWhenKept(const EntryReport& entry) {
+    return IsNeededFolder(entry) || entry.reason == Reason::NotConfirmed;
 }
 
 bool LeftBehind(const EntryReport& entry) {
@@ -134,20 +151,110 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
     return files;
 }
 
+// The needed folders that lie in the data folder, by identity: the one the
+// folder is, and the ones above it up to the data folder, so that a walk
+// knows each of its subfolders and links by what it reaches.
+class NeededInData {
+  public:
+    NeededInData(const std::wstring& data, const std::vector<NeededFolder>& needed) {
+        if (needed.empty()) {
+            return;
+        }
+        platform::ContainingFolder inData(data);
+        for (const NeededFolder& folder : needed) {
+            if (folder.path.empty()) {
+                continue;
+            }
+            platform::FolderPlace place = inData.Place(folder.path);
+            // A needed folder that does not exist has nothing to keep.
+            if (!place.exists) {
+                continue;
+            }
+            if (place.placement == platform::Placement::Same) {
+                // The data folder itself is never removed; only Orvanta's
+                // program there makes everything in it stay.
+                programIsData_ = programIsData_ || folder.reason == Reason::ProgramFolder;
+            } else if (place.placement == platform::Placement::Inside) {
+                inside_.push_back({folder.reason, std::move(place.lineage)});
+            }
+        }
+    }
+
+    // Whether the folder at path (a subfolder or a folder link, opened as
+    // the system opens it) is a needed folder or holds one; if so, sets the
+    // report's reason.
+    bool Keeps(const std::wstring& path, EntryReport& report) const {
+        if (inside_.empty()) {
+            return false;
+        }
+        const std::optional<platform::FileIdentity> identity = platform::IdentityByName(path);
+        if (!identity) {
+            return false;
+        }
+        // The folder itself first: a needed folder may also hold another.
+        for (const Inside& needed : inside_) {
+            if (needed.lineage.front() == *identity) {
+                report.reason = needed.reason;
+                return true;
+            }
+        }
+        for (const Inside& needed : inside_) {
+            if (std::find(needed.lineage.begin(), needed.lineage.end(), *identity) !=
+                needed.lineage.end()) {
+                report.reason = needed.reason;
+                report.holdsNeeded = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether the walk's folder is Orvanta's program folder or lies in it.
+    bool InProgramFolder(Walk walk, const std::wstring& folder) const {
+        if (programIsData_) {
+            return true;
+        }
+        if (walk != Walk::Backup) {
+            return false;
+        }
+        for (const Inside& needed : inside_) {
+            if (needed.reason == Reason::ProgramFolder &&
+                platform::IdentityByName(folder) == needed.lineage.front()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    struct Inside {
+        Reason reason;
+        std::vector<platform::FileIdentity> lineage;  // the folder first
+    };
+    std::vector<Inside> inside_;
+    bool programIsData_ = false;
+};
+
 class Walker {
   public:
     Walker(const AccountIndex& accounts, RunMode mode, RunObserver* observer, RunCounts& counts,
-           RegisterFiles registerFiles, Disposal& disposal, const ConfirmedEntries* confirmed)
+           RegisterFiles registerFiles, Disposal& disposal, const NeededInData& needed,
+           const ConfirmedEntries* confirmed)
         : accounts_(accounts),
           mode_(mode),
           observer_(observer),
           counts_(counts),
           register_(std::move(registerFiles)),
           disposal_(disposal),
+          needed_(needed),
           confirmed_(confirmed) {}
 
     // Makes the folder current and walks it; tells how the walk began.
     void WalkFolder(Walk walk, const std::wstring& folder) {
+        if (needed_.InProgramFolder(walk, folder)) {
+            Begin(walk, folder, WalkStatus::ProgramFolder, 0);
+            return;
+        }
         if (!platform::SetCurrentFolder(folder)) {
             Begin(walk, folder, WalkStatus::NotEntered, GetLastError());
             return;
@@ -215,6 +322,9 @@ class Walker {
         }
         const std::wstring path = platform::ExactPath(folder_, report.name);
         const bool link = entry.IsFolderLink();
+        if (needed_.Keeps(path, report)) {
+            return;
+        }
         report.reason = link ? Reason::FolderLink : Reason::WholeFolder;
         report.remove = true;
         if (!link && observer_ != nullptr) {
@@ -324,6 +434,7 @@ class Walker {
     RunCounts& counts_;
     const RegisterFiles register_;
     Disposal& disposal_;
+    const NeededInData& needed_;
     const ConfirmedEntries* const confirmed_;
     std::wstring folder_;
     Walk walk_ = Walk::DataFolder;
@@ -363,7 +474,8 @@ DWORD ErrorOf(platform::PathKind kind) {
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister,
-                         Disposal* disposal, const ConfirmedEntries* confirmed) {
+                         Disposal* disposal, const std::vector<NeededFolder>& needed,
+                         const ConfirmedEntries* confirmed) {
     RunCounts counts;
     if (dataFolder.empty()) {
         return counts;  // no folder named: never "whatever is current"
@@ -380,8 +492,9 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     DWORD backupError = ErrorOf(backupKind);
 
     DeleteDisposal deletion;
+    const NeededInData neededInData(data, needed);
     Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister),
-                  disposal != nullptr ? *disposal : deletion, confirmed);
+                  disposal != nullptr ? *disposal : deletion, neededInData, confirmed);
     walker.WalkFolder(Walk::DataFolder, data);
 
     // Only a real folder is walked, as it is when the walk begins, and it is
@@ -405,7 +518,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister,
-                          RunObserver* observer) {
+                          RunObserver* observer, const std::vector<NeededFolder>& needed) {
     platform::SimpleBeep();
     if (dialogs.AskToProceed(kWarningText) != kAnswerYes) {
         return {};
@@ -419,7 +532,7 @@ RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& acc
         current.Add(now);
     }
     RunCounts counts = WalkDataFolder(platform::ToWideText(dataFolder), current, RunMode::Delete,
-                                      observer, loadedRegister);
+                                      observer, loadedRegister, nullptr, needed);
     counts.RegisterNotReread = !reread;
     if (observer != nullptr) {
         observer->OnRunEnd(counts);

@@ -35,6 +35,7 @@ class RunDialogs {
 };
 
 class RunObserver;
+struct NeededFolder;
 
 extern const wchar_t kWarningText[];
 
@@ -65,14 +66,15 @@ std::wstring SummaryText(const RunCounts& counts);
 // ANSI text ending with its backslash. accounts: the register as read at
 // start-up. The window may stay open while Orvanta goes on working, so after
 // the user's Yes the register is read again, and a file is kept when its
-// account is in either read. loadedRegister: the identity of the account
-// register that was loaded (see WalkDataFolder). Returns the counts (zero
-// when the answer was not Yes). observer, when given, is told about the
-// walks and their end, and only when the answer was Yes.
+// account is in either read. loadedRegister and needed: as for
+// WalkDataFolder. Returns the counts (zero when the answer was not Yes).
+// observer, when given, is told about the walks and their end, and only
+// when the answer was Yes.
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister = {},
-                          RunObserver* observer = nullptr);
+                          RunObserver* observer = nullptr,
+                          const std::vector<NeededFolder>& needed = {});
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };
@@ -98,6 +100,13 @@ enum class Reason {
     // Would go now, but the preview that the user confirmed did not list it
     // as going (it came after, or stayed then): left where it is.
     NotConfirmed,
+    // A folder that Orvanta or this program needs (see NeededFolder), or a
+    // folder that holds one (EntryReport::holdsNeeded), or a folder link that
+    // leads to either: never removed.
+    ProgramFolder,   // Orvanta's program folder, as Program.txt names it
+    LocationFolder,  // Orvanta's folder of location files (Data.txt, Program.txt)
+    LogFolder,       // the folder of the cleaning logs
+    SetAsideFolder,  // the folder this cleaning moves entries into
 };
 
 // Failed: the entry is still in place (a move that failed too); Moved: set
@@ -130,7 +139,28 @@ struct EntryReport {
     // ("a\held.dat"); empty when it was the subfolder itself, or when the
     // disposal cannot tell.
     std::wstring stoppedAt = {};
+    // With the reasons of a needed folder: the entry is not that folder but
+    // holds it (at any depth).
+    bool holdsNeeded = false;
 };
+
+// A folder that Orvanta or this program needs. When a setting puts one in the
+// data folder or in BACKUP, the walks never remove it, nor a folder that
+// holds it, nor anything in it; whatever road its path takes there (another
+// case, a link, a second drive letter) is followed by file identity.
+struct NeededFolder {
+    std::wstring path;
+    Reason reason;  // ProgramFolder, LocationFolder, LogFolder or SetAsideFolder
+};
+
+// True for an entry kept as a needed folder or as one that holds one: the
+// reports name it even where they only count what is kept.
+bool IsNeededFolder(const EntryReport& entry);
+
+// True for a kept entry that the reports name even where they only count
+// what is kept: a needed folder (or one that holds one), and an entry that
+// would go now but was not among what the user confirmed.
+bool IsNamedWhenKept(const EntryReport& entry);
 
 // True when the entry stays although the rules do not keep it: a deletion or
 // removal that failed, a file whose size could not be looked up, a name no
@@ -152,6 +182,9 @@ enum class WalkStatus {
     NotEntered,        // the folder could not be opened or made current (error says why)
     FolderUnreadable,  // made current, but the walk could not read back its path (error
                        // says why): nothing in it was looked at
+    // The folder is Orvanta's program folder or lies in it (the program
+    // folder is the data folder, or is BACKUP): nothing in it is touched.
+    ProgramFolder,
 };
 
 // Told about each walk and each entry; only reports, never steers the walk.
@@ -222,6 +255,9 @@ class DeleteDisposal : public Disposal {
 // disposal: what a Delete run does with each entry that goes (null: delete).
 // A moved entry counts as deleted, one that could not be moved as left.
 //
+// needed: the folders that Orvanta and the program need (see NeededFolder),
+// placed by identity when the run starts.
+//
 // confirmed: in a Delete run, the entries that a preview the user confirmed
 // listed as going (by PathInDataFolder); an entry that goes now but is not
 // among them stays (Reason::NotConfirmed). Null: no such limit.
@@ -229,6 +265,7 @@ using ConfirmedEntries = std::set<std::wstring>;
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister = {},
-                         Disposal* disposal = nullptr, const ConfirmedEntries* confirmed = nullptr);
+                         Disposal* disposal = nullptr, const std::vector<NeededFolder>& needed = {},
+                         const ConfirmedEntries* confirmed = nullptr);
 
 }  // namespace cleaning

@@ -79,6 +79,20 @@ std::wstring RuleText(const EntryReport& entry) {
     return L"";
 }
 
+// The folder that the program or Orvanta needs, as a reason names it.
+std::wstring NeededFolderText(Reason reason) {
+    switch (reason) {
+        case Reason::ProgramFolder:
+            return L"Orvantas programmapp";
+        case Reason::LocationFolder:
+            return L"Orvantas mapp med Data.txt och Program.txt";
+        case Reason::LogFolder:
+            return L"mappen med loggarna över rensningar";
+        default:
+            return L"mappen som rensningen flyttar till";
+    }
+}
+
 // The outcome texts of a preview and of a clean, side by side.
 struct OutcomeTexts {
     const wchar_t* preview;
@@ -129,6 +143,11 @@ std::wstring ReasonTextAsIs(const EntryReport& entry) {
             return L"kontoregistret som programmet läste in";
         case Reason::NotConfirmed:
             return L"tillkom efter förhandsvisningen, eller skulle inte raderas då";
+        case Reason::ProgramFolder:
+        case Reason::LocationFolder:
+        case Reason::LogFolder:
+        case Reason::SetAsideFolder:
+            return (entry.holdsNeeded ? L"innehåller " : L"") + NeededFolderText(entry.reason);
     }
     return L"";
 }
@@ -162,6 +181,14 @@ const char* ReasonId(const EntryReport& entry) {
             return "loaded-register";
         case Reason::NotConfirmed:
             return "not-in-confirmed-preview";
+        case Reason::ProgramFolder:
+            return entry.holdsNeeded ? "holds-program-folder" : "program-folder";
+        case Reason::LocationFolder:
+            return entry.holdsNeeded ? "holds-location-folder" : "location-folder";
+        case Reason::LogFolder:
+            return entry.holdsNeeded ? "holds-log-folder" : "log-folder";
+        case Reason::SetAsideFolder:
+            return entry.holdsNeeded ? "holds-set-aside-folder" : "set-aside-folder";
     }
     return "unknown";
 }
@@ -262,6 +289,9 @@ std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::
         case WalkStatus::FolderUnreadable:
             return L"Mappen " + folder + L" öppnades, men dess sökväg kunde inte läsas: " +
                    ErrorDetail(error) + L". Ingenting i den gicks igenom.";
+        case WalkStatus::ProgramFolder:
+            return L"Mappen " + folder +
+                   L" är Orvantas programmapp eller ligger i den; ingenting i den rensas.";
     }
     return L"";
 }

@@ -1,10 +1,31 @@
 #include "cleaning/run_log.h"
 
+#include <string_view>
 #include <utility>
 
 #include "cleaning/report_text.h"
 
 namespace cleaning {
+
+std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
+                                        const std::wstring& locationFolder) {
+    // Program.txt is taken verbatim: a line end or spaces after the path
+    // would name no folder, and the folder Orvanta runs from would go
+    // unprotected.
+    std::wstring program = programFolder;
+    while (!program.empty() &&
+           std::wstring_view(L" \t\r\n").find(program.back()) != std::wstring_view::npos) {
+        program.pop_back();
+    }
+    return {{program, Reason::ProgramFolder},
+            {locationFolder, Reason::LocationFolder},
+            {RunLogFolder(), Reason::LogFolder}};
+}
+
+std::wstring LogInDataFolderText() {
+    return L"loggmappen " + RunLogFolder() +
+           L" ligger i Datamappen, där nästa rensning skulle ta bort loggen";
+}
 
 RunLog::RunLog(std::wstring program, std::wstring dataFolder, LocalTime when)
     : program_(std::move(program)), dataFolder_(std::move(dataFolder)), when_(when) {}
@@ -20,9 +41,10 @@ void RunLog::OnEntry(const EntryReport& entry) {
     if (!entry.remove && !IsLeftAlone(entry)) {
         (entry.isFolder ? keptFolders_ : keptFiles_) += 1;
         // Kept entries are only counted, unless a technician must see why:
-        // kept only for a name in another case, or not among what the user
-        // confirmed.
-        if (!entry.keptOnlyIgnoringCase && entry.reason != Reason::NotConfirmed) {
+        // a folder kept because it is needed (else why a subfolder stayed
+        // would be a riddle), one not among what the user confirmed, or one
+        // kept only for a name in another case.
+        if (!IsNamedWhenKept(entry) && !entry.keptOnlyIgnoringCase) {
             return;
         }
     }
@@ -64,7 +86,7 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& counts) const {
 
 void RunLog::OnRunEnd(const RunCounts& counts) {
     if (walked_) {
-        written_ = WriteRunLog(Lines(counts), when_);
+        written_ = WriteRunLog(Lines(counts), when_, dataFolder_);
     }
 }
 

@@ -23,6 +23,16 @@ namespace cleaning {
 // The version both programs carry in their version resource and their logs.
 inline constexpr wchar_t kProgramVersion[] = L"1.0.0.0";
 
+// The folders that a cleaning by either program keeps wherever they lie (see
+// NeededFolder): Orvanta's program folder as Program.txt names it, Orvanta's
+// folder of location files, and the folder of these logs.
+std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
+                                        const std::wstring& locationFolder);
+
+// Why a log was not written when its folder lies in the data folder: "loggmappen
+// ... ligger i Datamappen, ...".
+std::wstring LogInDataFolderText();
+
 class RunLog : public RunObserver {
   public:
     // program: "ORVCleanP" or "ORVCleanC"; dataFolder as the run is given it.

@@ -6,6 +6,7 @@
 #include "cleaning/utf8_text.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/folder_lineage.h"
 #include "platform/system.h"
 
 namespace cleaning {
@@ -126,6 +127,23 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
 
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines) {
     return WriteRunLog(lines, LocalTimeNow());
+}
+
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
+                        const std::wstring& dataFolder) {
+    const std::wstring folder = RunLogFolder();
+    if (!folder.empty()) {
+        // A place that cannot be told does not stop the log: only a log
+        // known to land in the data folder is kept from it.
+        const platform::Placement placement =
+            platform::ContainingFolder(platform::FullPath(dataFolder)).Place(folder).placement;
+        if (placement == platform::Placement::Same || placement == platform::Placement::Inside) {
+            RunLogWrite refused;
+            refused.inDataFolder = true;
+            return refused;
+        }
+    }
+    return WriteRunLog(lines, when);
 }
 
 std::vector<RunLogFile> ListRunLogs(DWORD* error) {

@@ -32,6 +32,8 @@ struct RunLogWrite {
     bool written = false;
     std::wstring path;  // the new log, once written
     DWORD error = 0;    // why it was not
+    // Not written since the log folder is the data folder or lies in it.
+    bool inDataFolder = false;
 };
 
 // Writes the lines as a new log (UTF-8 with a byte order mark, CR LF), named
@@ -43,6 +45,11 @@ struct RunLogWrite {
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when);
 // The same, stamped with the local time now.
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines);
+// The same for a cleaning of dataFolder, unless a setting puts the log folder
+// in that folder, however reached (decided by identity): the next cleaning
+// would remove a log there. Then nothing is written, and the result says so.
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
+                        const std::wstring& dataFolder);
 
 struct RunLogFile {
     std::wstring name;

@@ -6,6 +6,7 @@
 #include "cleaning/utf8_text.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/folder_lineage.h"
 
 namespace cleaning {
 
@@ -27,27 +28,6 @@ std::wstring Joined(const std::wstring& folder, const std::wstring& name) {
 
 bool IsBelow(const std::wstring& path, const std::wstring& folder) {
     return IsSameOrBelow(path, folder, platform::SameNameIgnoringCase);
-}
-
-// The path as the system resolves it (links, substituted drives, short
-// names), from its nearest existing folder down; empty when no part of it
-// exists.
-std::wstring ResolvedPath(const std::wstring& plainPath) {
-    for (std::wstring existing = plainPath;;) {
-        const std::wstring resolved = platform::ResolvedFolderPath(LiteralPath(existing));
-        if (!resolved.empty()) {
-            std::wstring rest = plainPath.substr(existing.size());
-            if (!rest.empty() && rest.front() == L'\\') {
-                rest.erase(0, 1);
-            }
-            return rest.empty() ? PlainPath(resolved) : Joined(PlainPath(resolved), rest);
-        }
-        std::optional<std::wstring> parent = ParentPath(existing);
-        if (!parent) {
-            return {};
-        }
-        existing = *parent;
-    }
 }
 
 std::wstring Child(const std::wstring& literalFolder, const std::wstring& name) {
@@ -440,21 +420,33 @@ PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstr
     }
     const std::wstring data = NormalFullPath(dataFolder);
     const std::wstring target = NormalFullPath(folder);
+    // Named as a place in the data folder: refused wherever a link there
+    // leads, since the cleaning meets that name.
     if (IsBelow(target, data)) {
         return PlaceRefusal::InsideDataFolder;
     }
-    // The same again with every link and drive substitution resolved, so a
-    // folder that reaches into the data folder by another road is refused too.
-    const std::wstring resolvedData = platform::ResolvedFolderPath(LiteralPath(data));
-    if (resolvedData.empty()) {
+    // Reached by any other road (a folder link, a second drive letter, a
+    // share, a short name): the file system's identities of the folder, or
+    // of its nearest existing parent, and of every folder above it tell.
+    platform::ContainingFolder inData(LiteralPath(data));
+    if (!inData.Ready()) {
         if (error != nullptr) {
-            *error = GetLastError();
+            *error = inData.Error();
         }
         return PlaceRefusal::DataFolderNotFound;
     }
-    const std::wstring resolvedTarget = ResolvedPath(target);
-    if (!resolvedTarget.empty() && IsBelow(resolvedTarget, PlainPath(resolvedData))) {
-        return PlaceRefusal::InsideDataFolder;
+    const platform::FolderPlace place = inData.Place(LiteralPath(target));
+    switch (place.placement) {
+        case platform::Placement::Same:
+        case platform::Placement::Inside:
+            return PlaceRefusal::InsideDataFolder;
+        case platform::Placement::Unknown:
+            if (error != nullptr) {
+                *error = place.error;
+            }
+            return PlaceRefusal::CannotTell;
+        case platform::Placement::Outside:
+            break;
     }
     return PlaceRefusal::None;
 }

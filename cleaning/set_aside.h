@@ -39,6 +39,10 @@ enum class PlaceRefusal {
     // reached: the cleaning would meet it, and the next one would remove it.
     InsideDataFolder,
     DataFolderNotFound,
+    // Whether it lies in the data folder could not be told (error says why):
+    // the folder or a parent of it could not be looked at, or a folder of
+    // the data folder could not be read.
+    CannotTell,
 };
 
 // Whether folder may take set-aside entries of the data folder. Changes nothing.

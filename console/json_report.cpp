@@ -34,6 +34,8 @@ const char* StatusId(cleaning::WalkStatus status) {
             return "folder-link";
         case cleaning::WalkStatus::NotEntered:
             return "not-entered";
+        case cleaning::WalkStatus::ProgramFolder:
+            return "program-folder";
         case cleaning::WalkStatus::FolderUnreadable:
             break;
     }
@@ -63,7 +65,7 @@ void JsonReport::OnWalkStatus(cleaning::Walk walk, const std::wstring& folder,
 }
 
 void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
-    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry)) {
+    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
         // What stopped a failed removal, as the removal reported it.
         const bool blocked = entry.isFolder && entry.outcome == cleaning::Outcome::Failed;
         entries_.push_back({entry, blocked ? cleaning::BlockingEntry(entry) : L""});

@@ -3,15 +3,19 @@
 #include <string>
 
 #include "cleaning/report_text.h"
+#include "cleaning/run_log.h"
 #include "console/run.h"
 #include "console/streams.h"
 
 namespace console {
 
 void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json) {
-    const std::wstring text = written.written ? L"Loggen över rensningen: " + written.path + L"\n"
-                                              : L"Loggen över rensningen kunde inte skrivas: " +
-                                                    cleaning::ErrorDetail(written.error) + L"\n";
+    const std::wstring text =
+        written.written ? L"Loggen över rensningen: " + written.path + L"\n"
+        : written.inDataFolder
+            ? L"Loggen över rensningen skrevs inte: " + cleaning::LogInDataFolderText() + L".\n"
+            : L"Loggen över rensningen kunde inte skrivas: " +
+                  cleaning::ErrorDetail(written.error) + L"\n";
     (json ? Err : Out)((json ? L"" : L"\n") + text);
 }
 

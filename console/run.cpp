@@ -41,12 +41,13 @@ class GoingEntries : public cleaning::RunObserver {
 
 // The preview before a clean: what it will remove, and its totals.
 RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
+                       const std::vector<cleaning::NeededFolder>& needed,
                        cleaning::ConfirmedEntries& going) {
     Tally tally;
     GoingEntries entries;
     Observers both{&tally, &entries};
     cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &both,
-                             data.registerFile);
+                             data.registerFile, nullptr, needed);
     going = std::move(entries.paths);
     return tally.Totals();
 }
@@ -125,6 +126,13 @@ int Run(const std::vector<std::wstring>& arguments) {
         }
     }
     cleaning::AccountIndex accounts(data.accounts);
+    // Never removed, wherever a setting puts them: Orvanta's folders, the
+    // logs' folder, and the folder this clean moves entries into.
+    std::vector<cleaning::NeededFolder> needed =
+        cleaning::FoldersToKeep(data.programFolder, host::LocationFolder());
+    if (setAside.folder) {
+        needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
+    }
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
     // A clean removes only what the preview, shown or not, listed as going,
@@ -132,7 +140,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     // Orvanta may have added an account, or a file may have come, meanwhile.
     cleaning::ConfirmedEntries going;
     if (options.clean) {
-        const RunTotals preview = PreviewClean(data, accounts, going);
+        const RunTotals preview = PreviewClean(data, accounts, needed, going);
         if (!options.yes && !ConfirmClean(data, preview, options, setAside.folder.get())) {
             return kStatusAnsweredNo;
         }
@@ -155,7 +163,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     Observers cleanObservers{&tally, report.get(), &log};
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        options.clean ? &cleanObservers : &observers, data.registerFile, moving.get(),
+        options.clean ? &cleanObservers : &observers, data.registerFile, moving.get(), needed,
         options.clean ? &going : nullptr);
     report->End(data.path, counts, tally.Totals());
     const bool manifestWritten = !setAside.folder || FinishSetAside(*setAside.folder, options);

@@ -37,6 +37,10 @@ std::wstring SetAsideStartError(const cleaning::SetAsideStart& start,
         case cleaning::PlaceRefusal::DataFolderNotFound:
             return L"Datamappen " + dataFolder + L" kunde inte läsas: " +
                    cleaning::ErrorDetail(start.error);
+        case cleaning::PlaceRefusal::CannotTell:
+            return L"Det gick inte att avgöra om mappen " + folder + L" ligger i Datamappen " +
+                   dataFolder + L": " + cleaning::ErrorDetail(start.error) +
+                   L"\nVälj en mapp som går att läsa, utanför Datamappen.";
         case cleaning::PlaceRefusal::None:
             break;
     }

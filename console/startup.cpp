@@ -43,15 +43,19 @@ std::wstring RegisterUnreadableText(const std::wstring& dataFolder, bool located
 DataFolder LoadDataFolder(const Options& options) {
     DataFolder data;
     int loaded;
+    std::string folder, program;
+    host::LocateFailure failure;
+    const bool located = host::LocateInstallation(folder, program, failure) == 0;
+    if (located) {
+        data.programFolder = platform::ToWideText(program);
+    }
     if (options.dataFolder) {
         // Resolved here, so that the report names the folder that is walked.
         data.path = platform::FullPath(WithClosingBackslash(*options.dataFolder));
         loaded = host::LoadAccountRegister(data.path, data.accounts, data.registerFile);
     } else {
         // The same start-up as the window program.
-        std::string folder, program;
-        host::LocateFailure failure;
-        if (host::LocateInstallation(folder, program, failure) < 0) {
+        if (!located) {
             data.error = NotInstalledText(failure);
             return data;
         }

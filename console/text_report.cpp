@@ -116,9 +116,7 @@ void TextReport::OnWalkStatus(cleaning::Walk, const std::wstring& folder,
 }
 
 void TextReport::OnEntry(const cleaning::EntryReport& entry) {
-    // What the user did not confirm is shown too: it would have gone.
-    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) ||
-        entry.reason == cleaning::Reason::NotConfirmed) {
+    if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
         Line(EntryLine(entry, mode_));
     }
 }

@@ -58,6 +58,8 @@ std::wstring LocationFile(const wchar_t* fileName) {
     return platform::FullPath(LocationFilePath(fileName));
 }
 
+std::wstring LocationFolder() { return platform::FullPath(LocationFilePath(L"")); }
+
 int LocateInstallation(std::string& dataFolder, std::string& programFolder) {
     LocateFailure ignored;
     return LocateInstallation(dataFolder, programFolder, ignored);

@@ -30,6 +30,8 @@ int LocateInstallation(std::string& dataFolder, std::string& programFolder, Loca
 
 // The full path of a location file, for messages: "...\TOLMERA\ORVANTA\Data.txt".
 std::wstring LocationFile(const wchar_t* fileName);
+// The full path of the folder that holds the location files.
+std::wstring LocationFolder();
 
 // Loads "ORVW.AVS" from the data folder (which ends with its backslash) into
 // accounts, in record order. 0 on success, also for a register with a header

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "tests/app/program_driver.h"
 #include "tests/ui/window_driver.h"
 
@@ -260,3 +261,80 @@ TEST_F(CleaningCommandTest, NamesInAnotherCaseAndAccountsAddedSinceStartUpStay) 
         }
 
     }  // namespace
+
+    // Orvanta's program folder where a setting puts it in the data folder: the
+    // cleaning never removes it, nor a folder that holds it, nor anything in it,
+    // and the log names it.
+    class ProgramFolderTest : public CleaningCommandTest {
+      protected:
+        void ProgramFolderIs(const std::wstring& folder) {
+            testsupport::WriteBytes(installation_.LocationFile(L"Program.txt"),
+                                    platform::ToAnsiText(folder));
+        }
+        // The one log the program wrote.
+        std::string Log() const {
+            const std::vector<std::wstring> logs = Logs();
+            EXPECT_EQ(logs.size(), 2u);  // Loggar\ and the log
+            return logs.size() < 2 ? std::string()
+                                   : testsupport::ReadAllBytes(installation_.Root() +
+                                                               L"\\Local\\ORVClean\\" + logs[1]);
+        }
+        // Cleans with Yes; the summary's text.
+        std::wstring Clean() {
+            RunningProgram program;
+            HWND summary = CleanWithYes(program);
+            if (summary == nullptr) {
+                ADD_FAILURE() << "no summary";
+                return {};
+            }
+            const std::wstring text = testdriver::ReadDialog(summary).text;
+            testdriver::ClickButton(summary, L"OK");
+            EXPECT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+            return text;
+        }
+    };
+
+    TEST_F(ProgramFolderTest, AProgramFolderInTheDataFolderStaysWithWhatHoldsIt) {
+        installation_.WriteDataFile(L"Orvanta\\Program\\ORV.EXE", "program");
+        installation_.WriteDataFile(L"Orvanta\\old.jpg", "beside it");
+        ProgramFolderIs(installation_.DataFolder() + L"Orvanta\\Program\\");
+        EXPECT_EQ(Clean(), Summary(6, 2));  // as without the program folder there
+        EXPECT_EQ(
+            testsupport::ReadAllBytes(installation_.DataFolder() + L"Orvanta\\Program\\ORV.EXE"),
+            "program");
+        EXPECT_TRUE(testsupport::Exists(installation_.DataFolder() + L"Orvanta\\old.jpg"));
+        EXPECT_NE(Log().find("Behölls: Orvanta\\ (innehåller Orvantas programmapp)\r\n"),
+                  std::string::npos);
+    }
+
+    TEST_F(ProgramFolderTest, WhenTheProgramFolderIsTheDataFolderNothingGoes) {
+        ProgramFolderIs(installation_.DataFolder());
+        const std::vector<std::wstring> before = Listing();
+        EXPECT_EQ(Clean(), Summary(0, 0));
+        EXPECT_EQ(Listing(), before);
+        EXPECT_NE(
+            Log().find(" är Orvantas programmapp eller ligger i den; ingenting i den rensas.\r\n"),
+            std::string::npos);
+    }
+
+    // A LOCALAPPDATA in the data folder: Orvanta's location files there stay, and
+    // no log is written there (the summary says so).
+    TEST_F(ProgramFolderTest, NoLogIsWrittenInTheDataFolderAndTheSummarySaysSo) {
+        const std::wstring local = installation_.DataFolder() + L"Local";
+        const std::wstring location = local + L"\\TOLMERA\\ORVANTA\\";
+        for (const wchar_t* name : {L"Version.txt", L"Data.txt", L"Program.txt"}) {
+            testsupport::WriteBytes(location + name,
+                                    testsupport::ReadAllBytes(installation_.LocationFile(name)));
+        }
+        testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", local.c_str());
+        EXPECT_EQ(Clean(),
+                  Summary(6, 2) + L"\nLoggen skrevs inte: loggmappen " + local +
+                      L"\\ORVClean\\Loggar ligger i Datamappen, där nästa rensning skulle ta "
+                      L"bort loggen.");
+        EXPECT_EQ(testsupport::TreeListing(local),
+                  (std::vector<std::wstring>{
+                      L"TOLMERA\\", L"TOLMERA\\ORVANTA\\", L"TOLMERA\\ORVANTA\\Data.txt",
+                      L"TOLMERA\\ORVANTA\\Program.txt", L"TOLMERA\\ORVANTA\\Version.txt"}));
+    }
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -860,6 +861,181 @@ TEST_F(CleaningRunTest, AFileLeftAloneForItsSizeCountsAsNotDeleted) {
         EXPECT_EQ(counts.EntriesLeft, 1);
     }
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
+}  // namespace
+
+namespace {
+
+using cleaning::NeededFolder;
+using cleaning::Reason;
+
+// A data folder where Orvanta's program could sit at every depth: a folder of
+// its own (Prog), deep in another (Orvanta\Program, beside a file the rules
+// reject), in BACKUP; and what a cleaning removes around them.
+class NeededFolderTest : public CleaningRunTest {
+  protected:
+    void LayOut() {
+        testsupport::RemoveTree(data_);
+        WriteBytes(Data(L"ORVW.AVS"), Register());
+        WriteBytes(Data(L"photo.jpg"), "x");
+        WriteBytes(Data(L"old\\x.jpg"), "x");
+        WriteBytes(Data(L"Prog\\ORV.EXE"), "program");
+        WriteBytes(Data(L"Orvanta\\Program\\ORV.EXE"), "program");
+        WriteBytes(Data(L"Orvanta\\sibling.jpg"), "x");
+        WriteBytes(Data(L"BACKUP\\stale.jpg"), "x");
+        WriteBytes(Data(L"BACKUP\\Prog\\ORV.EXE"), "program");
+    }
+};
+
+TEST_F(NeededFolderTest, ANeededFolderInTheDataFolderStaysWithWhatHoldsItAndAllItHolds) {
+    WriteBytes(root_ / L"Outside\\Prog\\ORV.EXE", "program");
+    LayOut();
+    ASSERT_TRUE(testsupport::MakeFolderLink(data_, root_ / L"toData"));
+    // As subst makes one: a drive letter that leads into the data folder.
+    const testsupport::DriveLetter intoOrvanta(Data(L"Orvanta"));
+    ASSERT_TRUE(intoOrvanta.Ready()) << "no drive letter of our own here";
+    std::wstring upper = Data(L"PROG");
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+
+    const Names plain{L"BACKUP\\", L"ORVW.AVS"};
+    const Names prog{L"BACKUP\\", L"ORVW.AVS", L"Prog\\", L"Prog\\ORV.EXE"};
+    const Names orvanta{L"BACKUP\\",
+                        L"Orvanta\\",
+                        L"Orvanta\\Program\\",
+                        L"Orvanta\\Program\\ORV.EXE",
+                        L"Orvanta\\sibling.jpg",
+                        L"ORVW.AVS"};
+    const Names inBackup{L"BACKUP\\", L"BACKUP\\Prog\\", L"BACKUP\\Prog\\ORV.EXE", L"ORVW.AVS"};
+    using Reasons = std::map<std::wstring, std::string>;
+    struct Case {
+        const char* what;
+        std::wstring path;
+        Reason reason;
+        Names remaining;
+        Reasons reasons;  // of the entries kept as needed, by path
+        bool linkToProgram = false;
+    } const cases[] = {
+        {"a folder of the data folder",
+         Data(L"Prog"),
+         Reason::ProgramFolder,
+         prog,
+         {{L"Prog\\", "program-folder"}}},
+        {"deeper down",
+         Data(L"Orvanta\\Program\\"),
+         Reason::ProgramFolder,
+         orvanta,
+         {{L"Orvanta\\", "holds-program-folder"}}},
+        {"in BACKUP",
+         Data(L"BACKUP\\Prog"),
+         Reason::ProgramFolder,
+         inBackup,
+         {{L"BACKUP\\Prog\\", "program-folder"}}},
+        {"in another case", upper, Reason::ProgramFolder, prog, {{L"Prog\\", "program-folder"}}},
+        {"through a folder link",
+         root_ / L"toData\\Orvanta\\Program",
+         Reason::ProgramFolder,
+         orvanta,
+         {{L"Orvanta\\", "holds-program-folder"}}},
+        {"through another drive letter",
+         intoOrvanta.Root() + L"Program",
+         Reason::ProgramFolder,
+         orvanta,
+         {{L"Orvanta\\", "holds-program-folder"}}},
+        {"named through a link in the data folder",
+         Data(L"link\\"),
+         Reason::ProgramFolder,
+         {L"BACKUP\\", L"link\\", L"ORVW.AVS"},
+         {{L"link\\", "program-folder"}},
+         true},
+        {"outside", root_ / L"Outside\\Prog", Reason::ProgramFolder, plain, {}},
+        {"missing", Data(L"Saknas"), Reason::ProgramFolder, plain, {}},
+        {"the logs' folder",
+         Data(L"Orvanta\\Program"),
+         Reason::LogFolder,
+         orvanta,
+         {{L"Orvanta\\", "holds-log-folder"}}},
+        {"the location folder",
+         Data(L"BACKUP\\Prog"),
+         Reason::LocationFolder,
+         inBackup,
+         {{L"BACKUP\\Prog\\", "location-folder"}}},
+        {"the set-aside folder",
+         Data(L"Prog"),
+         Reason::SetAsideFolder,
+         prog,
+         {{L"Prog\\", "set-aside-folder"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayOut();
+        if (c.linkToProgram) {
+            ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"Outside\\Prog", Data(L"link")));
+        }
+        Recorder recorder;
+        cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Delete, &recorder, {},
+                                 nullptr, {{c.path, c.reason}});
+        Names expected = c.remaining;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(TreeListing(data_), expected);
+        Reasons reasons;
+        for (const cleaning::EntryReport& entry : recorder.entries) {
+            if (cleaning::IsNeededFolder(entry)) {
+                EXPECT_FALSE(entry.remove);
+                reasons[cleaning::PathInDataFolder(entry)] = cleaning::ReasonId(entry);
+            }
+        }
+        EXPECT_EQ(reasons, c.reasons);
+        EXPECT_EQ(testsupport::ReadAllBytes(root_ / L"Outside\\Prog\\ORV.EXE"), "program");
+    }
+}
+
+// Orvanta's program folder is the data folder, or BACKUP: nothing in it goes.
+TEST_F(NeededFolderTest, WhenTheProgramFolderIsAWalkedFolderNothingInItGoes) {
+    const struct {
+        const char* what;
+        std::wstring program;
+        Names remaining;
+        WalkStatus dataWalk, backupWalk;
+    } cases[] = {
+        {"the data folder",
+         data_ + L"\\",
+         {},
+         WalkStatus::ProgramFolder,
+         WalkStatus::ProgramFolder},
+        {"BACKUP",
+         Data(L"BACKUP"),
+         {L"BACKUP\\", L"BACKUP\\Prog\\", L"BACKUP\\Prog\\ORV.EXE", L"BACKUP\\stale.jpg",
+          L"ORVW.AVS"},
+         WalkStatus::Walked,
+         WalkStatus::ProgramFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayOut();
+        const Names before = TreeListing(data_);
+        Recorder recorder;
+        const RunCounts counts =
+            cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Delete, &recorder, {},
+                                     nullptr, {{c.program, Reason::ProgramFolder}});
+        Names expected = c.remaining.empty() ? before : c.remaining;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(TreeListing(data_), expected);
+        ASSERT_EQ(recorder.walks.size(), 2u);
+        EXPECT_EQ(recorder.walks[0].status, c.dataWalk);
+        EXPECT_EQ(recorder.walks[1].status, c.backupWalk);
+        EXPECT_FALSE(counts.WalkIncomplete);  // nothing failed: it stays on purpose
+        EXPECT_EQ(counts.EntriesLeft, 0);
+    }
+    // Through the window's command too, with its summary.
+    LayOut();
+    const Names before = TreeListing(data_);
+    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {}, nullptr,
+                              {{data_, Reason::ProgramFolder}});
+    EXPECT_EQ(TreeListing(data_), before);
+    ASSERT_EQ(dialogs.summaries.size(), 1u);
+    EXPECT_EQ(dialogs.summaries[0], cleaning::SummaryText({0, 0}));
 }
 
 }  // namespace

@@ -229,3 +229,48 @@ TEST_F(RunLogTest, ListingWithoutLogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log folder that a setting puts in the data folder, by whatever road, is
+// never written: the next cleaning would remove the log.
+TEST(RunLogPlace, NoLogIsWrittenWhereTheDataFolderLeads) {
+    TempFolder root;
+    const std::wstring data = root / L"Data";
+    testsupport::MakeFolders(data + L"\\BACKUP");
+    testsupport::MakeFolders(root / L"Outside");
+    // As subst makes one: a drive letter that leads into the data folder.
+    const testsupport::DriveLetter intoData(data + L"\\BACKUP");
+    ASSERT_TRUE(intoData.Ready()) << "no drive letter of our own here";
+    const struct {
+        std::wstring localAppData;
+        std::wstring dataFolder;
+        bool written;
+    } cases[] = {
+        {root / L"Outside", data + L"\\", true},
+        {root.Path(), data, true},  // the data folder is a sibling of the log folder
+        {data + L"\\Local", data + L"\\", false},
+        {data + L"\\BACKUP", data, false},
+        {intoData.Root() + L"Local", data, false},
+        {root / L"Outside", root / L"Outside\\ORVClean\\Loggar", false},  // the data folder itself
+        {root / L"Outside", root / L"Saknas", true},  // nothing there to remove it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.localAppData) + " " +
+                     testing::PrintToString(c.dataFolder));
+        testsupport::MakeFolders(root / L"Outside\\ORVClean\\Loggar");
+        const Names before = testsupport::TreeListing(root.Path());
+        testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA",
+                                                            c.localAppData.c_str());
+        const cleaning::RunLogWrite log = WriteRunLog({L"a line"}, kWhen, c.dataFolder);
+        EXPECT_EQ(log.written, c.written) << log.error;
+        EXPECT_EQ(log.inDataFolder, !c.written);
+        if (log.written) {
+            testsupport::RemoveTree(c.localAppData + L"\\ORVClean");
+        } else {
+            EXPECT_EQ(testsupport::TreeListing(root.Path()), before) << "nothing made";
+        }
+    }
+}
+
+}  // namespace

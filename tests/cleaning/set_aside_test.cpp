@@ -433,6 +433,13 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
     WriteBytes(root_ / L"Outside\\canary.dat", "alive");
     ASSERT_TRUE(testsupport::MakeFolderLink(Data(), root_ / L"Outside\\toData"));
     ASSERT_TRUE(testsupport::MakeFolderLink(Data() + L"\\BACKUP", root_ / L"Outside\\toBackup"));
+    // Drive letters of their own, as subst makes them: into the data folder,
+    // to the data folder itself, and to a folder outside it.
+    const testsupport::DriveLetter intoData(Data() + L"\\Mapp"), toData(Data()),
+        outside(root_ / L"Outside");
+    if (!intoData.Ready() || !toData.Ready() || !outside.Ready()) {
+        GTEST_SKIP() << "no drive letters of our own here";
+    }
     const std::wstring r = root_.Path();
     std::wstring upper = Data(), lower = Data(), slashes = Data();
     for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
@@ -462,6 +469,13 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
         {r + L"\\Outside\\toData", true},  // through folder links
         {r + L"\\Outside\\toData\\ny", true},
         {r + L"\\Outside\\toBackup\\ny", true},
+        {intoData.Root(), true},  // through another drive letter
+        {intoData.Root() + L"ny", true},
+        {intoData.Root() + L"Djup\\ny", true},
+        {intoData.Root() + L"ny\\djup", true},
+        {toData.Root(), true},
+        {toData.Root() + L"BACKUP\\ny", true},
+        {outside.Root() + L"ny", false},
         {r + L"\\Data2", false},
         {r + L"\\Dat", false},
         {r + L"\\Data.old\\ny", false},
@@ -502,6 +516,30 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
               cleaning::PlaceRefusal::DataFolderNotFound);
     EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), L""), cleaning::PlaceRefusal::NoFolderGiven);
     EXPECT_EQ(testsupport::ReadAllBytes(root_ / L"Outside\\canary.dat"), "alive");
+}
+
+// A folder on another volume can only be placed by searching the data
+// folder's tree: when a folder there cannot be read, where the folder lies
+// cannot be told, and it is refused.
+TEST_F(SetAsideTest, AFolderWhosePlaceCannotBeToldIsRefused) {
+    LayOutData();
+    testsupport::SecondVolume second;
+    if (!second.Ready()) {
+        GTEST_SKIP() << "no second volume here (a drive letter on another file system)";
+    }
+    const std::wstring target = second.Path() + L"\\ny";
+    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), target), cleaning::PlaceRefusal::None);
+    testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view name) -> DWORD {
+        return op == platform::Operation::FindFirst && name.find(L"\\Mapp\\") != name.npos
+                   ? ERROR_ACCESS_DENIED
+                   : 0;
+    });
+    DWORD error = 0;
+    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), target, &error),
+              cleaning::PlaceRefusal::CannotTell);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(cleaning::StartSetAside(Data(), target, kWhen).folder);
+    EXPECT_FALSE(testsupport::Exists(target));
 }
 
 TEST_F(SetAsideTest, StartMakesADatedFolderOfItsOwn) {

@@ -902,6 +902,10 @@ TEST_F(MoveToTest, AFolderThatCannotTakeTheEntriesStopsTheCleanBeforeAnything) {
     MixedTree();
     WriteBytes(root_ / L"afile", "x");
     const auto before = Contents(data_);
+    // A drive letter of its own (as subst makes one) that leads into the
+    // data folder: the set-aside folder would land in old\ by that road.
+    const testsupport::DriveLetter intoData(Data(L"old"));
+    ASSERT_TRUE(intoData.Ready()) << "no drive letter of our own here";
     struct Case {
         std::wstring folder;
         const char* message;
@@ -910,6 +914,7 @@ TEST_F(MoveToTest, AFolderThatCannotTakeTheEntriesStopsTheCleanBeforeAnything) {
         {Data(L"BACKUP\\Undan"), "ligger i Datamappen"},
         {data_, "ligger i Datamappen"},
         {root_ / L"afile\\Undan", "kunde inte skapas"},
+        {intoData.Root() + L"q", "ligger i Datamappen"},
     };
     for (const Case& c : cases) {
         const Result result = RunConsole({L"--clean", L"--yes", L"--move-to", c.folder});
@@ -917,6 +922,59 @@ TEST_F(MoveToTest, AFolderThatCannotTakeTheEntriesStopsTheCleanBeforeAnything) {
         ExpectContains(result.err, {c.message});
         EXPECT_EQ(Contents(data_), before) << Utf8(c.folder);
     }
+}
+
+// Orvanta's program folder where a setting puts it in the data folder: every
+// report names it as kept, also where only what goes is listed, and a clean
+// leaves it whole.
+TEST_F(ConsoleTest, AProgramFolderInTheDataFolderIsNamedAsKeptAndStays) {
+    MixedTree();
+    WriteBytes(Data(L"Prog\\ORV.EXE"), "program");
+    WriteBytes(root_ / L"Local\\TOLMERA\\ORVANTA\\Program.txt",
+               platform::ToAnsiText(Data(L"Prog")) + "\\");
+    const Result preview = RunConsole({});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err;
+    ExpectContains(preview.out, {"Behålls      Prog\\: Orvantas programmapp\n",
+                                 "Att radera: 6 filer och 2 mappar (som innehåller 3 filer)\n"});
+
+    const json listed = json::parse(RunConsole({L"--json"}).out);
+    json prog;
+    for (const json& entry : listed["entries"]) {
+        if (entry["path"] == "Prog\\") prog = entry;
+    }
+    EXPECT_EQ(prog["action"], "keep");
+    EXPECT_EQ(prog["type"], "folder");
+    EXPECT_EQ(prog["rule"], "program-folder");
+    EXPECT_EQ(prog["reason"], "Orvantas programmapp");
+
+    const Result clean = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    ExpectContains(clean.out, {"Behölls             Prog\\: Orvantas programmapp\n"});
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"Prog\\ORV.EXE")), "program");
+    const std::wstring logs = root_ / L"Local\\ORVClean\\Loggar";
+    const std::vector<std::wstring> written = TreeListing(logs);
+    ASSERT_EQ(written.size(), 1u);
+    ExpectContains(testsupport::ReadAllBytes(logs + L"\\" + written[0]),
+                   {"Behölls: Prog\\ (Orvantas programmapp)\r\n"});
+}
+
+// A LOCALAPPDATA in the data folder: the log folder there stays with the
+// logs in it, no new log is written there, and the clean says so.
+TEST_F(ConsoleTest, ALogThatWouldLandInTheDataFolderIsNotWrittenAndThatIsSaid) {
+    MixedTree();
+    const std::wstring local = Data(L"Local");
+    const std::wstring older = L"ORVClean\\Loggar\\Rensning_2024-01-01_00-00-00.log";
+    WriteBytes(local + L"\\" + older, "an older log");
+    testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", local.c_str());
+    const Result clean = RunConsole({L"--data-folder", data_, L"--clean", L"--yes"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    ExpectContains(clean.out,
+                   {"Behölls             Local\\: innehåller mappen med loggarna över rensningar\n",
+                    ("Loggen över rensningen skrevs inte: loggmappen " + Utf8(local) +
+                     "\\ORVClean\\Loggar ligger i Datamappen")
+                        .c_str()});
+    EXPECT_EQ(TreeListing(local),
+              (std::vector<std::wstring>{L"ORVClean\\", L"ORVClean\\Loggar\\", older}));
 }
 
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -242,6 +243,73 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link) {
                    (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         },
         kUnixWaitMs);
+}
+
+namespace {
+// The file system's identity of what path names (volume serial, file index).
+std::optional<std::pair<DWORD, ULONGLONG>> IdentityOf(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool read = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!read) {
+        return std::nullopt;
+    }
+    return std::make_pair(info.dwVolumeSerialNumber,
+                          (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+}  // namespace
+
+DriveLetter::DriveLetter(const std::wstring& folder)
+    : DriveLetter(UnixPath(folder), [folder](const std::wstring& root) {
+          const auto identity = IdentityOf(folder);
+          return identity && IdentityOf(root) == identity;
+      }) {
+    if (Ready()) {
+        // A Wine process reads its list of drives again at most once a
+        // second; until then it names a folder behind the new letter by the
+        // old road (GetFinalPathNameByHandleW), as if no letter led there.
+        Sleep(1100);
+    }
+}
+
+DriveLetter::DriveLetter(const std::string& unixFolder,
+                         const std::function<bool(const std::wstring& root)>& arrived) {
+    wchar_t prefix[4096] = {};
+    const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 4096);
+    if (unixFolder.empty() || length == 0 || length >= 4096) {
+        return;
+    }
+    const std::string devices = UnixPath(L"C:\\").empty()
+                                    ? std::string()
+                                    : std::string(prefix, prefix + length) + "/dosdevices/";
+    for (wchar_t letter = L'Q'; letter <= L'Y' && root_.empty() && !devices.empty(); ++letter) {
+        const std::wstring root = std::wstring(1, letter) + L":\\";
+        if (GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            continue;  // taken
+        }
+        const std::string device = devices + static_cast<char>(letter - L'A' + 'a') + ":";
+        // -T: when another process took the letter a moment ago, fail rather
+        // than make a link inside the folder its letter leads to.
+        RunUnix("/bin/ln -sT \"" + unixFolder + "\" \"" + device + "\"");
+        if (WaitUntil([&] { return arrived(root); }, 3000)) {
+            device_ = device;
+            root_ = root;
+        }
+    }
+}
+
+DriveLetter::~DriveLetter() {
+    if (!root_.empty()) {
+        RunUnix("/bin/rm -f \"" + device_ + "\"");
+        WaitUntil([&] { return GetFileAttributesW(root_.c_str()) == INVALID_FILE_ATTRIBUTES; },
+                  kUnixWaitMs);
+    }
 }
 
 bool MakeFolderUnix(const std::wstring& folder) {

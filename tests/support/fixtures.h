@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,34 @@ std::string UnixPath(const std::wstring& path);
 // Windows programs then see as a folder link (a folder with the reparse-point
 // bit). False when that cannot be done here.
 bool MakeFolderLink(const std::wstring& target, const std::wstring& link);
+
+// Under Wine: a drive letter of its own (from Q: to Y:) that leads to a Unix
+// folder, made as a link in the prefix's dosdevices folder; removed again on
+// destruction. On Windows a drive letter made with "subst" leads into a
+// folder the same way.
+class DriveLetter {
+  public:
+    // A letter that leads to the folder at path (which exists), once this
+    // process sees the folder by that letter too.
+    explicit DriveLetter(const std::wstring& folder);
+    // A letter that leads to unixFolder; it counts as leading there once
+    // arrived(root) holds.
+    DriveLetter(const std::string& unixFolder,
+                const std::function<bool(const std::wstring& root)>& arrived);
+    ~DriveLetter();
+    DriveLetter(const DriveLetter&) = delete;
+    DriveLetter& operator=(const DriveLetter&) = delete;
+
+    // False when it could not be set up here (not under Wine, no WINEPREFIX,
+    // no free letter).
+    bool Ready() const { return !root_.empty(); }
+    // The letter's root folder, e.g. "V:\".
+    const std::wstring& Root() const { return root_; }
+
+  private:
+    std::string device_;
+    std::wstring root_;
+};
 
 // Under Wine: creates a folder from the Unix side, where a folder whose name
 // differs from an existing one only in case can be made.

@@ -26,19 +26,6 @@ void RunUnix(const std::string& command) {
     }
 }
 
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-    for (int i = 0; i < 300; ++i) {
-        if (condition()) {
-            return true;
-        }
-        Sleep(10);
-    }
-    return condition();
-}
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 void SnapshotInto(const std::wstring& literalRoot, const std::wstring& relative,
                   std::vector<TreeNode>& out) {
     WIN32_FIND_DATAW data;
@@ -73,9 +60,7 @@ void SnapshotInto(const std::wstring& literalRoot, const std::wstring& relative,
 
 SecondVolume::SecondVolume() {
     static std::atomic<unsigned> counter{0};
-    wchar_t prefix[4096] = {};
-    const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 4096);
-    if (length == 0 || length >= 4096 || UnixPath(L"C:\\").empty()) {
+    if (UnixPath(L"C:\\").empty()) {
         return;
     }
     const std::string id =
@@ -84,32 +69,20 @@ SecondVolume::SecondVolume() {
     // A marker of this fixture's own, so that a letter another test process
     // took at the same moment is never mistaken for ours.
     RunUnix("/bin/mkdir -p \"" + unixFolder_ + "/work\" \"" + unixFolder_ + "/" + id + "\"");
-    for (wchar_t letter = L'Q'; letter <= L'Y' && path_.empty(); ++letter) {
-        const std::wstring root = std::wstring(1, letter) + L":\\";
-        if (GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            continue;  // taken
-        }
-        const std::string device =
-            Narrow(prefix) + "/dosdevices/" + static_cast<char>(letter - L'A' + 'a') + ":";
-        // -T: when another process took the letter a moment ago, fail rather
-        // than make a link inside the folder its letter leads to.
-        RunUnix("/bin/ln -sT \"" + unixFolder_ + "\" \"" + device + "\"");
-        const std::wstring marker = root + std::wstring(id.begin(), id.end());
-        if (WaitUntil(
-                [&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
-            dosDevice_ = device;
-            path_ = root + L"work";
-        }
+    const std::wstring marker(id.begin(), id.end());
+    letter_ = std::make_unique<DriveLetter>(unixFolder_, [&](const std::wstring& root) {
+        return GetFileAttributesW((root + marker).c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    if (letter_->Ready()) {
+        path_ = letter_->Root() + L"work";
     }
 }
 
 SecondVolume::~SecondVolume() {
     if (!path_.empty()) {
         RemoveTree(path_);
-        RunUnix("/bin/rm -f \"" + dosDevice_ + "\"");
-        const std::wstring root = path_.substr(0, 3);
-        WaitUntil([&] { return GetFileAttributesW(root.c_str()) == INVALID_FILE_ATTRIBUTES; });
     }
+    letter_.reset();
     if (!unixFolder_.empty()) {
         RunUnix("/bin/rm -rf \"" + unixFolder_ + "\"");
     }

@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/write_seam.h"
+#include "tests/support/fixtures.h"
 
 namespace testsupport {
 
@@ -32,7 +34,7 @@ class SecondVolume {
 
   private:
     std::string unixFolder_;
-    std::string dosDevice_;
+    std::unique_ptr<DriveLetter> letter_;
     std::wstring path_;
 };
 
