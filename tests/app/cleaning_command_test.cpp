@@ -201,140 +201,136 @@ TEST_F(CleaningCommandTest, NamesInAnotherCaseAndAccountsAddedSinceStartUpStay) 
         EXPECT_NE(log.substr(at, log.find('\n', at) - at).find("inte skiljer på stora och små"),
                   std::string::npos)
             << line;
+    }
+}
 
-        // Rejected files that another process holds open stay where they are with
-        // the attributes they had, in the data folder, in BACKUP and inside a
-        // subfolder, and the summary names what stayed.
-        TEST_F(CleaningCommandTest, FilesHeldOpenElsewhereStayWithTheirAttributes) {
-            const struct {
-                const wchar_t* path;
-                DWORD attributes;
-            } held[] = {
-                {L"held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
-                {L"BACKUP\\held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM},
-                {L"Gammalt\\held.jpg",
-                 FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
-            };
-            std::vector<std::unique_ptr<testsupport::HeldOpenFile>> holders;
-            for (const auto& h : held) {
-                const std::wstring path = installation_.DataFolder() + h.path;
-                installation_.WriteDataFile(h.path, "held");
-                ASSERT_TRUE(SetFileAttributesW(path.c_str(), h.attributes));
-                holders.push_back(std::make_unique<testsupport::HeldOpenFile>(path));
-                ASSERT_TRUE(holders.back()->Holding());
-            }
-
-            RunningProgram program;
-            HWND summary = CleanWithYes(program);
-            ASSERT_NE(summary, nullptr);
-            // Gammalt stays, since a file in it does; BACKUP\arkiv goes.
-            EXPECT_EQ(testdriver::ReadDialog(summary).text,
-                      Summary(6, 1) +
-                          L"\n3 filer eller mappar kunde inte raderas och finns kvar: Gammalt\\, "
-                          L"held.jpg, BACKUP\\held.jpg.");
-            testdriver::ClickButton(summary, L"OK");
-            ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
-
-            constexpr DWORD kShown =
-                FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-            for (const auto& h : held) {
-                const std::wstring path = installation_.DataFolder() + h.path;
-                EXPECT_EQ(GetFileAttributesW(path.c_str()) & kShown, h.attributes)
-                    << testing::PrintToString(std::wstring(h.path));
-            }
-        }
-
-        // A log that cannot be written: the cleaning and its summary are as ever.
-        TEST_F(CleaningCommandTest, ALogThatCannotBeWrittenChangesNothingTheWindowSays) {
-            testsupport::WriteBytes(installation_.Root() + L"\\Local\\ORVClean",
-                                    "a file, not a folder");
-            RunningProgram program;
-            HWND summary = CleanWithYes(program);
-            ASSERT_NE(summary, nullptr);
-            EXPECT_EQ(testdriver::ReadDialog(summary).text, Summary(6, 2));
-            testdriver::ClickButton(summary, L"OK");
-            ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
-            EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr)
-                << "no other box";
-            EXPECT_TRUE(program.Running());
-            EXPECT_EQ(Listing().size(), 8u);
-        }
-
-    }  // namespace
-
-    // Orvanta's program folder where a setting puts it in the data folder: the
-    // cleaning never removes it, nor a folder that holds it, nor anything in it,
-    // and the log names it.
-    class ProgramFolderTest : public CleaningCommandTest {
-      protected:
-        void ProgramFolderIs(const std::wstring& folder) {
-            testsupport::WriteBytes(installation_.LocationFile(L"Program.txt"),
-                                    platform::ToAnsiText(folder));
-        }
-        // The one log the program wrote.
-        std::string Log() const {
-            const std::vector<std::wstring> logs = Logs();
-            EXPECT_EQ(logs.size(), 2u);  // Loggar\ and the log
-            return logs.size() < 2 ? std::string()
-                                   : testsupport::ReadAllBytes(installation_.Root() +
-                                                               L"\\Local\\ORVClean\\" + logs[1]);
-        }
-        // Cleans with Yes; the summary's text.
-        std::wstring Clean() {
-            RunningProgram program;
-            HWND summary = CleanWithYes(program);
-            if (summary == nullptr) {
-                ADD_FAILURE() << "no summary";
-                return {};
-            }
-            const std::wstring text = testdriver::ReadDialog(summary).text;
-            testdriver::ClickButton(summary, L"OK");
-            EXPECT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
-            return text;
-        }
+// Rejected files that another process holds open stay where they are with
+// the attributes they had, in the data folder, in BACKUP and inside a
+// subfolder, and the summary names what stayed.
+TEST_F(CleaningCommandTest, FilesHeldOpenElsewhereStayWithTheirAttributes) {
+    const struct {
+        const wchar_t* path;
+        DWORD attributes;
+    } held[] = {
+        {L"held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+        {L"BACKUP\\held.jpg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM},
+        {L"Gammalt\\held.jpg",
+         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
     };
-
-    TEST_F(ProgramFolderTest, AProgramFolderInTheDataFolderStaysWithWhatHoldsIt) {
-        installation_.WriteDataFile(L"Orvanta\\Program\\ORV.EXE", "program");
-        installation_.WriteDataFile(L"Orvanta\\old.jpg", "beside it");
-        ProgramFolderIs(installation_.DataFolder() + L"Orvanta\\Program\\");
-        EXPECT_EQ(Clean(), Summary(6, 2));  // as without the program folder there
-        EXPECT_EQ(
-            testsupport::ReadAllBytes(installation_.DataFolder() + L"Orvanta\\Program\\ORV.EXE"),
-            "program");
-        EXPECT_TRUE(testsupport::Exists(installation_.DataFolder() + L"Orvanta\\old.jpg"));
-        EXPECT_NE(Log().find("Behölls: Orvanta\\ (innehåller Orvantas programmapp)\r\n"),
-                  std::string::npos);
+    std::vector<std::unique_ptr<testsupport::HeldOpenFile>> holders;
+    for (const auto& h : held) {
+        const std::wstring path = installation_.DataFolder() + h.path;
+        installation_.WriteDataFile(h.path, "held");
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), h.attributes));
+        holders.push_back(std::make_unique<testsupport::HeldOpenFile>(path));
+        ASSERT_TRUE(holders.back()->Holding());
     }
 
-    TEST_F(ProgramFolderTest, WhenTheProgramFolderIsTheDataFolderNothingGoes) {
-        ProgramFolderIs(installation_.DataFolder());
-        const std::vector<std::wstring> before = Listing();
-        EXPECT_EQ(Clean(), Summary(0, 0));
-        EXPECT_EQ(Listing(), before);
-        EXPECT_NE(
-            Log().find(" är Orvantas programmapp eller ligger i den; ingenting i den rensas.\r\n"),
-            std::string::npos);
-    }
+    RunningProgram program;
+    HWND summary = CleanWithYes(program);
+    ASSERT_NE(summary, nullptr);
+    // Gammalt stays, since a file in it does; BACKUP\arkiv goes.
+    EXPECT_EQ(testdriver::ReadDialog(summary).text,
+              Summary(6, 1) +
+                  L"\n3 filer eller mappar kunde inte raderas och finns kvar: Gammalt\\, "
+                  L"held.jpg, BACKUP\\held.jpg.");
+    testdriver::ClickButton(summary, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
 
-    // A LOCALAPPDATA in the data folder: Orvanta's location files there stay, and
-    // no log is written there (the summary says so).
-    TEST_F(ProgramFolderTest, NoLogIsWrittenInTheDataFolderAndTheSummarySaysSo) {
-        const std::wstring local = installation_.DataFolder() + L"Local";
-        const std::wstring location = local + L"\\TOLMERA\\ORVANTA\\";
-        for (const wchar_t* name : {L"Version.txt", L"Data.txt", L"Program.txt"}) {
-            testsupport::WriteBytes(location + name,
-                                    testsupport::ReadAllBytes(installation_.LocationFile(name)));
+    constexpr DWORD kShown =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    for (const auto& h : held) {
+        const std::wstring path = installation_.DataFolder() + h.path;
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) & kShown, h.attributes)
+            << testing::PrintToString(std::wstring(h.path));
+    }
+}
+
+// A log that cannot be written: the cleaning and its summary are as ever.
+TEST_F(CleaningCommandTest, ALogThatCannotBeWrittenChangesNothingTheWindowSays) {
+    testsupport::WriteBytes(installation_.Root() + L"\\Local\\ORVClean", "a file, not a folder");
+    RunningProgram program;
+    HWND summary = CleanWithYes(program);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(testdriver::ReadDialog(summary).text, Summary(6, 2));
+    testdriver::ClickButton(summary, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+    EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr) << "no other box";
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(Listing().size(), 8u);
+}
+
+// Orvanta's program folder where a setting puts it in the data folder: the
+// cleaning never removes it, nor a folder that holds it, nor anything in it,
+// and the log names it.
+class ProgramFolderTest : public CleaningCommandTest {
+  protected:
+    void ProgramFolderIs(const std::wstring& folder) {
+        testsupport::WriteBytes(installation_.LocationFile(L"Program.txt"),
+                                platform::ToAnsiText(folder));
+    }
+    // The one log the program wrote.
+    std::string Log() const {
+        const std::vector<std::wstring> logs = Logs();
+        EXPECT_EQ(logs.size(), 2u);  // Loggar\ and the log
+        return logs.size() < 2 ? std::string()
+                               : testsupport::ReadAllBytes(installation_.Root() +
+                                                           L"\\Local\\ORVClean\\" + logs[1]);
+    }
+    // Cleans with Yes; the summary's text.
+    std::wstring Clean() {
+        RunningProgram program;
+        HWND summary = CleanWithYes(program);
+        if (summary == nullptr) {
+            ADD_FAILURE() << "no summary";
+            return {};
         }
-        testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", local.c_str());
-        EXPECT_EQ(Clean(),
-                  Summary(6, 2) + L"\nLoggen skrevs inte: loggmappen " + local +
-                      L"\\ORVClean\\Loggar ligger i Datamappen, där nästa rensning skulle ta "
-                      L"bort loggen.");
-        EXPECT_EQ(testsupport::TreeListing(local),
-                  (std::vector<std::wstring>{
-                      L"TOLMERA\\", L"TOLMERA\\ORVANTA\\", L"TOLMERA\\ORVANTA\\Data.txt",
-                      L"TOLMERA\\ORVANTA\\Program.txt", L"TOLMERA\\ORVANTA\\Version.txt"}));
+        const std::wstring text = testdriver::ReadDialog(summary).text;
+        testdriver::ClickButton(summary, L"OK");
+        EXPECT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+        return text;
     }
+};
+
+TEST_F(ProgramFolderTest, AProgramFolderInTheDataFolderStaysWithWhatHoldsIt) {
+    installation_.WriteDataFile(L"Orvanta\\Program\\ORV.EXE", "program");
+    installation_.WriteDataFile(L"Orvanta\\old.jpg", "beside it");
+    ProgramFolderIs(installation_.DataFolder() + L"Orvanta\\Program\\");
+    EXPECT_EQ(Clean(), Summary(6, 2));  // as without the program folder there
+    EXPECT_EQ(testsupport::ReadAllBytes(installation_.DataFolder() + L"Orvanta\\Program\\ORV.EXE"),
+              "program");
+    EXPECT_TRUE(testsupport::Exists(installation_.DataFolder() + L"Orvanta\\old.jpg"));
+    EXPECT_NE(Log().find("Behölls: Orvanta\\ (innehåller Orvantas programmapp)\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ProgramFolderTest, WhenTheProgramFolderIsTheDataFolderNothingGoes) {
+    ProgramFolderIs(installation_.DataFolder());
+    const std::vector<std::wstring> before = Listing();
+    EXPECT_EQ(Clean(), Summary(0, 0));
+    EXPECT_EQ(Listing(), before);
+    EXPECT_NE(
+        Log().find(" är Orvantas programmapp eller ligger i den; ingenting i den rensas.\r\n"),
+        std::string::npos);
+}
+
+// A LOCALAPPDATA in the data folder: Orvanta's location files there stay, and
+// no log is written there (the summary says so).
+TEST_F(ProgramFolderTest, NoLogIsWrittenInTheDataFolderAndTheSummarySaysSo) {
+    const std::wstring local = installation_.DataFolder() + L"Local";
+    const std::wstring location = local + L"\\TOLMERA\\ORVANTA\\";
+    for (const wchar_t* name : {L"Version.txt", L"Data.txt", L"Program.txt"}) {
+        testsupport::WriteBytes(location + name,
+                                testsupport::ReadAllBytes(installation_.LocationFile(name)));
+    }
+    testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", local.c_str());
+    EXPECT_EQ(Clean(), Summary(6, 2) + L"\nLoggen skrevs inte: loggmappen " + local +
+                           L"\\ORVClean\\Loggar ligger i Datamappen, där nästa rensning skulle ta "
+                           L"bort loggen.");
+    EXPECT_EQ(testsupport::TreeListing(local),
+              (std::vector<std::wstring>{
+                  L"TOLMERA\\", L"TOLMERA\\ORVANTA\\", L"TOLMERA\\ORVANTA\\Data.txt",
+                  L"TOLMERA\\ORVANTA\\Program.txt", L"TOLMERA\\ORVANTA\\Version.txt"}));
+}
 
 }  // namespace
