@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/register_image.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ class Answer : public cleaning::RunDialogs {
 class RunLogContentTest : public testing::Test {
   protected:
     RunLogContentTest() : localAppData_(L"LOCALAPPDATA", appData_.Path().c_str()) {
-        WriteBytes(data_ + L"\\ORVW.AVS", "kept");
+        // A whole register: the cleaning reads it again after the answer.
+        WriteBytes(data_ + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
         WriteBytes(data_ + L"\\C1234567.DBF", "kept");
         WriteBytes(data_ + L"\\photo.jpg", "gone");
         WriteBytes(data_ + L"\\held.jpg", "held");
