@@ -82,7 +82,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         return kStatusDone;
     }
     if (options.restore) {
-        return RunRestore(*options.restore);
+        return RunRestore(*options.restore, options.yes);
     }
     if (options.logs) {
         return ListLogs();
