@@ -600,8 +600,11 @@ PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstr
     return PlaceRefusal::None;
 }
 
-SetAsideFolder::SetAsideFolder(std::wstring path, Manifest manifest)
-    : path_(std::move(path)), manifest_(std::move(manifest)) {}
+SetAsideFolder::SetAsideFolder(std::wstring path, Manifest manifest,
+                               std::vector<std::wstring> madeParents)
+    : path_(std::move(path)),
+      manifest_(std::move(manifest)),
+      madeParents_(std::move(madeParents)) {}
 
 SetAsideFolder::~SetAsideFolder() {
     if (!finished_) {
@@ -638,7 +641,16 @@ bool SetAsideFolder::Finish(DWORD* error) {
     const std::wstring literal = LiteralPath(path_);
     DWORD writeError = 0;
     if (manifest_.entries.empty()) {
-        RemoveIfEmpty(literal);
+        // Nothing of the cleaning is in it: it goes, with the folders made
+        // for it, so a mistyped folder is not left behind.
+        if (RemoveIfEmpty(literal)) {
+            for (auto it = madeParents_.rbegin(); it != madeParents_.rend(); ++it) {
+                if (!platform::RemoveFolder(*it)) {
+                    break;
+                }
+            }
+            madeParents_.clear();
+        }
     } else if (!WriteManifest(literal, manifest_, writeError)) {
         if (error != nullptr) {
             *error = writeError;
@@ -684,6 +696,7 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
         }
         made.push_back(LiteralPath(*it));
     }
+    const std::vector<std::wstring> madeParents = made;
     std::wstring path;
     for (int sequence = 1; sequence <= kLastSequence && path.empty(); ++sequence) {
         const std::wstring candidate =
@@ -717,8 +730,20 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     if (!WriteManifest(literal, manifest, error)) {
         return fail(error);
     }
-    start.folder.reset(new SetAsideFolder(path, std::move(manifest)));
+    start.folder.reset(new SetAsideFolder(path, std::move(manifest), madeParents));
     return start;
+}
+
+std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& when) {
+    const std::wstring base = NormalFullPath(folder);
+    for (int sequence = 1; sequence < kLastSequence; ++sequence) {
+        const std::wstring candidate =
+            Joined(base, DatedName(kSetAsidePrefix, when, sequence, L""));
+        if (!Exists(LiteralPath(candidate))) {
+            return candidate;
+        }
+    }
+    return Joined(base, DatedName(kSetAsidePrefix, when, kLastSequence, L""));
 }
 
 // ---- Restoring -------------------------------------------------------------

@@ -91,6 +91,10 @@ struct SetAsideStart {
     DWORD error = 0;
 };
 
+// The dated folder that StartSetAside would make in folder now; changes
+// nothing.
+std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& when);
+
 // Checks folder (CheckSetAsideFolder), makes it as needed, and makes in it
 // a new folder named by when with its two places and an empty manifest.
 // When that fails, nothing it made is left.
@@ -116,16 +120,20 @@ class SetAsideFolder {
                         const std::wstring& reason);
 
     // Writes the manifest, or, when nothing was set aside, removes the dated
-    // folder again; again after further moves. False when the manifest could not be written: the
+    // folder again, and every folder that the start made for it; again after
+    // further moves. False when the manifest could not be written: the
     // entries are still restorable, since their places name their origin.
     bool Finish(DWORD* error = nullptr);
 
   private:
     friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&, const LocalTime&);
-    SetAsideFolder(std::wstring path, Manifest manifest);
+    SetAsideFolder(std::wstring path, Manifest manifest, std::vector<std::wstring> madeParents);
 
     std::wstring path_;
     Manifest manifest_;
+    // The chosen folder and its parents that the start made (literal paths,
+    // outermost first).
+    std::vector<std::wstring> madeParents_;
     bool finished_ = false;
 };
 

@@ -32,7 +32,7 @@ std::unique_ptr<Report> MakeReport(const Options& options) {
 // report, whose heading has named the folder already; otherwise the error
 // stream, with the folder named there.
 bool ConfirmClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
-                  const Options& options, const cleaning::SetAsideFolder* setAside) {
+                  const Options& options, const std::wstring& setAsidePath) {
     Tally preview;
     cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &preview,
                              data.registerFile);
@@ -40,7 +40,7 @@ bool ConfirmClean(const DataFolder& data, const cleaning::AccountIndex& accounts
     const std::wstring plan =
         (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
         TotalsText(preview.Totals(), cleaning::RunMode::Preview) +
-        (setAside != nullptr ? L"Flyttas till: " + setAside->Path() + L"\n" : L"") + L"\n";
+        (!setAsidePath.empty() ? L"Flyttas till: " + setAsidePath + L"\n" : L"") + L"\n";
     if (AskToClean(plan, onOutput ? Out : Err)) {
         return true;
     }
@@ -93,21 +93,32 @@ int Run(const std::vector<std::wstring>& arguments) {
         return kStatusCannotStart;
     }
     // Before anything is shown or asked: a folder that cannot take the
-    // entries stops the clean before it begins.
-    cleaning::SetAsideStart setAside;
+    // entries stops the clean before it begins. Only checked: nothing is
+    // made there before the answer is yes.
+    const cleaning::LocalTime when = cleaning::LocalTimeNow();
+    std::wstring setAsidePath;
     if (options.moveTo) {
-        setAside = cleaning::StartSetAside(data.path, *options.moveTo, cleaning::LocalTimeNow());
-        if (!setAside.folder) {
-            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
+        cleaning::SetAsideStart check;
+        check.refusal = cleaning::CheckSetAsideFolder(data.path, *options.moveTo, &check.error);
+        if (check.refusal != cleaning::PlaceRefusal::None) {
+            Err(SetAsideStartError(check, data.path, *options.moveTo) + L"\n");
             return kStatusCannotStart;
         }
+        setAsidePath = cleaning::PlannedSetAsidePath(*options.moveTo, when);
     }
     const cleaning::AccountIndex accounts(data.accounts);
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
-    if (options.clean && !options.yes &&
-        !ConfirmClean(data, accounts, options, setAside.folder.get())) {
+    if (options.clean && !options.yes && !ConfirmClean(data, accounts, options, setAsidePath)) {
         return kStatusAnsweredNo;
+    }
+    cleaning::SetAsideStart setAside;
+    if (options.moveTo) {
+        setAside = cleaning::StartSetAside(data.path, *options.moveTo, when);
+        if (!setAside.folder) {
+            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
+            return kStatusCannotStart;
+        }
     }
     Tally tally;
     // Only a clean is logged; a preview changes nothing to record.

@@ -1077,6 +1077,26 @@ TEST_F(MoveToTest, AnEntryMissingFromTheFolderCountsAsMissingNotAsLeft) {
                                  "Kvar i mappen: 0\nSaknas: 1\n"});
 }
 
+// A mistyped --move-to folder is not made before the answer is yes, and a
+// clean that moved nothing leaves none of what it made.
+TEST_F(MoveToTest, AMoveToFolderIsMadeOnlyAfterYesAndGoesWhenNothingMoved) {
+    const std::wstring typo = root_ / L"Unadn\\Rensningar";
+    const Result nothing = RunConsole({L"--clean", L"--yes", L"--move-to", typo});
+    EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
+    ExpectContains(nothing.out, {"Ingenting flyttades.\n"});
+    EXPECT_FALSE(testsupport::Exists(root_ / L"Unadn"));
+
+    MixedTree();
+    const Result no = RunConsole({L"--clean", L"--move-to", typo}, "nej\n");
+    EXPECT_EQ(no.exitCode, 3);
+    ExpectContains(no.err, {("Flyttas till: " + Utf8(typo) + "\\Rensning_").c_str()});
+    EXPECT_FALSE(testsupport::Exists(root_ / L"Unadn"));
+
+    const Result yes = RunConsole({L"--clean", L"--move-to", typo}, "ja\n");
+    EXPECT_EQ(yes.exitCode, 0) << yes.err;
+    EXPECT_EQ(TreeListing(typo).front().rfind(L"Rensning_", 0), 0u);
+}
+
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     const Result result = RunConsole({L"--help"});
     EXPECT_EQ(result.exitCode, 0);
