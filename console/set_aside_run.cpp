@@ -105,6 +105,9 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
                          L"Det som flyttades undan läggs tillbaka i Datamappen. Ingenting "
                          L"skrivs över.\nVill du fortsätta?",
                      write)) {
+            if (onOutput) {
+                Out(L"\n");  // the lines of the restore under the answer, as under the heading
+            }
             return true;
         }
         write(L"Avbrutet: ingenting återställdes.\n");
