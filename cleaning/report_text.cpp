@@ -5,6 +5,9 @@
 #include <cwchar>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/folder_removal.h"
+#include "cleaning/set_aside.h"
+#include "platform/files.h"
 
 namespace cleaning {
 
@@ -257,6 +260,8 @@ std::wstring ErrorText(std::uint32_t error) {
             return L"namnet går inte att använda i Windows";
         case ERROR_FILENAME_EXCED_RANGE:
             return L"sökvägen är för lång";
+        case kErrorChangedWhileMoved:
+            return L"tillkom eller ändrades medan det flyttades, och ligger kvar";
         default:
             return UnknownErrorText(error);
     }
@@ -264,9 +269,11 @@ std::wstring ErrorText(std::uint32_t error) {
 
 std::wstring ErrorDetail(std::uint32_t error) {
     const std::wstring text = ErrorText(error);
-    // An error without words of its own already carries its number.
-    return text == UnknownErrorText(error) ? text
-                                           : text + L" (fel " + std::to_wstring(error) + L")";
+    // An error without words of its own already carries its number; one of
+    // the program's own has no number that would mean anything to anyone.
+    return text == UnknownErrorText(error) || error == kErrorChangedWhileMoved
+               ? text
+               : text + L" (fel " + std::to_wstring(error) + L")";
 }
 
 bool IsWalkFailure(WalkStatus status) {

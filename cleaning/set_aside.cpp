@@ -107,10 +107,26 @@ bool DeleteFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWO
     return false;
 }
 
+// Removes an empty folder, lifting a read-only attribute for the removal
+// only.
+bool RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
+    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly) {
+        platform::SetAttributes(path, attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+    if (platform::RemoveFolder(path)) {
+        return true;
+    }
+    error = GetLastError();
+    if (readOnly) {
+        platform::SetAttributes(path, attributes & kSettableAttributes);
+    }
+    return false;
+}
+
 // Removes a folder tree of plain files and folders, depth first, stopping at
-// the first failure. It is only ever given trees without links: a copy this
-// module made, or an original whose copy is complete (the copy refuses
-// links); meeting a link anyway, it stops without touching it.
+// the first failure. It is only ever given copies this module made, which
+// hold no links; meeting a link anyway, it stops without touching it.
 bool RemoveTree(const std::wstring& folder, DWORD folderAttributes, DWORD& error) {
     std::vector<ChildEntry> children;
     if (!ListChildren(folder, children, error)) {
@@ -129,51 +145,160 @@ bool RemoveTree(const std::wstring& folder, DWORD folderAttributes, DWORD& error
             return false;
         }
     }
-    const bool readOnly = (folderAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly) {
-        platform::SetAttributes(folder,
-                                folderAttributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY);
-    }
-    if (platform::RemoveFolder(folder)) {
-        return true;
-    }
-    error = GetLastError();
-    if (readOnly) {
-        platform::SetAttributes(folder, folderAttributes & kSettableAttributes);
-    }
-    return false;
+    return RemoveFolderKeepingAttributes(folder, folderAttributes, error);
 }
 
-// Copies the contents of one folder into another that exists and is empty.
-// A link cannot be carried to another volume as a link, and is never
-// followed: meeting one fails the copy with ERROR_NOT_SAME_DEVICE.
-bool CopyContents(const std::wstring& from, const std::wstring& to, DWORD& error) {
+// Removes a copy this module made (a file or a folder tree); it is ours, so
+// no stamp is asked.
+void RemoveCopy(const std::wstring& path) {
+    const DWORD attributes = platform::EntryAttributes(path);
+    DWORD ignored = 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveTree(path, attributes, ignored);
+    } else {
+        DeleteFileKeepingAttributes(path, attributes, ignored);
+    }
+}
+
+// ---- Across volumes --------------------------------------------------------
+
+// The name under which a copy to another volume is made, in the folder of
+// its place, until it is complete; with a number when a run that was
+// stopped left one behind.
+constexpr wchar_t kIncompleteCopyName[] = L"Ofullständig kopia";
+
+bool IsIncompleteCopyName(const std::wstring& name) {
+    return name.rfind(kIncompleteCopyName, 0) == 0;
+}
+
+// A free path in folder for a copy in the making; empty when there is none.
+std::wstring IncompleteCopyPath(const std::wstring& folder) {
+    for (int number = 1; number <= kLastSequence; ++number) {
+        const std::wstring path =
+            Child(folder, number == 1 ? std::wstring(kIncompleteCopyName)
+                                      : kIncompleteCopyName + (L" " + std::to_wstring(number)));
+        if (platform::EntryAttributes(path) == INVALID_FILE_ATTRIBUTES &&
+            IsAbsence(GetLastError())) {
+            return path;
+        }
+    }
+    return {};
+}
+
+// What a copy took of an entry: a file with its stamp from before its copy,
+// a folder with what was copied of it. Only this is ever deleted of the
+// original afterwards.
+struct Copied {
+    std::wstring name;
+    DWORD attributes = 0;
+    platform::FileStamp stamp;
+    std::vector<Copied> inside;
+};
+
+// Copies the entry from (a file, or a folder without links) to the path to,
+// where nothing exists yet, and records in copied what it took. A folder is
+// read in full before anything is copied; what appears in it afterwards is
+// not taken. Gives the folders inside the attributes of their originals,
+// but not the folder to itself, which its caller may still have to rename.
+// Meeting a link, which cannot be carried to another volume as a link and
+// is never followed, fails with ERROR_NOT_SAME_DEVICE. On failure, what was
+// copied stays for the caller to remove.
+bool CopyEntry(const std::wstring& from, const std::wstring& to, Copied& copied, DWORD& error) {
+    if ((copied.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        const std::optional<platform::FileStamp> stamp = platform::StampOf(from);
+        if (!stamp || !platform::CopyNewFile(from, to)) {
+            error = GetLastError();
+            return false;
+        }
+        copied.stamp = *stamp;
+        return true;
+    }
     std::vector<ChildEntry> children;
+    if (!platform::MakeFolder(to)) {
+        error = GetLastError();
+        return false;
+    }
     if (!ListChildren(from, children, error)) {
         return false;
     }
     for (const ChildEntry& child : children) {
-        const std::wstring source = Child(from, child.name);
-        const std::wstring target = Child(to, child.name);
         if ((child.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             error = ERROR_NOT_SAME_DEVICE;
             return false;
         }
-        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            if (!platform::MakeFolder(target)) {
-                error = GetLastError();
-                return false;
-            }
-            if (!CopyContents(source, target, error) ||
-                !CopyAttributes(target, child.attributes, error)) {
-                return false;
-            }
-        } else if (!platform::CopyNewFile(source, target)) {
-            error = GetLastError();
+        copied.inside.push_back({child.name, child.attributes, {}, {}});
+        const std::wstring target = Child(to, child.name);
+        if (!CopyEntry(Child(from, child.name), target, copied.inside.back(), error)) {
+            return false;
+        }
+        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+            !CopyAttributes(target, child.attributes, error)) {
             return false;
         }
     }
     return true;
+}
+
+// Deletes of the original at path exactly what copied records, entry by
+// entry: each file only while it is as it was before its copy, each folder
+// only once what was copied of it is gone and nothing else is in it. What
+// was written to after its copy, or appeared meanwhile, stays with its
+// folders, and kept is set. False when a deletion failed for another reason
+// (error says why); what was deleted so far is then gone.
+bool DeleteCopied(const std::wstring& path, const Copied& copied, bool& kept, DWORD& error) {
+    if ((copied.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        bool changed = false;
+        if (platform::RemoveFileIfUnchanged(path, copied.stamp, changed) || changed) {
+            kept = kept || changed;
+            return true;
+        }
+        error = GetLastError();
+        return IsAbsence(error);  // deleted meanwhile by someone else: the copy has it
+    }
+    // A folder replaced meanwhile (by a link, say) is not what was copied.
+    const platform::PathKind kind = platform::KindOfPath(path);
+    if (kind == platform::PathKind::Missing) {
+        return true;
+    }
+    if (kind != platform::PathKind::Folder) {
+        kept = true;
+        return true;
+    }
+    bool keptInside = false;
+    for (const Copied& child : copied.inside) {
+        if (!DeleteCopied(Child(path, child.name), child, keptInside, error)) {
+            return false;
+        }
+    }
+    if (!keptInside && RemoveFolderKeepingAttributes(path, copied.attributes, error)) {
+        return true;
+    }
+    if (keptInside || error == ERROR_DIR_NOT_EMPTY) {
+        kept = true;
+        return true;
+    }
+    return false;
+}
+
+// Copies one file across volumes into a folder of the original, under a
+// name of its own first, so that a run stopped halfway leaves no partial
+// file at its place.
+bool CopyFileIntoPlace(const std::wstring& source, const std::wstring& target,
+                       const std::wstring& folder, DWORD& error) {
+    const std::wstring incomplete = IncompleteCopyPath(folder);
+    if (incomplete.empty()) {
+        error = ERROR_CANNOT_MAKE;
+        return false;
+    }
+    if (platform::CopyNewFile(source, incomplete) && platform::MoveEntry(incomplete, target)) {
+        return true;
+    }
+    error = GetLastError();
+    RemoveCopy(incomplete);
+    return false;
 }
 
 // After a deletion that stopped halfway: makes the original whole again from
@@ -196,21 +321,11 @@ bool PutBackMissing(const std::wstring& copy, const std::wstring& original, DWOR
                 !CopyAttributes(target, child.attributes, error)) {
                 return false;
             }
-        } else if (!Exists(target) && !platform::CopyNewFile(source, target)) {
-            error = GetLastError();
+        } else if (!Exists(target) && !CopyFileIntoPlace(source, target, original, error)) {
             return false;
         }
     }
     return true;
-}
-
-// A file copied across volumes that is not wanted after all.
-void RemoveCopiedFile(const std::wstring& path) {
-    const DWORD attributes = platform::EntryAttributes(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        DWORD ignored = 0;
-        DeleteFileKeepingAttributes(path, attributes, ignored);
-    }
 }
 
 MoveResult LeftInPlace(MoveResult result, DWORD error) {
@@ -219,45 +334,59 @@ MoveResult LeftInPlace(MoveResult result, DWORD error) {
     return result;
 }
 
-MoveResult MoveFileAcrossVolumes(const std::wstring& from, const std::wstring& to, DWORD attributes,
-                                 MoveResult result) {
-    if (!platform::CopyNewFile(from, to)) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            RemoveCopiedFile(to);  // whatever a failed copy left
+// Moves a file or a folder (literal paths) to the path to on another
+// volume. The copy is made complete under a name of its own in
+// incompleteFolder (the folder of to, or one beside it on the same volume),
+// and renamed to to only then; the original is deleted only after that, and
+// only what was copied.
+MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
+                             const std::wstring& incompleteFolder, DWORD attributes,
+                             MoveResult result) {
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const std::wstring incomplete = IncompleteCopyPath(incompleteFolder);
+    if (incomplete.empty()) {
+        return LeftInPlace(result, ERROR_CANNOT_MAKE);
+    }
+    Copied copied{L"", attributes, {}, {}};
+    DWORD error = 0;
+    if (!CopyEntry(from, incomplete, copied, error)) {
+        RemoveCopy(incomplete);
+        return LeftInPlace(result, error);
+    }
+    if (!platform::MoveEntry(incomplete, to)) {
+        error = GetLastError();
+        RemoveCopy(incomplete);
+        return LeftInPlace(result, error);
+    }
+    // A folder gets its attributes at its place: a read-only one might not
+    // let itself be renamed there.
+    if (folder && !CopyAttributes(to, attributes, error)) {
+        RemoveCopy(to);
+        return LeftInPlace(result, error);
+    }
+    // The copy is complete and at its place: only now is the original deleted.
+    bool kept = false;
+    if (DeleteCopied(from, copied, kept, error)) {
+        if (!kept) {
+            result.outcome = MoveOutcome::Moved;
+            return result;
         }
-        return LeftInPlace(result, error);
-    }
-    DWORD error = 0;
-    if (!DeleteFileKeepingAttributes(from, attributes, error)) {
-        RemoveCopiedFile(to);
-        return LeftInPlace(result, error);
-    }
-    result.outcome = MoveOutcome::Moved;
-    return result;
-}
-
-MoveResult MoveFolderAcrossVolumes(const std::wstring& from, const std::wstring& to,
-                                   DWORD attributes, MoveResult result) {
-    if (!platform::MakeFolder(to)) {
-        return LeftInPlace(result, GetLastError());
-    }
-    DWORD error = 0;
-    if (!CopyContents(from, to, error) || !CopyAttributes(to, attributes, error)) {
-        DWORD ignored = 0;
-        RemoveTree(to, platform::EntryAttributes(to), ignored);
-        return LeftInPlace(result, error);
-    }
-    // The copy is complete: only now is the original deleted.
-    if (RemoveTree(from, attributes, error)) {
-        result.outcome = MoveOutcome::Moved;
+        if (!folder) {
+            RemoveCopy(to);  // the file stays as it now is; this copy is older
+            return LeftInPlace(result, kErrorChangedWhileMoved);
+        }
+        result.outcome = MoveOutcome::Split;
+        result.error = kErrorChangedWhileMoved;
         return result;
+    }
+    if (!folder) {
+        RemoveCopy(to);  // its deletion failed: it is still there, unchanged
+        return LeftInPlace(result, error);
     }
     DWORD putBackError = 0;
     if ((Exists(from) || platform::MakeFolder(from)) && PutBackMissing(to, from, putBackError) &&
         CopyAttributes(from, attributes, putBackError)) {
-        DWORD ignored = 0;
-        RemoveTree(to, platform::EntryAttributes(to), ignored);
+        RemoveCopy(to);
         return LeftInPlace(result, error);
     }
     result.outcome = MoveOutcome::Split;
@@ -285,8 +414,11 @@ MoveResult CheckLinkMoved(const std::wstring& to, const std::wstring& linkTarget
     return result;
 }
 
-// Moves one entry (literal paths) to a path where nothing exists yet.
-MoveResult MoveWhole(const std::wstring& from, const std::wstring& to) {
+// Moves one entry (literal paths) to a path where nothing exists yet; a copy
+// to another volume is made in incompleteFolder first (see
+// MoveAcrossVolumes).
+MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
+                     const std::wstring& incompleteFolder) {
     MoveResult result;
     const DWORD attributes = platform::EntryAttributes(from);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -308,14 +440,8 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to) {
         return LeftInPlace(result, error);
     }
     result.copied = true;
-    switch (result.kind) {
-        case EntryKind::File:
-            return MoveFileAcrossVolumes(from, to, attributes, result);
-        case EntryKind::Folder:
-            return MoveFolderAcrossVolumes(from, to, attributes, result);
-        case EntryKind::FolderLink:
-        case EntryKind::FileLink:
-            break;
+    if (!link) {
+        return MoveAcrossVolumes(from, to, incompleteFolder, attributes, result);
     }
     // Recreating a link on another volume is not always allowed; following
     // it would copy what it points to. It stays.
@@ -333,14 +459,16 @@ bool WriteManifest(const std::wstring& literalFolder, const Manifest& manifest, 
         return false;
     }
     const std::wstring target = Child(literalFolder, kManifestName);
-    const std::wstring fresh = target + L".new";
-    platform::RemoveFile(fresh);  // left by an earlier write that failed
+    const std::wstring fresh = target + L".new";  // see RemoveIfEmpty
+    platform::RemoveFile(fresh);                  // left by an earlier write that failed
     platform::UniqueFile file = platform::CreateNewFile(fresh);
     if (!file) {
         error = GetLastError();
         return false;
     }
-    const bool written = platform::WriteAll(file, *json);
+    // On the disk before it replaces the old one: a manifest is never lost to
+    // a power cut between the two.
+    const bool written = platform::WriteAll(file, *json) && platform::FlushToDisk(file);
     error = written ? 0 : GetLastError();
     file.Reset();
     if (written && platform::MoveOver(fresh, target)) {
@@ -387,7 +515,7 @@ std::optional<Manifest> ReadManifest(const std::wstring& literalFolder, DWORD& e
 }
 
 // Removes a set-aside folder that holds nothing but its manifest and its
-// empty places. When anything else is found in a place, the folder and its
+// empty places. When anything else is found in it, the folder and its
 // manifest stay, so that the folder still names its data folder.
 bool RemoveIfEmpty(const std::wstring& literalFolder) {
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
@@ -396,7 +524,20 @@ bool RemoveIfEmpty(const std::wstring& literalFolder) {
             return false;
         }
     }
-    platform::RemoveFile(Child(literalFolder, kManifestName));
+    const std::wstring manifest = Child(literalFolder, kManifestName);
+    std::vector<ChildEntry> children;
+    DWORD error = 0;
+    if (!ListChildren(literalFolder, children, error)) {
+        return false;
+    }
+    for (const ChildEntry& child : children) {
+        // The manifest, and one that a write stopped before putting it in place.
+        if (child.name != kManifestName && child.name != kManifestName + std::wstring(L".new")) {
+            return false;
+        }
+    }
+    platform::RemoveFile(manifest + L".new");
+    platform::RemoveFile(manifest);
     return platform::RemoveFolder(literalFolder);
 }
 
@@ -451,8 +592,11 @@ PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstr
     return PlaceRefusal::None;
 }
 
-SetAsideFolder::SetAsideFolder(std::wstring path, Manifest manifest)
-    : path_(std::move(path)), manifest_(std::move(manifest)) {}
+SetAsideFolder::SetAsideFolder(std::wstring path, Manifest manifest,
+                               std::vector<std::wstring> madeParents)
+    : path_(std::move(path)),
+      manifest_(std::move(manifest)),
+      madeParents_(std::move(madeParents)) {}
 
 SetAsideFolder::~SetAsideFolder() {
     if (!finished_) {
@@ -474,9 +618,11 @@ MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std
     if (!Utf8Exactly(from)) {
         return LeftInPlace(result, ERROR_NO_UNICODE_TRANSLATION);
     }
-    result = MoveWhole(LiteralPath(from), Child(LiteralPath(path_), place));
+    const std::wstring literal = LiteralPath(path_);
+    result = MoveWhole(LiteralPath(from), Child(literal, place), literal);
     if (result.outcome != MoveOutcome::LeftInPlace) {
-        manifest_.entries.push_back({from, place, result.kind, bytes, WritableText(reason)});
+        manifest_.entries.push_back({from, place, result.kind, bytes, WritableText(reason),
+                                     result.outcome == MoveOutcome::Split});
         finished_ = false;  // the manifest written so far lacks this entry
     }
     return result;
@@ -487,7 +633,16 @@ bool SetAsideFolder::Finish(DWORD* error) {
     const std::wstring literal = LiteralPath(path_);
     DWORD writeError = 0;
     if (manifest_.entries.empty()) {
-        RemoveIfEmpty(literal);
+        // Nothing of the cleaning is in it: it goes, with the folders made
+        // for it, so a mistyped folder is not left behind.
+        if (RemoveIfEmpty(literal)) {
+            for (auto it = madeParents_.rbegin(); it != madeParents_.rend(); ++it) {
+                if (!platform::RemoveFolder(*it)) {
+                    break;
+                }
+            }
+            madeParents_.clear();
+        }
     } else if (!WriteManifest(literal, manifest_, writeError)) {
         if (error != nullptr) {
             *error = writeError;
@@ -533,6 +688,7 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
         }
         made.push_back(LiteralPath(*it));
     }
+    const std::vector<std::wstring> madeParents = made;
     std::wstring path;
     for (int sequence = 1; sequence <= kLastSequence && path.empty(); ++sequence) {
         const std::wstring candidate =
@@ -566,50 +722,211 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     if (!WriteManifest(literal, manifest, error)) {
         return fail(error);
     }
-    start.folder.reset(new SetAsideFolder(path, std::move(manifest)));
+    start.folder.reset(new SetAsideFolder(path, std::move(manifest), madeParents));
     return start;
+}
+
+std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& when) {
+    const std::wstring base = NormalFullPath(folder);
+    for (int sequence = 1; sequence < kLastSequence; ++sequence) {
+        const std::wstring candidate =
+            Joined(base, DatedName(kSetAsidePrefix, when, sequence, L""));
+        if (!Exists(LiteralPath(candidate))) {
+            return candidate;
+        }
+    }
+    return Joined(base, DatedName(kSetAsidePrefix, when, kLastSequence, L""));
 }
 
 // ---- Restoring -------------------------------------------------------------
 
 namespace {
 
-RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry& entry) {
-    RestoredEntry restored{entry, RestoreOutcome::Failed, 0};
-    if (!PlaceName(entry.place) || !IsAbsolutePath(entry.from)) {
-        restored.error = ERROR_INVALID_DATA;
-        return restored;
+// The account register, whose presence tells that a folder is still
+// Orvanta's data folder.
+constexpr wchar_t kRegisterName[] = L"ORVW.AVS";
+
+// Whether the folder (a literal path) is the folder whose identity is data,
+// or lies in it: the folder as the system resolves it (links, drive letters,
+// "..") and each of its parents, compared by identity, so no spelling and no
+// road leads around it.
+bool LiesIn(const std::wstring& literalFolder, const platform::FileIdentity& data) {
+    const std::wstring resolved = platform::ResolvedFolderPath(literalFolder);
+    if (resolved.empty()) {
+        return false;
+    }
+    for (std::optional<std::wstring> level = PlainPath(resolved); level;
+         level = ParentPath(*level)) {
+        const std::optional<platform::FileIdentity> identity =
+            platform::IdentityByName(LiteralPath(*level));
+        if (identity && *identity == data) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the file copy is a copy of ours that its original at original
+// still matches exactly: the same size, time of writing and bytes. A run
+// stopped between a copy and the deletion of its original leaves such
+// pairs; the copy then adds nothing, and can go.
+bool IsExactCopyOf(const std::wstring& copy, const std::wstring& original) {
+    const std::optional<platform::FileStamp> a = platform::StampOf(copy);
+    const std::optional<platform::FileStamp> b = platform::StampOf(original);
+    if (!a || !b || *a != *b) {
+        return false;
+    }
+    const platform::UniqueFile first = platform::OpenExclusiveForReading(copy);
+    const platform::UniqueFile second = platform::OpenExclusiveForReading(original);
+    if (!first || !second) {
+        return false;
+    }
+    constexpr unsigned long kBlock = 1 << 16;
+    std::string one(kBlock, '\0');
+    std::string two(kBlock, '\0');
+    for (;;) {
+        const long gotOne = platform::ReadBytes(first, one.data(), kBlock);
+        const long gotTwo = platform::ReadBytes(second, two.data(), kBlock);
+        if (gotOne < 0 || gotOne != gotTwo ||
+            one.compare(0, static_cast<size_t>(gotOne), two, 0, static_cast<size_t>(gotTwo)) != 0) {
+            return false;
+        }
+        if (gotOne < static_cast<long>(kBlock)) {
+            return true;
+        }
+    }
+}
+
+// Removes a copy of ours that IsExactCopyOf the file original.
+bool DropExactCopy(const std::wstring& copy, const std::wstring& original) {
+    DWORD ignored = 0;
+    return IsExactCopyOf(copy, original) &&
+           DeleteFileKeepingAttributes(copy, platform::EntryAttributes(copy), ignored);
+}
+
+// What a merge of a copy into its half-moved original did.
+struct Merge {
+    bool anyBack = false;  // something went back
+    bool allBack = true;   // all of it went back, and the copy is gone
+    DWORD error = 0;       // why something could not go back
+};
+
+// Moves into the folder original each entry of the folder copy that is
+// missing there, going down into the folders that are in both; what exists
+// in both stays in copy, unless it is an exact copy of the file there. A
+// copy that is then empty goes.
+void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& merge) {
+    std::vector<ChildEntry> children;
+    DWORD error = 0;
+    if (!ListChildren(copy, children, error)) {
+        merge.allBack = false;
+        merge.error = error;
+        return;
+    }
+    for (const ChildEntry& child : children) {
+        const std::wstring source = Child(copy, child.name);
+        const std::wstring target = Child(original, child.name);
+        const platform::PathKind there = platform::KindOfPath(target);
+        if (there == platform::PathKind::Missing) {
+            const MoveResult moved = MoveWhole(source, target, original);
+            merge.anyBack = merge.anyBack || moved.outcome != MoveOutcome::LeftInPlace;
+            if (moved.outcome != MoveOutcome::Moved) {
+                merge.allBack = false;
+                merge.error = moved.error;
+            }
+        } else if (there == platform::PathKind::Folder &&
+                   KindOf(child.attributes) == EntryKind::Folder) {
+            MoveMissing(source, target, merge);
+        } else if (there != platform::PathKind::File ||
+                   KindOf(child.attributes) != EntryKind::File || !DropExactCopy(source, target)) {
+            merge.allBack = false;
+        }
+    }
+    if (merge.allBack &&
+        !RemoveFolderKeepingAttributes(copy, platform::EntryAttributes(copy), error)) {
+        merge.allBack = false;
+    }
+}
+
+RestoredEntry Outcome(RestoredEntry restored, RestoreOutcome outcome, DWORD error = 0) {
+    restored.outcome = outcome;
+    restored.error = error;
+    return restored;
+}
+
+// Puts one entry back. Its old place must be the one its place here names,
+// in the data folder, and must lie in that folder by identity; the folder it
+// goes into is held meanwhile, so that it cannot be swapped for a link.
+// merge: a folder that exists at its old place gets what is missing in it.
+RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry& entry,
+                         const std::wstring& dataFolder, const platform::FileIdentity& data,
+                         bool merge) {
+    const RestoredEntry restored{entry, RestoreOutcome::Failed, 0};
+    bool backup = false;
+    const std::optional<std::wstring> name = PlaceName(entry.place, &backup);
+    if (!name) {
+        return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
+    }
+    const std::wstring parent = backup ? Joined(dataFolder, L"BACKUP") : dataFolder;
+    if (entry.from != Joined(parent, *name)) {
+        return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
     }
     const std::wstring source = Child(literalFolder, entry.place);
     if (!Exists(source)) {
         const DWORD error = GetLastError();
-        restored.outcome = IsAbsence(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed;
-        restored.error = error;
-        return restored;
+        return Outcome(restored,
+                       IsAbsence(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
+    }
+    const std::wstring literalParent = LiteralPath(parent);
+    platform::UniqueFile held;
+    if (backup) {
+        platform::PathKind kind = platform::PathKind::Unknown;
+        held = platform::HoldFolder(literalParent, kind);
+        if (!held) {
+            const DWORD error = GetLastError();
+            // A missing BACKUP is not made again here; a link or a file
+            // named BACKUP leads outside the data folder.
+            return kind == platform::PathKind::Missing || kind == platform::PathKind::Unknown
+                       ? Outcome(restored, RestoreOutcome::Failed, error)
+                       : Outcome(restored, RestoreOutcome::Refused, error);
+        }
+    }
+    if (!LiesIn(literalParent, data)) {
+        return Outcome(restored, RestoreOutcome::Refused, platform::kErrorReparsePointEncountered);
     }
     const std::wstring target = LiteralPath(entry.from);
-    if (Exists(target)) {
-        restored.outcome = RestoreOutcome::AlreadyThere;
-        return restored;
+    const platform::PathKind there = platform::KindOfPath(target);
+    if (there != platform::PathKind::Missing) {
+        const platform::PathKind kind = platform::KindOfPath(source);
+        if (merge && there == platform::PathKind::File && kind == platform::PathKind::File &&
+            DropExactCopy(source, target)) {
+            return Outcome(restored, RestoreOutcome::Restored);
+        }
+        if (merge && there == platform::PathKind::Folder && kind == platform::PathKind::Folder) {
+            Merge merged;
+            MoveMissing(source, target, merged);
+            return merged.allBack ? Outcome(restored, RestoreOutcome::Restored)
+                   : merged.anyBack
+                       ? Outcome(restored, RestoreOutcome::PartlyRestored, merged.error)
+                       : Outcome(restored, RestoreOutcome::AlreadyThere, merged.error);
+        }
+        return Outcome(restored, RestoreOutcome::AlreadyThere);
     }
-    const MoveResult moved = MoveWhole(source, target);
-    restored.error = moved.error;
+    const MoveResult moved = MoveWhole(source, target, literalParent);
     switch (moved.outcome) {
         case MoveOutcome::Moved:
-            restored.outcome = RestoreOutcome::Restored;
-            break;
+            return Outcome(restored, RestoreOutcome::Restored);
         case MoveOutcome::Split:
-            restored.outcome = RestoreOutcome::Split;
-            break;
+            return Outcome(restored, RestoreOutcome::Split, moved.error);
         case MoveOutcome::LeftInPlace:
-            // Something took the old place between the look and the move.
-            restored.outcome =
-                moved.error == ERROR_ALREADY_EXISTS || moved.error == ERROR_FILE_EXISTS
-                    ? RestoreOutcome::AlreadyThere
-                    : RestoreOutcome::Failed;
             break;
     }
-    return restored;
+    // Something took the old place between the look and the move.
+    return Outcome(restored,
+                   moved.error == ERROR_ALREADY_EXISTS || moved.error == ERROR_FILE_EXISTS
+                       ? RestoreOutcome::AlreadyThere
+                       : RestoreOutcome::Failed,
+                   moved.error);
 }
 
 // Entries in the places that the manifest does not list: the origin of each
@@ -638,31 +955,80 @@ std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Man
     return found;
 }
 
+// Copies a stopped run left in the set-aside folder.
+std::vector<std::wstring> IncompleteCopies(const std::wstring& literalFolder,
+                                           const std::wstring& plainFolder) {
+    std::vector<std::wstring> found;
+    std::vector<ChildEntry> children;
+    DWORD ignored = 0;
+    ListChildren(literalFolder, children, ignored);
+    for (const ChildEntry& child : children) {
+        if (IsIncompleteCopyName(child.name)) {
+            found.push_back(Joined(plainFolder, child.name));
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
-RestoreReport RestoreSetAside(const std::wstring& setAsideFolder) {
+RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
+                              const RestoreConfirmation& confirm) {
     RestoreReport report;
-    const std::wstring literal = LiteralPath(NormalFullPath(setAsideFolder));
+    const std::wstring plain = NormalFullPath(setAsideFolder);
+    const std::wstring literal = LiteralPath(plain);
     std::optional<Manifest> manifest = ReadManifest(literal, report.error);
     if (!manifest) {
         return report;
     }
     report.manifestRead = true;
     report.dataFolder = manifest->dataFolder;
+    // Only into the data folder it came from, and only while that is still
+    // Orvanta's: an edited manifest can name any folder.
+    const std::wstring dataLiteral =
+        IsAbsolutePath(manifest->dataFolder) ? LiteralPath(manifest->dataFolder) : std::wstring();
+    const std::optional<platform::FileIdentity> data =
+        dataLiteral.empty() ? std::nullopt : platform::IdentityByName(dataLiteral);
+    if (!data || platform::KindOfPath(dataLiteral) == platform::PathKind::File) {
+        report.error = dataLiteral.empty() ? ERROR_INVALID_DATA
+                       : data              ? ERROR_DIRECTORY
+                                           : GetLastError();
+        report.refusal = RestoreRefusal::DataFolderMissing;
+        return report;
+    }
+    DWORD registerError = 0;
+    if (platform::FileSizeByName(Child(dataLiteral, kRegisterName), &registerError) < 0) {
+        report.error = registerError;
+        report.refusal = RestoreRefusal::NoRegister;
+        return report;
+    }
+    if (confirm && !confirm(report)) {
+        report.refusal = RestoreRefusal::NotConfirmed;
+        return report;
+    }
     std::vector<ManifestEntry> entries = manifest->entries;
+    const size_t listed = entries.size();
     for (ManifestEntry& entry : Unlisted(literal, *manifest)) {
         entries.push_back(std::move(entry));
     }
     Manifest remaining = *manifest;
     remaining.entries.clear();
-    for (const ManifestEntry& entry : entries) {
-        report.entries.push_back(RestoreOne(literal, entry));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ManifestEntry& entry = entries[i];
+        // A folder moved in part, or one that a stopped run never listed
+        // (and may have left half moved), gets back what it is missing.
+        const bool merge = entry.partial || i >= listed;
+        report.entries.push_back(RestoreOne(literal, entry, manifest->dataFolder, *data, merge));
         const RestoreOutcome outcome = report.entries.back().outcome;
         if (outcome != RestoreOutcome::Restored && outcome != RestoreOutcome::NotFound) {
             remaining.entries.push_back(entry);
+            // Part of it may be back now: the next restore merges it too.
+            remaining.entries.back().partial = merge || outcome == RestoreOutcome::PartlyRestored ||
+                                               outcome == RestoreOutcome::Split;
         }
     }
-    if (remaining.entries.empty()) {
+    report.incompleteCopies = IncompleteCopies(literal, plain);
+    if (remaining.entries.empty() && report.incompleteCopies.empty()) {
         report.folderRemoved = RemoveIfEmpty(literal);
     } else {
         DWORD ignored = 0;

@@ -3,18 +3,24 @@
 // BACKUP subfolder) is moved into a new dated folder inside a folder the user
 // chose, at the same place under "Datamapp\" or "BACKUP\", with its
 // attributes; a manifest there says where each came from. A restore puts
-// the entries back.
+// the entries back, into the data folder the manifest names and nowhere else.
 //
-// An entry is never half moved. On one volume the move is a rename. Across
-// volumes it is a copy, and the original is deleted only once the whole copy
-// is complete; when the copy fails, what was copied is removed again, and
-// when the original cannot be deleted after all, what was deleted of it is
-// put back from the copy. Links are moved as links and never followed.
+// On one volume a move is a rename. Across volumes it is a copy, made under
+// a name of its own ("Ofullständig kopia") and renamed to its place only
+// once it is complete and on the disk, so nothing at a place is ever a
+// partial copy, even after a run that was stopped halfway. Only then is the
+// original deleted, and only what was copied: each file only while it is as
+// it was before its copy. Whatever appeared in a folder meanwhile, or was
+// written to after its copy, stays where it is with its folders. When the
+// copy fails, what was copied is removed again; when a deletion fails, what
+// was deleted is put back from the copy. Links are moved as links and never
+// followed.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,17 +55,28 @@ enum class PlaceRefusal {
 PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder,
                                  DWORD* error = nullptr);
 
+// Not a system error: an entry that changed while it was being moved to
+// another volume (a file written to after its copy was begun, or a folder in
+// which something appeared or was written to). What changed stays where it
+// is.
+inline constexpr DWORD kErrorChangedWhileMoved = 0x20000000 | 1;
+
 enum class MoveOutcome {
     Moved,  // whole at its new place and gone from the old one
     // Not moved: the entry is as it was (error says why). Among the reasons:
-    // a link to be moved to another volume (ERROR_NOT_SAME_DEVICE), and a
-    // link that the system would move only by moving what it leads to
-    // (ERROR_NOT_SUPPORTED; Wine does so).
+    // a link to be moved to another volume (ERROR_NOT_SAME_DEVICE), a link
+    // that the system would move only by moving what it leads to
+    // (ERROR_NOT_SUPPORTED; Wine does so), and a file written to while it
+    // was being copied (kErrorChangedWhileMoved).
     LeftInPlace,
-    // Across volumes, when the original could be deleted only in part and
-    // what was deleted could not be put back: all of it is at the new place,
-    // and part of it is still at the old one too. (Also a link whose target
-    // the system moved and that could not be moved back.)
+    // Part of it is at the new place and part still at the old one. Across
+    // volumes: a folder in which something appeared or was written to while
+    // it was being copied; what was copied moved, the rest stayed with its
+    // folders (kErrorChangedWhileMoved). Or the original could be deleted
+    // only in part and what was deleted could not be put back: all of it is
+    // at the new place, and part of it still at the old one too (error: why
+    // the deletion failed). Also a link whose target the system moved and
+    // that could not be moved back.
     Split,
 };
 
@@ -77,6 +94,10 @@ struct SetAsideStart {
     PlaceRefusal refusal = PlaceRefusal::None;
     DWORD error = 0;
 };
+
+// The dated folder that StartSetAside would make in folder now; changes
+// nothing.
+std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& when);
 
 // Checks folder (CheckSetAsideFolder), makes it as needed, and makes in it
 // a new folder named by when with its two places and an empty manifest.
@@ -103,26 +124,37 @@ class SetAsideFolder {
                         const std::wstring& reason);
 
     // Writes the manifest, or, when nothing was set aside, removes the dated
-    // folder again; again after further moves. False when the manifest could
-    // not be written: the entries are still restorable, since their places
-    // name their origin.
+    // folder again, and every folder that the start made for it; again after
+    // further moves. False when the manifest could not be written: the
+    // entries are still restorable, since their places name their origin.
     bool Finish(DWORD* error = nullptr);
 
   private:
     friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&, const LocalTime&);
-    SetAsideFolder(std::wstring path, Manifest manifest);
+    SetAsideFolder(std::wstring path, Manifest manifest, std::vector<std::wstring> madeParents);
 
     std::wstring path_;
     Manifest manifest_;
+    // The chosen folder and its parents that the start made (literal paths,
+    // outermost first).
+    std::vector<std::wstring> madeParents_;
     bool finished_ = false;
 };
 
 enum class RestoreOutcome {
     Restored,
     AlreadyThere,  // something is at the old place again: both stay, this one here
-    NotFound,      // the manifest names it, but it is not in the set-aside folder
-    Failed,        // left in the set-aside folder (error says why)
-    Split,         // as MoveOutcome::Split, in the other direction
+    // A folder of which part stayed at its old place when it was moved (see
+    // ManifestEntry::partial), or that a stopped run left half moved: what
+    // was missing there went back, and what was there already stays here too.
+    PartlyRestored,
+    NotFound,  // the manifest names it, but it is not in the set-aside folder
+    // Its old place does not lie in the data folder (a manifest edited by
+    // hand, or a BACKUP that now leads elsewhere): nothing is written there,
+    // and the entry stays here.
+    Refused,
+    Failed,  // left in the set-aside folder (error says why)
+    Split,   // as MoveOutcome::Split, in the other direction
 };
 
 struct RestoredEntry {
@@ -131,19 +163,41 @@ struct RestoredEntry {
     DWORD error = 0;
 };
 
+// Why a restore did not begin although its manifest was read.
+enum class RestoreRefusal {
+    None,
+    DataFolderMissing,  // the data folder the manifest names is not there (error says why)
+    NoRegister,         // the data folder holds no account register ("ORVW.AVS", in any case)
+    NotConfirmed,       // the caller's question was not answered yes
+};
+
 struct RestoreReport {
     bool manifestRead = false;  // false: nothing was done (error says why)
     DWORD error = 0;
     std::wstring dataFolder;
+    RestoreRefusal refusal = RestoreRefusal::None;  // not None: nothing was done
     std::vector<RestoredEntry> entries;
+    // Copies that a run stopped before they were complete (full paths): their
+    // originals had not been touched yet. None goes back; they stay.
+    std::vector<std::wstring> incompleteCopies;
     bool folderRemoved = false;  // all went back, and the emptied folder is gone
 };
 
-// Puts every entry of a set-aside folder back at its old place, never over
-// an entry that exists there again. What stays behind is listed in a
-// rewritten manifest. Entries found in the places but missing from the
-// manifest (a cleaning that ended before writing it) go back too: a place
-// names its origin.
-RestoreReport RestoreSetAside(const std::wstring& setAsideFolder);
+// Asked once the manifest is read and the data folder found fit, before
+// anything is done; false stops the restore (RestoreRefusal::NotConfirmed).
+using RestoreConfirmation = std::function<bool(const RestoreReport& plan)>;
+
+// Puts every entry of a set-aside folder back at its old place in the data
+// folder its manifest names, and only while that folder holds the account
+// register. Every old place must lie in that folder, decided by file
+// identity (links and drive letters resolved), and must be the place the
+// entry's place here names; an entry whose old place does not is refused.
+// Never writes over an entry that exists there again, except to put back
+// into a folder moved only in part what is missing in it. What stays behind
+// is listed in a rewritten manifest. Entries found in the places but missing
+// from the manifest (a cleaning that ended before writing it) go back too: a
+// place names its origin.
+RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
+                              const RestoreConfirmation& confirm = {});
 
 }  // namespace cleaning

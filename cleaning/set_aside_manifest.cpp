@@ -94,6 +94,14 @@ std::optional<Manifest> ReadManifest(const json& document) {
         entry.place = std::move(*place);
         entry.reason = std::move(*reason);
         entry.bytes = bytes->get<std::int64_t>();
+        // Written only where true, so a manifest without it reads as before.
+        const auto partial = item.find("partial");
+        if (partial != item.end()) {
+            if (!partial->is_boolean()) {
+                return std::nullopt;
+            }
+            entry.partial = partial->get<bool>();
+        }
         manifest.entries.push_back(std::move(entry));
     }
     return manifest;
@@ -105,13 +113,15 @@ std::optional<std::string> ManifestJson(const Manifest& manifest) {
     bool ok = true;
     json entries = json::array();
     for (const ManifestEntry& entry : manifest.entries) {
-        entries.push_back({
-            {"from", Exactly(entry.from, ok)},
-            {"place", Exactly(entry.place, ok)},
-            {"kind", KindText(entry.kind)},
-            {"bytes", entry.bytes},
+        json item = {
+            {"from", Exactly(entry.from, ok)},     {"place", Exactly(entry.place, ok)},
+            {"kind", KindText(entry.kind)},        {"bytes", entry.bytes},
             {"reason", Exactly(entry.reason, ok)},
-        });
+        };
+        if (entry.partial) {
+            item["partial"] = true;
+        }
+        entries.push_back(std::move(item));
     }
     json document = {
         {"format", kManifestFormat},

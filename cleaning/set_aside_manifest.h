@@ -27,6 +27,11 @@ struct ManifestEntry {
     EntryKind kind = EntryKind::File;
     std::int64_t bytes = 0;  // a file's size; for a folder, the bytes of the files in it
     std::wstring reason;     // why the cleaning took it, as the cleaning said it
+    // Only part of it was moved: a folder of which some stayed at its old
+    // place (what appeared or changed there while it was being moved, or what
+    // could not be deleted there and not be put back). A restore puts back
+    // into that folder what is missing there.
+    bool partial = false;
 };
 
 struct Manifest {

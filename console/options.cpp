@@ -106,13 +106,13 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             return result;
         }
     }
-    if (options.yes && !options.clean) {
-        result.error = L"--yes gäller bara tillsammans med --clean.";
+    if (options.yes && !options.clean && !options.restore) {
+        result.error = L"--yes gäller bara tillsammans med --clean eller --restore.";
     } else if (options.moveTo && !options.clean) {
         result.error = L"--move-to gäller bara tillsammans med --clean.";
     } else if (options.restore &&
                (options.clean || options.dataFolder || options.keep || options.json)) {
-        result.error = L"--restore går inte att kombinera med andra val än --help.";
+        result.error = L"--restore går inte att kombinera med andra val än --yes och --help.";
     }
     return result;
 }
@@ -131,7 +131,7 @@ const wchar_t* HelpText() {
            L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
            L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--move-to MAPP] [--yes]\n"
            L"                      [--json]\n"
-           L"            ORVCleanC --restore MAPP\\Rensning_<datum>\n"
+           L"            ORVCleanC --restore MAPP\\Rensning_<datum> [--yes]\n"
            L"            ORVCleanC --logs\n"
            L"\n"
            L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
@@ -150,10 +150,13 @@ const wchar_t* HelpText() {
            L"                        som skulle raderas flyttas till en ny undermapp\n"
            L"                        Rensning_<datum> i MAPP, med en förteckning. MAPP\n"
            L"                        måste ligga utanför Datamappen.\n"
-           L"  --restore MAPP        Lägg tillbaka allt i en sådan undermapp. Det som har\n"
-           L"                        fått en ny fil eller mapp på sin gamla plats ligger\n"
-           L"                        kvar; ingenting skrivs över.\n"
-           L"  --yes                 Fråga inte först (bara tillsammans med --clean).\n"
+           L"  --restore MAPP        Lägg tillbaka allt i en sådan undermapp, i den\n"
+           L"                        Datamapp som förteckningen anger och bara där, så\n"
+           L"                        länge kontoregistret ORVW.AVS finns i den. Visar\n"
+           L"                        Datamappen och frågar först. Det som har fått en ny\n"
+           L"                        fil eller mapp på sin gamla plats ligger kvar;\n"
+           L"                        ingenting skrivs över.\n"
+           L"  --yes                 Fråga inte först (med --clean eller --restore).\n"
            L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript.\n"
            L"  --logs                Visa loggarna över tidigare rensningar, nyaste först.\n"
            L"                        Varje rensning skriver en logg i\n"
@@ -166,7 +169,7 @@ const wchar_t* HelpText() {
            L"  1  något som skulle raderas kunde inte raderas, en fil eller mapp kunde\n"
            L"     inte läsas, eller något kunde inte läggas tillbaka\n"
            L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n"
-           L"  3  du svarade inte ja på frågan före rensningen; ingenting raderades\n";
+           L"  3  du svarade inte ja på frågan; ingenting raderades eller lades tillbaka\n";
 }
 
 }  // namespace console

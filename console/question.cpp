@@ -10,7 +10,11 @@
 namespace console {
 
 bool AskToClean(const std::wstring& plan, void (*write)(const std::wstring&)) {
-    write(plan + cleaning::kWarningText + L" (ja/nej): ");
+    return AskYesNo(plan + cleaning::kWarningText, write);
+}
+
+bool AskYesNo(const std::wstring& question, void (*write)(const std::wstring&)) {
+    write(question + L" (ja/nej): ");
     FlushOut();  // everything before the question is seen before the answer is read
     char line[64] = {};
     if (std::fgets(line, sizeof line, stdin) == nullptr) {

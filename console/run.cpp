@@ -58,12 +58,12 @@ RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& acc
 // whose heading has named the folder already; otherwise the error stream,
 // with the folder named there.
 bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Options& options,
-                  const cleaning::SetAsideFolder* setAside) {
+                  const std::wstring& setAsidePath) {
     const bool onOutput = !options.json && OutputIsConsole();
     const std::wstring plan =
         (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
         TotalsText(preview, cleaning::RunMode::Preview) +
-        (setAside != nullptr ? L"Flyttas till: " + setAside->Path() + L"\n" : L"") + L"\n";
+        (!setAsidePath.empty() ? L"Flyttas till: " + setAsidePath + L"\n" : L"") + L"\n";
     if (AskToClean(plan, onOutput ? Out : Err)) {
         return true;
     }
@@ -105,7 +105,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         return kStatusDone;
     }
     if (options.restore) {
-        return RunRestore(*options.restore);
+        return RunRestore(*options.restore, options.yes);
     }
     if (options.logs) {
         return ListLogs();
@@ -116,23 +116,24 @@ int Run(const std::vector<std::wstring>& arguments) {
         return kStatusCannotStart;
     }
     // Before anything is shown or asked: a folder that cannot take the
-    // entries stops the clean before it begins.
-    cleaning::SetAsideStart setAside;
+    // entries stops the clean before it begins. Only checked: nothing is
+    // made there before the answer is yes.
+    const cleaning::LocalTime when = cleaning::LocalTimeNow();
+    std::wstring setAsidePath;
     if (options.moveTo) {
-        setAside = cleaning::StartSetAside(data.path, *options.moveTo, cleaning::LocalTimeNow());
-        if (!setAside.folder) {
-            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
+        cleaning::SetAsideStart check;
+        check.refusal = cleaning::CheckSetAsideFolder(data.path, *options.moveTo, &check.error);
+        if (check.refusal != cleaning::PlaceRefusal::None) {
+            Err(SetAsideStartError(check, data.path, *options.moveTo) + L"\n");
             return kStatusCannotStart;
         }
+        setAsidePath = cleaning::PlannedSetAsidePath(*options.moveTo, when);
     }
     cleaning::AccountIndex accounts(data.accounts);
     // Never removed, wherever a setting puts them: Orvanta's folders, the
     // logs' folder, and the folder this clean moves entries into.
     std::vector<cleaning::NeededFolder> needed =
         cleaning::FoldersToKeep(data.programFolder, host::LocationFolder());
-    if (setAside.folder) {
-        needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
-    }
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
     // A clean removes only what the preview, shown or not, listed as going,
@@ -141,7 +142,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     cleaning::ConfirmedEntries going;
     if (options.clean) {
         const RunTotals preview = PreviewClean(data, accounts, needed, going);
-        if (!options.yes && !ConfirmClean(data, preview, options, setAside.folder.get())) {
+        if (!options.yes && !ConfirmClean(data, preview, options, setAsidePath)) {
             return kStatusAnsweredNo;
         }
         std::vector<host::AccountEntry> now;
@@ -151,6 +152,17 @@ int Run(const std::vector<std::wstring>& arguments) {
             Err(L"Kontoregistret kunde inte läsas på nytt; kontona från förhandsvisningen "
                 L"gäller.\n");
         }
+    }
+    cleaning::SetAsideStart setAside;
+    if (options.moveTo) {
+        setAside = cleaning::StartSetAside(data.path, *options.moveTo, when);
+        if (!setAside.folder) {
+            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
+            return kStatusCannotStart;
+        }
+    }
+    if (setAside.folder) {
+        needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
     }
     Tally tally;
     // Only a clean is logged; a preview changes nothing to record.

@@ -1,6 +1,7 @@
 #include "console/set_aside_run.h"
 
 #include "cleaning/report_text.h"
+#include "console/question.h"
 #include "console/run.h"
 #include "console/streams.h"
 
@@ -51,15 +52,22 @@ namespace {
 
 std::wstring RestoreLine(const cleaning::RestoredEntry& restored, const std::wstring& folder) {
     const std::wstring& from = restored.entry.from;
+    const std::wstring here = folder + L"\\" + restored.entry.place;
     switch (restored.outcome) {
         case cleaning::RestoreOutcome::Restored:
             return L"Återställdes       " + from;
         case cleaning::RestoreOutcome::AlreadyThere:
-            return L"Finns redan        " + from + L": ligger kvar i " + folder + L"\\" +
-                   restored.entry.place;
+            return L"Finns redan        " + from + L": ligger kvar i " + here;
+        case cleaning::RestoreOutcome::PartlyRestored:
+            return L"Delvis återställd  " + from +
+                   L": det som saknades där lades tillbaka; det som redan fanns där ligger kvar "
+                   L"i " +
+                   here;
         case cleaning::RestoreOutcome::NotFound:
-            return L"Saknas             " + from + L": finns inte i " + folder + L"\\" +
-                   restored.entry.place;
+            return L"Saknas             " + from + L": finns inte i " + here;
+        case cleaning::RestoreOutcome::Refused:
+            return L"Vägrades           " + from + L": ligger inte i Datamappen; ligger kvar i " +
+                   here;
         case cleaning::RestoreOutcome::Split:
             return L"Delvis återställd  " + from + L": " + cleaning::ErrorDetail(restored.error);
         case cleaning::RestoreOutcome::Failed:
@@ -68,25 +76,77 @@ std::wstring RestoreLine(const cleaning::RestoredEntry& restored, const std::wst
     return L"Kunde inte flyttas " + from + L": " + cleaning::ErrorDetail(restored.error);
 }
 
+// Why a restore did not begin; empty when it did.
+std::wstring RefusalText(const cleaning::RestoreReport& report) {
+    switch (report.refusal) {
+        case cleaning::RestoreRefusal::DataFolderMissing:
+            return L"Datamappen " + report.dataFolder + L" som förteckningen anger finns inte: " +
+                   cleaning::ErrorDetail(report.error) + L"\nIngenting återställdes.\n";
+        case cleaning::RestoreRefusal::NoRegister:
+            return L"Datamappen " + report.dataFolder +
+                   L" som förteckningen anger har inget kontoregister (ORVW.AVS), så den är "
+                   L"inte Orvantas Datamapp.\nIngenting återställdes.\n";
+        case cleaning::RestoreRefusal::NotConfirmed:
+        case cleaning::RestoreRefusal::None:
+            break;
+    }
+    return L"";
+}
+
 }  // namespace
 
-int RunRestore(const std::wstring& setAsideFolder) {
-    const cleaning::RestoreReport report = cleaning::RestoreSetAside(setAsideFolder);
+int RunRestore(const std::wstring& setAsideFolder, bool yes) {
+    // The data folder and the question before anything goes back. The
+    // question goes where the person sees it, as before a clean.
+    auto confirm = [&](const cleaning::RestoreReport& plan) {
+        Out(L"Datamapp: " + plan.dataFolder + L"\nÅterställs från: " + setAsideFolder + L"\n\n");
+        if (yes) {
+            return true;
+        }
+        const bool onOutput = OutputIsConsole();
+        void (*write)(const std::wstring&) = onOutput ? Out : Err;
+        if (AskYesNo((onOutput ? L"" : L"Datamapp: " + plan.dataFolder + L"\n") +
+                         L"Det som flyttades undan läggs tillbaka i Datamappen. Ingenting "
+                         L"skrivs över.\nVill du fortsätta?",
+                     write)) {
+            if (onOutput) {
+                Out(L"\n");  // the lines of the restore under the answer, as under the heading
+            }
+            return true;
+        }
+        write(L"Avbrutet: ingenting återställdes.\n");
+        return false;
+    };
+    const cleaning::RestoreReport report = cleaning::RestoreSetAside(setAsideFolder, confirm);
     if (!report.manifestRead) {
         Err(L"Mappen " + setAsideFolder + L" kunde inte läsas som en flyttad rensning: " +
             cleaning::ErrorDetail(report.error) + L"\n");
         return kStatusCannotStart;
     }
-    Out(L"Datamapp: " + report.dataFolder + L"\nÅterställs från: " + setAsideFolder + L"\n\n");
+    if (report.refusal == cleaning::RestoreRefusal::NotConfirmed) {
+        return kStatusAnsweredNo;
+    }
+    if (report.refusal != cleaning::RestoreRefusal::None) {
+        Err(RefusalText(report));
+        return kStatusCannotStart;
+    }
     std::int64_t back = 0;
+    std::int64_t missing = 0;
     for (const cleaning::RestoredEntry& restored : report.entries) {
         Out(RestoreLine(restored, setAsideFolder) + L"\n");
         back += restored.outcome == cleaning::RestoreOutcome::Restored ? 1 : 0;
+        missing += restored.outcome == cleaning::RestoreOutcome::NotFound ? 1 : 0;
     }
-    const std::int64_t stayed = static_cast<std::int64_t>(report.entries.size()) - back;
+    for (const std::wstring& copy : report.incompleteCopies) {
+        Out(L"Ofullständig kopia " + copy +
+            L": en rensning avbröts medan den kopierades, innan något av originalet togs bort. "
+            L"Den läggs inte tillbaka.\n");
+    }
+    const std::int64_t stayed = static_cast<std::int64_t>(report.entries.size()) - back - missing;
     Out(L"\nÅterställda: " + cleaning::NumberText(back) + L"\nKvar i mappen: " +
-        cleaning::NumberText(stayed) + L"\n");
-    return stayed > 0 ? kStatusNotAllDone : kStatusDone;
+        cleaning::NumberText(stayed) + L"\n" +
+        (missing > 0 ? L"Saknas: " + cleaning::NumberText(missing) + L"\n" : L""));
+    return stayed > 0 || missing > 0 ? kStatusNotAllDone : kStatusDone;
 }
 
 }  // namespace console

@@ -28,8 +28,9 @@ class SetAsideDisposal : public cleaning::Disposal {
 std::wstring SetAsideStartError(const cleaning::SetAsideStart& start,
                                 const std::wstring& dataFolder, const std::wstring& folder);
 
-// --restore FOLDER: puts back what a clean moved there, reports each entry;
+// --restore FOLDER: shows the data folder the entries go back to and asks
+// (unless yes), puts back what a clean moved there, reports each entry;
 // returns the exit status.
-int RunRestore(const std::wstring& setAsideFolder);
+int RunRestore(const std::wstring& setAsideFolder, bool yes);
 
 }  // namespace console

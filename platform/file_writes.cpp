@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/seam.h"
 #include "platform/write_seam.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ bool WriteAll(const UniqueFile& file, std::string_view bytes) {
     return true;
 }
 
+bool FlushToDisk(const UniqueFile& file) { return FlushFileBuffers(file.Get()) != 0; }
+
 bool MoveEntry(const std::wstring& from, const std::wstring& to) {
     if (InjectedWriteFault(WriteOperation::Move, from) != 0) {
         return false;
@@ -53,15 +56,111 @@ bool MoveOver(const std::wstring& from, const std::wstring& to) {
     if (InjectedWriteFault(WriteOperation::Move, from) != 0) {
         return false;
     }
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+namespace {
+
+// Flushing needs the right to write, which a read-only attribute withholds:
+// it is lifted for the flush only.
+bool FlushFileToDisk(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool readOnly =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        return false;
+    }
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const bool flushed = file && FlushFileBuffers(file.Get());
+    const DWORD error = flushed ? 0 : GetLastError();
+    file.Reset();
+    if (readOnly) {
+        SetFileAttributesW(path.c_str(), attributes);
+    }
+    SetLastError(error);
+    return flushed;
+}
+
+std::uint64_t TimeNumber(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+std::int64_t SizeNumber(DWORD high, DWORD low) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+}
+
+// Attributes set through an open handle; 0 there would mean "unchanged".
+bool SetAttributesOf(const UniqueFile& file, DWORD attributes) {
+    constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes & kSettable;
+    if (basic.FileAttributes == 0) {
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    }
+    return SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+}  // namespace
 
 bool CopyNewFile(const std::wstring& from, const std::wstring& to) {
     if (InjectedWriteFault(WriteOperation::Copy, from) != 0) {
         return false;
     }
     return CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr,
-                       COPY_FILE_FAIL_IF_EXISTS) != 0;
+                       COPY_FILE_FAIL_IF_EXISTS) != 0 &&
+           FlushFileToDisk(to);
+}
+
+std::optional<FileStamp> StampOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        return std::nullopt;
+    }
+    return FileStamp{SizeNumber(data.nFileSizeHigh, data.nFileSizeLow),
+                     TimeNumber(data.ftLastWriteTime)};
+}
+
+bool RemoveFileIfUnchanged(const std::wstring& path, const FileStamp& stamp, bool& changed) {
+    changed = false;
+    if (InjectedFault(Operation::RemoveFile, path) != 0) {
+        return false;
+    }
+    // No write sharing: while this handle is open, no one can write the file.
+    UniqueFile file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.Get(), &info)) {
+        return false;
+    }
+    const FileStamp now{SizeNumber(info.nFileSizeHigh, info.nFileSizeLow),
+                        TimeNumber(info.ftLastWriteTime)};
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || now != stamp) {
+        changed = true;
+        return false;
+    }
+    const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly && !SetAttributesOf(file, info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY)) {
+        return false;
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition,
+                                   sizeof disposition)) {
+        return true;  // gone when the handle closes
+    }
+    const DWORD error = GetLastError();
+    if (readOnly) {
+        SetAttributesOf(file, info.dwFileAttributes);
+    }
+    SetLastError(error);
+    return false;
 }
 
 DWORD EntryAttributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,16 +27,47 @@ UniqueFile CreateNewFile(const std::wstring& path);
 // Writes all the bytes, in as few calls as the system allows.
 bool WriteAll(const UniqueFile& file, std::string_view bytes);
 
+// Asks the system to put everything written to the file on the disk now, so
+// that a file renamed into place afterwards is there whole even after a
+// power cut.
+bool FlushToDisk(const UniqueFile& file);
+
 // Renames a file, folder or link to another path, on the same volume only
 // (ERROR_NOT_SAME_DEVICE otherwise): never a copy, never over an existing
 // entry. A link is moved itself, never what it points to.
 bool MoveEntry(const std::wstring& from, const std::wstring& to);
 
-// Renames a file over an existing one (the program's own files only).
+// Renames a file over an existing one (the program's own files only),
+// written through to the disk before it returns.
 bool MoveOver(const std::wstring& from, const std::wstring& to);
 
-// Copies one file's bytes and attributes to a path where nothing exists yet.
+// Copies one file's bytes and attributes to a path where nothing exists yet,
+// and has the copy put on the disk before it returns: an original deleted
+// afterwards is never lost to a copy still in the system's cache.
 bool CopyNewFile(const std::wstring& from, const std::wstring& to);
+
+// What a file was when it was looked at: its size and when it was last
+// written. A file written to since has another stamp.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::uint64_t lastWrite = 0;  // the system's file time, as one number
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at path; nothing when it cannot be read
+// (GetLastError tells why).
+std::optional<FileStamp> StampOf(const std::wstring& path);
+
+// Deletes the file at path only while it is as stamp says. It is opened so
+// that no one can write it meanwhile (which fails, with
+// ERROR_SHARING_VIOLATION, while another program has it open for writing or
+// without letting it be deleted), compared, and deleted through that handle,
+// so nothing can change it between the look and the deletion. A read-only
+// attribute is lifted for the deletion only. False when it was not deleted:
+// changed is then true when it is not as stamp says (a folder there
+// included) and nothing was done; otherwise GetLastError tells why.
+// Tests make it fail through the fault seam (Operation::RemoveFile).
+bool RemoveFileIfUnchanged(const std::wstring& path, const FileStamp& stamp, bool& changed);
 
 // The entry's own attributes (a link's, not its target's), or
 // INVALID_FILE_ATTRIBUTES with the reason in GetLastError.

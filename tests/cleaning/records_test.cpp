@@ -222,7 +222,7 @@ Manifest SampleManifest() {
     m.entries.push_back({m.dataFolder + L"\\gammal \"fil\".dat", L"Datamapp\\gammal \"fil\".dat",
                          EntryKind::File, 12, L"ingen regel behåller den"});
     m.entries.push_back({m.dataFolder + L"\\BACKUP\\Mapp", L"BACKUP\\Mapp", EntryKind::Folder,
-                         4294967301LL, L"en mapp"});
+                         4294967301LL, L"en mapp", true});
     m.entries.push_back(
         {m.dataFolder + L"\\länk", L"Datamapp\\länk", EntryKind::FolderLink, 0, L""});
     m.entries.push_back(
@@ -240,6 +240,7 @@ void ExpectSame(const Manifest& a, const Manifest& b) {
         EXPECT_EQ(a.entries[i].kind, b.entries[i].kind);
         EXPECT_EQ(a.entries[i].bytes, b.entries[i].bytes);
         EXPECT_EQ(a.entries[i].reason, b.entries[i].reason);
+        EXPECT_EQ(a.entries[i].partial, b.entries[i].partial);
     }
 }
 
@@ -293,6 +294,9 @@ TEST(Manifest, WhatIsNotAManifestIsRefused) {
         document(
             head +
             R"("entries":[{"from":5,"place":"Datamapp\\x","kind":"file","bytes":1,"reason":""}])"),
+        document(
+            head +
+            R"("entries":[{"from":"C:\\D\\x","place":"Datamapp\\x","kind":"file","bytes":1,"reason":"","partial":1}])"),
         document(head + "\"entries\":[{\"from\":\"C:\\\\D\\\\\xFF\",\"place\":\"Datamapp\\\\x\","
                         "\"kind\":\"file\",\"bytes\":1,\"reason\":\"\"}]"),
     };

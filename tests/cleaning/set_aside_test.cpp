@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,6 +426,144 @@ TEST_F(AcrossVolumes, WhenTheOriginalCannotBeMadeWholeTheCopyStaysComplete) {
     EXPECT_EQ(Snapshot(Placed() + L"\\Mapp"), Below(before_, L"Mapp\\"));
     ASSERT_EQ(folder_->Contents().entries.size(), 1u);
     EXPECT_EQ(folder_->Contents().entries[0].place, L"Datamapp\\Mapp");
+}
+
+// ---- Across volumes: only what was copied goes --------------------------
+
+// Adds bytes to the end of an existing file, as a program that writes to it
+// would.
+void AppendBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Runs action once, just before the copy of the file whose path ends with
+// the given text: the files are real, only the moment is chosen.
+testsupport::ScopedWriteFaultHook BeforeCopyOf(std::wstring ending, std::function<void()> action) {
+    return testsupport::ScopedWriteFaultHook(
+        [ending = std::move(ending), action = std::move(action), done = false](
+            platform::WriteOperation op, std::wstring_view name) mutable -> DWORD {
+            if (op == platform::WriteOperation::Copy && !done && name.ends_with(ending)) {
+                done = true;
+                action();
+            }
+            return 0;
+        });
+}
+
+// The folder Mapp is listed before anything of it is copied: a.txt, then
+// Djup with b.txt, then Tom. While Djup\b.txt is copied, a file appears in
+// Mapp and another in Djup, whose listing is read already; then the folder
+// is taken by what was copied, and only by that.
+TEST_F(AcrossVolumes, WhatAppearsInAFolderWhileItIsCopiedStaysWithItsFolder) {
+    const auto hook = BeforeCopyOf(L"\\Mapp\\Djup\\b.txt", [&] {
+        WriteBytes(Data() + L"\\Mapp\\ny.txt", "new");
+        WriteBytes(Data() + L"\\Mapp\\Djup\\sen.txt", "late");
+    });
+    const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
+    EXPECT_EQ(moved.outcome, MoveOutcome::Split);
+    EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+    // What appeared stays, with the folders that hold it and their attributes;
+    // everything that was there before is at its new place, and only there.
+    const DWORD hidden = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+    EXPECT_EQ(Below(Snapshot(Data()), L"Mapp\\"), (Tree{{L"Djup\\", FILE_ATTRIBUTE_DIRECTORY, ""},
+                                                        {L"Djup\\sen.txt", 0, "late"},
+                                                        {L"ny.txt", 0, "new"}}));
+    EXPECT_EQ(GetFileAttributesW((Data() + L"\\Mapp").c_str()) & testsupport::kKeptAttributes,
+              hidden);
+    EXPECT_EQ(Snapshot(Placed() + L"\\Mapp"), Below(before_, L"Mapp\\"));
+    ASSERT_EQ(folder_->Contents().entries.size(), 1u);
+    EXPECT_TRUE(folder_->Contents().entries[0].partial);
+    ASSERT_TRUE(folder_->Finish());
+
+    // The restore puts back into the folder what it is missing.
+    const cleaning::RestoreReport report = cleaning::RestoreSetAside(folder_->Path());
+    ASSERT_EQ(report.entries.size(), 1u);
+    EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
+    EXPECT_TRUE(report.folderRemoved);
+    Tree expected = before_;
+    expected.push_back({L"Mapp\\Djup\\sen.txt", 0, "late"});
+    expected.push_back({L"Mapp\\ny.txt", 0, "new"});
+    std::sort(expected.begin(), expected.end(),
+              [](const TreeNode& a, const TreeNode& b) { return a.path < b.path; });
+    EXPECT_EQ(Snapshot(Data()), expected);
+}
+
+// A file written to after its copy was made stays as it now is: in a
+// folder, with its folders; alone, whole, its older copy removed again.
+TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
+    {
+        const auto hook = BeforeCopyOf(L"\\Mapp\\Djup\\b.txt",
+                                       [&] { AppendBytes(Data() + L"\\Mapp\\a.txt", "+"); });
+        const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
+        EXPECT_EQ(moved.outcome, MoveOutcome::Split);
+        EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+    }
+    EXPECT_EQ(Below(Snapshot(Data()), L"Mapp\\"), (Tree{{L"a.txt", 0, "a+"}}));
+    EXPECT_EQ(Snapshot(Placed() + L"\\Mapp"), Below(before_, L"Mapp\\"));
+    {
+        // Between a file's copy and the deletion of its original.
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+            if (op == platform::Operation::RemoveFile &&
+                name.ends_with(L"\\Data\\Ärende Åkeri.txt")) {
+                AppendBytes(Data() + L"\\Ärende Åkeri.txt", "!");
+            }
+            return DWORD{0};
+        });
+        const cleaning::MoveResult moved =
+            folder_->SetAside(Origin::DataFolder, L"Ärende Åkeri.txt", 2, L"");
+        EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
+        EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+    }
+    EXPECT_EQ(testsupport::ReadAllBytes(Data() + L"\\Ärende Åkeri.txt"), "\xC3\xA5!");
+    EXPECT_FALSE(testsupport::Exists(Placed() + L"\\Ärende Åkeri.txt"));
+    ASSERT_EQ(folder_->Contents().entries.size(), 1u);  // Mapp, in part
+
+    // Back: the copy of what was not written to goes back; the older copy of
+    // a.txt stays beside the newer one, which is never overwritten.
+    ASSERT_TRUE(folder_->Finish());
+    const cleaning::RestoreReport report = cleaning::RestoreSetAside(folder_->Path());
+    ASSERT_EQ(report.entries.size(), 1u);
+    EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::PartlyRestored);
+    EXPECT_EQ(Without(Snapshot(Data()), {L"Mapp\\a.txt", L"Ärende"}),
+              Without(before_, {L"Mapp\\a.txt", L"Ärende"}));
+    EXPECT_EQ(testsupport::ReadAllBytes(Data() + L"\\Mapp\\a.txt"), "a+");
+    EXPECT_EQ(Snapshot(Placed() + L"\\Mapp"), (Tree{{L"a.txt", 0, "a"}}));
+}
+
+// While a folder is copied, nothing is at its place yet: a run stopped then
+// leaves no partial copy there for a restore to take for the whole. Its
+// original is deleted only once the copy is complete at its place.
+TEST_F(AcrossVolumes, NothingIsAtItsPlaceUntilItsCopyIsComplete) {
+    int copies = 0;
+    int deletions = 0;
+    testsupport::ScopedWriteFaultHook copying([&](platform::WriteOperation op, std::wstring_view) {
+        if (op == platform::WriteOperation::Copy) {
+            ++copies;
+            EXPECT_FALSE(testsupport::Exists(Placed() + L"\\Mapp")) << "copy " << copies;
+        }
+        return DWORD{0};
+    });
+    testsupport::ScopedFaultHook deleting([&](platform::Operation op, std::wstring_view name) {
+        if (op == platform::Operation::RemoveFile && Contains(name, L"\\Data\\Mapp\\")) {
+            ++deletions;
+            EXPECT_EQ(Snapshot(Placed() + L"\\Mapp"), Below(before_, L"Mapp\\"));
+        }
+        return DWORD{0};
+    });
+    EXPECT_EQ(folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"").outcome, MoveOutcome::Moved);
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(deletions, 2);
+    // Nothing else is left: neither the incomplete name nor the original.
+    EXPECT_EQ(testsupport::TreeListing(folder_->Path()),
+              (Names{L"BACKUP\\", L"Datamapp\\", L"Datamapp\\Mapp\\", L"Datamapp\\Mapp\\Djup\\",
+                     L"Datamapp\\Mapp\\Djup\\b.txt", L"Datamapp\\Mapp\\Tom\\",
+                     L"Datamapp\\Mapp\\a.txt", L"manifest.json"}));
+    EXPECT_FALSE(testsupport::Exists(Data() + L"\\Mapp"));
 }
 
 // ---- The set-aside folder itself -------------------------------------------

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -11,8 +12,10 @@
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
+#include "platform/write_seam.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
+#include "tests/support/set_aside_fixtures.h"
 
 namespace {
 
@@ -60,10 +63,11 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-// Runs ORVCleanC.exe with the command line's text after the program's name
-// written as it is, the given standard input, and standard output and error
-// caught in files.
-Result RunConsoleLine(const std::wstring& argumentText, const std::string& input = "") {
+// Runs ORVCleanC.exe (or another program of the tests' folder) with the
+// command line's text after the program's name written as it is, the given
+// standard input, and standard output and error caught in files.
+Result RunConsoleLine(const std::wstring& argumentText, const std::string& input = "",
+                      const wchar_t* program = L"ORVCleanC.exe") {
     TempFolder io;
     WriteBytes(io / L"in.txt", input);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -77,7 +81,7 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     platform::UniqueFile err = open(io / L"err.txt", GENERIC_WRITE, CREATE_ALWAYS);
 
     std::wstring commandLine =
-        L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\" " + argumentText;
+        L"\"" + testsupport::ExecutableFolder() + program + L"\" " + argumentText;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -88,14 +92,14 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     Result result;
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                         nullptr, nullptr, &startup, &info)) {
-        ADD_FAILURE() << "could not start ORVCleanC.exe";
+        ADD_FAILURE() << "could not start " << testing::PrintToString(std::wstring(program));
         return result;
     }
     platform::UniqueKernelHandle process(info.hProcess);
     CloseHandle(info.hThread);
     if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
         TerminateProcess(process.Get(), 99);
-        ADD_FAILURE() << "ORVCleanC.exe did not end";
+        ADD_FAILURE() << testing::PrintToString(std::wstring(program)) << " did not end";
     }
     DWORD code = 0;
     GetExitCodeProcess(process.Get(), &code);
@@ -135,10 +139,11 @@ Result RunInProcess(const std::vector<std::wstring>& arguments) {
 }
 
 // The same with each argument in quotes (none of them ends with a backslash).
-Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "") {
+Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "",
+                  const wchar_t* program = L"ORVCleanC.exe") {
     std::wstring text;
     for (const std::wstring& argument : arguments) text += L" \"" + argument + L"\"";
-    return RunConsoleLine(text, input);
+    return RunConsoleLine(text, input, program);
 }
 
 // Every file's path and content below root, to show that nothing changed.
@@ -805,7 +810,21 @@ class MoveToTest : public ConsoleTest {
         return RunConsole({L"--json", L"--clean", L"--yes", L"--move-to", undan_});
     }
 
-    const std::wstring undan_ = root_ / L"Undan";
+    std::wstring undan_ = root_ / L"Undan";
+};
+
+// The same with the set-aside folder on another volume, where a move is a
+// copy and then a deletion.
+class MoveToOtherVolumeTest : public MoveToTest {
+  protected:
+    void SetUp() override {
+        if (!second_.Ready()) {
+            GTEST_SKIP() << "no second volume here (a drive letter on another file system)";
+        }
+        undan_ = second_.Path() + L"\\Undan";
+    }
+
+    testsupport::SecondVolume second_;
 };
 
 // A preview's path ("old\", "BACKUP\stale.jpg") as its place in the
@@ -844,7 +863,7 @@ TEST_F(MoveToTest, MovesWhatThePreviewListedAndRestoreGivesTheSameTreeBack) {
     EXPECT_EQ(TreeListing(data_).size(), 9u);  // what a clean that deletes leaves
     ExpectContains(clean.err, {"Flyttat till: ", "ORVCleanC --restore"});
 
-    const Result restore = RunConsole({L"--restore", dated});
+    const Result restore = RunConsole({L"--restore", dated, L"--yes"});
     EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
     ExpectContains(restore.out, {"Återställdes", "photo.jpg\n", "Kvar i mappen: 0\n"});
     EXPECT_EQ(Contents(data_), before);
@@ -873,7 +892,7 @@ TEST_F(MoveToTest, RestoreNeverOverwritesAnEntryThatCameBack) {
     WriteBytes(Data(L"MWN.POS"), "new");  // made again after the clean
     WriteBytes(Data(L"old\\new.txt"), "new");
 
-    const Result restore = RunConsole({L"--restore", dated});
+    const Result restore = RunConsole({L"--restore", dated, L"--yes"});
     EXPECT_EQ(restore.exitCode, 1) << restore.err;
     ExpectContains(restore.out, {"Finns redan", "MWN.POS: ligger kvar i ", "Kvar i mappen: 2\n"});
     EXPECT_EQ(testsupport::ReadAllBytes(Data(L"MWN.POS")), "new");
@@ -975,6 +994,200 @@ TEST_F(ConsoleTest, ALogThatWouldLandInTheDataFolderIsNotWrittenAndThatIsSaid) {
                         .c_str()});
     EXPECT_EQ(TreeListing(local),
               (std::vector<std::wstring>{L"ORVClean\\", L"ORVClean\\Loggar\\", older}));
+}
+
+// While old\ is copied to the other volume, a file appears in it: the clean
+// takes only what it copied. The new file stays in old\, which is named as
+// not moved, with the file that stopped it; a restore puts the rest back
+// beside it.
+TEST_F(MoveToOtherVolumeTest, AFileThatAppearsWhileAFolderIsMovedStaysAndIsNamed) {
+    MixedTree();
+    auto expected = Contents(data_);
+    Result clean;
+    {
+        bool done = false;
+        testsupport::ScopedWriteFaultHook hook([&](platform::WriteOperation op,
+                                                   std::wstring_view name) {
+            if (op == platform::WriteOperation::Copy && !done && name.ends_with(L"\\old\\c.dat")) {
+                done = true;  // old\ was listed, and a\b.dat copied
+                WriteBytes(Data(L"old\\ny.txt"), "new");
+            }
+            return DWORD{0};
+        });
+        clean = RunInProcess({L"--clean", L"--yes", L"--move-to", undan_});
+    }
+    EXPECT_EQ(clean.exitCode, 1) << clean.out << clean.err;
+    ExpectContains(clean.out, {"Kunde inte raderas  old\\ (10 byte): undermapp med 2 filer; "
+                               "stoppades av old\\ny.txt: tillkom eller ändrades medan det "
+                               "flyttades, och ligger kvar\n",
+                               "Flyttades           photo.jpg"});
+    EXPECT_EQ(TreeListing(Data(L"old")), std::vector<std::wstring>{L"ny.txt"});
+
+    const Result restore = RunConsole({L"--restore", DatedFolder(), L"--yes"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
+    ExpectContains(restore.out, {"Återställdes", "\\old\n", "Kvar i mappen: 0\n"});
+    expected[L"old\\ny.txt"] = "new|" + std::to_string(FILE_ATTRIBUTE_ARCHIVE);
+    const auto after = Contents(data_);
+    EXPECT_EQ(after.size(), expected.size());
+    for (const auto& [path, content] : expected) {
+        const auto it = after.find(path);
+        ASSERT_NE(it, after.end()) << testing::PrintToString(path);
+        if (path != L"old\\ny.txt") {
+            EXPECT_EQ(it->second, content) << testing::PrintToString(path);
+        }
+    }
+}
+
+// A run stopped dead while it copies old\ (after one of its two files):
+// nothing of old\ is at its place in the set-aside folder, only a copy under
+// a name of its own. When old\ is gone from the data folder later, a restore
+// does not put back the part of it that was copied, and says why.
+TEST_F(MoveToOtherVolumeTest, ARunStoppedWhileCopyingLeavesNoPartialCopyForARestore) {
+    MixedTree();
+    const Result killed =
+        RunConsole({L"copy", L"\\old\\c.dat", L"1", L"--clean", L"--yes", L"--move-to", undan_}, "",
+                   L"killed_run.exe");
+    ASSERT_EQ(killed.exitCode, 86) << killed.out << killed.err;
+    const std::wstring dated = DatedFolder();
+    EXPECT_FALSE(testsupport::Exists(dated + L"\\Datamapp\\old"));
+    EXPECT_EQ(Contents(Data(L"old")).size(), 3u);               // whole: a\, a\b.dat, c.dat
+    ASSERT_EQ(RunConsole({L"--clean", L"--yes"}).exitCode, 0);  // old\ goes for good
+
+    const Result restore = RunConsole({L"--restore", dated, L"--yes"});
+    EXPECT_EQ(restore.out.find("\\old\n"), std::string::npos) << restore.out;
+    ExpectContains(restore.out, {"Ofullständig kopia ", "Den läggs inte tillbaka.\n",
+                                 "Återställdes       ", "Kvar i mappen: 0\n"});
+    EXPECT_FALSE(testsupport::Exists(Data(L"old")));
+    EXPECT_TRUE(testsupport::Exists(dated));  // with the incomplete copy in it
+}
+
+// A run stopped dead while it deletes what it copied of old\ (after a\b.dat
+// and a\): the copy is complete at its place, the original half gone. A
+// restore puts back into old\ what it is missing; the copy of c.dat, still
+// the same as the file in old\, adds nothing and goes.
+TEST_F(MoveToOtherVolumeTest, ARunStoppedWhileDeletingWhatItCopiedIsMadeWholeByARestore) {
+    MixedTree();
+    const auto before = Contents(data_);
+    const Result killed =
+        RunConsole({L"remove", L"\\old\\c.dat", L"1", L"--clean", L"--yes", L"--move-to", undan_},
+                   "", L"killed_run.exe");
+    ASSERT_EQ(killed.exitCode, 86) << killed.out << killed.err;
+    EXPECT_EQ(TreeListing(Data(L"old")), std::vector<std::wstring>{L"c.dat"});
+
+    const Result restore = RunConsole({L"--restore", DatedFolder(), L"--yes"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.out;
+    ExpectContains(restore.out, {"Återställdes       ", "\\old\n", "Kvar i mappen: 0\n"});
+    EXPECT_EQ(Contents(data_), before);
+    EXPECT_TRUE(DatedFolder().empty());
+}
+
+// Edited by hand, a manifest may name any folder: a restore writes only into
+// the data folder it names, while that folder still holds the register, and
+// every entry only at its own place in it, however reached.
+TEST_F(MoveToTest, RestoreWritesOnlyIntoTheDataFolderItCameFrom) {
+    MixedTree();
+    WriteBytes(root_ / L"Outside\\canary.dat", "alive");
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    const std::wstring manifestPath = dated + L"\\manifest.json";
+    const json original = json::parse(testsupport::ReadAllBytes(manifestPath));
+    auto edit = [&](const std::function<void(json&)>& change) {
+        json manifest = original;
+        change(manifest);
+        WriteBytes(manifestPath, manifest.dump(2));
+    };
+    auto entry = [](json& manifest, const std::string& place) -> json& {
+        for (json& e : manifest["entries"]) {
+            if (e["place"] == place) return e;
+        }
+        throw std::runtime_error(place);
+    };
+    const auto data = Contents(data_);
+    const auto outside = Contents(root_ / L"Outside");
+
+    // Another folder, without a register, or none at all: nothing is done.
+    for (const std::wstring& other : {root_ / L"Outside", root_ / L"Saknas"}) {
+        edit([&](json& m) { m["dataFolder"] = Utf8(other); });
+        const Result result = RunConsole({L"--restore", dated, L"--yes"});
+        EXPECT_EQ(result.exitCode, 2) << result.out;
+        ExpectContains(result.err,
+                       {("Datamappen " + Utf8(other)).c_str(), "Ingenting återställdes"});
+        EXPECT_EQ(Contents(data_), data);
+        EXPECT_EQ(Contents(root_ / L"Outside"), outside);
+    }
+
+    // The right folder, but two entries lead out of it, and BACKUP is now a
+    // link to a folder outside it.
+    edit([&](json& m) {
+        entry(m, "Datamapp\\photo.jpg")["from"] = Utf8(root_ / L"Outside\\photo.jpg");
+        entry(m, "Datamapp\\MWN.POS")["from"] = Utf8(data_ + L"\\..\\Outside\\MWN.POS");
+    });
+    ASSERT_TRUE(MoveFileW(Data(L"BACKUP").c_str(), (root_ / L"Backup.away").c_str()));
+    ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"Outside", Data(L"BACKUP")));
+    const Result result = RunConsole({L"--restore", dated, L"--yes"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    ExpectContains(result.out,
+                   {("Vägrades           " + Utf8(root_ / L"Outside\\photo.jpg") +
+                     ": ligger inte i Datamappen; ligger kvar i ")
+                        .c_str(),
+                    "Vägrades           ", "\\..\\Outside\\MWN.POS: ligger inte i Datamappen",
+                    "BACKUP\\stale.jpg: ligger inte i Datamappen", "Återställdes       ",
+                    "C7654321", "Kvar i mappen: 4\n"});
+    EXPECT_EQ(Contents(root_ / L"Outside"), outside);
+    EXPECT_TRUE(testsupport::Exists(dated + L"\\Datamapp\\photo.jpg"));
+    EXPECT_TRUE(testsupport::Exists(dated + L"\\BACKUP\\stale.jpg"));
+    EXPECT_TRUE(testsupport::Exists(Data(L"C7654321.DBF")));  // the rest went back
+}
+
+TEST_F(MoveToTest, RestoreShowsTheDataFolderAndAsksFirst) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    const auto moved = Contents(data_);
+    for (const char* answer : {"nej\n", ""}) {
+        const Result no = RunConsole({L"--restore", dated}, answer);
+        EXPECT_EQ(no.exitCode, 3);
+        // Not on a console: the question, with the folder, on the error stream.
+        ExpectContains(no.err,
+                       {("Datamapp: " + Utf8(data_) + "\n").c_str(),
+                        "Vill du fortsätta? (ja/nej): ", "Avbrutet: ingenting återställdes.\n"});
+        EXPECT_EQ(Contents(data_), moved);
+    }
+    const Result yes = RunConsole({L"--restore", dated}, "ja\n");
+    EXPECT_EQ(yes.exitCode, 0) << yes.err;
+    ExpectContains(yes.out, {("Datamapp: " + Utf8(data_) + "\n").c_str(), "Återställdes"});
+    EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
+TEST_F(MoveToTest, AnEntryMissingFromTheFolderCountsAsMissingNotAsLeft) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    ASSERT_TRUE(DeleteFileW((dated + L"\\Datamapp\\MWN.POS").c_str()));
+    const Result restore = RunConsole({L"--restore", dated, L"--yes"});
+    EXPECT_EQ(restore.exitCode, 1);
+    ExpectContains(restore.out, {"Saknas             ", "MWN.POS: finns inte i ",
+                                 "Kvar i mappen: 0\nSaknas: 1\n"});
+}
+
+// A mistyped --move-to folder is not made before the answer is yes, and a
+// clean that moved nothing leaves none of what it made.
+TEST_F(MoveToTest, AMoveToFolderIsMadeOnlyAfterYesAndGoesWhenNothingMoved) {
+    const std::wstring typo = root_ / L"Unadn\\Rensningar";
+    const Result nothing = RunConsole({L"--clean", L"--yes", L"--move-to", typo});
+    EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
+    ExpectContains(nothing.out, {"Ingenting flyttades.\n"});
+    EXPECT_FALSE(testsupport::Exists(root_ / L"Unadn"));
+
+    MixedTree();
+    const Result no = RunConsole({L"--clean", L"--move-to", typo}, "nej\n");
+    EXPECT_EQ(no.exitCode, 3);
+    ExpectContains(no.err, {("Flyttas till: " + Utf8(typo) + "\\Rensning_").c_str()});
+    EXPECT_FALSE(testsupport::Exists(root_ / L"Unadn"));
+
+    const Result yes = RunConsole({L"--clean", L"--move-to", typo}, "ja\n");
+    EXPECT_EQ(yes.exitCode, 0) << yes.err;
+    EXPECT_EQ(TreeListing(typo).front().rfind(L"Rensning_", 0), 0u);
 }
 
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {

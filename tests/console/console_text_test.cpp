@@ -42,7 +42,7 @@ TEST(ParseOptions, Table) {
         {{L"--data-folder", L"C:\\Orv\\Data"}, L"folder=C:\\Orv\\Data"},
         {{L"--help"}, L"help "},
         {{L"/?"}, L"help "},
-        {{L"--yes"}, L"error"},          // only with --clean
+        {{L"--yes"}, L"error"},          // only with --clean or --restore
         {{L"--data-folder"}, L"error"},  // no path
         {{L"--data-folder", L""}, L"error"},
         {{L"--data-folder", L"a", L"--data-folder", L"b"}, L"error"},
@@ -56,6 +56,8 @@ TEST(ParseOptions, Table) {
         {{L"--restore"}, L"error"},
         {{L"--restore", L"D:\\U", L"--clean"}, L"error"},  // one or the other
         {{L"--restore", L"D:\\U", L"--data-folder", L"C:\\D"}, L"error"},
+        {{L"--restore", L"D:\\U", L"--yes"}, L"yes restore=D:\\U"},
+        {{L"--restore", L"D:\\U\" --yes"}, L"yes restore=D:\\U"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Describe(ParseOptions(c.arguments)), c.options)
