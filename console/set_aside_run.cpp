@@ -4,11 +4,38 @@
 #include "console/question.h"
 #include "console/run.h"
 #include "console/streams.h"
+#include "platform/files.h"
 
 namespace console {
 
+namespace {
+
+// After a move that left part of a subfolder in place: the first entry still
+// in it, followed down through folders, relative to the subfolder (a folder
+// with its closing backslash); empty when nothing is left inside. A move
+// takes all it copied, so what is left is what stopped it.
+std::wstring FirstLeftInside(std::wstring path) {
+    std::wstring relative;
+    for (;;) {
+        platform::Listing listing(path + L"\\*");
+        if (!listing.HasEntry()) {
+            return relative;
+        }
+        const platform::ListedEntry& inside = listing.Entry();
+        relative += inside.name;
+        if (!inside.folder || inside.IsFolderLink()) {
+            return relative;
+        }
+        relative += L"\\";
+        path += L"\\" + inside.name;
+    }
+}
+
+}  // namespace
+
 cleaning::Outcome SetAsideDisposal::Dispose(const cleaning::EntryReport& entry,
-                                            const std::wstring& /*path*/, DWORD& error) {
+                                            const std::wstring& path, DWORD& error) {
+    stoppedAt_.clear();
     // The set-aside folder names the entry by the data folder it was started
     // with and the listed name, as an exact path; the walk's own path is the
     // same entry.
@@ -21,6 +48,9 @@ cleaning::Outcome SetAsideDisposal::Dispose(const cleaning::EntryReport& entry,
     }
     // Split: part of it is still in the data folder, so it did not go.
     error = moved.error;
+    if (entry.isFolder && entry.reason == cleaning::Reason::WholeFolder) {
+        stoppedAt_ = FirstLeftInside(path);
+    }
     return cleaning::Outcome::Failed;
 }
 

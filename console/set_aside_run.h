@@ -18,9 +18,11 @@ class SetAsideDisposal : public cleaning::Disposal {
     explicit SetAsideDisposal(cleaning::SetAsideFolder& folder) : folder_(folder) {}
     cleaning::Outcome Dispose(const cleaning::EntryReport& entry, const std::wstring& path,
                               DWORD& error) override;
+    std::wstring StoppedAt() const override { return stoppedAt_; }
 
   private:
     cleaning::SetAsideFolder& folder_;
+    std::wstring stoppedAt_;
 };
 
 // Why the --move-to folder cannot take the clean's entries, in Swedish;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cleaning/report_text.h"
@@ -16,6 +17,7 @@
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -971,6 +973,14 @@ TEST_F(NeededFolderTest, ANeededFolderInTheDataFolderStaysWithWhatHoldsItAndAllI
         LayOut();
         if (c.linkToProgram) {
             ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"Outside\\Prog", Data(L"link")));
+        }
+        // The data folder was laid out anew from the Unix side of a link:
+        // wait until Windows sees the needed folder by its path.
+        if (std::string_view(c.what) != "missing") {
+            ASSERT_TRUE(testsupport::WaitUntil(
+                [&] { return GetFileAttributesW(c.path.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                5000))
+                << "Windows does not see " << platform::ToAnsiText(c.path);
         }
         Recorder recorder;
         cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Delete, &recorder, {},
