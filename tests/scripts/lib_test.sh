@@ -54,6 +54,10 @@ check "a loader that fails is reported with its own words" 1 \
 check "a missing loader says it is not installed" 1 'not installed' -- \
   with_lib "ORV_WINE32_LOADER='$work/none' orv_wine32_runs; s=\$?; echo \"\$orv_probe_output\"; exit \$s"
 
+check "a loader that starts leaves the probe's words, which say how 32-bit programs run" 0 \
+  '^probe words$' -- \
+  with_lib "orv_probe_output='probe words'; ORV_WINE32_LOADER=\$(type -P true) orv_wine32_runs && echo \"\$orv_probe_output\""
+
 # The probe tells a program the kernel runs itself from one that another
 # program runs for it (as binfmt_misc runs qemu for an i386 program), and
 # both from one the kernel refuses. Stand-ins: a native program that waits
