@@ -25,6 +25,9 @@ std::wstring ReadEnvironmentVariable(const wchar_t* name) {
 
 void SimpleBeep() { MessageBeep(0xFFFFFFFF); }
 
+static_assert(sizeof(SHELLEXECUTEINFOW) == (sizeof(void*) == 8 ? 112 : 60),
+              "ShellExecuteExW refuses any other cbSize");
+
 bool LaunchElevated(const std::wstring& program, const std::wstring& parameters) {
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);

@@ -12,15 +12,20 @@ Application* current = nullptr;
 
 void ReportCurrentException() noexcept {
     try {
-        throw;
-    } catch (const std::exception& error) {
-        if (current != nullptr) {
-            current->ShowException(&error);
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            if (current != nullptr) {
+                current->ShowException(&error);
+            }
+        } catch (...) {
+            if (current != nullptr) {
+                current->ShowException(nullptr);
+            }
         }
     } catch (...) {
-        if (current != nullptr) {
-            current->ShowException(nullptr);
-        }
+        // The error box itself failed (no memory, no window): nothing more
+        // can be shown, and ending the process here would be worse.
     }
 }
 
@@ -35,6 +40,8 @@ Application::~Application() {
 }
 
 Application* Application::Current() { return current; }
+
+static_assert(sizeof(INITCOMMONCONTROLSEX) == 8, "InitCommonControlsEx refuses any other dwSize");
 
 void Application::Initialize() {
     INITCOMMONCONTROLSEX controls{};

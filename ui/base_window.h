@@ -11,6 +11,9 @@ namespace ui {
 // Shows the exception that is being handled (call only inside a catch block).
 void ReportCurrentException() noexcept;
 
+static_assert(sizeof(WNDCLASSEXW) == (sizeof(void*) == 8 ? 80 : 48),
+              "RegisterClassExW refuses any other cbSize");
+
 template <typename Derived>
 class BaseWindow {
   public:

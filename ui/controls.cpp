@@ -84,6 +84,12 @@ bool TextFits(HWND edit, const std::wstring& text) {
 
 }  // namespace
 
+// Windows checks these sizes, given with each call: a size from headers
+// that disagree with the system (packing, another Windows version) is refused.
+static_assert(sizeof(TTTOOLINFOW) == (sizeof(void*) == 8 ? 72 : 48));
+static_assert(sizeof(TBBUTTON) == (sizeof(void*) == 8 ? 32 : 20));
+static_assert(sizeof(OPENFILENAMEW) == (sizeof(void*) == 8 ? 152 : 88));
+
 void LabeledEdit::SetText(const std::wstring& text) {
     Control::SetText(text);
     std::wstring tipText = text;

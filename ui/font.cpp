@@ -12,6 +12,10 @@ Font MakeFont(const std::wstring& face, int height, bool bold, BYTE charSet) {
     return Font(CreateFontIndirectW(&lf));
 }
 
+// With the padded border width of Windows Vista and later; Windows refuses
+// any other size.
+static_assert(sizeof(NONCLIENTMETRICSW) == 504);
+
 Font MessageFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;

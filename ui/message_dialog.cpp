@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/callback_guard.h"
 #include "ui/font.h"
 #include "ui/style.h"
 
@@ -20,6 +21,7 @@ struct DialogState {
     DialogType type;
     unsigned buttons;
     Font font;
+    platform::CallbackGuard guard;
 };
 
 const wchar_t* Title(DialogType type) {
@@ -148,15 +150,13 @@ void LayOut(HWND dialog, DialogState& state) {
     SetFocus(GetDlgItem(dialog, defaultId));
 }
 
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARAM wParam) {
     switch (message) {
         case WM_INITDIALOG:
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            LayOut(dialog, *reinterpret_cast<DialogState*>(lParam));
+            LayOut(dialog, state);
             return FALSE;  // the focus is already on the default button
         case WM_COMMAND:
-            if (state == nullptr || HIWORD(wParam) != BN_CLICKED) {
+            if (HIWORD(wParam) != BN_CLICKED) {
                 return FALSE;
             }
             switch (LOWORD(wParam)) {
@@ -168,14 +168,14 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                     return TRUE;
                 case IDOK:
                     // Only OK itself, or Enter when the set has no OK and Yes is the default.
-                    if (state->buttons & kButtonOk) {
+                    if (state.buttons & kButtonOk) {
                         EndDialog(dialog, platform::kAnswerOk);
-                    } else if (state->buttons & kButtonYes) {
+                    } else if (state.buttons & kButtonYes) {
                         EndDialog(dialog, platform::kAnswerYes);
                     }
                     return TRUE;
                 case IDCANCEL:  // Escape
-                    EndDialog(dialog, EscapeResult(state->buttons));
+                    EndDialog(dialog, EscapeResult(state.buttons));
                     return TRUE;
             }
             return FALSE;
@@ -197,7 +197,31 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     return FALSE;
 }
 
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        state = reinterpret_cast<DialogState*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    }
+    if (state == nullptr) {
+        return FALSE;
+    }
+    // A failure inside the dialog closes it as its close control would; the
+    // exception goes on from MessageDlg, once the dialog's frames are left.
+    const INT_PTR handled = state->guard.Run(
+        INT_PTR{-1}, [&] { return HandleDialogMessage(dialog, *state, message, wParam); });
+    if (handled == -1 && state->guard.Caught()) {
+        EndDialog(dialog, platform::kAnswerClosed);
+        return TRUE;
+    }
+    return handled;
+}
+
 }  // namespace
+
+// The template's menu, class and title follow its fixed 18-byte header, WORD
+// by WORD: a padded header would shift them.
+static_assert(sizeof(DLGTEMPLATE) == 18 && sizeof(DLGTEMPLATE) % sizeof(WORD) == 0);
 
 int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons) {
     if ((buttons & (kButtonYes | kButtonNo | kButtonOk)) == 0) {
@@ -214,9 +238,10 @@ int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned b
     tail[1] = 0;  // the standard dialog class
     std::copy(title.begin(), title.end(), tail + 2);
 
-    DialogState state{&text, type, buttons, Font()};
+    DialogState state{&text, type, buttons, Font(), {}};
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner,
                                              &DialogProc, reinterpret_cast<LPARAM>(&state));
+    state.guard.RethrowIfCaught();
     return result > 0 ? static_cast<int>(result) : platform::kAnswerClosed;
 }
 

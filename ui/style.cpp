@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/callback_guard.h"
 #include "platform/handle.h"
 #include "ui/message_dialog.h"
 
@@ -75,23 +76,31 @@ std::optional<int> ParseHeight(std::string_view text) {
     return value;
 }
 
+struct StyleSearch {
+    std::vector<std::string_view> found;
+    platform::CallbackGuard guard;
+};
+
 BOOL CALLBACK CollectStyle(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param) {
-    HRSRC info = FindResourceW(module, name, type);
-    HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (data != nullptr) {
-        reinterpret_cast<std::vector<std::string_view>*>(param)->emplace_back(
-            static_cast<const char*>(data), SizeofResource(module, info));
-    }
-    return TRUE;
+    auto& search = *reinterpret_cast<StyleSearch*>(param);
+    return search.guard.Run(FALSE, [&] {
+        HRSRC info = FindResourceW(module, name, type);
+        HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
+        const void* data = loaded ? LockResource(loaded) : nullptr;
+        if (data != nullptr) {
+            search.found.emplace_back(static_cast<const char*>(data), SizeofResource(module, info));
+        }
+        return TRUE;
+    });
 }
 
 // The descriptions of every VCLSTYLE resource of the executable.
 std::vector<std::string_view> StyleResources() {
-    std::vector<std::string_view> found;
+    StyleSearch search;
     EnumResourceNamesW(GetModuleHandleW(nullptr), L"VCLSTYLE", &CollectStyle,
-                       reinterpret_cast<LONG_PTR>(&found));
-    return found;
+                       reinterpret_cast<LONG_PTR>(&search));
+    search.guard.RethrowIfCaught();
+    return std::move(search.found);
 }
 
 bool SameName(const std::wstring& a, const std::wstring& b) {

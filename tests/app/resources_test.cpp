@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,33 @@ TEST_F(ResourcesTest, ManifestAsksForCommonControls6AndTheUsersRights) {
     }
     EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
     EXPECT_EQ(manifest.find("dpiAwareness"), std::string::npos);
+}
+
+// A manifest that names another architecture than the executable's makes
+// Windows bind the Common Controls of that architecture: a 64-bit program
+// asking for the x86 ones does not start (c000007b).
+TEST_F(ResourcesTest, ManifestNamesTheArchitectureOfItsExecutable) {
+    const std::string image = testsupport::ReadAllBytes(path_);
+    ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER));
+    IMAGE_DOS_HEADER dos;
+    memcpy(&dos, image.data(), sizeof dos);
+    ASSERT_LT(static_cast<size_t>(dos.e_lfanew) + 4 + sizeof(IMAGE_FILE_HEADER), image.size());
+    IMAGE_FILE_HEADER file;
+    memcpy(&file, image.data() + dos.e_lfanew + 4, sizeof file);
+    const char* expected = file.Machine == IMAGE_FILE_MACHINE_AMD64  ? "amd64"
+                           : file.Machine == IMAGE_FILE_MACHINE_I386 ? "x86"
+                                                                     : "?";
+
+    const std::string manifest(Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)));
+    const std::string key = "processorArchitecture=\"";
+    int named = 0;
+    for (size_t at = manifest.find(key); at != std::string::npos; at = manifest.find(key, at)) {
+        at += key.size();
+        const std::string value = manifest.substr(at, manifest.find('"', at) - at);
+        EXPECT_TRUE(value == expected || value == "*") << value << " in a " << expected << " exe";
+        ++named;
+    }
+    EXPECT_EQ(named, 2);  // the program's own identity and the Common Controls
 }
 
 TEST_F(ResourcesTest, VersionBlockNamesTheProgram) {

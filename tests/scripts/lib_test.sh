@@ -29,7 +29,7 @@ check() {
   else
     failed=$((failed + 1))
     echo "FAILED: $name (status $status, wanted $want); output:"
-    sed 's/^/    /' <<<"$out"
+    printf '    %s\n' "${out//$'\n'/$'\n'    }"
   fi
 }
 
@@ -54,26 +54,71 @@ check "a loader that fails is reported with its own words" 1 \
 check "a missing loader says it is not installed" 1 'not installed' -- \
   with_lib "ORV_WINE32_LOADER='$work/none' orv_wine32_runs; s=\$?; echo \"\$orv_probe_output\"; exit \$s"
 
-check "automatic choice without 32-bit support: the 64-bit path, with the reason" 0 \
-  '^setup: this machine cannot run 32-bit programs \(.*Exec format error.*\): testing the 64-bit' \
-  'ORV_ARCH=64 forces' '^arches=64$' -- \
-  with_lib "ORV_WINE32_LOADER='$work/broken-loader' orv_wine32_runs; unset ORV_ARCH; orv_choose_arches no; echo arches=\$orv_arches"
+check "a loader that starts leaves the probe's words, which say how 32-bit programs run" 0 \
+  '^probe words$' -- \
+  with_lib "orv_probe_output='probe words'; ORV_WINE32_LOADER=\$(type -P true) orv_wine32_runs && echo \"\$orv_probe_output\""
 
-check "automatic choice with 32-bit support: both builds" 0 \
+# The probe tells a program the kernel runs itself from one that another
+# program runs for it (as binfmt_misc runs qemu for an i386 program), and
+# both from one the kernel refuses. Stand-ins: a native program that waits
+# for its input like the probe, a script (the kernel starts its
+# interpreter), and an ELF file of a machine no kernel knows.
+cp "$(command -v cat)" "$work/native-probe"
+printf '#!/bin/sh\ncat >/dev/null\n' >"$work/interpreted-probe"
+printf '\177ELF\002\001\001\000\000\000\000\000\000\000\000\000\002\000\377\377' >"$work/foreign-probe"
+check "a program the kernel runs itself is native" 0 '^native$' 'runs natively' -- \
+  with_lib "ORV_PROBE32_PROGRAM='$work/native-probe' orv_probe32; echo \$orv_kernel32; echo \$orv_probe_output"
+check "a program run through an interpreter is emulated, naming it" 0 '^emulated$' \
+  'run only through /.*sh, which binfmt_misc starts' -- \
+  with_lib "ORV_PROBE32_PROGRAM='$work/interpreted-probe' orv_probe32; echo \$orv_kernel32; echo \$orv_probe_output"
+check "a program the kernel refuses does not run, with the kernel's reason" 0 '^no$' \
+  'fails to start: Exec format error \(exit status 126\)' -- \
+  with_lib "ORV_PROBE32_PROGRAM='$work/foreign-probe' orv_probe32; echo \$orv_kernel32; echo \$orv_probe_output"
+check "the probe survives errexit when the program does not start" 0 '^no$' -- \
+  with_lib "set -e; ORV_PROBE32_PROGRAM='$work/foreign-probe' orv_probe32; echo \$orv_kernel32"
+
+check "automatic choice with 32-bit support: both builds, every suite" 0 \
   'runs 32-bit programs: testing the 32-bit and the 64-bit' '^arches=32 64$' -- \
-  with_lib "unset ORV_ARCH; orv_choose_arches yes; echo arches=\$orv_arches"
+  with_lib "unset ORV_ARCH; orv_emulation=none; orv_choose_arches native; echo arches=\$orv_arches"
+for emulation in private global registered; do
+  check "automatic choice under $emulation emulation: 64-bit, then the emulated windowless suites" 0 \
+    "^setup: this machine runs no 32-bit programs natively \(.*Exec format error.*\): testing the 64-bit .*then the 32-bit build's suites that need no window under qemu" \
+    'ORV_ARCH=64 leaves them out' '^arches=64 32emu$' -- \
+    with_lib "ORV_PROBE32_PROGRAM='$work/foreign-probe' orv_probe32; unset ORV_ARCH; orv_emulation=$emulation; orv_choose_arches \$orv_kernel32; echo arches=\$orv_arches"
+done
+check "emulation found registered is taken as emulation, never as native" 0 '^arches=64 32emu$' -- \
+  with_lib "ORV_PROBE32_PROGRAM='$work/interpreted-probe' orv_probe32; orv_choose_emulation \$orv_kernel32; echo \$orv_emulation; unset ORV_ARCH; orv_choose_arches \$orv_kernel32; echo arches=\$orv_arches"
+check "without emulation the 32-bit suites are skipped, saying why in one line" 0 \
+  '^setup: this machine cannot run 32-bit programs \(.*Exec format error.*\) and .* is not installed: testing the 64-bit .* counted as skipped' \
+  '^arches=64 32skip$' -- \
+  with_lib "ORV_PROBE32_PROGRAM='$work/foreign-probe' orv_probe32; orv_qemu='$work/none'; orv_choose_emulation no; unset ORV_ARCH; orv_choose_arches no; echo arches=\$orv_arches"
 
-check "forcing 32 where it cannot run fails, saying why and what to do" 1 \
+check "forcing 32 under emulation runs the emulated suites alone" 0 '^setup: ORV_ARCH=32: .*under qemu' '^arches=32emu$' -- \
+  with_lib "orv_emulation=private ORV_ARCH=32 orv_choose_arches no; echo arches=\$orv_arches"
+check "forcing 32 where nothing runs it fails, saying why and what to do" 1 \
   'ORV_ARCH=32, but this machine cannot run 32-bit programs: .*Exec format error' \
   'what to do: set ORV_ARCH=64' -- \
-  with_lib "ORV_WINE32_LOADER='$work/broken-loader' orv_wine32_runs; ORV_ARCH=32 orv_choose_arches no"
-
+  with_lib "ORV_PROBE32_PROGRAM='$work/foreign-probe' orv_probe32; orv_emulation=unavailable ORV_ARCH=32 orv_choose_arches no"
 check "forcing 64 takes the 64-bit path on a machine that runs 32-bit programs" 0 \
   '^setup: ORV_ARCH=64' '^arches=64$' -- \
-  with_lib "ORV_ARCH=64 orv_choose_arches yes; echo arches=\$orv_arches"
-
+  with_lib "ORV_ARCH=64 orv_choose_arches native; echo arches=\$orv_arches"
 check "an unknown ORV_ARCH is refused" 1 "ORV_ARCH must be 32, 64 or auto" -- \
-  with_lib "ORV_ARCH=86 orv_choose_arches yes"
+  with_lib "ORV_ARCH=86 orv_choose_arches native"
+
+# The machine's binfmt_misc, played by a folder: what is registered, for how
+# long, and what is taken back.
+mkdir -p "$work/binfmt" && : >"$work/binfmt/register"
+check "a global registration is there for the command alone, and taken back after it" 0 \
+  '^during: :orvclean-i386:M::\\x7fELF.*:/usr/bin/qemu-i386-static:F reserved=0x7fff0000$' \
+  '^after: -1$' -- \
+  with_lib "ORV_BINFMT_DIR='$work/binfmt' ORV_QEMU=/usr/bin/qemu-i386-static; . '$root/scripts/lib'; orv_emulation=global; orv_emulated sh -c 'echo during: \$(cat $work/binfmt/register) reserved=\$QEMU_RESERVED_VA'; echo after: \$(cat '$work/binfmt/orvclean-i386')"
+rm -f "$work/binfmt/orvclean-i386"
+check "a global registration is taken back when the command fails too" 3 '^after: -1$' -- \
+  with_lib "ORV_BINFMT_DIR='$work/binfmt'; . '$root/scripts/lib'; orv_emulation=global; orv_emulated sh -c 'exit 3'; s=\$?; echo after: \$(cat '$work/binfmt/orvclean-i386'); exit \$s"
+rm -f "$work/binfmt/orvclean-i386"
+: >"$work/binfmt/register"
+check "an interpreter registered before us is used and left alone" 0 '^reserved=0x7fff0000$' '^untouched$' -- \
+  with_lib "ORV_BINFMT_DIR='$work/binfmt'; . '$root/scripts/lib'; orv_emulation=registered; orv_emulated sh -c 'echo reserved=\$QEMU_RESERVED_VA'; [ ! -s '$work/binfmt/register' ] && [ ! -e '$work/binfmt/orvclean-i386' ] && echo untouched"
 
 check "a failing step says what it did, shows its last lines and what to do" 1 \
   '^setup: FAILED while creating the prefix' '    last words of the command' \
@@ -83,10 +128,29 @@ check "a failing step says what it did, shows its last lines and what to do" 1 \
 check "a step that succeeds prints nothing" 0 '^$' -- \
   with_lib "orv_step 'a quiet step' '' sh -c 'echo chatter'"
 
-check "the 64-bit environment reaches Wine's 64-bit loader through PATH" 0 \
+check "the 64-bit environment, from its preset, reaches Wine's 64-bit loader through PATH" 0 \
   '^wine=.*/scripts/wine64/wine$' '^stable=.*/scripts/wine64/wine-stable$' '^arch=win64$' \
-  '^prefix=.*/build/wineprefix64$' -- \
-  with_lib "orv_wine_env 64; echo wine=\$(command -v wine); echo stable=\$(command -v wine-stable); echo arch=\$WINEARCH; echo prefix=\$WINEPREFIX"
+  '^prefix=.*/build/wineprefix64$' '^locale=C.UTF-8$' '^dir=.*/build/windows64$' -- \
+  with_lib "orv_wine_env 64; echo wine=\$(command -v wine); echo stable=\$(command -v wine-stable); echo arch=\$WINEARCH; echo prefix=\$WINEPREFIX; echo locale=\$LC_ALL; echo dir=\$orv_build_dir"
+check "the 32-bit environment after the 64-bit one no longer reaches the 64-bit loader" 0 \
+  '^arch=win32$' '^prefix=.*/build/wineprefix$' '^path=clean$' -- \
+  with_lib "orv_wine_env 64; orv_wine_env 32; echo arch=\$WINEARCH; echo prefix=\$WINEPREFIX; case \":\$PATH:\" in *wine64*) echo path=wine64 ;; *) echo path=clean ;; esac"
+
+check "what setup chose is read back by the other scripts" 0 '^64 32skip/unavailable/no qemu here$' -- \
+  with_lib "orv_arch_file='$work/arches'; orv_arches='64 32skip'; orv_emulation=unavailable; orv_emulation_why='no qemu here'; orv_save_arches; orv_arches=; orv_emulation=; orv_load_arches; echo \"\$orv_arches/\$orv_emulation/\$orv_emulation_why\""
+
+# CTest's JUnit report: a failure, a skip (SKIP_REGULAR_EXPRESSION), passes.
+cat >"$work/report.xml" <<'EOX'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="t" tests="4" failures="1" disabled="0" skipped="1">
+  <testcase name="A.Passes" classname="A" time="0.1" status="run"><system-out>ok</system-out></testcase>
+  <testcase name="A.AlsoPasses" classname="A" time="0.1" status="run"/>
+  <testcase name="A.Fails" classname="A" time="0.1" status="fail"><failure message="Failed"/></testcase>
+  <testcase name="A.Skips" classname="A" time="0.1" status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/></testcase>
+</testsuite>
+EOX
+check "a JUnit report is counted as passed, failed and skipped" 0 '^2 1 1$' -- \
+  with_lib "orv_junit_counts '$work/report.xml'"
 
 echo "scripts: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

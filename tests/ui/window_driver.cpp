@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/callback_guard.h"
 #include "platform/handle.h"
 #include "tests/support/fixtures.h"
 
@@ -60,22 +61,26 @@ struct Search {
     const wchar_t* className;
     bool visibleOnly;
     std::vector<HWND> found;
+    platform::CallbackGuard guard;
 };
 
 BOOL CALLBACK Collect(HWND window, LPARAM param) {
     auto& search = *reinterpret_cast<Search*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid == search.processId && (!search.visibleOnly || IsWindowVisible(window)) &&
-        (search.className == nullptr || ClassName(window) == search.className)) {
-        search.found.push_back(window);
-    }
-    return TRUE;
+    return search.guard.Run(FALSE, [&] {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == search.processId && (!search.visibleOnly || IsWindowVisible(window)) &&
+            (search.className == nullptr || ClassName(window) == search.className)) {
+            search.found.push_back(window);
+        }
+        return TRUE;
+    });
 }
 
 std::vector<HWND> TopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {
-    Search search{processId, className, visibleOnly, {}};
+    Search search{processId, className, visibleOnly, {}, {}};
     EnumWindows(&Collect, reinterpret_cast<LPARAM>(&search));
+    search.guard.RethrowIfCaught();
     return search.found;
 }
 }  // namespace
