@@ -89,10 +89,8 @@ std::wstring RestoreLine(const cleaning::RestoredEntry& restored, const std::wst
         case cleaning::RestoreOutcome::AlreadyThere:
             return L"Finns redan        " + from + L": ligger kvar i " + here;
         case cleaning::RestoreOutcome::PartlyRestored:
-            return L"Delvis återställd  " + from +
-                   L": det som saknades där lades tillbaka; det som redan fanns där ligger kvar "
-                   L"i " +
-                   here;
+            return L"Delvis återställd  " + from + L": det som saknades där lades tillbaka; " +
+                   L"det som redan fanns där ligger kvar i " + here;
         case cleaning::RestoreOutcome::NotFound:
             return L"Saknas             " + from + L": finns inte i " + here;
         case cleaning::RestoreOutcome::Refused:
