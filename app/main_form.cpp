@@ -37,12 +37,16 @@ ui::Font FormFont() { return ui::MakeFont(L"Segoe UI", 12, false, ANSI_CHARSET);
 // until the run ends some other way).
 class FormDialogs : public cleaning::RunDialogs {
   public:
-    FormDialogs(HWND owner, const cleaning::RunLog& log) : owner_(owner), log_(log) {}
+    FormDialogs(ui::Form& owner, const cleaning::RunLog& log)
+        : form_(owner), owner_(owner.Handle()), log_(log) {}
     int AskToProceed(const std::wstring& text) override {
         const int answer =
             ui::MessageDlg(owner_, text, ui::DialogType::Warning, ui::kButtonYes | ui::kButtonNo);
         if (answer == cleaning::kAnswerYes) {
             busy_.emplace();
+            // The walks handle no messages until the summary: without this
+            // the window would show the warning's ghost all that while.
+            form_.PaintNow();
         }
         return answer;
     }
@@ -58,6 +62,7 @@ class FormDialogs : public cleaning::RunDialogs {
     }
 
   private:
+    ui::Form& form_;
     HWND owner_;
     const cleaning::RunLog& log_;
     std::optional<ui::WaitCursor> busy_;
@@ -182,7 +187,7 @@ void TForm1::CleanDataFolder() {
     // the run nor what the window says, unless it was kept out of the data
     // folder.
     cleaning::RunLog log(L"ORVCleanP", platform::ToWideText(DataFolder));
-    FormDialogs dialogs(Handle(), log);
+    FormDialogs dialogs(*this, log);
     cleaning::CleanDataFolder(
         DataFolder, accountIndex_, dialogs, registerFile_, &log,
         cleaning::FoldersToKeep(platform::ToWideText(ProgramFolder), host::LocationFolder()));

@@ -51,6 +51,10 @@ void Form::Show() {
 
 void Form::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 
+void Form::PaintNow() {
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void Form::Register(Control& control) { controls_.push_back(&control); }
 
 void Form::AlignBottom(Control& control, int height) {

@@ -26,6 +26,10 @@ class Form : public BaseWindow<Form> {
     void Show();
     // Closes the form; closing the main form ends the application's message loop.
     void Close();
+    // Paints the form and its controls now, without the message loop: before
+    // work that handles no messages, so that the window shows itself and not
+    // what a closed dialog left on it.
+    void PaintNow();
 
     // Called by the application for its first form.
     void SetMainForm(bool onTaskBar);
