@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/run_log.h"
 #include "host/installation.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "records/run_log.h"
 #include "ui/application.h"
 #include "ui/message_dialog.h"
 #include "ui/wait_cursor.h"

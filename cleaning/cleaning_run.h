@@ -224,6 +224,12 @@ class Disposal {
     virtual std::wstring StoppedAt() const { return {}; }
 };
 
+// Not a system error, for a disposal that moves: an entry that changed while
+// it was being moved to another volume (a file written to after its copy was
+// begun, or a folder in which something appeared or was written to). What
+// changed stays where it is. Bit 29 marks an application's own code.
+inline constexpr DWORD kErrorChangedWhileMoved = 0x20000000 | 1;
+
 // Deletes: a file (a read-only one with that attribute lifted for the
 // deletion only), a subfolder with all it holds, a folder link as a link.
 // What stays keeps its attributes.

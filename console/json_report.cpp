@@ -1,8 +1,8 @@
 #include "console/json_report.h"
 
-#include "cleaning/report_text.h"
 #include "console/json_text.h"
 #include "console/streams.h"
+#include "records/report_text.h"
 
 namespace console {
 

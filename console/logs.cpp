@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "cleaning/report_text.h"
-#include "cleaning/run_log.h"
 #include "console/run.h"
 #include "console/streams.h"
+#include "records/report_text.h"
+#include "records/run_log.h"
 
 namespace console {
 

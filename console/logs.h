@@ -2,7 +2,7 @@
 // list of logs for --logs.
 #pragma once
 
-#include "cleaning/run_log_store.h"
+#include "records/run_log_store.h"
 
 namespace console {
 

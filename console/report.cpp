@@ -1,6 +1,6 @@
 #include "console/report.h"
 
-#include "cleaning/report_text.h"
+#include "records/report_text.h"
 
 namespace console {
 

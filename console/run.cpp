@@ -3,9 +3,6 @@
 #include <memory>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/report_text.h"
-#include "cleaning/run_log.h"
-#include "cleaning/run_log_store.h"
 #include "console/json_report.h"
 #include "console/logs.h"
 #include "console/options.h"
@@ -15,6 +12,9 @@
 #include "console/streams.h"
 #include "console/text_report.h"
 #include "host/installation.h"
+#include "records/report_text.h"
+#include "records/run_log.h"
+#include "records/run_log_store.h"
 
 namespace console {
 

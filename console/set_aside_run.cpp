@@ -1,10 +1,10 @@
 #include "console/set_aside_run.h"
 
-#include "cleaning/report_text.h"
 #include "console/question.h"
 #include "console/run.h"
 #include "console/streams.h"
 #include "platform/files.h"
+#include "records/report_text.h"
 
 namespace console {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/set_aside.h"
+#include "undo/set_aside.h"
 
 namespace console {
 

@@ -1,9 +1,9 @@
 #include "console/startup.h"
 
-#include "cleaning/report_text.h"
 #include "host/installation.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "records/report_text.h"
 
 namespace console {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "cleaning/report_text.h"
 #include "console/streams.h"
+#include "records/report_text.h"
 
 namespace console {
 

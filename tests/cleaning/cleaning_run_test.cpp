@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaning/report_text.h"
 #include "host/installation.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "records/report_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
 #include "tests/support/wait.h"

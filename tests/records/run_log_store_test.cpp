@@ -1,4 +1,4 @@
-#include "cleaning/run_log_store.h"
+#include "records/run_log_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cleaning/set_aside.h"
+#include "undo/set_aside.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/set_aside_manifest.h"
 #include "platform/files.h"
 #include "platform/seam.h"
 #include "platform/write_seam.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/set_aside_fixtures.h"
+#include "undo/set_aside_manifest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/dated_names.h"
+#include "records/dated_names.h"
 
 namespace cleaning {
 

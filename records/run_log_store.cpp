@@ -1,13 +1,13 @@
-#include "cleaning/run_log_store.h"
+#include "records/run_log_store.h"
 
 #include <algorithm>
 
 #include "cleaning/folder_paths.h"
-#include "cleaning/utf8_text.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
 #include "platform/system.h"
+#include "platform/utf8_text.h"
 
 namespace cleaning {
 
@@ -97,7 +97,7 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
     if (!EnsureFolder(own, made) || !EnsureFolder(literalFolder, made)) {
         return Failed(GetLastError(), made);
     }
-    const std::string bytes = TextFileBytes(lines);
+    const std::string bytes = platform::TextFileBytes(lines);
     for (int sequence = 1; sequence <= kLastSequence; ++sequence) {
         const std::wstring name = DatedName(kRunLogPrefix, when, sequence, kRunLogSuffix);
         const std::wstring path = literalFolder + L"\\" + name;

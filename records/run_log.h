@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/dated_names.h"
-#include "cleaning/run_log_store.h"
+#include "records/dated_names.h"
+#include "records/run_log_store.h"
 
 namespace cleaning {
 

@@ -1,9 +1,9 @@
-#include "cleaning/run_log.h"
+#include "records/run_log.h"
 
 #include <string_view>
 #include <utility>
 
-#include "cleaning/report_text.h"
+#include "records/report_text.h"
 
 namespace cleaning {
 

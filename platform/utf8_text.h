@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cleaning {
+namespace platform {
 
 // UTF-16 to UTF-8. A lone surrogate (possible in a Windows file name) has no
 // UTF-8 form: the strict conversion then gives nothing, the readable one a
@@ -24,4 +24,4 @@ std::optional<std::wstring> WideFromUtf8(std::string_view bytes);
 // CR LF) becomes CR LF too.
 std::string TextFileBytes(const std::vector<std::wstring>& lines);
 
-}  // namespace cleaning
+}  // namespace platform

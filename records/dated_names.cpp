@@ -1,4 +1,4 @@
-#include "cleaning/dated_names.h"
+#include "records/dated_names.h"
 
 namespace cleaning {
 

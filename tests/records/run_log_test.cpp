@@ -1,14 +1,14 @@
-#include "cleaning/run_log.h"
+#include "records/run_log.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cleaning/utf8_text.h"
 #include "host/account_register.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/utf8_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
 
@@ -65,7 +65,7 @@ class RunLogContentTest : public testing::Test {
 std::vector<std::wstring> LogLines(const std::wstring& path) {
     const std::string bytes = testsupport::ReadAllBytes(path);
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    const std::wstring text = cleaning::WideFromUtf8(bytes.substr(3)).value_or(L"?");
+    const std::wstring text = platform::WideFromUtf8(bytes.substr(3)).value_or(L"?");
     std::vector<std::wstring> lines;
     for (size_t start = 0; start < text.size();) {
         const size_t end = text.find(L"\r\n", start);

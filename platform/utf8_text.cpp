@@ -1,6 +1,6 @@
-#include "cleaning/utf8_text.h"
+#include "platform/utf8_text.h"
 
-namespace cleaning {
+namespace platform {
 
 namespace {
 
@@ -129,4 +129,4 @@ std::string TextFileBytes(const std::vector<std::wstring>& lines) {
     return out;
 }
 
-}  // namespace cleaning
+}  // namespace platform

@@ -1,12 +1,11 @@
 // The entry, walk and error texts of report_text.h.
-#include "cleaning/report_text.h"
+#include "records/report_text.h"
 
 #include <algorithm>
 #include <cwchar>
 
 #include "cleaning/cleaning_run.h"
 #include "cleaning/folder_removal.h"
-#include "cleaning/set_aside.h"
 #include "platform/files.h"
 
 namespace cleaning {

@@ -1,8 +1,8 @@
-#include "cleaning/set_aside_manifest.h"
+#include "undo/set_aside_manifest.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cleaning/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace cleaning {
 
@@ -32,7 +32,7 @@ const char* KindText(EntryKind kind) {
 
 // Sets ok to false when the text has no exact UTF-8 form.
 std::string Exactly(std::wstring_view text, bool& ok) {
-    std::optional<std::string> utf8 = Utf8Exactly(text);
+    std::optional<std::string> utf8 = platform::Utf8Exactly(text);
     if (!utf8) {
         ok = false;
         return {};
@@ -45,7 +45,7 @@ std::optional<std::wstring> WideField(const json& object, const char* key) {
     if (it == object.end() || !it->is_string()) {
         return std::nullopt;
     }
-    return WideFromUtf8(it->get_ref<const std::string&>());
+    return platform::WideFromUtf8(it->get_ref<const std::string&>());
 }
 
 std::optional<Manifest> ReadManifest(const json& document) {

@@ -25,8 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/dated_names.h"
-#include "cleaning/set_aside_manifest.h"
+#include "cleaning/cleaning_run.h"
+#include "records/dated_names.h"
+#include "undo/set_aside_manifest.h"
 
 namespace cleaning {
 
@@ -54,12 +55,6 @@ enum class PlaceRefusal {
 // Whether folder may take set-aside entries of the data folder. Changes nothing.
 PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder,
                                  DWORD* error = nullptr);
-
-// Not a system error: an entry that changed while it was being moved to
-// another volume (a file written to after its copy was begun, or a folder in
-// which something appeared or was written to). What changed stays where it
-// is.
-inline constexpr DWORD kErrorChangedWhileMoved = 0x20000000 | 1;
 
 enum class MoveOutcome {
     Moved,  // whole at its new place and gone from the old one

@@ -1,5 +1,5 @@
 // The number and size texts of the shared report texts. Pure: built natively too.
-#include "cleaning/report_text.h"
+#include "records/report_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,91 @@
+// The two forms of a full path and the test whether one lies in a folder.
+// Pure, so these run natively under the sanitizers too.
+#include "cleaning/folder_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cleaning {
+namespace {
+
+// ASCII-only case folding stands in for the file system's here.
+bool EqualAsciiIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towupper(static_cast<wint_t>(x)) ==
+                      std::towupper(static_cast<wint_t>(y));
+           });
+}
+
+TEST(FolderPaths, PlainAndLiteralForms) {
+    const struct {
+        const wchar_t* full;
+        const wchar_t* plain;
+        const wchar_t* literal;
+    } cases[] = {
+        {L"C:\\Data", L"C:\\Data", L"\\\\?\\C:\\Data"},
+        {L"C:\\Data\\\\", L"C:\\Data", L"\\\\?\\C:\\Data"},
+        {L"C:/Data/Sub/", L"C:\\Data\\Sub", L"\\\\?\\C:\\Data\\Sub"},
+        {L"\\\\?\\C:\\Data\\", L"C:\\Data", L"\\\\?\\C:\\Data"},
+        {L"C:\\", L"C:\\", L"\\\\?\\C:\\"},
+        {L"\\\\?\\C:\\", L"C:\\", L"\\\\?\\C:\\"},
+        {L"\\\\server\\share\\x", L"\\\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\?\\UNC\\server\\share\\x\\", L"\\\\server\\share\\x",
+         L"\\\\?\\UNC\\server\\share\\x"},
+        {L"C:\\keep. ", L"C:\\keep. ", L"\\\\?\\C:\\keep. "},  // kept exactly
+        {L"\\\\.\\C:\\Data", L"C:\\Data", L"\\\\?\\C:\\Data"},
+        {L"\\\\.\\UNC\\server\\share", L"\\\\server\\share", L"\\\\?\\UNC\\server\\share"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlainPath(c.full), c.plain) << c.full;
+        EXPECT_EQ(LiteralPath(PlainPath(c.full)), c.literal) << c.full;
+    }
+}
+
+TEST(FolderPaths, SameOrBelow) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* folder;
+        bool below;
+    } cases[] = {
+        {L"C:\\Data", L"C:\\Data", true},
+        {L"c:\\DATA", L"C:\\Data", true},
+        {L"C:\\Data\\BACKUP\\x", L"C:\\Data", true},
+        {L"C:\\Data2", L"C:\\Data", false},
+        {L"C:\\Dat", L"C:\\Data", false},
+        {L"C:\\Data.old\\x", L"C:\\Data", false},
+        {L"C:\\", L"C:\\Data", false},
+        {L"D:\\Data", L"C:\\Data", false},
+        {L"C:\\anything", L"C:\\", true},
+        {L"\\\\s\\h\\Data\\x", L"\\\\s\\h\\Data", true},
+        {L"\\\\s\\h\\Datax", L"\\\\s\\h\\Data", false},
+        {L"C:\\Data", L"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSameOrBelow(c.path, c.folder, EqualAsciiIgnoringCase), c.below)
+            << testing::PrintToString(std::wstring(c.path)) << " in "
+            << testing::PrintToString(std::wstring(c.folder));
+    }
+}
+
+TEST(FolderPaths, ParentsAndRoots) {
+    EXPECT_EQ(ParentPath(L"C:\\a\\b"), L"C:\\a");
+    EXPECT_EQ(ParentPath(L"C:\\a"), L"C:\\");
+    EXPECT_EQ(ParentPath(L"C:\\"), std::nullopt);
+    EXPECT_EQ(ParentPath(L"\\\\s\\h\\x"), L"\\\\s\\h");
+    EXPECT_EQ(ParentPath(L"\\\\s\\h"), std::nullopt);
+    for (const wchar_t* path : {L"C:\\", L"C:\\x", L"\\\\s\\h", L"\\\\s\\h\\x"}) {
+        EXPECT_TRUE(IsAbsolutePath(path)) << path;
+    }
+    for (const wchar_t* path : {L"", L"x", L"C:", L"C:x", L"\\x", L"\\\\", L"\\\\s", L"\\\\s\\"}) {
+        EXPECT_FALSE(IsAbsolutePath(path)) << path;
+    }
+}
+
+}  // namespace
+}  // namespace cleaning

@@ -1,0 +1,73 @@
+// The steps of setting entries aside and putting them back, shared by both:
+// the paths of a set-aside folder, the entries in it, and the move of one
+// entry to its place, a rename on one volume and a copy made whole under a
+// name of its own across volumes (see set_aside.h for what a move
+// guarantees). Paths are literal ("\\?\") unless a name says otherwise.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "undo/set_aside.h"
+
+namespace cleaning::moves {
+
+// ---- Paths
+
+// The plain full path of what the user or the caller gave: "..", ".", "/"
+// and a relative path resolved by the system, the literal prefix taken off
+// first (the system does not resolve ".." behind it).
+std::wstring NormalFullPath(const std::wstring& path);
+// folder + "\" + name, a drive root ("C:\") having its separator already.
+std::wstring Joined(const std::wstring& folder, const std::wstring& name);
+// Whether path is folder or lies below it, names compared as the file system does.
+bool IsBelow(const std::wstring& path, const std::wstring& folder);
+std::wstring Child(const std::wstring& literalFolder, const std::wstring& name);
+
+// ---- Entries
+
+EntryKind KindOf(DWORD attributes);
+bool Exists(const std::wstring& path);
+// Whether an error says that the entry or its folder is not there.
+bool IsAbsence(DWORD error);
+
+struct ChildEntry {
+    std::wstring name;
+    DWORD attributes;
+};
+// The entries of a folder (literal path) other than "." and "..", read in
+// full before anything is changed. False when the listing failed.
+bool ListChildren(const std::wstring& folder, std::vector<ChildEntry>& children, DWORD& error);
+
+// Deletes one file, or removes one empty folder, lifting a read-only
+// attribute for that step only: what stays keeps its attributes.
+bool DeleteFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
+bool RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
+
+// ---- Moving one entry
+
+// Whether a name is one under which a copy to another volume was being made.
+bool IsIncompleteCopyName(const std::wstring& name);
+MoveResult LeftInPlace(MoveResult result, DWORD error);
+// Moves one entry (literal paths) to a path where nothing exists yet; a copy
+// to another volume is made in incompleteFolder first, and the original is
+// deleted only after that copy is whole, and only what was copied.
+MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
+                     const std::wstring& incompleteFolder);
+
+// ---- The manifest on disk (manifest_file.cpp)
+
+// Written beside, then renamed over the old one, so a manifest is always
+// either the old or the new one whole.
+bool WriteManifest(const std::wstring& literalFolder, const Manifest& manifest, DWORD& error);
+std::optional<Manifest> ReadManifest(const std::wstring& literalFolder, DWORD& error);
+// Removes a set-aside folder that holds nothing but its manifest and its
+// empty places; anything else found in it keeps the folder and its manifest.
+bool RemoveIfEmpty(const std::wstring& literalFolder);
+// A text as the manifest can hold it (a lone surrogate replaced).
+std::wstring WritableText(const std::wstring& text);
+
+}  // namespace cleaning::moves

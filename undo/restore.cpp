@@ -1,0 +1,312 @@
+#include <optional>
+
+#include "cleaning/folder_paths.h"
+#include "platform/file_writes.h"
+#include "platform/files.h"
+#include "platform/folder_lineage.h"
+#include "platform/utf8_text.h"
+#include "undo/entry_moves.h"
+#include "undo/set_aside.h"
+
+namespace cleaning {
+
+using namespace moves;
+
+namespace {
+
+// The account register, whose presence tells that a folder is still
+// Orvanta's data folder.
+constexpr wchar_t kRegisterName[] = L"ORVW.AVS";
+
+// Whether the folder (a literal path) is the folder whose identity is data,
+// or lies in it: the folder as the system resolves it (links, drive letters,
+// "..") and each of its parents, compared by identity, so no spelling and no
+// road leads around it.
+bool LiesIn(const std::wstring& literalFolder, const platform::FileIdentity& data) {
+    const std::wstring resolved = platform::ResolvedFolderPath(literalFolder);
+    if (resolved.empty()) {
+        return false;
+    }
+    for (std::optional<std::wstring> level = PlainPath(resolved); level;
+         level = ParentPath(*level)) {
+        const std::optional<platform::FileIdentity> identity =
+            platform::IdentityByName(LiteralPath(*level));
+        if (identity && *identity == data) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the file copy is a copy of ours that its original at original
+// still matches exactly: the same size, time of writing and bytes. A run
+// stopped between a copy and the deletion of its original leaves such
+// pairs; the copy then adds nothing, and can go.
+bool IsExactCopyOf(const std::wstring& copy, const std::wstring& original) {
+    const std::optional<platform::FileStamp> a = platform::StampOf(copy);
+    const std::optional<platform::FileStamp> b = platform::StampOf(original);
+    if (!a || !b || *a != *b) {
+        return false;
+    }
+    const platform::UniqueFile first = platform::OpenExclusiveForReading(copy);
+    const platform::UniqueFile second = platform::OpenExclusiveForReading(original);
+    if (!first || !second) {
+        return false;
+    }
+    constexpr unsigned long kBlock = 1 << 16;
+    std::string one(kBlock, '\0');
+    std::string two(kBlock, '\0');
+    for (;;) {
+        const long gotOne = platform::ReadBytes(first, one.data(), kBlock);
+        const long gotTwo = platform::ReadBytes(second, two.data(), kBlock);
+        if (gotOne < 0 || gotOne != gotTwo ||
+            one.compare(0, static_cast<size_t>(gotOne), two, 0, static_cast<size_t>(gotTwo)) != 0) {
+            return false;
+        }
+        if (gotOne < static_cast<long>(kBlock)) {
+            return true;
+        }
+    }
+}
+
+// Removes a copy of ours that IsExactCopyOf the file original.
+bool DropExactCopy(const std::wstring& copy, const std::wstring& original) {
+    DWORD ignored = 0;
+    return IsExactCopyOf(copy, original) &&
+           DeleteFileKeepingAttributes(copy, platform::EntryAttributes(copy), ignored);
+}
+
+// What a merge of a copy into its half-moved original did.
+struct Merge {
+    bool anyBack = false;  // something went back
+    bool allBack = true;   // all of it went back, and the copy is gone
+    DWORD error = 0;       // why something could not go back
+};
+
+// Moves into the folder original each entry of the folder copy that is
+// missing there, going down into the folders that are in both; what exists
+// in both stays in copy, unless it is an exact copy of the file there. A
+// copy that is then empty goes.
+void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& merge) {
+    std::vector<ChildEntry> children;
+    DWORD error = 0;
+    if (!ListChildren(copy, children, error)) {
+        merge.allBack = false;
+        merge.error = error;
+        return;
+    }
+    for (const ChildEntry& child : children) {
+        const std::wstring source = Child(copy, child.name);
+        const std::wstring target = Child(original, child.name);
+        const platform::PathKind there = platform::KindOfPath(target);
+        if (there == platform::PathKind::Missing) {
+            const MoveResult moved = MoveWhole(source, target, original);
+            merge.anyBack = merge.anyBack || moved.outcome != MoveOutcome::LeftInPlace;
+            if (moved.outcome != MoveOutcome::Moved) {
+                merge.allBack = false;
+                merge.error = moved.error;
+            }
+        } else if (there == platform::PathKind::Folder &&
+                   KindOf(child.attributes) == EntryKind::Folder) {
+            MoveMissing(source, target, merge);
+        } else if (there != platform::PathKind::File ||
+                   KindOf(child.attributes) != EntryKind::File || !DropExactCopy(source, target)) {
+            merge.allBack = false;
+        }
+    }
+    if (merge.allBack &&
+        !RemoveFolderKeepingAttributes(copy, platform::EntryAttributes(copy), error)) {
+        merge.allBack = false;
+    }
+}
+
+RestoredEntry Outcome(RestoredEntry restored, RestoreOutcome outcome, DWORD error = 0) {
+    restored.outcome = outcome;
+    restored.error = error;
+    return restored;
+}
+
+// Puts one entry back. Its old place must be the one its place here names,
+// in the data folder, and must lie in that folder by identity; the folder it
+// goes into is held meanwhile, so that it cannot be swapped for a link.
+// merge: a folder that exists at its old place gets what is missing in it.
+RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry& entry,
+                         const std::wstring& dataFolder, const platform::FileIdentity& data,
+                         bool merge) {
+    const RestoredEntry restored{entry, RestoreOutcome::Failed, 0};
+    bool backup = false;
+    const std::optional<std::wstring> name = PlaceName(entry.place, &backup);
+    if (!name) {
+        return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
+    }
+    const std::wstring parent = backup ? Joined(dataFolder, L"BACKUP") : dataFolder;
+    if (entry.from != Joined(parent, *name)) {
+        return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
+    }
+    const std::wstring source = Child(literalFolder, entry.place);
+    if (!Exists(source)) {
+        const DWORD error = GetLastError();
+        return Outcome(restored,
+                       IsAbsence(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
+    }
+    const std::wstring literalParent = LiteralPath(parent);
+    platform::UniqueFile held;
+    if (backup) {
+        platform::PathKind kind = platform::PathKind::Unknown;
+        held = platform::HoldFolder(literalParent, kind);
+        if (!held) {
+            const DWORD error = GetLastError();
+            // A missing BACKUP is not made again here; a link or a file
+            // named BACKUP leads outside the data folder.
+            return kind == platform::PathKind::Missing || kind == platform::PathKind::Unknown
+                       ? Outcome(restored, RestoreOutcome::Failed, error)
+                       : Outcome(restored, RestoreOutcome::Refused, error);
+        }
+    }
+    if (!LiesIn(literalParent, data)) {
+        return Outcome(restored, RestoreOutcome::Refused, platform::kErrorReparsePointEncountered);
+    }
+    const std::wstring target = LiteralPath(entry.from);
+    const platform::PathKind there = platform::KindOfPath(target);
+    if (there != platform::PathKind::Missing) {
+        const platform::PathKind kind = platform::KindOfPath(source);
+        if (merge && there == platform::PathKind::File && kind == platform::PathKind::File &&
+            DropExactCopy(source, target)) {
+            return Outcome(restored, RestoreOutcome::Restored);
+        }
+        if (merge && there == platform::PathKind::Folder && kind == platform::PathKind::Folder) {
+            Merge merged;
+            MoveMissing(source, target, merged);
+            return merged.allBack ? Outcome(restored, RestoreOutcome::Restored)
+                   : merged.anyBack
+                       ? Outcome(restored, RestoreOutcome::PartlyRestored, merged.error)
+                       : Outcome(restored, RestoreOutcome::AlreadyThere, merged.error);
+        }
+        return Outcome(restored, RestoreOutcome::AlreadyThere);
+    }
+    const MoveResult moved = MoveWhole(source, target, literalParent);
+    switch (moved.outcome) {
+        case MoveOutcome::Moved:
+            return Outcome(restored, RestoreOutcome::Restored);
+        case MoveOutcome::Split:
+            return Outcome(restored, RestoreOutcome::Split, moved.error);
+        case MoveOutcome::LeftInPlace:
+            break;
+    }
+    // Something took the old place between the look and the move.
+    return Outcome(restored,
+                   moved.error == ERROR_ALREADY_EXISTS || moved.error == ERROR_FILE_EXISTS
+                       ? RestoreOutcome::AlreadyThere
+                       : RestoreOutcome::Failed,
+                   moved.error);
+}
+
+// Entries in the places that the manifest does not list: the origin of each
+// follows from its place.
+std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Manifest& manifest) {
+    std::vector<ManifestEntry> found;
+    for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
+        std::vector<ChildEntry> children;
+        DWORD ignored = 0;
+        ListChildren(Child(literalFolder, place), children, ignored);
+        for (const ChildEntry& child : children) {
+            const std::wstring entryPlace = std::wstring(place) + L"\\" + child.name;
+            bool listed = false;
+            for (const ManifestEntry& entry : manifest.entries) {
+                listed = listed || platform::SameNameIgnoringCase(entry.place, entryPlace);
+            }
+            if (!listed) {
+                const bool backup = place == std::wstring_view(kBackupPlace);
+                const std::wstring origin =
+                    backup ? Joined(manifest.dataFolder, L"BACKUP") : manifest.dataFolder;
+                found.push_back(
+                    {Joined(origin, child.name), entryPlace, KindOf(child.attributes), 0, L""});
+            }
+        }
+    }
+    return found;
+}
+
+// Copies a stopped run left in the set-aside folder.
+std::vector<std::wstring> IncompleteCopies(const std::wstring& literalFolder,
+                                           const std::wstring& plainFolder) {
+    std::vector<std::wstring> found;
+    std::vector<ChildEntry> children;
+    DWORD ignored = 0;
+    ListChildren(literalFolder, children, ignored);
+    for (const ChildEntry& child : children) {
+        if (IsIncompleteCopyName(child.name)) {
+            found.push_back(Joined(plainFolder, child.name));
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
+                              const RestoreConfirmation& confirm) {
+    RestoreReport report;
+    const std::wstring plain = NormalFullPath(setAsideFolder);
+    const std::wstring literal = LiteralPath(plain);
+    std::optional<Manifest> manifest = ReadManifest(literal, report.error);
+    if (!manifest) {
+        return report;
+    }
+    report.manifestRead = true;
+    report.dataFolder = manifest->dataFolder;
+    // Only into the data folder it came from, and only while that is still
+    // Orvanta's: an edited manifest can name any folder.
+    const std::wstring dataLiteral =
+        IsAbsolutePath(manifest->dataFolder) ? LiteralPath(manifest->dataFolder) : std::wstring();
+    const std::optional<platform::FileIdentity> data =
+        dataLiteral.empty() ? std::nullopt : platform::IdentityByName(dataLiteral);
+    if (!data || platform::KindOfPath(dataLiteral) == platform::PathKind::File) {
+        report.error = dataLiteral.empty() ? ERROR_INVALID_DATA
+                       : data              ? ERROR_DIRECTORY
+                                           : GetLastError();
+        report.refusal = RestoreRefusal::DataFolderMissing;
+        return report;
+    }
+    DWORD registerError = 0;
+    if (platform::FileSizeByName(Child(dataLiteral, kRegisterName), &registerError) < 0) {
+        report.error = registerError;
+        report.refusal = RestoreRefusal::NoRegister;
+        return report;
+    }
+    if (confirm && !confirm(report)) {
+        report.refusal = RestoreRefusal::NotConfirmed;
+        return report;
+    }
+    std::vector<ManifestEntry> entries = manifest->entries;
+    const size_t listed = entries.size();
+    for (ManifestEntry& entry : Unlisted(literal, *manifest)) {
+        entries.push_back(std::move(entry));
+    }
+    Manifest remaining = *manifest;
+    remaining.entries.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ManifestEntry& entry = entries[i];
+        // A folder moved in part, or one that a stopped run never listed
+        // (and may have left half moved), gets back what it is missing.
+        const bool merge = entry.partial || i >= listed;
+        report.entries.push_back(RestoreOne(literal, entry, manifest->dataFolder, *data, merge));
+        const RestoreOutcome outcome = report.entries.back().outcome;
+        if (outcome != RestoreOutcome::Restored && outcome != RestoreOutcome::NotFound) {
+            remaining.entries.push_back(entry);
+            // Part of it may be back now: the next restore merges it too.
+            remaining.entries.back().partial = merge || outcome == RestoreOutcome::PartlyRestored ||
+                                               outcome == RestoreOutcome::Split;
+        }
+    }
+    report.incompleteCopies = IncompleteCopies(literal, plain);
+    if (remaining.entries.empty() && report.incompleteCopies.empty()) {
+        report.folderRemoved = RemoveIfEmpty(literal);
+    } else {
+        DWORD ignored = 0;
+        WriteManifest(literal, remaining, ignored);
+    }
+    return report;
+}
+
+}  // namespace cleaning

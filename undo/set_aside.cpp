@@ -1,0 +1,205 @@
+#include "undo/set_aside.h"
+
+#include <optional>
+
+#include "cleaning/folder_paths.h"
+#include "platform/file_writes.h"
+#include "platform/files.h"
+#include "platform/folder_lineage.h"
+#include "platform/utf8_text.h"
+#include "undo/entry_moves.h"
+
+namespace cleaning {
+
+using namespace moves;
+
+// ---- Setting aside ---------------------------------------------------------
+
+PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder,
+                                 DWORD* error) {
+    if (error != nullptr) {
+        *error = 0;
+    }
+    if (folder.empty()) {
+        return PlaceRefusal::NoFolderGiven;
+    }
+    const std::wstring data = NormalFullPath(dataFolder);
+    const std::wstring target = NormalFullPath(folder);
+    // Named as a place in the data folder: refused wherever a link there
+    // leads, since the cleaning meets that name.
+    if (IsBelow(target, data)) {
+        return PlaceRefusal::InsideDataFolder;
+    }
+    // Reached by any other road (a folder link, a second drive letter, a
+    // share, a short name): the file system's identities of the folder, or
+    // of its nearest existing parent, and of every folder above it tell.
+    platform::ContainingFolder inData(LiteralPath(data));
+    if (!inData.Ready()) {
+        if (error != nullptr) {
+            *error = inData.Error();
+        }
+        return PlaceRefusal::DataFolderNotFound;
+    }
+    const platform::FolderPlace place = inData.Place(LiteralPath(target));
+    switch (place.placement) {
+        case platform::Placement::Same:
+        case platform::Placement::Inside:
+            return PlaceRefusal::InsideDataFolder;
+        case platform::Placement::Unknown:
+            if (error != nullptr) {
+                *error = place.error;
+            }
+            return PlaceRefusal::CannotTell;
+        case platform::Placement::Outside:
+            break;
+    }
+    return PlaceRefusal::None;
+}
+
+SetAsideFolder::SetAsideFolder(std::wstring path, Manifest manifest,
+                               std::vector<std::wstring> madeParents)
+    : path_(std::move(path)),
+      manifest_(std::move(manifest)),
+      madeParents_(std::move(madeParents)) {}
+
+SetAsideFolder::~SetAsideFolder() {
+    if (!finished_) {
+        Finish();
+    }
+}
+
+MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std::int64_t bytes,
+                                    const std::wstring& reason) {
+    MoveResult result;
+    if (!IsPlainName(name)) {
+        return LeftInPlace(result, ERROR_INVALID_NAME);
+    }
+    const bool backup = origin == Origin::Backup;
+    const std::wstring from = backup ? Joined(Joined(manifest_.dataFolder, L"BACKUP"), name)
+                                     : Joined(manifest_.dataFolder, name);
+    const std::wstring place = std::wstring(backup ? kBackupPlace : kDataPlace) + L"\\" + name;
+    // A name the manifest cannot hold exactly could not be put back by it.
+    if (!platform::Utf8Exactly(from)) {
+        return LeftInPlace(result, ERROR_NO_UNICODE_TRANSLATION);
+    }
+    const std::wstring literal = LiteralPath(path_);
+    result = MoveWhole(LiteralPath(from), Child(literal, place), literal);
+    if (result.outcome != MoveOutcome::LeftInPlace) {
+        manifest_.entries.push_back({from, place, result.kind, bytes, WritableText(reason),
+                                     result.outcome == MoveOutcome::Split});
+        finished_ = false;  // the manifest written so far lacks this entry
+    }
+    return result;
+}
+
+bool SetAsideFolder::Finish(DWORD* error) {
+    finished_ = true;
+    const std::wstring literal = LiteralPath(path_);
+    DWORD writeError = 0;
+    if (manifest_.entries.empty()) {
+        // Nothing of the cleaning is in it: it goes, with the folders made
+        // for it, so a mistyped folder is not left behind.
+        if (RemoveIfEmpty(literal)) {
+            for (auto it = madeParents_.rbegin(); it != madeParents_.rend(); ++it) {
+                if (!platform::RemoveFolder(*it)) {
+                    break;
+                }
+            }
+            madeParents_.clear();
+        }
+    } else if (!WriteManifest(literal, manifest_, writeError)) {
+        if (error != nullptr) {
+            *error = writeError;
+        }
+        return false;
+    }
+    if (error != nullptr) {
+        *error = 0;
+    }
+    return true;
+}
+
+SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
+                            const LocalTime& when) {
+    SetAsideStart start;
+    start.refusal = CheckSetAsideFolder(dataFolder, folder, &start.error);
+    if (start.refusal != PlaceRefusal::None) {
+        return start;
+    }
+    const std::wstring base = NormalFullPath(folder);
+    // Every folder made here, to be removed again (newest first) on failure.
+    std::vector<std::wstring> made;
+    auto fail = [&](DWORD error) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            platform::RemoveFolder(*it);
+        }
+        start.error = error;
+        return std::move(start);
+    };
+    // The chosen folder and whichever of its parents are missing.
+    std::vector<std::wstring> missing;
+    for (std::wstring level = base; !Exists(LiteralPath(level));) {
+        missing.push_back(level);
+        std::optional<std::wstring> parent = ParentPath(level);
+        if (!parent) {
+            break;
+        }
+        level = *parent;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!platform::MakeFolder(LiteralPath(*it))) {
+            return fail(GetLastError());
+        }
+        made.push_back(LiteralPath(*it));
+    }
+    const std::vector<std::wstring> madeParents = made;
+    std::wstring path;
+    for (int sequence = 1; sequence <= kLastSequence && path.empty(); ++sequence) {
+        const std::wstring candidate =
+            Joined(base, DatedName(kSetAsidePrefix, when, sequence, L""));
+        if (platform::MakeFolder(LiteralPath(candidate))) {
+            path = candidate;
+        } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            return fail(GetLastError());
+        }
+    }
+    if (path.empty()) {
+        return fail(ERROR_ALREADY_EXISTS);
+    }
+    const std::wstring literal = LiteralPath(path);
+    made.push_back(literal);
+    for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
+        if (!platform::MakeFolder(Child(literal, place))) {
+            return fail(GetLastError());
+        }
+        made.push_back(Child(literal, place));
+    }
+    Manifest manifest;
+    manifest.dataFolder = NormalFullPath(dataFolder);
+    manifest.created = TimeText(when);
+    DWORD error = 0;
+    if (!platform::Utf8Exactly(manifest.dataFolder)) {
+        return fail(ERROR_NO_UNICODE_TRANSLATION);
+    }
+    // Written now, so that the folder names its data folder even if the
+    // cleaning never gets to write the final manifest.
+    if (!WriteManifest(literal, manifest, error)) {
+        return fail(error);
+    }
+    start.folder.reset(new SetAsideFolder(path, std::move(manifest), madeParents));
+    return start;
+}
+
+std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& when) {
+    const std::wstring base = NormalFullPath(folder);
+    for (int sequence = 1; sequence < kLastSequence; ++sequence) {
+        const std::wstring candidate =
+            Joined(base, DatedName(kSetAsidePrefix, when, sequence, L""));
+        if (!Exists(LiteralPath(candidate))) {
+            return candidate;
+        }
+    }
+    return Joined(base, DatedName(kSetAsidePrefix, when, kLastSequence, L""));
+}
+
+}  // namespace cleaning
