@@ -17,11 +17,12 @@
 #include "cleaning/cleaning_run.h"
 #include "records/dated_names.h"
 #include "records/run_log_store.h"
+#include "version.h"
 
 namespace cleaning {
 
 // The version both programs carry in their version resource and their logs.
-inline constexpr wchar_t kProgramVersion[] = L"1.0.0.0";
+inline constexpr wchar_t kProgramVersion[] = ORV_VERSION_WIDE;
 
 // The folders that a cleaning by either program keeps wherever they lie (see
 // NeededFolder): Orvanta's program folder as Program.txt names it, Orvanta's

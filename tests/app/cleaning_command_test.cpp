@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
 #include "tests/ui/window_driver.h"
+#include "version.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) 
     ASSERT_EQ(logs.size(), 3u);  // Loggar\ and two logs
     const std::string first =
         testsupport::ReadAllBytes(installation_.Root() + L"\\Local\\ORVClean\\" + logs[1]);
-    EXPECT_NE(first.find("ORVCleanP 1.0.0.0\r\n"), std::string::npos);
+    EXPECT_NE(first.find("ORVCleanP " ORV_VERSION_TEXT "\r\n"), std::string::npos);
     EXPECT_NE(first.find("Raderades: photo.jpg ("), std::string::npos);
     EXPECT_NE(first.find("Raderades: BACKUP\\arkiv\\ ("), std::string::npos);
 }

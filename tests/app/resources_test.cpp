@@ -9,6 +9,7 @@
 #include "platform/handle.h"
 #include "tests/support/fixtures.h"
 #include "ui/style.h"
+#include "version.h"
 
 namespace {
 
@@ -140,46 +141,53 @@ TEST_F(ResourcesTest, ManifestNamesTheArchitectureOfItsExecutable) {
     EXPECT_EQ(named, 2);  // the program's own identity and the Common Controls
 }
 
+// Both programs carry the same version block, with the version that their
+// logs and the release zip's name carry too.
 TEST_F(ResourcesTest, VersionBlockNamesTheProgram) {
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path_.c_str(), &handle);
-    ASSERT_GT(size, 0u);
-    std::string block(size, '\0');
-    ASSERT_TRUE(GetFileVersionInfoW(path_.c_str(), 0, size, block.data()));
+    for (const std::wstring program : {L"ORVCleanP", L"ORVCleanC"}) {
+        SCOPED_TRACE(testing::PrintToString(program));
+        const std::wstring path = testsupport::ExecutableFolder() + program + L".exe";
+        DWORD handle = 0;
+        const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+        ASSERT_GT(size, 0u);
+        std::string block(size, '\0');
+        ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
 
-    struct Translation {
-        WORD language;
-        WORD codePage;
-    }* translation = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
-                               reinterpret_cast<void**>(&translation), &length));
-    ASSERT_GE(length, sizeof(Translation));
-    EXPECT_EQ(translation->language, 0x0409);  // US English
-    EXPECT_EQ(translation->codePage, 1252);
+        struct Translation {
+            WORD language;
+            WORD codePage;
+        }* translation = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                                   reinterpret_cast<void**>(&translation), &length));
+        ASSERT_GE(length, sizeof(Translation));
+        EXPECT_EQ(translation->language, 0x0409);  // US English
+        EXPECT_EQ(translation->codePage, 1252);
 
-    struct Value {
-        const wchar_t* key;
-        const wchar_t* text;
-    } const values[] = {
-        {L"FileDescription", L"ORVCleanP"},
-        {L"ProductName", L"ORVCleanP"},
-        {L"FileVersion", L"1.0.0.0"},
-        {L"ProductVersion", L"1.0.0.0"},
-    };
-    for (const Value& v : values) {
-        wchar_t* text = nullptr;
-        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904E4\\") + v.key;
-        ASSERT_TRUE(
-            VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
-            << testing::PrintToString(query);
-        EXPECT_EQ(std::wstring(text), v.text);
+        struct Value {
+            const wchar_t* key;
+            std::wstring text;
+        } const values[] = {
+            {L"FileDescription", program},
+            {L"ProductName", program},
+            {L"OriginalFilename", program + L".exe"},
+            {L"FileVersion", ORV_VERSION_WIDE},
+            {L"ProductVersion", ORV_VERSION_WIDE},
+        };
+        for (const Value& v : values) {
+            wchar_t* text = nullptr;
+            const std::wstring query = std::wstring(L"\\StringFileInfo\\040904E4\\") + v.key;
+            ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&text),
+                                       &length))
+                << testing::PrintToString(query);
+            EXPECT_EQ(std::wstring(text), v.text);
+        }
+
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+        EXPECT_EQ(fixed->dwFileVersionMS, (ORV_VERSION_MAJOR << 16u) | ORV_VERSION_MINOR);
+        EXPECT_EQ(fixed->dwFileVersionLS, (ORV_VERSION_PATCH << 16u) | ORV_VERSION_TWEAK);
     }
-
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
 }
 
 }  // namespace

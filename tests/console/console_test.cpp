@@ -16,6 +16,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
 #include "tests/support/set_aside_fixtures.h"
+#include "version.h"
 
 namespace {
 
@@ -1226,8 +1227,8 @@ TEST_F(ConsoleTest, EachCleanWritesALogThatLogsLists) {
     ExpectContains(text.out,
                    {("Loggen över rensningen: " + Utf8(folder + L"\\" + logs[0])).c_str()});
     const std::string log = testsupport::ReadAllBytes(folder + L"\\" + logs[0]);
-    ExpectContains(
-        log, {"ORVCleanC 1.0.0.0\r\n", "Raderades: BACKUP\\sub\\ (", "Raderades: photo.jpg ("});
+    ExpectContains(log, {"ORVCleanC " ORV_VERSION_TEXT "\r\n", "Raderades: BACKUP\\sub\\ (",
+                         "Raderades: photo.jpg ("});
 
     // With JSON the notice goes to the error stream: the document stays whole.
     const Result withJson = RunConsole({L"--clean", L"--yes", L"--json"});

@@ -11,6 +11,7 @@
 #include "platform/utf8_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
+#include "version.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     const std::vector<std::wstring> lines = LogLines(log.Written().path);
     const std::vector<std::wstring> expected{
         L"Rensning 2024-05-07 09:03:02",
-        L"ORVCleanP 1.0.0.0",
+        L"ORVCleanP " ORV_VERSION_WIDE,
         L"Datamapp: " + data_ + L"\\",
         L"",
         L"Kunde inte raderas: held.jpg (",  // ...); used by another process (32)
