@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
 #include "host/installation.h"
+#include "host/orvanta_names.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
@@ -74,14 +76,21 @@ bool IsNamedWhenKept(const EntryReport& entry) {
     return IsNeededFolder(entry) || entry.reason == Reason::NotConfirmed;
 }
 
-bool LeftBehind(const EntryReport& entry) {
-    return entry.reason == Reason::SizeLookupFailed || entry.reason == Reason::UnexpressibleName ||
-           entry.outcome == Outcome::Failed;
+bool IsLeftAlone(const EntryReport& entry) {
+    return entry.reason == Reason::SizeLookupFailed || entry.reason == Reason::UnexpressibleName;
 }
 
-std::wstring PathInDataFolder(const EntryReport& entry) {
-    return (entry.walk == Walk::Backup ? L"BACKUP\\" : L"") + entry.name +
+bool LeftBehind(const EntryReport& entry) {
+    return IsLeftAlone(entry) || entry.outcome == Outcome::Failed;
+}
+
+std::wstring EntryPath(const EntryReport& entry) {
+    return (entry.walk == Walk::Backup ? JoinPath(host::kBackupName, entry.name) : entry.name) +
            (entry.isFolder ? L"\\" : L"");
+}
+
+bool IsWalkFailure(WalkStatus status) {
+    return status == WalkStatus::NotEntered || status == WalkStatus::FolderUnreadable;
 }
 
 Outcome DeleteDisposal::Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) {
@@ -89,7 +98,8 @@ Outcome DeleteDisposal::Dispose(const EntryReport& entry, const std::wstring& pa
     bool removed;
     if (!entry.isFolder) {
         // Its attributes as they are now, to be put back should it stay.
-        removed = RemoveFileKeepingAttributes(path, platform::EntryAttributes(path), error);
+        removed =
+            platform::RemoveFileKeepingAttributes(path, platform::EntryAttributes(path), error);
     } else if (entry.reason == Reason::FolderLink) {
         // A link is removed as a link; what it points to is never entered.
         removed = platform::RemoveFolder(path);
@@ -113,17 +123,8 @@ bool LookupFailedForAnotherReason(std::int64_t size, DWORD error) {
            error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES;
 }
 
-constexpr wchar_t kRegisterName[] = L"ORVW.AVS";
-constexpr std::wstring_view kBackupName = L"BACKUP";
-
-// The folder path with name appended, a backslash between them.
-std::wstring Below(const std::wstring& folder, const wchar_t* name) {
-    std::wstring path = folder;
-    if (path.back() != L'\\' && path.back() != L'/') {
-        path += L'\\';
-    }
-    return path + name;
-}
+using host::kBackupName;
+using host::kRegisterName;
 
 // Which file of the data folder is the account register: the one that was
 // loaded, and the one its path names when the run starts (the host's own,
@@ -141,7 +142,7 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
         files.identities.push_back(*loaded);
     }
     const std::optional<platform::FileIdentity> named =
-        platform::IdentityByName(Below(data, kRegisterName));
+        platform::IdentityByName(JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
     } else {
@@ -269,7 +270,7 @@ class Walker {
     }
 
     void Begin(Walk walk, const std::wstring& folder, WalkStatus status, DWORD error) {
-        if (status == WalkStatus::NotEntered || status == WalkStatus::FolderUnreadable) {
+        if (IsWalkFailure(status)) {
             counts_.WalkIncomplete = true;
         }
         if (observer_ != nullptr) {
@@ -393,7 +394,7 @@ class Walker {
     // Whether the user agreed to the entry going; one that did not go in the
     // preview the user saw stays, whatever the rules say of it now.
     bool Confirmed(EntryReport& report) const {
-        if (confirmed_ == nullptr || confirmed_->count(PathInDataFolder(report)) != 0) {
+        if (confirmed_ == nullptr || confirmed_->count(EntryPath(report)) != 0) {
             return true;
         }
         report.remove = false;
@@ -420,7 +421,7 @@ class Walker {
         if (LeftBehind(report)) {
             ++counts_.EntriesLeft;
             if (counts_.FirstLeft.size() < kEntriesNamed) {
-                counts_.FirstLeft.push_back(PathInDataFolder(report));
+                counts_.FirstLeft.push_back(EntryPath(report));
             }
         }
         if (observer_ != nullptr) {
@@ -485,7 +486,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     const std::wstring data = platform::FullPath(dataFolder);
     // The host writes the data folder with its closing backslash; without
     // one, appending "BACKUP" would name a sibling outside the data folder.
-    const std::wstring backup = Below(data, kBackupName.data());
+    const std::wstring backup = JoinPath(data, kBackupName);
     // What BACKUP is before anything changes: the first walk may delete a
     // file or link of that name, and a preview must tell what a run does.
     platform::PathKind backupKind = platform::KindOfPath(backup);

@@ -162,15 +162,20 @@ bool IsNeededFolder(const EntryReport& entry);
 // would go now but was not among what the user confirmed.
 bool IsNamedWhenKept(const EntryReport& entry);
 
-// True when the entry stays although the rules do not keep it: a deletion or
-// removal that failed, a file whose size could not be looked up, a name no
-// path can express. In a preview, only the last two (nothing is attempted).
-// Such an entry counts as not deleted.
+// An entry that the walk leaves where it is without judging it, such as a
+// file whose size could not be read, or a name no path can express: it is
+// neither kept by a rule nor deleted, and a report counts it among what was
+// not deleted.
+bool IsLeftAlone(const EntryReport& entry);
+
+// True when the entry stays although the rules do not keep it: one left
+// alone (above), or a deletion or removal that failed. In a preview only the
+// first (nothing is attempted). Such an entry counts as not deleted.
 bool LeftBehind(const EntryReport& entry);
 
-// The entry's path relative to the data folder: "BACKUP\" in front for the
-// second walk, a closing "\" for a folder.
-std::wstring PathInDataFolder(const EntryReport& entry);
+// The entry's path relative to the data folder, a folder with its closing
+// backslash: "photo.jpg", "BACKUP\old\".
+std::wstring EntryPath(const EntryReport& entry);
 
 // How a walk began.
 enum class WalkStatus {
@@ -187,19 +192,18 @@ enum class WalkStatus {
     ProgramFolder,
 };
 
+// A walk that did not go through its folder because it could not: a failure.
+// A BACKUP that does not exist, is a file or is a link is no failure: there
+// is nothing there for the run to clean.
+bool IsWalkFailure(WalkStatus status);
+
 // Told about each walk and each entry; only reports, never steers the walk.
 class RunObserver {
   public:
     virtual ~RunObserver() = default;
-    // entered is false when the walk did not go into its folder (error says why).
-    virtual void OnWalk(Walk /*walk*/, const std::wstring& /*folder*/, bool /*entered*/,
-                        DWORD /*error*/) {}
-    // How each walk began, told once per walk before its entries. Unless
-    // overridden, passed on to OnWalk, with entered true for Walked only.
-    virtual void OnWalkStatus(Walk walk, const std::wstring& folder, WalkStatus status,
-                              DWORD error) {
-        OnWalk(walk, folder, status == WalkStatus::Walked, error);
-    }
+    // How each walk began, told once per walk before its entries.
+    virtual void OnWalkStatus(Walk /*walk*/, const std::wstring& /*folder*/, WalkStatus /*status*/,
+                              DWORD /*error*/) {}
     virtual void OnEntry(const EntryReport& entry) = 0;
     // A listing that failed before its normal end; the rest of that walk is not seen.
     virtual void OnListingFailed(Walk walk, DWORD error) = 0;

@@ -6,13 +6,15 @@
 #include <iterator>
 #include <type_traits>
 
+#include "host/orvanta_names.h"
+
 namespace cleaning {
 namespace {
 
 // The fixed lists. Each is compared exactly, byte for byte on ANSI pieces and
 // character for character on whole names: a piece with more or fewer bytes
 // than a member (a double-byte character, an embedded NUL) is not that member.
-constexpr std::wstring_view kKeptNames[] = {L"Kontakt.DBF", L"ORVW.AVS"};
+constexpr std::wstring_view kKeptNames[] = {L"Kontakt.DBF", host::kRegisterName};
 constexpr std::wstring_view kDeletedNames[] = {L"MWN.POS"};
 constexpr std::string_view KeptTextExtensions[] = {"TAB", "XML", "TXT", "tab", "xml", "txt"};
 // "XML" and "TAB" stand here too; the kept text extensions are tested first,

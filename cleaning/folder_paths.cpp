@@ -95,4 +95,12 @@ std::optional<std::wstring> ParentPath(std::wstring_view plainPath) {
     return std::wstring(plainPath.substr(0, slash));
 }
 
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+    std::wstring path(folder);
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
+        path += L'\\';
+    }
+    return path.append(name);
+}
+
 }  // namespace cleaning

@@ -21,6 +21,11 @@ std::wstring PlainPath(std::wstring_view fullPath);
 // exactly the entry named, a trailing dot or space included.
 std::wstring LiteralPath(std::wstring_view plainPath);
 
+// folder, a backslash and name: no backslash is added when folder is empty
+// or already ends in one (a drive root, "C:\\") or in "/". The one join of
+// the program, so that every path it builds has the same form.
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
+
 // Whether a plain full path names a drive or share (root, "C:\x", "\\s\h\x").
 bool IsAbsolutePath(std::wstring_view path);
 

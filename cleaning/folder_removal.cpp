@@ -10,13 +10,6 @@ int IsDotEntry(const wchar_t* name) { return platform::IsDotName(name) ? 1 : 0; 
 
 namespace {
 
-// The attributes a program may set on a file; the others (folder, link,
-// compression...) only describe it.
-constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                      FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
-                                      FILE_ATTRIBUTE_TEMPORARY;
-
 // Removes what it visits: files and links as it meets them, each folder
 // through its hold once it is empty. Stops at the first step that fails and
 // keeps which entry that was and why.
@@ -37,7 +30,7 @@ class Removal : public TreeVisitor {
             return WalkStep::Go;  // emptied, then removed as the walk leaves it
         }
         DWORD error = 0;
-        return RemoveFileKeepingAttributes(path, entry.attributes, error)
+        return platform::RemoveFileKeepingAttributes(path, entry.attributes, error)
                    ? WalkStep::Go
                    : Fail(path, false, error);
     }
@@ -123,24 +116,6 @@ int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure) {
         *failure = removal.Failure();
     }
     return 0;
-}
-
-bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
-    const bool lift =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (lift) {
-        const DWORD lifted = attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY;
-        platform::SetAttributes(path, lifted != 0 ? lifted : FILE_ATTRIBUTE_NORMAL);
-    }
-    if (platform::RemoveFile(path)) {
-        error = 0;
-        return true;
-    }
-    error = GetLastError();
-    if (lift) {
-        platform::SetAttributes(path, attributes & kSettableAttributes);
-    }
-    return false;
 }
 
 bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes) {

@@ -40,12 +40,6 @@ int RemoveFolderTree(const std::wstring& path, DWORD* error);
 // The same; on failure, failure receives that step's error and entry.
 int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure);
 
-// Deletes one file whose attributes were last seen as attributes
-// (INVALID_FILE_ATTRIBUTES when unknown). The read-only attribute, the only
-// one that stands in a deletion's way, is lifted for the attempt, and put
-// back when the file stays. False with error set when it stays.
-bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
-
 // Adds the files below path at any depth and their bytes to files and bytes,
 // without entering folder links and without changing anything (for reports).
 // False when some listing in the tree could not be read to its end, or a

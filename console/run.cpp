@@ -32,7 +32,7 @@ class GoingEntries : public cleaning::RunObserver {
   public:
     void OnEntry(const cleaning::EntryReport& entry) override {
         if (entry.remove) {
-            paths.insert(cleaning::PathInDataFolder(entry));
+            paths.insert(cleaning::EntryPath(entry));
         }
     }
     void OnListingFailed(cleaning::Walk, DWORD) override {}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/orvanta_names.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -110,7 +111,7 @@ int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>
 
 int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
                         std::optional<platform::FileIdentity>& loaded) {
-    const std::wstring path = dataFolder + L"ORVW.AVS";
+    const std::wstring path = dataFolder + kRegisterName;
     platform::UniqueFile file = platform::OpenExclusiveForReading(path);
     if (!file) {
         return -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
 #include "platform/seam.h"
 #include "platform/write_seam.h"
 
@@ -199,6 +200,41 @@ SYSTEMTIME LocalTimeNow() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     return now;
+}
+
+namespace {
+
+// One removal step with a read-only attribute lifted for it only.
+template <typename Remove>
+bool RemoveKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error,
+                             Remove remove) {
+    const bool lift =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (lift) {
+        const DWORD lifted = attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY;
+        SetAttributes(path, lifted != 0 ? lifted : FILE_ATTRIBUTE_NORMAL);
+    }
+    if (remove(path)) {
+        error = 0;
+        return true;
+    }
+    error = GetLastError();
+    if (lift) {
+        SetAttributes(path, attributes & kSettableAttributes);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
+    return RemoveKeepingAttributes(path, attributes, error,
+                                   [](const std::wstring& p) { return RemoveFile(p); });
+}
+
+bool RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
+    return RemoveKeepingAttributes(path, attributes, error,
+                                   [](const std::wstring& p) { return RemoveFolder(p); });
 }
 
 }  // namespace platform

@@ -74,6 +74,21 @@ bool RemoveFileIfUnchanged(const std::wstring& path, const FileStamp& stamp, boo
 DWORD EntryAttributes(const std::wstring& path);
 bool SetAttributes(const std::wstring& path, DWORD attributes);
 
+// The attributes a program may set on a file or folder; the others (folder,
+// link, compression...) only describe it.
+inline constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                             FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+
+// Deletes one file, or removes one empty folder, whose attributes were last
+// seen as attributes (INVALID_FILE_ATTRIBUTES when unknown). The read-only
+// attribute, the only one that stands in the way, is lifted for the attempt
+// and put back when the entry stays: what stays keeps every attribute it
+// had. False with error set when it stays.
+bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
+bool RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
+
 // The path by which the system knows an existing folder once every link,
 // drive substitution and short name is resolved (the "\\?\" form); empty when it
 // cannot be had.

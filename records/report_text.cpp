@@ -6,6 +6,7 @@
 
 #include "cleaning/cleaning_run.h"
 #include "cleaning/folder_removal.h"
+#include "host/orvanta_names.h"
 #include "platform/files.h"
 
 namespace cleaning {
@@ -53,8 +54,8 @@ std::wstring RuleText(const EntryReport& entry) {
         case Rule::EmptyOrMissing:
             return entry.bytes == 0 ? L"tom fil" : L"filen fanns inte kvar när storleken lästes";
         case Rule::KeptName:
-            return MatchesIgnoringCase(entry.name, L"ORVW.AVS") ? L"Orvantas kontoregister"
-                                                                : L"Orvantas kontaktfil";
+            return MatchesIgnoringCase(entry.name, host::kRegisterName) ? L"Orvantas kontoregister"
+                                                                        : L"Orvantas kontaktfil";
         case Rule::DeletedName:
             return L"MWN.POS används inte av Orvanta 8";
         case Rule::KeptTextExtension:
@@ -108,10 +109,6 @@ constexpr const wchar_t* kFailed = L"Kunde inte raderas";
 constexpr const wchar_t* kMoved = L"Flyttades";
 
 }  // namespace
-
-bool IsLeftAlone(const EntryReport& entry) {
-    return entry.reason == Reason::SizeLookupFailed || entry.reason == Reason::UnexpressibleName;
-}
 
 namespace {
 
@@ -216,11 +213,6 @@ size_t OutcomeWidth(RunMode mode) {
     return width;
 }
 
-std::wstring EntryPath(const EntryReport& entry) {
-    return (entry.walk == Walk::Backup ? L"BACKUP\\" : L"") + entry.name +
-           (entry.isFolder ? L"\\" : L"");
-}
-
 std::wstring BlockingEntry(const EntryReport& entry) {
     if (entry.outcome != Outcome::Failed) {
         return L"";
@@ -273,10 +265,6 @@ std::wstring ErrorDetail(std::uint32_t error) {
     return text == UnknownErrorText(error) || error == kErrorChangedWhileMoved
                ? text
                : text + L" (fel " + std::to_wstring(error) + L")";
-}
-
-bool IsWalkFailure(WalkStatus status) {
-    return status == WalkStatus::NotEntered || status == WalkStatus::FolderUnreadable;
 }
 
 std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error) {

@@ -21,11 +21,6 @@ enum class RunMode;
 enum class WalkStatus;
 enum class Walk;
 
-// An entry that the walk leaves where it is without judging it, such as a
-// file whose size could not be read: it is neither kept by a rule nor
-// deleted, and a report counts it among what was not deleted.
-bool IsLeftAlone(const EntryReport& entry);
-
 // Why the entry goes or stays: "MWN.POS används inte av Orvanta 8". The
 // reasons describe the entry and the rule, never the action, so that they
 // read right beside an outcome in any tense.
@@ -39,9 +34,6 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode);
 // The width of the longest outcome text of the mode, so that a column of
 // them lines up.
 size_t OutcomeWidth(RunMode mode);
-// The entry's path relative to the data folder, a folder with its closing
-// backslash: "photo.jpg", "BACKUP\old\".
-std::wstring EntryPath(const EntryReport& entry);
 // Why an entry that should have gone is still there: the error, and for a
 // subfolder the entry inside it whose step failed and stopped the removal:
 // "stoppades av old\a\held.dat: används av en annan process (fel 32)".
@@ -57,10 +49,6 @@ std::wstring ErrorText(std::uint32_t error);
 // The words and the code: "används av en annan process (fel 32)".
 std::wstring ErrorDetail(std::uint32_t error);
 
-// A walk that did not go through its folder because it could not: a failure.
-// A BACKUP that does not exist, is a file or is a link is no failure: there
-// is nothing there for the run to clean.
-bool IsWalkFailure(WalkStatus status);
 // Why a walk did not go through its folder; empty for a walk that did.
 std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error);
 // A walk whose listing broke off before its end.

@@ -17,24 +17,17 @@ std::wstring NormalFullPath(const std::wstring& path) {
     return PlainPath(platform::FullPath(PlainPath(path)));
 }
 
-// folder + "\" + name, a drive root ("C:\") having its separator already.
-std::wstring Joined(const std::wstring& folder, const std::wstring& name) {
-    return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
-}
-
 bool IsBelow(const std::wstring& path, const std::wstring& folder) {
     return IsSameOrBelow(path, folder, platform::SameNameIgnoringCase);
 }
 
-std::wstring Child(const std::wstring& literalFolder, const std::wstring& name) {
-    return Joined(literalFolder, name);
-}
-
 // ---- Entries ---------------------------------------------------------------
 
-constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                      FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// What a copy carries over of its original: the attributes a program may set
+// on a file or folder, less those that tell how the system stores it.
+constexpr DWORD kCopiedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                    FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 EntryKind KindOf(DWORD attributes) {
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -73,45 +66,11 @@ bool ListChildren(const std::wstring& folder, std::vector<ChildEntry>& children,
 // Gives a copied folder the attributes of its original (after its contents,
 // so a read-only folder does not stand in their way).
 bool CopyAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
-    const DWORD settable = attributes & kSettableAttributes;
+    const DWORD settable = attributes & kCopiedAttributes;
     if (settable == 0 || platform::SetAttributes(path, settable)) {
         return true;
     }
     error = GetLastError();
-    return false;
-}
-
-// Deletes one file, lifting a read-only attribute for the deletion only: a
-// file that stays keeps its attributes.
-bool DeleteFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
-    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly) {
-        platform::SetAttributes(path, attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY);
-    }
-    if (platform::RemoveFile(path)) {
-        return true;
-    }
-    error = GetLastError();
-    if (readOnly) {
-        platform::SetAttributes(path, attributes & kSettableAttributes);
-    }
-    return false;
-}
-
-// Removes an empty folder, lifting a read-only attribute for the removal
-// only.
-bool RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
-    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly) {
-        platform::SetAttributes(path, attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY);
-    }
-    if (platform::RemoveFolder(path)) {
-        return true;
-    }
-    error = GetLastError();
-    if (readOnly) {
-        platform::SetAttributes(path, attributes & kSettableAttributes);
-    }
     return false;
 }
 
@@ -124,19 +83,20 @@ bool RemoveTree(const std::wstring& folder, DWORD folderAttributes, DWORD& error
         return false;
     }
     for (const ChildEntry& child : children) {
-        const std::wstring path = Child(folder, child.name);
+        const std::wstring path = JoinPath(folder, child.name);
         if ((child.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             error = ERROR_NOT_SAME_DEVICE;
             return false;
         }
-        const bool done = (child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                              ? RemoveTree(path, child.attributes, error)
-                              : DeleteFileKeepingAttributes(path, child.attributes, error);
+        const bool done =
+            (child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                ? RemoveTree(path, child.attributes, error)
+                : platform::RemoveFileKeepingAttributes(path, child.attributes, error);
         if (!done) {
             return false;
         }
     }
-    return RemoveFolderKeepingAttributes(folder, folderAttributes, error);
+    return platform::RemoveFolderKeepingAttributes(folder, folderAttributes, error);
 }
 
 // Removes a copy this module made (a file or a folder tree); it is ours, so
@@ -150,7 +110,7 @@ void RemoveCopy(const std::wstring& path) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         RemoveTree(path, attributes, ignored);
     } else {
-        DeleteFileKeepingAttributes(path, attributes, ignored);
+        platform::RemoveFileKeepingAttributes(path, attributes, ignored);
     }
 }
 
@@ -169,8 +129,8 @@ bool IsIncompleteCopyName(const std::wstring& name) {
 std::wstring IncompleteCopyPath(const std::wstring& folder) {
     for (int number = 1; number <= kLastSequence; ++number) {
         const std::wstring path =
-            Child(folder, number == 1 ? std::wstring(kIncompleteCopyName)
-                                      : kIncompleteCopyName + (L" " + std::to_wstring(number)));
+            JoinPath(folder, number == 1 ? std::wstring(kIncompleteCopyName)
+                                         : kIncompleteCopyName + (L" " + std::to_wstring(number)));
         if (platform::EntryAttributes(path) == INVALID_FILE_ATTRIBUTES &&
             IsAbsence(GetLastError())) {
             return path;
@@ -221,8 +181,8 @@ bool CopyEntry(const std::wstring& from, const std::wstring& to, Copied& copied,
             return false;
         }
         copied.inside.push_back({child.name, child.attributes, {}, {}});
-        const std::wstring target = Child(to, child.name);
-        if (!CopyEntry(Child(from, child.name), target, copied.inside.back(), error)) {
+        const std::wstring target = JoinPath(to, child.name);
+        if (!CopyEntry(JoinPath(from, child.name), target, copied.inside.back(), error)) {
             return false;
         }
         if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
@@ -260,11 +220,11 @@ bool DeleteCopied(const std::wstring& path, const Copied& copied, bool& kept, DW
     }
     bool keptInside = false;
     for (const Copied& child : copied.inside) {
-        if (!DeleteCopied(Child(path, child.name), child, keptInside, error)) {
+        if (!DeleteCopied(JoinPath(path, child.name), child, keptInside, error)) {
             return false;
         }
     }
-    if (!keptInside && RemoveFolderKeepingAttributes(path, copied.attributes, error)) {
+    if (!keptInside && platform::RemoveFolderKeepingAttributes(path, copied.attributes, error)) {
         return true;
     }
     if (keptInside || error == ERROR_DIR_NOT_EMPTY) {
@@ -301,8 +261,8 @@ bool PutBackMissing(const std::wstring& copy, const std::wstring& original, DWOR
         return false;
     }
     for (const ChildEntry& child : children) {
-        const std::wstring source = Child(copy, child.name);
-        const std::wstring target = Child(original, child.name);
+        const std::wstring source = JoinPath(copy, child.name);
+        const std::wstring target = JoinPath(original, child.name);
         if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             if (!Exists(target) && !platform::MakeFolder(target)) {
                 error = GetLastError();

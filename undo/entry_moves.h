@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/folder_paths.h"
+#include "host/orvanta_names.h"
 #include "undo/set_aside.h"
 
 namespace cleaning::moves {
@@ -21,11 +23,8 @@ namespace cleaning::moves {
 // and a relative path resolved by the system, the literal prefix taken off
 // first (the system does not resolve ".." behind it).
 std::wstring NormalFullPath(const std::wstring& path);
-// folder + "\" + name, a drive root ("C:\") having its separator already.
-std::wstring Joined(const std::wstring& folder, const std::wstring& name);
 // Whether path is folder or lies below it, names compared as the file system does.
 bool IsBelow(const std::wstring& path, const std::wstring& folder);
-std::wstring Child(const std::wstring& literalFolder, const std::wstring& name);
 
 // ---- Entries
 
@@ -41,11 +40,6 @@ struct ChildEntry {
 // The entries of a folder (literal path) other than "." and "..", read in
 // full before anything is changed. False when the listing failed.
 bool ListChildren(const std::wstring& folder, std::vector<ChildEntry>& children, DWORD& error);
-
-// Deletes one file, or removes one empty folder, lifting a read-only
-// attribute for that step only: what stays keeps its attributes.
-bool DeleteFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
-bool RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error);
 
 // ---- Moving one entry
 

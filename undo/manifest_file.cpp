@@ -19,7 +19,7 @@ bool WriteManifest(const std::wstring& literalFolder, const Manifest& manifest, 
         error = ERROR_NO_UNICODE_TRANSLATION;
         return false;
     }
-    const std::wstring target = Child(literalFolder, kManifestName);
+    const std::wstring target = JoinPath(literalFolder, kManifestName);
     const std::wstring fresh = target + L".new";  // see RemoveIfEmpty
     platform::RemoveFile(fresh);                  // left by an earlier write that failed
     platform::UniqueFile file = platform::CreateNewFile(fresh);
@@ -43,7 +43,7 @@ bool WriteManifest(const std::wstring& literalFolder, const Manifest& manifest, 
 }
 
 std::optional<Manifest> ReadManifest(const std::wstring& literalFolder, DWORD& error) {
-    const std::wstring path = Child(literalFolder, kManifestName);
+    const std::wstring path = JoinPath(literalFolder, kManifestName);
     constexpr std::int64_t kLargest = std::int64_t{256} << 20;
     DWORD sizeError = 0;
     const std::int64_t size = platform::FileSizeByName(path, &sizeError);
@@ -80,12 +80,12 @@ std::optional<Manifest> ReadManifest(const std::wstring& literalFolder, DWORD& e
 // manifest stay, so that the folder still names its data folder.
 bool RemoveIfEmpty(const std::wstring& literalFolder) {
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
-        const std::wstring path = Child(literalFolder, place);
+        const std::wstring path = JoinPath(literalFolder, place);
         if (!platform::RemoveFolder(path) && !IsAbsence(GetLastError())) {
             return false;
         }
     }
-    const std::wstring manifest = Child(literalFolder, kManifestName);
+    const std::wstring manifest = JoinPath(literalFolder, kManifestName);
     std::vector<ChildEntry> children;
     DWORD error = 0;
     if (!ListChildren(literalFolder, children, error)) {

@@ -14,10 +14,6 @@ using namespace moves;
 
 namespace {
 
-// The account register, whose presence tells that a folder is still
-// Orvanta's data folder.
-constexpr wchar_t kRegisterName[] = L"ORVW.AVS";
-
 // Whether the folder (a literal path) is the folder whose identity is data,
 // or lies in it: the folder as the system resolves it (links, drive letters,
 // "..") and each of its parents, compared by identity, so no spelling and no
@@ -73,7 +69,7 @@ bool IsExactCopyOf(const std::wstring& copy, const std::wstring& original) {
 bool DropExactCopy(const std::wstring& copy, const std::wstring& original) {
     DWORD ignored = 0;
     return IsExactCopyOf(copy, original) &&
-           DeleteFileKeepingAttributes(copy, platform::EntryAttributes(copy), ignored);
+           platform::RemoveFileKeepingAttributes(copy, platform::EntryAttributes(copy), ignored);
 }
 
 // What a merge of a copy into its half-moved original did.
@@ -96,8 +92,8 @@ void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& 
         return;
     }
     for (const ChildEntry& child : children) {
-        const std::wstring source = Child(copy, child.name);
-        const std::wstring target = Child(original, child.name);
+        const std::wstring source = JoinPath(copy, child.name);
+        const std::wstring target = JoinPath(original, child.name);
         const platform::PathKind there = platform::KindOfPath(target);
         if (there == platform::PathKind::Missing) {
             const MoveResult moved = MoveWhole(source, target, original);
@@ -115,7 +111,7 @@ void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& 
         }
     }
     if (merge.allBack &&
-        !RemoveFolderKeepingAttributes(copy, platform::EntryAttributes(copy), error)) {
+        !platform::RemoveFolderKeepingAttributes(copy, platform::EntryAttributes(copy), error)) {
         merge.allBack = false;
     }
 }
@@ -139,11 +135,11 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
     if (!name) {
         return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
     }
-    const std::wstring parent = backup ? Joined(dataFolder, L"BACKUP") : dataFolder;
-    if (entry.from != Joined(parent, *name)) {
+    const std::wstring parent = backup ? JoinPath(dataFolder, host::kBackupName) : dataFolder;
+    if (entry.from != JoinPath(parent, *name)) {
         return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
     }
-    const std::wstring source = Child(literalFolder, entry.place);
+    const std::wstring source = JoinPath(literalFolder, entry.place);
     if (!Exists(source)) {
         const DWORD error = GetLastError();
         return Outcome(restored,
@@ -208,7 +204,7 @@ std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Man
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
         std::vector<ChildEntry> children;
         DWORD ignored = 0;
-        ListChildren(Child(literalFolder, place), children, ignored);
+        ListChildren(JoinPath(literalFolder, place), children, ignored);
         for (const ChildEntry& child : children) {
             const std::wstring entryPlace = std::wstring(place) + L"\\" + child.name;
             bool listed = false;
@@ -218,9 +214,9 @@ std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Man
             if (!listed) {
                 const bool backup = place == std::wstring_view(kBackupPlace);
                 const std::wstring origin =
-                    backup ? Joined(manifest.dataFolder, L"BACKUP") : manifest.dataFolder;
+                    backup ? JoinPath(manifest.dataFolder, host::kBackupName) : manifest.dataFolder;
                 found.push_back(
-                    {Joined(origin, child.name), entryPlace, KindOf(child.attributes), 0, L""});
+                    {JoinPath(origin, child.name), entryPlace, KindOf(child.attributes), 0, L""});
             }
         }
     }
@@ -236,7 +232,7 @@ std::vector<std::wstring> IncompleteCopies(const std::wstring& literalFolder,
     ListChildren(literalFolder, children, ignored);
     for (const ChildEntry& child : children) {
         if (IsIncompleteCopyName(child.name)) {
-            found.push_back(Joined(plainFolder, child.name));
+            found.push_back(JoinPath(plainFolder, child.name));
         }
     }
     return found;
@@ -269,7 +265,7 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
         return report;
     }
     DWORD registerError = 0;
-    if (platform::FileSizeByName(Child(dataLiteral, kRegisterName), &registerError) < 0) {
+    if (platform::FileSizeByName(JoinPath(dataLiteral, host::kRegisterName), &registerError) < 0) {
         report.error = registerError;
         report.refusal = RestoreRefusal::NoRegister;
         return report;

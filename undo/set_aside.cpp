@@ -75,15 +75,16 @@ MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std
         return LeftInPlace(result, ERROR_INVALID_NAME);
     }
     const bool backup = origin == Origin::Backup;
-    const std::wstring from = backup ? Joined(Joined(manifest_.dataFolder, L"BACKUP"), name)
-                                     : Joined(manifest_.dataFolder, name);
+    const std::wstring from =
+        backup ? JoinPath(JoinPath(manifest_.dataFolder, host::kBackupName), name)
+               : JoinPath(manifest_.dataFolder, name);
     const std::wstring place = std::wstring(backup ? kBackupPlace : kDataPlace) + L"\\" + name;
     // A name the manifest cannot hold exactly could not be put back by it.
     if (!platform::Utf8Exactly(from)) {
         return LeftInPlace(result, ERROR_NO_UNICODE_TRANSLATION);
     }
     const std::wstring literal = LiteralPath(path_);
-    result = MoveWhole(LiteralPath(from), Child(literal, place), literal);
+    result = MoveWhole(LiteralPath(from), JoinPath(literal, place), literal);
     if (result.outcome != MoveOutcome::LeftInPlace) {
         manifest_.entries.push_back({from, place, result.kind, bytes, WritableText(reason),
                                      result.outcome == MoveOutcome::Split});
@@ -156,7 +157,7 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     std::wstring path;
     for (int sequence = 1; sequence <= kLastSequence && path.empty(); ++sequence) {
         const std::wstring candidate =
-            Joined(base, DatedName(kSetAsidePrefix, when, sequence, L""));
+            JoinPath(base, DatedName(kSetAsidePrefix, when, sequence, L""));
         if (platform::MakeFolder(LiteralPath(candidate))) {
             path = candidate;
         } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -169,10 +170,10 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     const std::wstring literal = LiteralPath(path);
     made.push_back(literal);
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
-        if (!platform::MakeFolder(Child(literal, place))) {
+        if (!platform::MakeFolder(JoinPath(literal, place))) {
             return fail(GetLastError());
         }
-        made.push_back(Child(literal, place));
+        made.push_back(JoinPath(literal, place));
     }
     Manifest manifest;
     manifest.dataFolder = NormalFullPath(dataFolder);
@@ -194,12 +195,12 @@ std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& wh
     const std::wstring base = NormalFullPath(folder);
     for (int sequence = 1; sequence < kLastSequence; ++sequence) {
         const std::wstring candidate =
-            Joined(base, DatedName(kSetAsidePrefix, when, sequence, L""));
+            JoinPath(base, DatedName(kSetAsidePrefix, when, sequence, L""));
         if (!Exists(LiteralPath(candidate))) {
             return candidate;
         }
     }
-    return Joined(base, DatedName(kSetAsidePrefix, when, kLastSequence, L""));
+    return JoinPath(base, DatedName(kSetAsidePrefix, when, kLastSequence, L""));
 }
 
 }  // namespace cleaning

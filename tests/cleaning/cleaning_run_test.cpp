@@ -346,7 +346,7 @@ class Recorder : public cleaning::RunObserver {
 
     const cleaning::EntryReport* Find(const std::wstring& path) const {
         for (const cleaning::EntryReport& entry : entries) {
-            if (cleaning::PathInDataFolder(entry) == path) return &entry;
+            if (cleaning::EntryPath(entry) == path) return &entry;
         }
         return nullptr;
     }
@@ -586,7 +586,7 @@ class ScriptedDisposal : public cleaning::Disposal {
   public:
     cleaning::Outcome Dispose(const cleaning::EntryReport& entry, const std::wstring& path,
                               DWORD& error) override {
-        const std::wstring name = cleaning::PathInDataFolder(entry);
+        const std::wstring name = cleaning::EntryPath(entry);
         handed.push_back(name);
         // The path names the very entry: it is there, under its listed name.
         EXPECT_TRUE(testsupport::Exists(path)) << testing::PrintToString(name);
@@ -615,7 +615,7 @@ TEST_F(CleaningRunTest, ADisposalIsHandedExactlyWhatTheRunWouldRemove) {
     cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Preview, &preview);
     Names removed;
     for (const cleaning::EntryReport& entry : preview.entries) {
-        if (entry.remove) removed.push_back(cleaning::PathInDataFolder(entry));
+        if (entry.remove) removed.push_back(cleaning::EntryPath(entry));
     }
 
     ScriptedDisposal disposal;
@@ -992,7 +992,7 @@ TEST_F(NeededFolderTest, ANeededFolderInTheDataFolderStaysWithWhatHoldsItAndAllI
         for (const cleaning::EntryReport& entry : recorder.entries) {
             if (cleaning::IsNeededFolder(entry)) {
                 EXPECT_FALSE(entry.remove);
-                reasons[cleaning::PathInDataFolder(entry)] = cleaning::ReasonId(entry);
+                reasons[cleaning::EntryPath(entry)] = cleaning::ReasonId(entry);
             }
         }
         EXPECT_EQ(reasons, c.reasons);

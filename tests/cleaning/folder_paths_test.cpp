@@ -73,6 +73,28 @@ TEST(FolderPaths, SameOrBelow) {
     }
 }
 
+// Every path the program builds goes through this join: one separator,
+// never two (a doubled one names another entry in a literal path), and a
+// drive root or a folder given with "/" keeps its own.
+TEST(FolderPaths, JoinPutsOneSeparator) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* name;
+        const wchar_t* joined;
+    } cases[] = {
+        {L"C:\\Data", L"ORVW.AVS", L"C:\\Data\\ORVW.AVS"},
+        {L"C:\\Data\\", L"ORVW.AVS", L"C:\\Data\\ORVW.AVS"},
+        {L"C:/Data/", L"BACKUP", L"C:/Data/BACKUP"},
+        {L"C:\\", L"x", L"C:\\x"},
+        {L"\\\\?\\C:\\Data", L"a b.", L"\\\\?\\C:\\Data\\a b."},
+        {L"", L"BACKUP", L"BACKUP"},
+        {L"BACKUP", L"old", L"BACKUP\\old"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder << L" + " << c.name;
+    }
+}
+
 TEST(FolderPaths, ParentsAndRoots) {
     EXPECT_EQ(ParentPath(L"C:\\a\\b"), L"C:\\a");
     EXPECT_EQ(ParentPath(L"C:\\a"), L"C:\\");
