@@ -119,8 +119,7 @@ namespace {
 // nothing about the file; judging it "size unknown" would delete it, kept
 // name or not, so such a file is left alone.
 bool LookupFailedForAnotherReason(std::int64_t size, DWORD error) {
-    return size < 0 && error != 0 && error != ERROR_FILE_NOT_FOUND &&
-           error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES;
+    return size < 0 && error != 0 && !platform::IsNotFound(error) && error != ERROR_NO_MORE_FILES;
 }
 
 using host::kBackupName;
@@ -147,7 +146,7 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
         files.identities.push_back(*named);
     } else {
         const DWORD error = GetLastError();
-        files.unknown = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+        files.unknown = !platform::IsNotFound(error);
     }
     return files;
 }
@@ -328,7 +327,9 @@ class Walker {
         }
         report.reason = link ? Reason::FolderLink : Reason::WholeFolder;
         report.remove = true;
-        if (!link && observer_ != nullptr) {
+        // Measured whoever listens, so that an entry's report is the same for
+        // the window, its log and the console.
+        if (!link) {
             report.countsIncomplete = !MeasureFolderTree(path, report.filesInside, report.bytes);
         }
         if (mode_ == RunMode::Preview) {

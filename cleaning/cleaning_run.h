@@ -1,6 +1,9 @@
 // The cleaning run: after the user's Yes, walk the data folder and then its
-// BACKUP subfolder, deleting every file that the entry rules reject and
-// removing every subfolder except BACKUP; then report the two counts.
+// BACKUP subfolder, and hand every file that the entry rules reject and
+// every subfolder except BACKUP and the folders that must stay to a
+// disposal, which deletes it (DeleteDisposal) or sets it aside (undo/); then
+// report the counts. The same walks without the question, changing nothing,
+// make the preview.
 #pragma once
 
 #include <windows.h>

@@ -41,10 +41,6 @@ bool SeekFromStart(const UniqueFile& file, long offset) {
     return SetFilePointer(file.Get(), offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
 }
 
-bool SeekForward(const UniqueFile& file, long offset) {
-    return SetFilePointer(file.Get(), offset, nullptr, FILE_CURRENT) != INVALID_SET_FILE_POINTER;
-}
-
 namespace {
 bool EndsWith(const std::wstring& text, std::wstring_view tail) {
     return text.size() >= tail.size() &&
@@ -188,8 +184,7 @@ PathKind KindOfAttributes(DWORD attributes) {
 }
 
 PathKind KindOfFailure(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
-                                                                          : PathKind::Unknown;
+    return IsNotFound(error) ? PathKind::Missing : PathKind::Unknown;
 }
 }  // namespace
 

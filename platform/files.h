@@ -27,7 +27,6 @@ long ReadBytes(const UniqueFile& file, void* buffer, unsigned long count);
 
 // Moves the file position; false on failure.
 bool SeekFromStart(const UniqueFile& file, long offset);
-bool SeekForward(const UniqueFile& file, long offset);
 
 // The size of the file with exactly this name: its attributes are read by
 // path (no wildcard matching, no directory search, and it works on a file
@@ -77,6 +76,12 @@ std::optional<FileIdentity> IdentityByName(const std::wstring& path);
 
 // What Windows reports for a path that would lead through a reparse point.
 inline constexpr DWORD kErrorReparsePointEncountered = 4395;
+
+// Whether an error says that nothing is there: the entry, or a folder on its
+// way (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND).
+inline bool IsNotFound(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 // What a path names as it is now, a link at its end not followed.
 enum class PathKind {

@@ -53,10 +53,7 @@ std::wstring FullForm(const std::wstring& path) { return IsLiteral(path) ? path 
 
 // Nothing is there (or a file stands where a folder would be): the path's
 // parent decides.
-bool IsAbsence(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_DIRECTORY;
-}
+bool IsAbsence(DWORD error) { return IsNotFound(error) || error == ERROR_DIRECTORY; }
 
 void AddOnce(std::vector<FileIdentity>& identities, const FileIdentity& identity) {
     if (std::find(identities.begin(), identities.end(), identity) == identities.end()) {
@@ -189,8 +186,7 @@ void ContainingFolder::ReadTree() {
         // An empty drive root (it lists no "." or "..") has no first entry,
         // nor has a folder that went meanwhile: nothing in either.
         const DWORD error = listing.Error();
-        const bool emptyOrGone =
-            !opened && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+        const bool emptyOrGone = !opened && IsNotFound(error);
         if (!listing.EndedNormally() && !emptyOrGone) {
             treeError_ = error;
         }

@@ -1,8 +1,8 @@
 // What a cleaning run reports, said in Swedish for the people who read it: why
 // an entry goes or stays, what became of it, what a system error means, and
-// sizes and counts. Shared by every program that reports a run (the console's
-// report today, a log of each cleaning later), so that they say the same thing
-// the same way.
+// sizes and counts. Shared by everything that reports a run (the console's
+// report, the log of each run, the window's summary line of what stayed), so
+// that they say the same thing the same way.
 //
 // No windows.h here: error codes are the system's DWORD codes as
 // std::uint32_t. The entry texts live in report_text.cpp beside the engine

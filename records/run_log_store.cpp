@@ -34,7 +34,7 @@ std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) 
     }
     if (error != nullptr) {
         const DWORD end = listing.Error();
-        const bool absent = end == ERROR_FILE_NOT_FOUND || end == ERROR_PATH_NOT_FOUND;
+        const bool absent = platform::IsNotFound(end);
         *error = listing.EndedNormally() || absent ? 0 : end;
     }
     std::sort(logs.begin(), logs.end(),

@@ -70,13 +70,8 @@ void LabeledEdit::Create(Form& parent, const RECT& bounds, Font font, bool readO
 namespace {
 
 bool TextFits(HWND edit, const std::wstring& text) {
-    const HDC dc = GetDC(edit);
-    const HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
+    const SIZE size =
+        TextExtent(edit, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), text);
     RECT client{};
     GetClientRect(edit, &client);
     return size.cx <= client.right - client.left;

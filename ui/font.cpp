@@ -26,9 +26,13 @@ Font MessageFont() {
 }
 
 SIZE TextExtent(HWND window, const Font& font, const std::wstring& text) {
+    return TextExtent(window, font ? font.Get() : nullptr, text);
+}
+
+SIZE TextExtent(HWND window, HFONT font, const std::wstring& text) {
     const platform::WindowDC dc(window);
     const platform::SelectedObject selected(
-        dc.Get(), font ? static_cast<HGDIOBJ>(font.Get()) : GetStockObject(DEFAULT_GUI_FONT));
+        dc.Get(), font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
     RECT r{0, 0, 0, 0};
     DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r,
               DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);

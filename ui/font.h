@@ -21,6 +21,8 @@ Font MessageFont();
 // The size of text drawn in this font (the default GUI font when it holds
 // none), lines broken only at its line breaks.
 SIZE TextExtent(HWND window, const Font& font, const std::wstring& text);
+// The same with a font that a window holds (WM_GETFONT); none means the default.
+SIZE TextExtent(HWND window, HFONT font, const std::wstring& text);
 
 // Gives a control this font (without redrawing).
 void SetControlFont(HWND control, const Font& font);

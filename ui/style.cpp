@@ -6,6 +6,7 @@
 
 #include "platform/callback_guard.h"
 #include "platform/handle.h"
+#include "platform/utf8_text.h"
 #include "ui/message_dialog.h"
 
 namespace ui {
@@ -42,21 +43,6 @@ std::optional<COLORREF> ParseColour(std::string_view text) {
         value = value * 16 + static_cast<unsigned>(digit);
     }
     return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
-
-std::optional<std::wstring> FromUtf8(std::string_view text) {
-    if (text.empty()) {
-        return std::wstring();
-    }
-    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                     static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) {
-        return std::nullopt;
-    }
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        wide.data(), length);
-    return wide;
 }
 
 std::optional<int> ParseHeight(std::string_view text) {
@@ -144,8 +130,8 @@ std::optional<Style> ParseStyle(std::string_view description) {
         }
     }
     Style style;
-    auto name = FromUtf8(values["name"]);
-    auto font = FromUtf8(values["font"]);
+    auto name = platform::WideFromUtf8(values["name"]);
+    auto font = platform::WideFromUtf8(values["font"]);
     auto face = ParseColour(values["face"]);
     auto text = ParseColour(values["text"]);
     auto toolBar = ParseColour(values["toolbar"]);

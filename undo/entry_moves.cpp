@@ -42,10 +42,6 @@ bool Exists(const std::wstring& path) {
     return platform::EntryAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool IsAbsence(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 // The entries of a folder (literal path) other than "." and "..", read in
 // full before anything is changed. False when the listing failed.
 bool ListChildren(const std::wstring& folder, std::vector<ChildEntry>& children, DWORD& error) {
@@ -132,7 +128,7 @@ std::wstring IncompleteCopyPath(const std::wstring& folder) {
             JoinPath(folder, number == 1 ? std::wstring(kIncompleteCopyName)
                                          : kIncompleteCopyName + (L" " + std::to_wstring(number)));
         if (platform::EntryAttributes(path) == INVALID_FILE_ATTRIBUTES &&
-            IsAbsence(GetLastError())) {
+            platform::IsNotFound(GetLastError())) {
             return path;
         }
     }
@@ -207,7 +203,7 @@ bool DeleteCopied(const std::wstring& path, const Copied& copied, bool& kept, DW
             return true;
         }
         error = GetLastError();
-        return IsAbsence(error);  // deleted meanwhile by someone else: the copy has it
+        return platform::IsNotFound(error);  // deleted meanwhile by someone else: the copy has it
     }
     // A folder replaced meanwhile (by a link, say) is not what was copied.
     const platform::PathKind kind = platform::KindOfPath(path);

@@ -30,8 +30,6 @@ bool IsBelow(const std::wstring& path, const std::wstring& folder);
 
 EntryKind KindOf(DWORD attributes);
 bool Exists(const std::wstring& path);
-// Whether an error says that the entry or its folder is not there.
-bool IsAbsence(DWORD error);
 
 struct ChildEntry {
     std::wstring name;

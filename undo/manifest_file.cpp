@@ -81,7 +81,7 @@ std::optional<Manifest> ReadManifest(const std::wstring& literalFolder, DWORD& e
 bool RemoveIfEmpty(const std::wstring& literalFolder) {
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
         const std::wstring path = JoinPath(literalFolder, place);
-        if (!platform::RemoveFolder(path) && !IsAbsence(GetLastError())) {
+        if (!platform::RemoveFolder(path) && !platform::IsNotFound(GetLastError())) {
             return false;
         }
     }

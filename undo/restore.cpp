@@ -142,8 +142,9 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
     const std::wstring source = JoinPath(literalFolder, entry.place);
     if (!Exists(source)) {
         const DWORD error = GetLastError();
-        return Outcome(restored,
-                       IsAbsence(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
+        return Outcome(
+            restored,
+            platform::IsNotFound(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
     }
     const std::wstring literalParent = LiteralPath(parent);
     platform::UniqueFile held;

@@ -17,6 +17,7 @@
 #include "records/report_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/wait.h"
 
 namespace {
@@ -27,22 +28,7 @@ using testsupport::TreeListing;
 using testsupport::WriteBytes;
 using Names = std::vector<std::wstring>;
 
-// Answers the question as told and records what the run showed.
-class ScriptedDialogs : public cleaning::RunDialogs {
-  public:
-    explicit ScriptedDialogs(int answer) : answer_(answer) {}
-    int AskToProceed(const std::wstring& text) override {
-        questions.push_back(text);
-        return answer_;
-    }
-    void ShowSummary(const std::wstring& text) override { summaries.push_back(text); }
-
-    std::vector<std::wstring> questions;
-    std::vector<std::wstring> summaries;
-
-  private:
-    int answer_;
-};
+using testsupport::ScriptedDialogs;
 
 // A data folder under a temp folder, a register with one entry (01234567,
 // 09999999), and the current directory put back after each test.
@@ -525,12 +511,8 @@ TEST_F(CleaningRunTest, NamesNoPathCanExpressAreNeverJudgedOrActedOn) {
               std::wstring::npos);
 }
 
-std::string Register() {
-    std::string record(50, 'r');
-    record.replace(30, 9, "01234567 ");
-    record.replace(39, 9, "09999999 ");
-    return std::string(114, 'H') + record;
-}
+// The register of the fixture's one account.
+std::string Register() { return testsupport::RegisterImage({{"01234567", "09999999"}}); }
 
 TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
     struct Case {

@@ -54,15 +54,7 @@ void ReadOutput(const TempFolder& io, Result& result) {
         FromWindowsLineEnds(testsupport::ReadAllBytes(io / L"err.txt"), "the error stream");
 }
 
-std::string Utf8(const std::wstring& text) {
-    std::string out;
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
-    out.resize(length);
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
-                        nullptr, nullptr);
-    return out;
-}
+using testsupport::Utf8;
 
 // Runs ORVCleanC.exe (or another program of the tests' folder) with the
 // command line's text after the program's name written as it is, the given

@@ -63,10 +63,7 @@ std::int64_t SizeByDirectorySearch(const std::wstring& name, DWORD& error) {
 
 // What the cleaning run makes of a failed lookup: the file is gone, or the
 // lookup failed for another reason.
-bool Gone(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_NO_MORE_FILES;
-}
+bool Gone(DWORD error) { return platform::IsNotFound(error) || error == ERROR_NO_MORE_FILES; }
 
 TEST(FileSizeByName, AgreesWithTheDirectorySearchButMatchesNoWildcard) {
     TempFolder dir;
@@ -163,7 +160,7 @@ TEST(ReadBytes, DeliversFewerAtTheEndAndSeeksMove) {
     ASSERT_TRUE(file.IsValid());
     char buffer[32] = {};
     ASSERT_TRUE(platform::SeekFromStart(file, 2));
-    ASSERT_TRUE(platform::SeekForward(file, 3));
+    ASSERT_TRUE(platform::SeekFromStart(file, 5));
     EXPECT_EQ(platform::ReadBytes(file, buffer, 3), 3);
     EXPECT_EQ(std::string(buffer, 3), "567");
     EXPECT_EQ(platform::ReadBytes(file, buffer, sizeof buffer), 2);

@@ -11,6 +11,7 @@
 #include "platform/utf8_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
+#include "tests/support/scripted_dialogs.h"
 #include "version.h"
 
 namespace {
@@ -20,16 +21,7 @@ using testsupport::TreeListing;
 using testsupport::WriteBytes;
 using Names = std::vector<std::wstring>;
 
-class Answer : public cleaning::RunDialogs {
-  public:
-    explicit Answer(int answer) : answer_(answer) {}
-    int AskToProceed(const std::wstring&) override { return answer_; }
-    void ShowSummary(const std::wstring& text) override { summary = text; }
-    std::wstring summary;
-
-  private:
-    int answer_;
-};
+using Answer = testsupport::ScriptedDialogs;
 
 // A data folder (account 01234567) and a local application data folder of
 // the test's own; the current directory put back after each test.
@@ -115,7 +107,8 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
         }
     }
     EXPECT_NE(lines[4].find(L"(fel 32)"), std::wstring::npos) << "why it stayed";
-    EXPECT_EQ(yes.summary, cleaning::SummaryText(counts)) << "the summary is the window's own";
+    EXPECT_EQ(yes.summaries, std::vector<std::wstring>{cleaning::SummaryText(counts)})
+        << "the summary is the window's own";
 }
 
 TEST_F(RunLogContentTest, NoCleaningNoLog) {
@@ -139,7 +132,7 @@ TEST_F(RunLogContentTest, ALogThatCannotBeWrittenChangesNothingInTheCleaning) {
     EXPECT_EQ(counts.FilesDeleted, 2);
     EXPECT_EQ(counts.FoldersDeleted, 1);
     EXPECT_EQ(TreeListing(data_), (Names{L"C1234567.DBF", L"ORVW.AVS"}));
-    EXPECT_EQ(yes.summary, cleaning::SummaryText(counts));
+    EXPECT_EQ(yes.summaries, std::vector<std::wstring>{cleaning::SummaryText(counts)});
     EXPECT_EQ(TreeListing(appData_.Path()), Names{L"ORVClean"});
 }
 

@@ -94,36 +94,41 @@ void WriteBytes(const std::wstring& path, std::string_view bytes) {
 }
 
 namespace {
-void ListInto(const std::wstring& exactRoot, const std::wstring& relative,
-              std::vector<std::wstring>& out) {
+void VisitBelow(const std::wstring& literalRoot, const std::wstring& relative,
+                const EntryVisit& visit) {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((exactRoot + relative + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) {
-        return;
-    }
     std::vector<std::wstring> folders;
-    do {
-        std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") {
-            continue;
+    {
+        // Held by its owner, so that a visit that throws does not leak it.
+        platform::UniqueFind find(FindFirstFileW((literalRoot + relative + L"*").c_str(), &data));
+        for (bool more = find.IsValid(); more; more = FindNextFileW(find.Get(), &data) != 0) {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            const std::wstring path = relative + name + (folder ? L"\\" : L"");
+            visit(path, data);
+            if (folder && !link) {
+                folders.push_back(path);
+            }
         }
-        bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        out.push_back(relative + name + (folder ? L"\\" : L""));
-        if (folder && !link) {
-            folders.push_back(relative + name + L"\\");
-        }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    }
     for (const std::wstring& folder : folders) {
-        ListInto(exactRoot, folder, out);
+        VisitBelow(literalRoot, folder, visit);
     }
 }
 }  // namespace
 
+void ForEachEntryBelow(const std::wstring& root, const EntryVisit& visit) {
+    VisitBelow(L"\\\\?\\" + root + L"\\", L"", visit);
+}
+
 std::vector<std::wstring> TreeListing(const std::wstring& root) {
     std::vector<std::wstring> entries;
-    ListInto(L"\\\\?\\" + root + L"\\", L"", entries);
+    ForEachEntryBelow(
+        root, [&](const std::wstring& path, const WIN32_FIND_DATAW&) { entries.push_back(path); });
     std::sort(entries.begin(), entries.end());
     return entries;
 }
@@ -341,15 +346,6 @@ std::string OctalEscapes(std::string_view bytes) {
     return escaped;
 }
 
-std::string Utf8(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, nullptr);
-    return bytes;
-}
-
 // Runs a POSIX shell script in the Unix folder of folder. The script holds no
 // double quote; no field splitting and no file-name patterns apply.
 bool RunUnixScript(const std::wstring& folder, const std::string& script) {
@@ -369,6 +365,15 @@ bool ListsName(const std::wstring& folder, const std::wstring& name) {
     return false;
 }
 }  // namespace
+
+std::string Utf8(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        length, nullptr, nullptr);
+    return bytes;
+}
 
 bool WriteFileUnix(const std::wstring& folder, const std::wstring& name, std::string_view bytes) {
     return RunUnixScript(folder, "n=$(printf '" + OctalEscapes(Utf8(name)) + "') && printf '" +

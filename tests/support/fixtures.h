@@ -38,6 +38,15 @@ void WriteBytes(const std::wstring& path, std::string_view bytes);
 void MakeFolders(const std::wstring& path);
 bool Exists(const std::wstring& path);
 std::string ReadAllBytes(const std::wstring& path);
+// UTF-16 to UTF-8 by the system's own conversion, so that a test does not
+// check the program's conversion against itself.
+std::string Utf8(const std::wstring& text);
+// Tells visit of every entry below root (a plain full path), a folder's
+// entries before those of its subfolders: its path relative to root, a
+// folder with a closing backslash, and what the listing says of it. Links
+// are told, never followed. Names are read exactly (the "\\?\" form).
+using EntryVisit = std::function<void(const std::wstring& path, const WIN32_FIND_DATAW& data)>;
+void ForEachEntryBelow(const std::wstring& root, const EntryVisit& visit);
 // Every entry below root as a sorted list of relative paths, folders with a
 // closing backslash; links are listed, never followed. Names are read exactly
 // (the "\\?\" form), so a trailing dot or space shows.

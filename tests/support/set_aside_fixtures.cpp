@@ -26,36 +26,6 @@ void RunUnix(const std::string& command) {
     }
 }
 
-void SnapshotInto(const std::wstring& literalRoot, const std::wstring& relative,
-                  std::vector<TreeNode>& out) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((literalRoot + relative + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    std::vector<std::wstring> folders;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") {
-            continue;
-        }
-        const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        TreeNode node{
-            relative + name + (folder ? L"\\" : L""), data.dwFileAttributes & kKeptAttributes, {}};
-        if (!folder) {
-            node.bytes = ReadAllBytes(literalRoot + relative + name);
-        } else if (!link) {
-            folders.push_back(node.path);
-        }
-        out.push_back(std::move(node));
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    for (const std::wstring& folder : folders) {
-        SnapshotInto(literalRoot, folder, out);
-    }
-}
-
 }  // namespace
 
 SecondVolume::SecondVolume() {
@@ -100,7 +70,12 @@ void PrintTo(const TreeNode& node, std::ostream* os) {
 
 std::vector<TreeNode> Snapshot(const std::wstring& root) {
     std::vector<TreeNode> nodes;
-    SnapshotInto(L"\\\\?\\" + root + L"\\", L"", nodes);
+    const std::wstring literalRoot = L"\\\\?\\" + root + L"\\";
+    ForEachEntryBelow(root, [&](const std::wstring& path, const WIN32_FIND_DATAW& data) {
+        const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        nodes.push_back({path, data.dwFileAttributes & kKeptAttributes,
+                         folder ? std::string() : ReadAllBytes(literalRoot + path)});
+    });
     std::sort(nodes.begin(), nodes.end(),
               [](const TreeNode& a, const TreeNode& b) { return a.path < b.path; });
     return nodes;
