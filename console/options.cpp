@@ -74,6 +74,49 @@ bool TakeFolder(std::vector<std::wstring>& arguments, size_t& i, const std::wstr
     return true;
 }
 
+// Why the options do not go together, in one sentence; empty when they do.
+// --help goes with anything: it only shows the help.
+std::wstring ConflictText(const Options& o) {
+    if (o.help) {
+        return L"";
+    }
+    if (o.logs && o.clean) {
+        return L"--logs visar bara loggarna över tidigare rensningar och rensar inte, så det "
+               L"går inte att kombinera med --clean.";
+    }
+    if (o.logs && o.json) {
+        return L"--logs visar loggarna som text; --json gäller bara förhandsvisningen och "
+               L"rensningen.";
+    }
+    if (o.logs && o.restore) {
+        return L"--logs och --restore gör var sitt: kör dem var för sig.";
+    }
+    if (o.logs && (o.keep || o.dataFolder || o.moveTo)) {
+        return L"--logs visar loggarna över alla rensningar och tar inga andra val än --help.";
+    }
+    if (o.restore && o.clean) {
+        return L"--restore lägger tillbaka det som en rensning flyttade undan, så det går "
+               L"inte att kombinera med --clean, som rensar.";
+    }
+    if (o.restore && o.dataFolder) {
+        return L"--restore lägger tillbaka i den Datamapp som förteckningen i mappen anger, "
+               L"så --data-folder kan inte anges.";
+    }
+    if (o.restore && (o.keep || o.json)) {
+        return L"--restore visar alltid varje post som text; --keep och --json gäller bara "
+               L"förhandsvisningen och rensningen.";
+    }
+    if (o.moveTo && !o.clean) {
+        return L"--move-to flyttar undan det som en rensning tar bort, så det gäller bara "
+               L"tillsammans med --clean.";
+    }
+    if (o.yes && !o.clean && !o.restore) {
+        return L"--yes svarar ja på frågan före en rensning eller återställning, så det "
+               L"gäller bara tillsammans med --clean eller --restore.";
+    }
+    return L"";
+}
+
 }  // namespace
 
 ParseResult ParseOptions(std::vector<std::wstring> arguments) {
@@ -106,14 +149,7 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             return result;
         }
     }
-    if (options.yes && !options.clean && !options.restore) {
-        result.error = L"--yes gäller bara tillsammans med --clean eller --restore.";
-    } else if (options.moveTo && !options.clean) {
-        result.error = L"--move-to gäller bara tillsammans med --clean.";
-    } else if (options.restore &&
-               (options.clean || options.dataFolder || options.keep || options.json)) {
-        result.error = L"--restore går inte att kombinera med andra val än --yes och --help.";
-    }
+    result.error = ConflictText(options);
     return result;
 }
 

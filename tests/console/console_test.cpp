@@ -686,24 +686,67 @@ TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
     EXPECT_EQ(json::parse(result.out)["foldersDeleted"], 1);
 }
 
+// Arguments that are not understood, options that do not go together and a
+// data folder that is not there: status 2, the reason on the error stream,
+// nothing on standard output, and nothing done (there is a log to list, a
+// file to delete and a set-aside folder to restore).
 TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
     WriteBytes(Data(L"photo.jpg"), "x");
+    WriteBytes(root_ / L"Local\\ORVClean\\Loggar\\Rensning_2026-01-02_03-04-05.log", "log");
+    const std::wstring setAside = root_ / L"Undan\\Rensning_2026-01-02_03-04-05";
+    WriteBytes(setAside + L"\\manifest.json", "{}");
+    WriteBytes(root_ / L"a file", "x");
+    const std::string help = "\nSkriv ORVCleanC --help för hjälp.\n";
     struct Case {
         std::vector<std::wstring> arguments;
-        std::string message;
+        std::string message;  // the whole error stream
     } cases[] = {
-        {{L"--bogus"}, "Okänt argument: --bogus"},
-        {{L"--data-folder"}, "--data-folder kräver en sökväg"},
-        {{L"--yes"}, "--yes gäller bara tillsammans med --clean"},
+        {{L"--bogus"}, "Okänt argument: --bogus" + help},
+        {{L"--data-folder"}, "--data-folder kräver en sökväg till en mapp." + help},
+        {{L"--yes"},
+         "--yes svarar ja på frågan före en rensning eller återställning, så det gäller bara "
+         "tillsammans med --clean eller --restore." +
+             help},
+        {{L"--logs", L"--clean"},
+         "--logs visar bara loggarna över tidigare rensningar och rensar inte, så det går inte "
+         "att kombinera med --clean." +
+             help},
+        {{L"--clean", L"--yes", L"--logs"},
+         "--logs visar bara loggarna över tidigare rensningar och rensar inte, så det går inte "
+         "att kombinera med --clean." +
+             help},
+        {{L"--logs", L"--json"},
+         "--logs visar loggarna som text; --json gäller bara förhandsvisningen och rensningen." +
+             help},
+        {{L"--restore", setAside, L"--clean", L"--yes"},
+         "--restore lägger tillbaka det som en rensning flyttade undan, så det går inte att "
+         "kombinera med --clean, som rensar." +
+             help},
+        {{L"--move-to", root_ / L"Undan"},
+         "--move-to flyttar undan det som en rensning tar bort, så det gäller bara tillsammans "
+         "med --clean." +
+             help},
+        {{L"--move-to", root_ / L"Undan", L"--yes"},
+         "--move-to flyttar undan det som en rensning tar bort, så det gäller bara tillsammans "
+         "med --clean." +
+             help},
         {{L"--data-folder", root_ / L"Local"},
          "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
-             Utf8(root_ / L"Local\\ORVW.AVS") + "\nProgrammet avslutas."},
+             Utf8(root_ / L"Local\\ORVW.AVS") + "\nProgrammet avslutas.\n"},
+        {{L"--data-folder", root_ / L"Nowhere", L"--clean", L"--yes"},
+         "Datamappen finns inte:\n" + Utf8(root_ / L"Nowhere\\") + "\nProgrammet avslutas.\n"},
+        {{L"--data-folder", root_ / L"a file", L"--clean", L"--yes"},
+         "Datamappen är ingen mapp utan en fil:\n" + Utf8(root_ / L"a file\\") +
+             "\nProgrammet avslutas.\n"},
     };
+    const auto before = Contents(root_.Path());
     for (const Case& c : cases) {
         const Result result = RunConsole(c.arguments, "ja\n");
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_TRUE(result.out.empty()) << result.out;
+        const std::string label = testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << label;
+        EXPECT_EQ(result.err, c.message) << label;
+        EXPECT_TRUE(result.out.empty()) << label << "\n" << result.out;
+        EXPECT_EQ(Contents(root_.Path()), before) << label;
     }
 }
 

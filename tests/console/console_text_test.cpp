@@ -65,6 +65,48 @@ TEST(ParseOptions, Table) {
     }
 }
 
+// Options that do not go together are refused with one sentence that names
+// them (and so says why); an option that is read alone is never dropped.
+TEST(ParseOptions, OptionsThatDoNotGoTogetherAreRefusedWithOneSentence) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::vector<std::wstring> named;  // each is in the sentence
+    } cases[] = {
+        {{L"--logs", L"--clean"}, {L"--logs", L"--clean"}},
+        {{L"--clean", L"--yes", L"--logs"}, {L"--logs", L"--clean"}},
+        {{L"--logs", L"--json"}, {L"--logs", L"--json"}},
+        {{L"--logs", L"--restore", L"D:\\U"}, {L"--logs", L"--restore"}},
+        {{L"--logs", L"--keep"}, {L"--logs"}},
+        {{L"--logs", L"--data-folder", L"C:\\D"}, {L"--logs"}},
+        {{L"--restore", L"D:\\U", L"--clean"}, {L"--restore", L"--clean"}},
+        {{L"--restore", L"D:\\U", L"--clean", L"--yes"}, {L"--restore", L"--clean"}},
+        {{L"--restore", L"D:\\U", L"--data-folder", L"C:\\D"}, {L"--restore", L"--data-folder"}},
+        {{L"--restore", L"D:\\U", L"--json"}, {L"--restore", L"--json"}},
+        {{L"--restore", L"D:\\U", L"--keep"}, {L"--restore", L"--keep"}},
+        {{L"--move-to", L"D:\\U"}, {L"--move-to", L"--clean"}},
+        {{L"--move-to", L"D:\\U", L"--yes"}, {L"--move-to", L"--clean"}},
+        {{L"--yes"}, {L"--yes", L"--clean", L"--restore"}},
+        {{L"--keep", L"--yes"}, {L"--yes", L"--clean"}},
+    };
+    for (const Case& c : cases) {
+        const std::wstring error = ParseOptions(c.arguments).error;
+        const std::string label = testing::PrintToString(c.arguments) + " " + ToUtf8(error);
+        ASSERT_FALSE(error.empty()) << label;
+        for (const std::wstring& name : c.named) {
+            EXPECT_NE(error.find(name), std::wstring::npos) << label;
+        }
+        EXPECT_EQ(error.find(L'\n'), std::wstring::npos) << label;
+        EXPECT_EQ(error.back(), L'.') << label;
+        EXPECT_EQ(error.find(L". "), std::wstring::npos) << "one sentence: " << label;
+    }
+    // --help shows the help whatever else is given; the rest is not read.
+    for (const std::vector<std::wstring>& arguments :
+         {std::vector<std::wstring>{L"--logs", L"--clean", L"--help"},
+          std::vector<std::wstring>{L"--help", L"--yes"}}) {
+        EXPECT_TRUE(ParseOptions(arguments).error.empty()) << testing::PrintToString(arguments);
+    }
+}
+
 // "C:\Bjästa Åkeri AB\Orvanta Data\" on a command line, at its end or with
 // switches behind it, as Windows hands it over.
 TEST(ParseOptions, QuotedFolderWithClosingBackslash) {
