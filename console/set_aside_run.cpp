@@ -133,7 +133,8 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
         }
         const bool onOutput = OutputIsConsole();
         void (*write)(const std::wstring&) = onOutput ? Out : Err;
-        if (AskYesNo((onOutput ? L"" : L"Datamapp: " + plan.dataFolder + L"\n") +
+        const bool folderSeen = onOutput || ErrorGoesWithOutput();
+        if (AskYesNo((folderSeen ? L"" : L"Datamapp: " + plan.dataFolder + L"\n") +
                          L"Det som flyttades undan läggs tillbaka i Datamappen. Ingenting "
                          L"skrivs över.\nVill du fortsätta?",
                      write)) {

@@ -29,6 +29,7 @@ struct Result {
     std::string out;  // UTF-8, its CR LF line ends read as LF
     std::string err;
     std::string outBytes;  // as written
+    std::string errBytes;
 };
 
 // Output to a file ends every line with CR LF; the tests read it with LF.
@@ -45,13 +46,33 @@ std::string FromWindowsLineEnds(const std::string& bytes, const char* stream) {
     return text;
 }
 
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// Text written to a file begins with the UTF-8 mark, once; the text without it.
+std::string WithoutMark(const std::string& bytes, const char* stream) {
+    const bool marked = bytes.starts_with(kUtf8Mark);
+    const std::string text = marked ? bytes.substr(3) : bytes;
+    EXPECT_EQ(text.find(kUtf8Mark), std::string::npos) << "a mark inside " << stream << ":\n"
+                                                       << bytes;
+    return text;
+}
+
 // Reads what a run wrote to its two files.
 void ReadOutput(const TempFolder& io, Result& result) {
     result.outBytes = testsupport::ReadAllBytes(io / L"out.txt");
-    result.out = FromWindowsLineEnds(result.outBytes, "standard output");
+    result.out =
+        FromWindowsLineEnds(WithoutMark(result.outBytes, "standard output"), "standard output");
+    result.errBytes = testsupport::ReadAllBytes(io / L"err.txt");
     result.err =
-        FromWindowsLineEnds(testsupport::ReadAllBytes(io / L"err.txt"), "the error stream");
+        FromWindowsLineEnds(WithoutMark(result.errBytes, "the error stream"), "the error stream");
 }
+
+// Where a run's standard output and error go.
+enum class Streams {
+    TwoFiles,  // "> out.txt 2> err.txt"
+    OneFile,   // "> out.txt 2>&1": one handle for both
+    Pipe,      // "| program 2> err.txt"
+};
 
 std::string Utf8(const std::wstring& text) {
     std::string out;
@@ -67,7 +88,8 @@ std::string Utf8(const std::wstring& text) {
 // command line's text after the program's name written as it is, the given
 // standard input, and standard output and error caught in files.
 Result RunConsoleLine(const std::wstring& argumentText, const std::string& input = "",
-                      const wchar_t* program = L"ORVCleanC.exe") {
+                      const wchar_t* program = L"ORVCleanC.exe",
+                      Streams streams = Streams::TwoFiles) {
     TempFolder io;
     WriteBytes(io / L"in.txt", input);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -79,6 +101,16 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     platform::UniqueFile in = open(io / L"in.txt", GENERIC_READ, OPEN_EXISTING);
     platform::UniqueFile out = open(io / L"out.txt", GENERIC_WRITE, CREATE_ALWAYS);
     platform::UniqueFile err = open(io / L"err.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    platform::UniqueKernelHandle pipeRead;
+    platform::UniqueKernelHandle pipeWrite;
+    if (streams == Streams::Pipe) {
+        HANDLE read = nullptr;
+        HANDLE write = nullptr;
+        EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0));
+        SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+        pipeRead = platform::UniqueKernelHandle(read);
+        pipeWrite = platform::UniqueKernelHandle(write);
+    }
 
     std::wstring commandLine =
         L"\"" + testsupport::ExecutableFolder() + program + L"\" " + argumentText;
@@ -86,8 +118,8 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.Get();
-    startup.hStdOutput = out.Get();
-    startup.hStdError = err.Get();
+    startup.hStdOutput = streams == Streams::Pipe ? pipeWrite.Get() : out.Get();
+    startup.hStdError = streams == Streams::OneFile ? out.Get() : err.Get();
     PROCESS_INFORMATION info{};
     Result result;
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
@@ -97,6 +129,17 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     }
     platform::UniqueKernelHandle process(info.hProcess);
     CloseHandle(info.hThread);
+    if (streams == Streams::Pipe) {
+        // Read to its end, into the file the tests read, before the wait:
+        // a full pipe would hold the program.
+        pipeWrite.Reset();
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(pipeRead.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            DWORD written = 0;
+            WriteFile(out.Get(), buffer, got, &written, nullptr);
+        }
+    }
     if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
         TerminateProcess(process.Get(), 99);
         ADD_FAILURE() << testing::PrintToString(std::wstring(program)) << " did not end";
@@ -140,10 +183,10 @@ Result RunInProcess(const std::vector<std::wstring>& arguments) {
 
 // The same with each argument in quotes (none of them ends with a backslash).
 Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "",
-                  const wchar_t* program = L"ORVCleanC.exe") {
+                  const wchar_t* program = L"ORVCleanC.exe", Streams streams = Streams::TwoFiles) {
     std::wstring text;
     for (const std::wstring& argument : arguments) text += L" \"" + argument + L"\"";
-    return RunConsoleLine(text, input, program);
+    return RunConsoleLine(text, input, program, streams);
 }
 
 // Every file's path and content below root, to show that nothing changed.
@@ -246,12 +289,84 @@ TEST_F(ConsoleTest, PreviewSaysWhatWouldGoAndWhyAndChangesNothing) {
 TEST_F(ConsoleTest, OutputToAFileEndsLinesTheWindowsWay) {
     // Every run's output is checked for bare LFs; this shows the bytes once.
     WriteBytes(Data(L"photo.jpg"), "x");
-    const std::string heading = "Datamapp: " + Utf8(data_) +
+    const std::string heading = kUtf8Mark + std::string("Datamapp: ") + Utf8(data_) +
                                 "\\\r\nFörhandsvisning: ingenting raderas eller ändras.\r\n\r\n";
     EXPECT_EQ(RunConsole({}).outBytes.substr(0, heading.size()), heading);
     const std::string document = RunConsole({L"--json"}).outBytes;
     EXPECT_EQ(document.substr(0, 3), "{\r\n");
     EXPECT_NO_THROW(json::parse(document));
+}
+
+// Written to a file, text begins with the UTF-8 mark by which Notepad,
+// "type" after "chcp 65001" and PowerShell 5.1 read it as UTF-8: once, also
+// where both streams share the file. A pipe and the JSON document get none.
+TEST_F(ConsoleTest, AFileOfTextBeginsWithTheUtf8MarkAndNothingElseDoes) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const std::string mark = kUtf8Mark;
+    struct Case {
+        std::vector<std::wstring> arguments;
+        Streams streams;
+        std::string out;  // how standard output begins
+        std::string err;  // how the error stream begins
+    } cases[] = {
+        {{}, Streams::TwoFiles, mark + "Datamapp: ", ""},
+        {{}, Streams::OneFile, mark + "Datamapp: ", ""},
+        {{}, Streams::Pipe, "Datamapp: ", ""},
+        {{L"--logs"}, Streams::TwoFiles, mark + "Loggarna finns i ", ""},
+        {{L"--json"}, Streams::TwoFiles, "{", ""},
+        {{L"--json"}, Streams::Pipe, "{", ""},
+        {{L"--json", L"--clean"}, Streams::TwoFiles, "{", mark + "Datamapp: "},
+        {{L"--clean"}, Streams::TwoFiles, mark + "Datamapp: ", mark + "Datamapp: "},
+        {{L"--clean"}, Streams::OneFile, mark + "Datamapp: ", ""},
+        {{L"--clean"}, Streams::Pipe, "Datamapp: ", mark + "Datamapp: "},
+        {{L"--bogus"}, Streams::TwoFiles, "", mark + "Okänt argument"},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunConsole(c.arguments, "nej\n", L"ORVCleanC.exe", c.streams);
+        const std::string label =
+            testing::PrintToString(c.arguments) + " " + std::to_string(int(c.streams));
+        EXPECT_TRUE(result.outBytes.starts_with(c.out)) << label << "\n" << result.outBytes;
+        EXPECT_TRUE(result.errBytes.starts_with(c.err)) << label << "\n" << result.errBytes;
+        EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg"))) << label;
+    }
+}
+
+// With both streams in one file ("> rapport.txt 2>&1"), each line is said
+// once: the question does not name the folder that the heading named.
+TEST_F(ConsoleTest, BothStreamsInOneFileSayEachLineOnce) {
+    const std::wstring undan = root_ / L"Undan";
+    auto expectEachLineOnce = [](const Result& result, const std::string& label) {
+        std::map<std::string, int> seen;
+        std::string line;
+        for (char c : result.out) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            if (!line.empty() && ++seen[line] == 2) {
+                ADD_FAILURE() << label << ": twice: " << line << "\n--- output:\n" << result.out;
+            }
+            line.clear();
+        }
+        EXPECT_TRUE(result.err.empty()) << label;
+    };
+    for (const char* answer : {"nej\n", "ja\n"}) {
+        MixedTree();
+        const Result clean = RunConsole({L"--clean", L"--move-to", undan}, answer, L"ORVCleanC.exe",
+                                        Streams::OneFile);
+        expectEachLineOnce(clean, std::string("clean, ") + answer);
+        ExpectContains(clean.out, {"Datamapp: ", "Vill du fortsätta? (ja/nej): "});
+    }
+    std::wstring dated;
+    for (const std::wstring& entry : TreeListing(undan)) {
+        if (entry.find(L'\\') == entry.size() - 1) dated = undan + L"\\" + entry;
+    }
+    ASSERT_FALSE(dated.empty());
+    const Result restore =
+        RunConsole({L"--restore", dated}, "ja\n", L"ORVCleanC.exe", Streams::OneFile);
+    EXPECT_EQ(restore.exitCode, 0) << restore.out;
+    expectEachLineOnce(restore, "restore");
+    ExpectContains(restore.out, {"Datamapp: ", "Vill du fortsätta? (ja/nej): ", "Återställdes"});
 }
 
 TEST_F(ConsoleTest, KeepAlsoListsWhatStaysWithItsRule) {
@@ -690,6 +805,56 @@ TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
 // data folder that is not there: status 2, the reason on the error stream,
 // nothing on standard output, and nothing done (there is a log to list, a
 // file to delete and a set-aside folder to restore).
+// A clean asks only when there is something to delete. Answered no, it
+// changes nothing, and with --json still writes its document, which says so
+// and lists what would have gone.
+TEST_F(ConsoleTest, ACleanAsksOnlyWhenThereIsSomethingToDeleteAndAlwaysReports) {
+    struct Case {
+        bool somethingToGo;
+        bool json;
+        const char* input;
+        int exitCode;
+        bool asked;
+    } cases[] = {
+        {false, false, "", 0, false},    {false, true, "", 0, false},
+        {true, false, "nej\n", 3, true}, {true, true, "nej\n", 3, true},
+        {true, true, "", 3, true},       {true, true, "ja\n", 0, true},
+    };
+    for (const Case& c : cases) {
+        if (c.somethingToGo) WriteBytes(Data(L"photo.jpg"), "x");
+        WriteBytes(Data(L"Kontakt.DBF"), "kept");
+        std::vector<std::wstring> arguments{L"--clean"};
+        if (c.json) arguments.push_back(L"--json");
+        const Result result = RunConsole(arguments, c.input);
+        const std::string label = std::to_string(c.somethingToGo) + std::to_string(c.json) + " " +
+                                  testing::PrintToString(std::string(c.input));
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
+        EXPECT_EQ(result.err.find("Vill du fortsätta?") != std::string::npos, c.asked) << label;
+        EXPECT_EQ(result.err.find("Det finns ingenting att radera, så ingen fråga ställs.\n") !=
+                      std::string::npos,
+                  !c.somethingToGo)
+            << label << "\n"
+            << result.err;
+        EXPECT_TRUE(testsupport::Exists(Data(L"Kontakt.DBF"))) << label;
+        EXPECT_EQ(testsupport::Exists(Data(L"photo.jpg")), c.exitCode == 3) << label;
+        if (!c.json) {
+            ExpectContains(result.out, {"Datamapp: "});
+            continue;
+        }
+        const json document = json::parse(result.out);
+        EXPECT_EQ(document["mode"], "clean") << label;
+        EXPECT_EQ(document["cancelled"], c.exitCode == 3) << label;
+        EXPECT_EQ(document["filesDeleted"], c.exitCode == 0 && c.somethingToGo ? 1 : 0) << label;
+        EXPECT_EQ(document["totals"]["files"], c.somethingToGo ? 1 : 0) << label;
+        EXPECT_EQ(Paths(document, "action", "delete"),
+                  c.somethingToGo ? std::set<std::string>{"photo.jpg"} : std::set<std::string>{})
+            << label;
+        if (c.exitCode == 3) {
+            EXPECT_EQ(document["entries"][0]["outcome"], nullptr) << label;
+        }
+    }
+}
+
 TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
     WriteBytes(Data(L"photo.jpg"), "x");
     WriteBytes(root_ / L"Local\\ORVClean\\Loggar\\Rensning_2026-01-02_03-04-05.log", "log");
