@@ -1367,6 +1367,83 @@ TEST_F(MoveToTest, RestoreShowsTheDataFolderAndAsksFirst) {
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
+// What --restore says of each kind of folder it may be given. The folder
+// --move-to was given lists the set-aside folders in it, newest first, each
+// with its date, its data folder and the command that restores it.
+TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    std::vector<std::wstring> runs;  // oldest first: a second in the same second has "_02"
+    for (const std::wstring& entry : TreeListing(undan_)) {
+        if (entry.find(L'\\') == entry.size() - 1)
+            runs.push_back(entry.substr(0, entry.size() - 1));
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    std::sort(runs.begin(), runs.end(), [](const std::wstring& a, const std::wstring& b) {
+        return a.substr(9, 19) + (a.size() > 28 ? a.substr(28) : L"") <
+               b.substr(9, 19) + (b.size() > 28 ? b.substr(28) : L"");
+    });
+    const std::wstring newest = undan_ + L"\\" + runs[1];
+    const std::wstring oldest = undan_ + L"\\" + runs[0];
+    // Set-aside folders are judged by what they hold, not by their name;
+    // a folder that only looks like one holds no manifest.
+    testsupport::MakeFolders(undan_ + L"\\Annat");
+    WriteBytes(undan_ + L"\\Rensning_2001-01-01_00-00-00\\x.txt", "x");
+    WriteBytes(root_ / L"a file", "x");
+    auto runText = [&](const std::wstring& run, const char* when) {
+        return "\n" + std::string(when) + "  från " + Utf8(data_) + ", 8 poster\n" +
+               "  ORVCleanC --restore \"" + Utf8(run) + "\"\n";
+    };
+    auto when = [](const std::wstring& run) {
+        std::wstring time = run.substr(20, 8);
+        std::replace(time.begin(), time.end(), L'-', L':');
+        return Utf8(run.substr(9, 10) + L" " + time);
+    };
+    const std::string newestWhen = when(runs[1]);
+    const std::string oldestWhen = when(runs[0]);
+    const std::string listing =
+        "Mappen " + Utf8(undan_) +
+        " är ingen flyttad rensning, men den innehåller 3 flyttade rensningar, nyaste först. "
+        "Återställ en med kommandot under den:\n" +
+        runText(newest, newestWhen.c_str()) + runText(oldest, oldestWhen.c_str()) +
+        "\n2001-01-01 00:00:00  förteckningen kunde inte läsas: finns inte (fel 2)\n"
+        "  ORVCleanC --restore \"" +
+        Utf8(undan_ + L"\\Rensning_2001-01-01_00-00-00") + "\"\n";
+    struct Case {
+        std::wstring folder;
+        int exitCode;
+        std::string err;  // the whole error stream, or what it begins with for a restore
+        bool restored;
+    } cases[] = {
+        {undan_, 2, listing, false},
+        {undan_ + L"\\", 2, listing, false},
+        {undan_ + L"\\Annat", 2,
+         "Mappen " + Utf8(undan_ + L"\\Annat") +
+             " är ingen flyttad rensning och innehåller ingen: där finns ingen förteckning "
+             "(manifest.json), och ingen undermapp Rensning_<datum> med en.\n",
+         false},
+        {root_ / L"Nowhere", 2, "Mappen " + Utf8(root_ / L"Nowhere") + " finns inte.\n", false},
+        {root_ / L"a file", 2,
+         Utf8(root_ / L"a file") +
+             " är en fil, inte en mapp som en rensning flyttade undan till.\n",
+         false},
+        {newest, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        const auto before = Contents(data_);
+        const Result result = RunConsole({L"--restore", c.folder, L"--yes"});
+        const std::string label = Utf8(c.folder);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
+        EXPECT_EQ(result.err, c.err) << label;
+        EXPECT_EQ(result.out.find("Återställdes") != std::string::npos, c.restored) << label;
+        if (!c.restored) {
+            EXPECT_EQ(Contents(data_), before) << label;
+        }
+    }
+}
+
 TEST_F(MoveToTest, AnEntryMissingFromTheFolderCountsAsMissingNotAsLeft) {
     MixedTree();
     ASSERT_EQ(MoveClean().exitCode, 0);
