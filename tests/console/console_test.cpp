@@ -1481,7 +1481,8 @@ TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     for (const char* text :
          {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean", "--yes", "--json",
           "--move-to MAPP", "--restore MAPP", "Slutstatus (ERRORLEVEL):\n  0  ", "\n  1  ",
-          "\n  2  ", "\n  3  du svarade inte ja"}) {
+          "\n  2  ", "\n  3  du svarade inte ja", "ORVCleanC > rapport.txt", "BOM",
+          "Get-Content rapport.txt", "chcp 65001", "Get-Content -Encoding UTF8"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
 }
