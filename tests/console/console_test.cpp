@@ -1392,9 +1392,11 @@ TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
     testsupport::MakeFolders(undan_ + L"\\Annat");
     WriteBytes(undan_ + L"\\Rensning_2001-01-01_00-00-00\\x.txt", "x");
     WriteBytes(root_ / L"a file", "x");
-    auto runText = [&](const std::wstring& run, const char* when) {
-        return "\n" + std::string(when) + "  från " + Utf8(data_) + ", 8 poster\n" +
-               "  ORVCleanC --restore \"" + Utf8(run) + "\"\n";
+    auto runText = [&](const std::wstring& run, const std::string& when) {
+        std::string text = "\n";
+        text += when;
+        text += "  från " + Utf8(data_) + ", 8 poster\n  ORVCleanC --restore \"" + Utf8(run);
+        return text + "\"\n";
     };
     auto when = [](const std::wstring& run) {
         std::wstring time = run.substr(20, 8);
@@ -1407,7 +1409,7 @@ TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
         "Mappen " + Utf8(undan_) +
         " är ingen flyttad rensning, men den innehåller 3 flyttade rensningar, nyaste först. "
         "Återställ en med kommandot under den:\n" +
-        runText(newest, newestWhen.c_str()) + runText(oldest, oldestWhen.c_str()) +
+        runText(newest, newestWhen) + runText(oldest, oldestWhen) +
         "\n2001-01-01 00:00:00  förteckningen kunde inte läsas: finns inte (fel 2)\n"
         "  ORVCleanC --restore \"" +
         Utf8(undan_ + L"\\Rensning_2001-01-01_00-00-00") + "\"\n";
