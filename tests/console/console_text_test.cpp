@@ -166,8 +166,8 @@ TEST(WrapForConsole, Table) {
         {L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av Orvanta 8; "
          L"används av en annan process (fel 32)\n",
          80,
-         L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av\n" +
-             under20 + L"Orvanta 8; används av en annan process (fel 32)\n"},
+         L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av\n" + under20 +
+             L"Orvanta 8; används av en annan process (fel 32)\n"},
         // A path with no space in it breaks after a folder, under the value.
         {L"Loggen över rensningen: C:\\Users\\Anna\\AppData\\Local\\ORVClean\\Loggar\\"
          L"Rensning_2026-12-15_11-32-15.log",
@@ -224,8 +224,7 @@ TEST(WrapForConsole, KeepsEveryWordWholeAtEveryWidth) {
             EXPECT_EQ(words(shown), words(report)) << columns;
         }
         size_t start = 0;
-        for (size_t end; (end = shown.find(L'\n', start)) != std::wstring::npos;
-             start = end + 1) {
+        for (size_t end; (end = shown.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
             EXPECT_LT(end - start, columns) << columns << ": " << ToUtf8(shown.substr(start));
             EXPECT_NE(shown[end - (end > start ? 1 : 0)], L' ')
                 << "a space before a break, at " << columns;
