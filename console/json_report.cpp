@@ -82,6 +82,7 @@ void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& 
     document["formatVersion"] = kFormatVersion;
     document["dataFolder"] = JsonText(dataFolder);
     document["mode"] = clean_ ? "clean" : "preview";
+    document["cancelled"] = cancelled_;
     Json& walks = document["walks"] = Json::array();
     for (const WalkRecord& w : walks_) {
         walks.push_back(Json::object({{"walk", WalkId(w.walk)},

@@ -26,6 +26,9 @@ class JsonReport : public Report {
     void OnListingFailed(cleaning::Walk walk, DWORD error) override;
     void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
              const RunTotals& totals) override;
+    // The clean was not answered yes: the document says that nothing was
+    // done, and lists what would have gone.
+    void Cancelled() { cancelled_ = true; }
 
   private:
     struct WalkRecord {
@@ -38,6 +41,7 @@ class JsonReport : public Report {
 
     bool keep_;   // also list what stays
     bool clean_;  // a clean, not a preview
+    bool cancelled_ = false;
     std::vector<WalkRecord> walks_;
     struct EntryRecord {
         cleaning::EntryReport entry;

@@ -74,6 +74,49 @@ bool TakeFolder(std::vector<std::wstring>& arguments, size_t& i, const std::wstr
     return true;
 }
 
+// Why the options do not go together, in one sentence; empty when they do.
+// --help goes with anything: it only shows the help.
+std::wstring ConflictText(const Options& o) {
+    if (o.help) {
+        return L"";
+    }
+    if (o.logs && o.clean) {
+        return L"--logs visar bara loggarna över tidigare rensningar och rensar inte, så det "
+               L"går inte att kombinera med --clean.";
+    }
+    if (o.logs && o.json) {
+        return L"--logs visar loggarna som text; --json gäller bara förhandsvisningen och "
+               L"rensningen.";
+    }
+    if (o.logs && o.restore) {
+        return L"--logs och --restore gör var sitt: kör dem var för sig.";
+    }
+    if (o.logs && (o.keep || o.dataFolder || o.moveTo)) {
+        return L"--logs visar loggarna över alla rensningar och tar inga andra val än --help.";
+    }
+    if (o.restore && o.clean) {
+        return L"--restore lägger tillbaka det som en rensning flyttade undan, så det går "
+               L"inte att kombinera med --clean, som rensar.";
+    }
+    if (o.restore && o.dataFolder) {
+        return L"--restore lägger tillbaka i den Datamapp som förteckningen i mappen anger, "
+               L"så --data-folder kan inte anges.";
+    }
+    if (o.restore && (o.keep || o.json)) {
+        return L"--restore visar alltid varje post som text; --keep och --json gäller bara "
+               L"förhandsvisningen och rensningen.";
+    }
+    if (o.moveTo && !o.clean) {
+        return L"--move-to flyttar undan det som en rensning tar bort, så det gäller bara "
+               L"tillsammans med --clean.";
+    }
+    if (o.yes && !o.clean && !o.restore) {
+        return L"--yes svarar ja på frågan före en rensning eller återställning, så det "
+               L"gäller bara tillsammans med --clean eller --restore.";
+    }
+    return L"";
+}
+
 }  // namespace
 
 ParseResult ParseOptions(std::vector<std::wstring> arguments) {
@@ -106,14 +149,7 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             return result;
         }
     }
-    if (options.yes && !options.clean && !options.restore) {
-        result.error = L"--yes gäller bara tillsammans med --clean eller --restore.";
-    } else if (options.moveTo && !options.clean) {
-        result.error = L"--move-to gäller bara tillsammans med --clean.";
-    } else if (options.restore &&
-               (options.clean || options.dataFolder || options.keep || options.json)) {
-        result.error = L"--restore går inte att kombinera med andra val än --yes och --help.";
-    }
+    result.error = ConflictText(options);
     return result;
 }
 
@@ -155,13 +191,22 @@ const wchar_t* HelpText() {
            L"                        länge kontoregistret ORVW.AVS finns i den. Visar\n"
            L"                        Datamappen och frågar först. Det som har fått en ny\n"
            L"                        fil eller mapp på sin gamla plats ligger kvar;\n"
-           L"                        ingenting skrivs över.\n"
+           L"                        ingenting skrivs över. Ges mappen från --move-to\n"
+           L"                        visas rensningarna i den, nyaste först, med\n"
+           L"                        kommandot som återställer var och en.\n"
            L"  --yes                 Fråga inte först (med --clean eller --restore).\n"
-           L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript.\n"
+           L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript;\n"
+           L"                        även när svaret på frågan är nej.\n"
            L"  --logs                Visa loggarna över tidigare rensningar, nyaste först.\n"
            L"                        Varje rensning skriver en logg i\n"
            L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
            L"  --help                Visa den här texten.\n"
+           L"\n"
+           L"En rapport som sparas i en fil (ORVCleanC > rapport.txt 2>&1) skrivs i UTF-8\n"
+           L"med en BOM först, så att å, ä och ö visas rätt i Anteckningar (notepad\n"
+           L"rapport.txt), i PowerShell (Get-Content rapport.txt) och i Kommandotolken\n"
+           L"(chcp 65001, sedan type rapport.txt). JSON-dokumentet har ingen BOM; läs det\n"
+           L"i PowerShell 5.1 med Get-Content -Encoding UTF8.\n"
            L"\n"
            L"Slutstatus (ERRORLEVEL):\n"
            L"  0  allt som skulle raderas raderades (eller flyttades), allt lades\n"

@@ -53,10 +53,15 @@ class Tally : public cleaning::RunObserver {
     RunTotals totals_;
 };
 
-// Tells each observer in turn everything the run reports.
+// Tells each observer in turn everything the run reports; a null one is
+// no observer.
 class Observers : public cleaning::RunObserver {
   public:
-    Observers(std::initializer_list<cleaning::RunObserver*> observers) : observers_(observers) {}
+    Observers(std::initializer_list<cleaning::RunObserver*> observers) {
+        for (cleaning::RunObserver* observer : observers) {
+            if (observer != nullptr) observers_.push_back(observer);
+        }
+    }
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
                       DWORD error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;

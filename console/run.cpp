@@ -39,13 +39,14 @@ class GoingEntries : public cleaning::RunObserver {
     cleaning::ConfirmedEntries paths;
 };
 
-// The preview before a clean: what it will remove, and its totals.
+// The preview before a clean: what it will remove, and its totals; told
+// also to report, when there is one.
 RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
                        const std::vector<cleaning::NeededFolder>& needed,
-                       cleaning::ConfirmedEntries& going) {
+                       cleaning::ConfirmedEntries& going, cleaning::RunObserver* report) {
     Tally tally;
     GoingEntries entries;
-    Observers both{&tally, &entries};
+    Observers both{&tally, &entries, report};
     cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &both,
                              data.registerFile, nullptr, needed);
     going = std::move(entries.paths);
@@ -56,18 +57,29 @@ RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& acc
 // preview), then the question. The question goes where the person sees it:
 // standard output when that is the console and carries the text report,
 // whose heading has named the folder already; otherwise the error stream,
-// with the folder named there.
+// with the folder named there, unless that is the file the heading went to.
+// With nothing to remove there is nothing to ask: said where the question
+// would be, and the clean goes on to its report.
 bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Options& options,
                   const std::wstring& setAsidePath) {
     const bool onOutput = !options.json && OutputIsConsole();
-    const std::wstring plan =
-        (onOutput ? L"" : L"Datamapp: " + data.path + L"\n") + L"\n" +
-        TotalsText(preview, cleaning::RunMode::Preview) +
-        (!setAsidePath.empty() ? L"Flyttas till: " + setAsidePath + L"\n" : L"") + L"\n";
-    if (AskToClean(plan, onOutput ? Out : Err)) {
+    const bool headingThere = onOutput || (!options.json && ErrorGoesWithOutput());
+    void (*write)(const std::wstring&) = onOutput ? Out : Err;
+    const std::wstring folder = headingThere ? L"" : L"Datamapp: " + data.path + L"\n";
+    if (preview.rejected.Empty()) {
+        write(folder + L"\nDet finns ingenting att radera, så ingen fråga ställs.\n");
         return true;
     }
-    (onOutput ? Out : Err)(L"Avbrutet: ingenting raderades.\n");
+    if (options.yes) {
+        return true;
+    }
+    const std::wstring plan =
+        folder + L"\n" + TotalsText(preview, cleaning::RunMode::Preview) +
+        (!setAsidePath.empty() ? L"Flyttas till: " + setAsidePath + L"\n" : L"") + L"\n";
+    if (AskToClean(plan, write)) {
+        return true;
+    }
+    write(L"Avbrutet: ingenting raderades.\n");
     return false;
 }
 
@@ -141,8 +153,18 @@ int Run(const std::vector<std::wstring>& arguments) {
     // Orvanta may have added an account, or a file may have come, meanwhile.
     cleaning::ConfirmedEntries going;
     if (options.clean) {
-        const RunTotals preview = PreviewClean(data, accounts, needed, going);
-        if (!options.yes && !ConfirmClean(data, preview, options, setAsidePath)) {
+        // Answered no, the JSON document still comes: what would have gone,
+        // and that nothing was done.
+        std::unique_ptr<JsonReport> declined;
+        if (options.json && !options.yes) {
+            declined = std::make_unique<JsonReport>(options);
+        }
+        const RunTotals preview = PreviewClean(data, accounts, needed, going, declined.get());
+        if (!ConfirmClean(data, preview, options, setAsidePath)) {
+            if (declined) {
+                declined->Cancelled();
+                declined->End(data.path, {}, preview);
+            }
             return kStatusAnsweredNo;
         }
         std::vector<host::AccountEntry> now;

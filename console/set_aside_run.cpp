@@ -1,10 +1,17 @@
 #include "console/set_aside_run.h"
 
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <vector>
+
 #include "console/question.h"
 #include "console/run.h"
 #include "console/streams.h"
 #include "platform/files.h"
+#include "records/dated_names.h"
 #include "records/report_text.h"
+#include "undo/set_aside_manifest.h"
 
 namespace console {
 
@@ -121,9 +128,127 @@ std::wstring RefusalText(const cleaning::RestoreReport& report) {
     return L"";
 }
 
+// The manifest of a set-aside folder; nothing when there is none, or it
+// cannot be read (error says why).
+std::optional<cleaning::Manifest> ManifestIn(const std::wstring& folder, DWORD& error) {
+    const std::wstring path = folder + L"\\" + cleaning::kManifestName;
+    constexpr std::int64_t kLargest = std::int64_t{256} << 20;
+    DWORD sizeError = 0;
+    const std::int64_t size = platform::FileSizeByName(path, &sizeError);
+    if (size < 0 || size > kLargest) {
+        error = size > kLargest                                      ? ERROR_INVALID_DATA
+                : sizeError != 0 && sizeError != ERROR_NO_MORE_FILES ? sizeError
+                                                                     : ERROR_FILE_NOT_FOUND;
+        return std::nullopt;
+    }
+    const platform::UniqueFile file = platform::OpenExclusiveForReading(path);
+    if (!file) {
+        error = GetLastError();
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    const long got = platform::ReadBytes(file, bytes.data(), static_cast<unsigned long>(size));
+    if (got < 0) {
+        error = GetLastError();
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<size_t>(got));
+    std::optional<cleaning::Manifest> manifest = cleaning::ParseManifest(bytes);
+    error = manifest ? 0 : ERROR_INVALID_DATA;
+    return manifest;
+}
+
+// A set-aside folder inside the folder --move-to was given: one with a
+// manifest, or one named as a clean names them.
+struct SetAsideRun {
+    std::wstring path;
+    std::wstring when;  // "YYYY-MM-DD hh:mm:ss"
+    std::optional<cleaning::Manifest> manifest;
+    DWORD error = 0;  // why the manifest could not be read
+};
+
+// The set-aside folders in folder, newest first.
+std::vector<SetAsideRun> RunsIn(const std::wstring& folder) {
+    std::vector<SetAsideRun> runs;
+    for (platform::Listing listing(folder + L"\\*"); listing.HasEntry(); listing.Next()) {
+        const platform::ListedEntry& entry = listing.Entry();
+        if (!entry.folder || entry.link) {
+            continue;  // a link is not followed, not even to look
+        }
+        SetAsideRun run{folder + L"\\" + entry.name, L"", std::nullopt, 0};
+        run.manifest = ManifestIn(run.path, run.error);
+        const std::optional<cleaning::DatedNameParts> named =
+            cleaning::ParseDatedName(entry.name, cleaning::kSetAsidePrefix, L"");
+        if (run.manifest) {
+            run.when = run.manifest->created;
+        } else if (named) {
+            run.when = cleaning::TimeText(named->when);
+        } else {
+            continue;
+        }
+        runs.push_back(std::move(run));
+    }
+    // Times first, then names: a second clean in the same second has "_02".
+    std::sort(runs.begin(), runs.end(), [](const SetAsideRun& a, const SetAsideRun& b) {
+        return std::tie(a.when, a.path) > std::tie(b.when, b.path);
+    });
+    return runs;
+}
+
+// A folder that --restore cannot take as it is: why, and where that helps,
+// the set-aside folders it holds, each with the command that restores it.
+// Empty when folder holds a manifest.
+std::wstring NotASetAsideText(const std::wstring& given, int& status) {
+    status = kStatusCannotStart;
+    std::wstring folder = platform::FullPath(given);
+    while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/')) {
+        folder.pop_back();
+    }
+    switch (platform::KindOfPath(folder)) {
+        case platform::PathKind::Missing:
+            return L"Mappen " + folder + L" finns inte.\n";
+        case platform::PathKind::File:
+            return folder + L" är en fil, inte en mapp som en rensning flyttade undan till.\n";
+        default:
+            break;
+    }
+    DWORD error = 0;
+    if (ManifestIn(folder, error) || error != ERROR_FILE_NOT_FOUND) {
+        return L"";  // a set-aside folder, or one whose manifest the restore will say is unread
+    }
+    const std::vector<SetAsideRun> runs = RunsIn(folder);
+    if (runs.empty()) {
+        return L"Mappen " + folder +
+               L" är ingen flyttad rensning och innehåller ingen: där finns ingen "
+               L"förteckning (" +
+               cleaning::kManifestName + L"), och ingen undermapp Rensning_<datum> med en.\n";
+    }
+    std::wstring text = L"Mappen " + folder + L" är ingen flyttad rensning, men den innehåller " +
+                        cleaning::CountText(static_cast<std::int64_t>(runs.size()),
+                                            L"flyttad rensning", L"flyttade rensningar") +
+                        L", nyaste först. Återställ en med kommandot under den:\n";
+    for (const SetAsideRun& run : runs) {
+        text +=
+            L"\n" + run.when + L"  " +
+            (run.manifest
+                 ? L"från " + run.manifest->dataFolder + L", " +
+                       cleaning::CountText(static_cast<std::int64_t>(run.manifest->entries.size()),
+                                           L"post", L"poster")
+                 : L"förteckningen kunde inte läsas: " + cleaning::ErrorDetail(run.error)) +
+            L"\n  ORVCleanC --restore \"" + run.path + L"\"\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 int RunRestore(const std::wstring& setAsideFolder, bool yes) {
+    int status = 0;
+    const std::wstring notASetAside = NotASetAsideText(setAsideFolder, status);
+    if (!notASetAside.empty()) {
+        Err(notASetAside);
+        return status;
+    }
     // The data folder and the question before anything goes back. The
     // question goes where the person sees it, as before a clean.
     auto confirm = [&](const cleaning::RestoreReport& plan) {
@@ -133,7 +258,8 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
         }
         const bool onOutput = OutputIsConsole();
         void (*write)(const std::wstring&) = onOutput ? Out : Err;
-        if (AskYesNo((onOutput ? L"" : L"Datamapp: " + plan.dataFolder + L"\n") +
+        const bool folderSeen = onOutput || ErrorGoesWithOutput();
+        if (AskYesNo((folderSeen ? L"" : L"Datamapp: " + plan.dataFolder + L"\n") +
                          L"Det som flyttades undan läggs tillbaka i Datamappen. Ingenting "
                          L"skrivs över.\nVill du fortsätta?",
                      write)) {

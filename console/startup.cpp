@@ -38,6 +38,32 @@ std::wstring RegisterUnreadableText(const std::wstring& dataFolder, bool located
            kEnd;
 }
 
+// Why there is no data folder to read a register from: it does not exist,
+// or the path names a file. Empty when the path names a folder, or when that
+// cannot be told (the register's read then says what went wrong).
+std::wstring NoFolderText(const std::wstring& dataFolder, bool located) {
+    std::wstring path = dataFolder;
+    if (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) {
+        path.pop_back();  // a file's name with a closing backslash names nothing
+    }
+    std::wstring what;
+    switch (platform::KindOfPath(path)) {
+        case platform::PathKind::Missing:
+            what = L"Datamappen finns inte:\n";
+            break;
+        case platform::PathKind::File:
+            what = L"Datamappen är ingen mapp utan en fil:\n";
+            break;
+        default:
+            return L"";
+    }
+    return what + dataFolder + L"\n" +
+           (located ? L"Sökvägen till Datamappen kommer från filen " +
+                          host::LocationFile(L"Data.txt") + L".\n"
+                    : L"") +
+           kEnd;
+}
+
 }  // namespace
 
 DataFolder LoadDataFolder(const Options& options) {
@@ -63,7 +89,10 @@ DataFolder LoadDataFolder(const Options& options) {
         loaded = host::LoadAccountRegister(folder, data.accounts, data.registerFile);
     }
     if (loaded < 0) {
-        data.error = RegisterUnreadableText(data.path, !options.dataFolder);
+        data.error = NoFolderText(data.path, !options.dataFolder);
+        if (data.error.empty()) {
+            data.error = RegisterUnreadableText(data.path, !options.dataFolder);
+        }
     }
     return data;
 }

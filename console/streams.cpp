@@ -3,11 +3,18 @@
 #include <windows.h>
 
 #include "console/block_writer.h"
+#include "console/line_wrap.h"
 #include "console/utf8.h"
+#include "platform/std_streams.h"
 
 namespace console {
 
 namespace {
+
+// What Notepad, "type" after "chcp 65001" and PowerShell 5.1's Get-Content
+// need at the start of a file to read it as UTF-8 and not as the ANSI code
+// page, where "ä" comes out as two signs.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 void WriteAll(HANDLE handle, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -20,38 +27,76 @@ void WriteAll(HANDLE handle, std::string_view bytes) {
     }
 }
 
+// The first bytes that go into a file get the mark before them. Asked of
+// the file itself, so that with both streams in one file ("> rapport.txt
+// 2>&1") it comes once, and a file that is added to (">>") gets none.
+void WriteToStream(HANDLE handle, std::string_view bytes, bool marked) {
+    if (marked && platform::KindOfStream(handle) == platform::StreamKind::File &&
+        platform::AtStartOfFile(handle)) {
+        WriteAll(handle, kUtf8Mark);
+    }
+    WriteAll(handle, bytes);
+}
+
 // Standard output to a file or pipe, held back in blocks. A run flushes it
-// before it ends, so the handle is the one the run wrote to.
-BlockWriter& HeldOut() {
-    static BlockWriter writer(
-        [](std::string_view bytes) { WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes); });
-    return writer;
+// before it ends, so the handle is the one the run wrote to. A block holds
+// only text, or only the JSON document, which carries no mark: scripts'
+// JSON readers refuse one.
+class HeldOutput {
+  public:
+    void Add(const std::string& bytes, bool marked) {
+        if (marked != marked_) {
+            writer_.Flush();
+            marked_ = marked;
+        }
+        writer_.Add(bytes);
+    }
+    void Flush() { writer_.Flush(); }
+
+  private:
+    bool marked_ = true;
+    BlockWriter writer_{[this](std::string_view bytes) {
+        WriteToStream(GetStdHandle(STD_OUTPUT_HANDLE), bytes, marked_);
+    }};
+};
+
+HeldOutput& HeldOut() {
+    static HeldOutput held;
+    return held;
 }
 
 // To a file or a pipe: UTF-8 with Windows line ends; standard output in blocks.
-void WriteBytes(DWORD stream, HANDLE handle, const std::string& utf8) {
+void WriteBytes(DWORD stream, HANDLE handle, const std::string& utf8, bool marked) {
     const std::string bytes = WithWindowsLineEnds(utf8);
     if (stream == STD_OUTPUT_HANDLE) {
-        HeldOut().Add(bytes);
+        HeldOut().Add(bytes, marked);
     } else {
         FlushOut();  // what came before stays before, where both go to one file
-        WriteAll(handle, bytes);
+        WriteToStream(handle, bytes, marked);
     }
 }
 
 bool IsConsole(HANDLE handle) {
-    DWORD mode = 0;
-    return GetConsoleMode(handle, &mode) != 0;
+    return platform::KindOfStream(handle) == platform::StreamKind::Console;
+}
+
+// To a console as UTF-16, so any letter shows; text for people is broken
+// between words where the console would break it inside one.
+void WriteToConsole(HANDLE handle, const std::wstring& text, bool wrapped) {
+    FlushOut();
+    const std::wstring shown =
+        wrapped ? WrapForConsole(text, static_cast<size_t>(platform::ConsoleColumns(handle)))
+                : text;
+    DWORD written = 0;
+    WriteConsoleW(handle, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
 }
 
 void Write(DWORD stream, const std::wstring& text) {
     HANDLE handle = GetStdHandle(stream);
     if (IsConsole(handle)) {
-        FlushOut();
-        DWORD written = 0;
-        WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        WriteToConsole(handle, text, true);
     } else {
-        WriteBytes(stream, handle, ToUtf8(text));
+        WriteBytes(stream, handle, ToUtf8(text), true);
     }
 }
 
@@ -61,19 +106,24 @@ void FlushOut() { HeldOut().Flush(); }
 
 bool OutputIsConsole() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
+bool ErrorGoesWithOutput() {
+    return platform::SameFile(GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE));
+}
+
 void Out(const std::wstring& text) { Write(STD_OUTPUT_HANDLE, text); }
 void Err(const std::wstring& text) { Write(STD_ERROR_HANDLE, text); }
 void OutUtf8(const std::string& utf8) {
     HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!IsConsole(handle)) {
-        WriteBytes(STD_OUTPUT_HANDLE, handle, utf8);
+        WriteBytes(STD_OUTPUT_HANDLE, handle, utf8, false);
         return;
     }
-    // A console shows UTF-8 bytes in its own code page: å would come out as two signs.
+    // A console shows UTF-8 bytes in its own code page: å would come out as
+    // two signs. Not broken into lines: the document is copied from there.
     std::wstring text(utf8.size(), L'\0');
     text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
                                     text.data(), static_cast<int>(text.size())));
-    Out(text);
+    WriteToConsole(handle, text, false);
 }
 
 }  // namespace console

@@ -1,6 +1,8 @@
-// The console's standard output and error. Text goes to a console as it is
-// (UTF-16, so any letter shows), and to a file or pipe as UTF-8 with Windows
-// line ends; standard output to a file or pipe is written in large blocks.
+// The console's standard output and error. Text goes to a console as UTF-16
+// (so any letter shows), its long lines broken between words; to a file or
+// pipe as UTF-8 with Windows line ends, a file beginning with the UTF-8 byte
+// order mark (the JSON document never has one); standard output to a file
+// or pipe is written in large blocks.
 #pragma once
 
 #include <string>
@@ -9,6 +11,10 @@ namespace console {
 
 // True when standard output is a console window, not a file or a pipe.
 bool OutputIsConsole();
+
+// True when standard output and error go into one file ("> rapport.txt
+// 2>&1"), so that what one says the other need not say again.
+bool ErrorGoesWithOutput();
 
 void Out(const std::wstring& text);
 void Err(const std::wstring& text);

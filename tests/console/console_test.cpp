@@ -30,6 +30,7 @@ struct Result {
     std::string out;  // UTF-8, its CR LF line ends read as LF
     std::string err;
     std::string outBytes;  // as written
+    std::string errBytes;
 };
 
 // Output to a file ends every line with CR LF; the tests read it with LF.
@@ -46,13 +47,33 @@ std::string FromWindowsLineEnds(const std::string& bytes, const char* stream) {
     return text;
 }
 
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// Text written to a file begins with the UTF-8 mark, once; the text without it.
+std::string WithoutMark(const std::string& bytes, const char* stream) {
+    const bool marked = bytes.starts_with(kUtf8Mark);
+    const std::string text = marked ? bytes.substr(3) : bytes;
+    EXPECT_EQ(text.find(kUtf8Mark), std::string::npos) << "a mark inside " << stream << ":\n"
+                                                       << bytes;
+    return text;
+}
+
 // Reads what a run wrote to its two files.
 void ReadOutput(const TempFolder& io, Result& result) {
     result.outBytes = testsupport::ReadAllBytes(io / L"out.txt");
-    result.out = FromWindowsLineEnds(result.outBytes, "standard output");
+    result.out =
+        FromWindowsLineEnds(WithoutMark(result.outBytes, "standard output"), "standard output");
+    result.errBytes = testsupport::ReadAllBytes(io / L"err.txt");
     result.err =
-        FromWindowsLineEnds(testsupport::ReadAllBytes(io / L"err.txt"), "the error stream");
+        FromWindowsLineEnds(WithoutMark(result.errBytes, "the error stream"), "the error stream");
 }
+
+// Where a run's standard output and error go.
+enum class Streams {
+    TwoFiles,  // "> out.txt 2> err.txt"
+    OneFile,   // "> out.txt 2>&1": one handle for both
+    Pipe,      // "| program 2> err.txt"
+};
 
 using testsupport::Utf8;
 
@@ -60,7 +81,8 @@ using testsupport::Utf8;
 // command line's text after the program's name written as it is, the given
 // standard input, and standard output and error caught in files.
 Result RunConsoleLine(const std::wstring& argumentText, const std::string& input = "",
-                      const wchar_t* program = L"ORVCleanC.exe") {
+                      const wchar_t* program = L"ORVCleanC.exe",
+                      Streams streams = Streams::TwoFiles) {
     TempFolder io;
     WriteBytes(io / L"in.txt", input);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -72,6 +94,16 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     platform::UniqueFile in = open(io / L"in.txt", GENERIC_READ, OPEN_EXISTING);
     platform::UniqueFile out = open(io / L"out.txt", GENERIC_WRITE, CREATE_ALWAYS);
     platform::UniqueFile err = open(io / L"err.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    platform::UniqueKernelHandle pipeRead;
+    platform::UniqueKernelHandle pipeWrite;
+    if (streams == Streams::Pipe) {
+        HANDLE read = nullptr;
+        HANDLE write = nullptr;
+        EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0));
+        SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+        pipeRead = platform::UniqueKernelHandle(read);
+        pipeWrite = platform::UniqueKernelHandle(write);
+    }
 
     std::wstring commandLine =
         L"\"" + testsupport::ExecutableFolder() + program + L"\" " + argumentText;
@@ -79,8 +111,8 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.Get();
-    startup.hStdOutput = out.Get();
-    startup.hStdError = err.Get();
+    startup.hStdOutput = streams == Streams::Pipe ? pipeWrite.Get() : out.Get();
+    startup.hStdError = streams == Streams::OneFile ? out.Get() : err.Get();
     PROCESS_INFORMATION info{};
     Result result;
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
@@ -90,6 +122,17 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     }
     platform::UniqueKernelHandle process(info.hProcess);
     CloseHandle(info.hThread);
+    if (streams == Streams::Pipe) {
+        // Read to its end, into the file the tests read, before the wait:
+        // a full pipe would hold the program.
+        pipeWrite.Reset();
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(pipeRead.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            DWORD written = 0;
+            WriteFile(out.Get(), buffer, got, &written, nullptr);
+        }
+    }
     if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
         TerminateProcess(process.Get(), 99);
         ADD_FAILURE() << testing::PrintToString(std::wstring(program)) << " did not end";
@@ -133,10 +176,10 @@ Result RunInProcess(const std::vector<std::wstring>& arguments) {
 
 // The same with each argument in quotes (none of them ends with a backslash).
 Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "",
-                  const wchar_t* program = L"ORVCleanC.exe") {
+                  const wchar_t* program = L"ORVCleanC.exe", Streams streams = Streams::TwoFiles) {
     std::wstring text;
     for (const std::wstring& argument : arguments) text += L" \"" + argument + L"\"";
-    return RunConsoleLine(text, input, program);
+    return RunConsoleLine(text, input, program, streams);
 }
 
 // Every file's path and content below root, to show that nothing changed.
@@ -239,12 +282,84 @@ TEST_F(ConsoleTest, PreviewSaysWhatWouldGoAndWhyAndChangesNothing) {
 TEST_F(ConsoleTest, OutputToAFileEndsLinesTheWindowsWay) {
     // Every run's output is checked for bare LFs; this shows the bytes once.
     WriteBytes(Data(L"photo.jpg"), "x");
-    const std::string heading = "Datamapp: " + Utf8(data_) +
+    const std::string heading = kUtf8Mark + std::string("Datamapp: ") + Utf8(data_) +
                                 "\\\r\nFörhandsvisning: ingenting raderas eller ändras.\r\n\r\n";
     EXPECT_EQ(RunConsole({}).outBytes.substr(0, heading.size()), heading);
     const std::string document = RunConsole({L"--json"}).outBytes;
     EXPECT_EQ(document.substr(0, 3), "{\r\n");
     EXPECT_NO_THROW(json::parse(document));
+}
+
+// Written to a file, text begins with the UTF-8 mark by which Notepad,
+// "type" after "chcp 65001" and PowerShell 5.1 read it as UTF-8: once, also
+// where both streams share the file. A pipe and the JSON document get none.
+TEST_F(ConsoleTest, AFileOfTextBeginsWithTheUtf8MarkAndNothingElseDoes) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const std::string mark = kUtf8Mark;
+    struct Case {
+        std::vector<std::wstring> arguments;
+        Streams streams;
+        std::string out;  // how standard output begins
+        std::string err;  // how the error stream begins
+    } cases[] = {
+        {{}, Streams::TwoFiles, mark + "Datamapp: ", ""},
+        {{}, Streams::OneFile, mark + "Datamapp: ", ""},
+        {{}, Streams::Pipe, "Datamapp: ", ""},
+        {{L"--logs"}, Streams::TwoFiles, mark + "Loggarna finns i ", ""},
+        {{L"--json"}, Streams::TwoFiles, "{", ""},
+        {{L"--json"}, Streams::Pipe, "{", ""},
+        {{L"--json", L"--clean"}, Streams::TwoFiles, "{", mark + "Datamapp: "},
+        {{L"--clean"}, Streams::TwoFiles, mark + "Datamapp: ", mark + "Datamapp: "},
+        {{L"--clean"}, Streams::OneFile, mark + "Datamapp: ", ""},
+        {{L"--clean"}, Streams::Pipe, "Datamapp: ", mark + "Datamapp: "},
+        {{L"--bogus"}, Streams::TwoFiles, "", mark + "Okänt argument"},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunConsole(c.arguments, "nej\n", L"ORVCleanC.exe", c.streams);
+        const std::string label =
+            testing::PrintToString(c.arguments) + " " + std::to_string(int(c.streams));
+        EXPECT_TRUE(result.outBytes.starts_with(c.out)) << label << "\n" << result.outBytes;
+        EXPECT_TRUE(result.errBytes.starts_with(c.err)) << label << "\n" << result.errBytes;
+        EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg"))) << label;
+    }
+}
+
+// With both streams in one file ("> rapport.txt 2>&1"), each line is said
+// once: the question does not name the folder that the heading named.
+TEST_F(ConsoleTest, BothStreamsInOneFileSayEachLineOnce) {
+    const std::wstring undan = root_ / L"Undan";
+    auto expectEachLineOnce = [](const Result& result, const std::string& label) {
+        std::map<std::string, int> seen;
+        std::string line;
+        for (char c : result.out) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            if (!line.empty() && ++seen[line] == 2) {
+                ADD_FAILURE() << label << ": twice: " << line << "\n--- output:\n" << result.out;
+            }
+            line.clear();
+        }
+        EXPECT_TRUE(result.err.empty()) << label;
+    };
+    for (const char* answer : {"nej\n", "ja\n"}) {
+        MixedTree();
+        const Result clean = RunConsole({L"--clean", L"--move-to", undan}, answer, L"ORVCleanC.exe",
+                                        Streams::OneFile);
+        expectEachLineOnce(clean, std::string("clean, ") + answer);
+        ExpectContains(clean.out, {"Datamapp: ", "Vill du fortsätta? (ja/nej): "});
+    }
+    std::wstring dated;
+    for (const std::wstring& entry : TreeListing(undan)) {
+        if (entry.find(L'\\') == entry.size() - 1) dated = undan + L"\\" + entry;
+    }
+    ASSERT_FALSE(dated.empty());
+    const Result restore =
+        RunConsole({L"--restore", dated}, "ja\n", L"ORVCleanC.exe", Streams::OneFile);
+    EXPECT_EQ(restore.exitCode, 0) << restore.out;
+    expectEachLineOnce(restore, "restore");
+    ExpectContains(restore.out, {"Datamapp: ", "Vill du fortsätta? (ja/nej): ", "Återställdes"});
 }
 
 TEST_F(ConsoleTest, KeepAlsoListsWhatStaysWithItsRule) {
@@ -679,24 +794,117 @@ TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
     EXPECT_EQ(json::parse(result.out)["foldersDeleted"], 1);
 }
 
-TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
-    WriteBytes(Data(L"photo.jpg"), "x");
+// Arguments that are not understood, options that do not go together and a
+// data folder that is not there: status 2, the reason on the error stream,
+// nothing on standard output, and nothing done (there is a log to list, a
+// file to delete and a set-aside folder to restore).
+// A clean asks only when there is something to delete. Answered no, it
+// changes nothing, and with --json still writes its document, which says so
+// and lists what would have gone.
+TEST_F(ConsoleTest, ACleanAsksOnlyWhenThereIsSomethingToDeleteAndAlwaysReports) {
     struct Case {
-        std::vector<std::wstring> arguments;
-        std::string message;
+        bool somethingToGo;
+        bool json;
+        const char* input;
+        int exitCode;
+        bool asked;
     } cases[] = {
-        {{L"--bogus"}, "Okänt argument: --bogus"},
-        {{L"--data-folder"}, "--data-folder kräver en sökväg"},
-        {{L"--yes"}, "--yes gäller bara tillsammans med --clean"},
-        {{L"--data-folder", root_ / L"Local"},
-         "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
-             Utf8(root_ / L"Local\\ORVW.AVS") + "\nProgrammet avslutas."},
+        {false, false, "", 0, false},    {false, true, "", 0, false},
+        {true, false, "nej\n", 3, true}, {true, true, "nej\n", 3, true},
+        {true, true, "", 3, true},       {true, true, "ja\n", 0, true},
     };
     for (const Case& c : cases) {
+        if (c.somethingToGo) WriteBytes(Data(L"photo.jpg"), "x");
+        WriteBytes(Data(L"Kontakt.DBF"), "kept");
+        std::vector<std::wstring> arguments{L"--clean"};
+        if (c.json) arguments.push_back(L"--json");
+        const Result result = RunConsole(arguments, c.input);
+        const std::string label = std::to_string(c.somethingToGo) + std::to_string(c.json) + " " +
+                                  testing::PrintToString(std::string(c.input));
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
+        EXPECT_EQ(result.err.find("Vill du fortsätta?") != std::string::npos, c.asked) << label;
+        EXPECT_EQ(result.err.find("Det finns ingenting att radera, så ingen fråga ställs.\n") !=
+                      std::string::npos,
+                  !c.somethingToGo)
+            << label << "\n"
+            << result.err;
+        EXPECT_TRUE(testsupport::Exists(Data(L"Kontakt.DBF"))) << label;
+        EXPECT_EQ(testsupport::Exists(Data(L"photo.jpg")), c.exitCode == 3) << label;
+        if (!c.json) {
+            ExpectContains(result.out, {"Datamapp: "});
+            continue;
+        }
+        const json document = json::parse(result.out);
+        EXPECT_EQ(document["mode"], "clean") << label;
+        EXPECT_EQ(document["cancelled"], c.exitCode == 3) << label;
+        EXPECT_EQ(document["filesDeleted"], c.exitCode == 0 && c.somethingToGo ? 1 : 0) << label;
+        EXPECT_EQ(document["totals"]["files"], c.somethingToGo ? 1 : 0) << label;
+        EXPECT_EQ(Paths(document, "action", "delete"),
+                  c.somethingToGo ? std::set<std::string>{"photo.jpg"} : std::set<std::string>{})
+            << label;
+        if (c.exitCode == 3) {
+            EXPECT_EQ(document["entries"][0]["outcome"], nullptr) << label;
+        }
+    }
+}
+
+TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    WriteBytes(root_ / L"Local\\ORVClean\\Loggar\\Rensning_2026-01-02_03-04-05.log", "log");
+    const std::wstring setAside = root_ / L"Undan\\Rensning_2026-01-02_03-04-05";
+    WriteBytes(setAside + L"\\manifest.json", "{}");
+    WriteBytes(root_ / L"a file", "x");
+    const std::string help = "\nSkriv ORVCleanC --help för hjälp.\n";
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::string message;  // the whole error stream
+    } cases[] = {
+        {{L"--bogus"}, "Okänt argument: --bogus" + help},
+        {{L"--data-folder"}, "--data-folder kräver en sökväg till en mapp." + help},
+        {{L"--yes"},
+         "--yes svarar ja på frågan före en rensning eller återställning, så det gäller bara "
+         "tillsammans med --clean eller --restore." +
+             help},
+        {{L"--logs", L"--clean"},
+         "--logs visar bara loggarna över tidigare rensningar och rensar inte, så det går inte "
+         "att kombinera med --clean." +
+             help},
+        {{L"--clean", L"--yes", L"--logs"},
+         "--logs visar bara loggarna över tidigare rensningar och rensar inte, så det går inte "
+         "att kombinera med --clean." +
+             help},
+        {{L"--logs", L"--json"},
+         "--logs visar loggarna som text; --json gäller bara förhandsvisningen och rensningen." +
+             help},
+        {{L"--restore", setAside, L"--clean", L"--yes"},
+         "--restore lägger tillbaka det som en rensning flyttade undan, så det går inte att "
+         "kombinera med --clean, som rensar." +
+             help},
+        {{L"--move-to", root_ / L"Undan"},
+         "--move-to flyttar undan det som en rensning tar bort, så det gäller bara tillsammans "
+         "med --clean." +
+             help},
+        {{L"--move-to", root_ / L"Undan", L"--yes"},
+         "--move-to flyttar undan det som en rensning tar bort, så det gäller bara tillsammans "
+         "med --clean." +
+             help},
+        {{L"--data-folder", root_ / L"Local"},
+         "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
+             Utf8(root_ / L"Local\\ORVW.AVS") + "\nProgrammet avslutas.\n"},
+        {{L"--data-folder", root_ / L"Nowhere", L"--clean", L"--yes"},
+         "Datamappen finns inte:\n" + Utf8(root_ / L"Nowhere\\") + "\nProgrammet avslutas.\n"},
+        {{L"--data-folder", root_ / L"a file", L"--clean", L"--yes"},
+         "Datamappen är ingen mapp utan en fil:\n" + Utf8(root_ / L"a file\\") +
+             "\nProgrammet avslutas.\n"},
+    };
+    const auto before = Contents(root_.Path());
+    for (const Case& c : cases) {
         const Result result = RunConsole(c.arguments, "ja\n");
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_TRUE(result.out.empty()) << result.out;
+        const std::string label = testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << label;
+        EXPECT_EQ(result.err, c.message) << label;
+        EXPECT_TRUE(result.out.empty()) << label << "\n" << result.out;
+        EXPECT_EQ(Contents(root_.Path()), before) << label;
     }
 }
 
@@ -1152,6 +1360,85 @@ TEST_F(MoveToTest, RestoreShowsTheDataFolderAndAsksFirst) {
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
+// What --restore says of each kind of folder it may be given. The folder
+// --move-to was given lists the set-aside folders in it, newest first, each
+// with its date, its data folder and the command that restores it.
+TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    std::vector<std::wstring> runs;  // oldest first: a second in the same second has "_02"
+    for (const std::wstring& entry : TreeListing(undan_)) {
+        if (entry.find(L'\\') == entry.size() - 1)
+            runs.push_back(entry.substr(0, entry.size() - 1));
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    std::sort(runs.begin(), runs.end(), [](const std::wstring& a, const std::wstring& b) {
+        return a.substr(9, 19) + (a.size() > 28 ? a.substr(28) : L"") <
+               b.substr(9, 19) + (b.size() > 28 ? b.substr(28) : L"");
+    });
+    const std::wstring newest = undan_ + L"\\" + runs[1];
+    const std::wstring oldest = undan_ + L"\\" + runs[0];
+    // Set-aside folders are judged by what they hold, not by their name;
+    // a folder that only looks like one holds no manifest.
+    testsupport::MakeFolders(undan_ + L"\\Annat");
+    WriteBytes(undan_ + L"\\Rensning_2001-01-01_00-00-00\\x.txt", "x");
+    WriteBytes(root_ / L"a file", "x");
+    auto runText = [&](const std::wstring& run, const std::string& when) {
+        std::string text = "\n";
+        text += when;
+        text += "  från " + Utf8(data_) + ", 8 poster\n  ORVCleanC --restore \"" + Utf8(run);
+        return text + "\"\n";
+    };
+    auto when = [](const std::wstring& run) {
+        std::wstring time = run.substr(20, 8);
+        std::replace(time.begin(), time.end(), L'-', L':');
+        return Utf8(run.substr(9, 10) + L" " + time);
+    };
+    const std::string newestWhen = when(runs[1]);
+    const std::string oldestWhen = when(runs[0]);
+    const std::string listing =
+        "Mappen " + Utf8(undan_) +
+        " är ingen flyttad rensning, men den innehåller 3 flyttade rensningar, nyaste först. "
+        "Återställ en med kommandot under den:\n" +
+        runText(newest, newestWhen) + runText(oldest, oldestWhen) +
+        "\n2001-01-01 00:00:00  förteckningen kunde inte läsas: finns inte (fel 2)\n"
+        "  ORVCleanC --restore \"" +
+        Utf8(undan_ + L"\\Rensning_2001-01-01_00-00-00") + "\"\n";
+    struct Case {
+        std::wstring folder;
+        int exitCode;
+        std::string err;  // the whole error stream, or what it begins with for a restore
+        bool restored;
+    } cases[] = {
+        {undan_, 2, listing, false},
+        {undan_ + L"\\", 2, listing, false},
+        {undan_ + L"\\Annat", 2,
+         "Mappen " + Utf8(undan_ + L"\\Annat") +
+             " är ingen flyttad rensning och innehåller ingen: där finns ingen förteckning "
+             "(manifest.json), och ingen undermapp Rensning_<datum> med en.\n",
+         false},
+        {root_ / L"Nowhere", 2, "Mappen " + Utf8(root_ / L"Nowhere") + " finns inte.\n", false},
+        {root_ / L"a file", 2,
+         Utf8(root_ / L"a file") +
+             " är en fil, inte en mapp som en rensning flyttade undan till.\n",
+         false},
+        {newest, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        const auto before = Contents(data_);
+        const Result result = RunConsole({L"--restore", c.folder, L"--yes"});
+        const std::string label = Utf8(c.folder);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
+        EXPECT_EQ(result.err, c.err) << label;
+        EXPECT_EQ(result.out.find("Återställdes") != std::string::npos, c.restored) << label;
+        if (!c.restored) {
+            EXPECT_EQ(Contents(data_), before) << label;
+        }
+    }
+}
+
 TEST_F(MoveToTest, AnEntryMissingFromTheFolderCountsAsMissingNotAsLeft) {
     MixedTree();
     ASSERT_EQ(MoveClean().exitCode, 0);
@@ -1189,7 +1476,8 @@ TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     for (const char* text :
          {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean", "--yes", "--json",
           "--move-to MAPP", "--restore MAPP", "Slutstatus (ERRORLEVEL):\n  0  ", "\n  1  ",
-          "\n  2  ", "\n  3  du svarade inte ja"}) {
+          "\n  2  ", "\n  3  du svarade inte ja", "ORVCleanC > rapport.txt", "BOM",
+          "Get-Content rapport.txt", "chcp 65001", "Get-Content -Encoding UTF8"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "console/block_writer.h"
 #include "console/json_text.h"
+#include "console/line_wrap.h"
 #include "console/options.h"
 #include "console/utf8.h"
 
@@ -65,6 +66,48 @@ TEST(ParseOptions, Table) {
     }
 }
 
+// Options that do not go together are refused with one sentence that names
+// them (and so says why); an option that is read alone is never dropped.
+TEST(ParseOptions, OptionsThatDoNotGoTogetherAreRefusedWithOneSentence) {
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::vector<std::wstring> named;  // each is in the sentence
+    } cases[] = {
+        {{L"--logs", L"--clean"}, {L"--logs", L"--clean"}},
+        {{L"--clean", L"--yes", L"--logs"}, {L"--logs", L"--clean"}},
+        {{L"--logs", L"--json"}, {L"--logs", L"--json"}},
+        {{L"--logs", L"--restore", L"D:\\U"}, {L"--logs", L"--restore"}},
+        {{L"--logs", L"--keep"}, {L"--logs"}},
+        {{L"--logs", L"--data-folder", L"C:\\D"}, {L"--logs"}},
+        {{L"--restore", L"D:\\U", L"--clean"}, {L"--restore", L"--clean"}},
+        {{L"--restore", L"D:\\U", L"--clean", L"--yes"}, {L"--restore", L"--clean"}},
+        {{L"--restore", L"D:\\U", L"--data-folder", L"C:\\D"}, {L"--restore", L"--data-folder"}},
+        {{L"--restore", L"D:\\U", L"--json"}, {L"--restore", L"--json"}},
+        {{L"--restore", L"D:\\U", L"--keep"}, {L"--restore", L"--keep"}},
+        {{L"--move-to", L"D:\\U"}, {L"--move-to", L"--clean"}},
+        {{L"--move-to", L"D:\\U", L"--yes"}, {L"--move-to", L"--clean"}},
+        {{L"--yes"}, {L"--yes", L"--clean", L"--restore"}},
+        {{L"--keep", L"--yes"}, {L"--yes", L"--clean"}},
+    };
+    for (const Case& c : cases) {
+        const std::wstring error = ParseOptions(c.arguments).error;
+        const std::string label = testing::PrintToString(c.arguments) + " " + ToUtf8(error);
+        ASSERT_FALSE(error.empty()) << label;
+        for (const std::wstring& name : c.named) {
+            EXPECT_NE(error.find(name), std::wstring::npos) << label;
+        }
+        EXPECT_EQ(error.find(L'\n'), std::wstring::npos) << label;
+        EXPECT_EQ(error.back(), L'.') << label;
+        EXPECT_EQ(error.find(L". "), std::wstring::npos) << "one sentence: " << label;
+    }
+    // --help shows the help whatever else is given; the rest is not read.
+    for (const std::vector<std::wstring>& arguments :
+         {std::vector<std::wstring>{L"--logs", L"--clean", L"--help"},
+          std::vector<std::wstring>{L"--help", L"--yes"}}) {
+        EXPECT_TRUE(ParseOptions(arguments).error.empty()) << testing::PrintToString(arguments);
+    }
+}
+
 // "C:\Bjästa Åkeri AB\Orvanta Data\" on a command line, at its end or with
 // switches behind it, as Windows hands it over.
 TEST(ParseOptions, QuotedFolderWithClosingBackslash) {
@@ -102,6 +145,91 @@ TEST(HelpText, EveryLineFitsAnEightyColumnConsole) {
         EXPECT_LE(end - start, 79u) << ToUtf8(help.substr(start, end - start));
     }
     EXPECT_EQ(start, help.size()) << "the help ends with a line break";
+}
+
+// A console of 80 columns shows 79 a line without an empty line after it.
+// Long lines break between words and go on under their column.
+TEST(WrapForConsole, Table) {
+    const std::wstring a60(60, L'a');
+    const std::wstring x30(30, L'x');
+    const std::wstring smile{wchar_t(0xD83D), wchar_t(0xDE00)};
+    const std::wstring under20(20, L' ');
+    struct Case {
+        std::wstring text;
+        size_t columns;
+        std::wstring shown;
+    } cases[] = {
+        {L"Datamapp: C:\\Orvanta\\Data\\\n", 80, L"Datamapp: C:\\Orvanta\\Data\\\n"},
+        {a60 + L" " + std::wstring(18, L'b'), 80, a60 + L" " + std::wstring(18, L'b')},
+        {a60 + L" " + std::wstring(19, L'b'), 80, a60 + L"\n  " + std::wstring(19, L'b')},
+        // An entry goes on under its path, after the outcome column.
+        {L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av Orvanta 8; "
+         L"används av en annan process (fel 32)\n",
+         80,
+         L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av\n" + under20 +
+             L"Orvanta 8; används av en annan process (fel 32)\n"},
+        // A path with no space in it breaks after a folder, under the value.
+        {L"Loggen över rensningen: C:\\Users\\Anna\\AppData\\Local\\ORVClean\\Loggar\\"
+         L"Rensning_2026-12-15_11-32-15.log",
+         80,
+         L"Loggen över rensningen: C:\\Users\\Anna\\AppData\\Local\\ORVClean\\Loggar\\\n" +
+             std::wstring(24, L' ') + L"Rensning_2026-12-15_11-32-15.log"},
+        // No column to go on under, and a word longer than the room.
+        {L"ab " + x30, 20, L"ab\n  " + x30.substr(0, 17) + L"\n  " + x30.substr(17)},
+        // A character of two code units is never split.
+        {L"ab " + std::wstring(16, L'x') + smile + L"yy", 20,
+         L"ab\n  " + std::wstring(16, L'x') + L"\n  " + smile + L"yy"},
+        // Empty lines stay; the space after a question needs no room.
+        {L"a\n\nb\n", 20, L"a\n\nb\n"},
+        {std::wstring(19, L'q') + L"  ", 20, std::wstring(19, L'q') + L"  "},
+        // Too narrow a console to break anything sensibly.
+        {L"ab " + x30, 19, L"ab " + x30},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapForConsole(c.text, c.columns), c.shown)
+            << ToUtf8(c.text) << " at " << c.columns;
+    }
+}
+
+// At every width, what the console shows is the same words in the same
+// order, no line fills the last column, and no word is split.
+TEST(WrapForConsole, KeepsEveryWordWholeAtEveryWidth) {
+    const std::wstring report =
+        L"Raderades           old\\ (2 byte): undermapp med 1 fil\n"
+        L"Kunde inte raderas  BACKUP\\sub\\ (1 byte): undermapp med 1 fil; stoppades av "
+        L"BACKUP\\sub\\held.dat: används av en annan process (fel 32)\n"
+        L"Lämnades kvar       odd.jpg: storleken kunde inte läsas, åtkomst nekad (fel 5)\n"
+        L"\n"
+        L"Raderade filer:     4\n"
+        L"Kunde inte raderas: 1 fil och 2 mappar\n"
+        L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\n"
+        L"Vill du fortsätta? (ja/nej): ";
+    auto words = [](const std::wstring& text) {
+        std::vector<std::wstring> found;
+        std::wstring word;
+        for (wchar_t c : text + L" ") {
+            if (c == L' ' || c == L'\n') {
+                if (!word.empty()) found.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        return found;
+    };
+    for (size_t columns = 20; columns <= 120; ++columns) {
+        const std::wstring shown = WrapForConsole(report, columns);
+        // The longest word is 21 characters: below that width it may break.
+        if (columns > 22) {
+            EXPECT_EQ(words(shown), words(report)) << columns;
+        }
+        size_t start = 0;
+        for (size_t end; (end = shown.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+            EXPECT_LT(end - start, columns) << columns << ": " << ToUtf8(shown.substr(start));
+            EXPECT_NE(shown[end - (end > start ? 1 : 0)], L' ')
+                << "a space before a break, at " << columns;
+        }
+    }
 }
 
 TEST(WithClosingBackslash, AddsOneOnlyWhenMissing) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/std_streams.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
@@ -398,6 +399,52 @@ TEST(UniqueHandle, ClosingKeepsTheLastError) {
     file.Reset();
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(file.IsValid());
+}
+
+// What the console's output decides by: a file gets the UTF-8 mark only at
+// its start, a pipe and a device none, and two handles of one file are one.
+TEST(StandardStreams, KindsPositionsAndOneFileThroughTwoHandles) {
+    TempFolder dir;
+    auto open = [](const std::wstring& path, DWORD disposition) {
+        return platform::UniqueFile(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    const platform::UniqueFile report = open(dir / L"rapport.txt", CREATE_ALWAYS);
+    const platform::UniqueFile again = open(dir / L"RAPPORT.TXT", OPEN_EXISTING);
+    const platform::UniqueFile other = open(dir / L"annan.txt", CREATE_ALWAYS);
+    const platform::UniqueFile nul = open(L"NUL", OPEN_EXISTING);
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    ASSERT_TRUE(CreatePipe(&read, &write, nullptr, 0));
+    const platform::UniqueKernelHandle pipeRead(read);
+    const platform::UniqueKernelHandle pipeWrite(write);
+    ASSERT_TRUE(report && again && other && nul);
+
+    EXPECT_EQ(platform::KindOfStream(report.Get()), platform::StreamKind::File);
+    EXPECT_EQ(platform::KindOfStream(pipeWrite.Get()), platform::StreamKind::Pipe);
+    EXPECT_EQ(platform::KindOfStream(nul.Get()), platform::StreamKind::Other);
+    EXPECT_EQ(platform::KindOfStream(INVALID_HANDLE_VALUE), platform::StreamKind::Other);
+    EXPECT_EQ(platform::ConsoleColumns(report.Get()), 0);
+
+    EXPECT_TRUE(platform::SameFile(report.Get(), again.Get()));
+    EXPECT_FALSE(platform::SameFile(report.Get(), other.Get()));
+    EXPECT_FALSE(platform::SameFile(pipeWrite.Get(), pipeWrite.Get()));
+
+    EXPECT_TRUE(platform::AtStartOfFile(report.Get()));
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(report.Get(), "x", 1, &written, nullptr));
+    EXPECT_FALSE(platform::AtStartOfFile(report.Get()));
+    // "2>&1" hands on a copy of the handle, which shares its position; a
+    // second open has a position of its own.
+    HANDLE copy = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), report.Get(), GetCurrentProcess(), &copy, 0,
+                                FALSE, DUPLICATE_SAME_ACCESS));
+    const platform::UniqueFile shared(copy);
+    EXPECT_FALSE(platform::AtStartOfFile(shared.Get()));
+    EXPECT_TRUE(platform::SameFile(report.Get(), shared.Get()));
+    EXPECT_TRUE(platform::AtStartOfFile(again.Get()));
+    EXPECT_FALSE(platform::AtStartOfFile(pipeWrite.Get()));
 }
 
 }  // namespace

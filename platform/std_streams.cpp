@@ -1,0 +1,52 @@
+#include "platform/std_streams.h"
+
+namespace platform {
+
+StreamKind KindOfStream(HANDLE stream) {
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE) {
+        return StreamKind::Other;
+    }
+    switch (GetFileType(stream)) {
+        case FILE_TYPE_DISK:
+            return StreamKind::File;
+        case FILE_TYPE_PIPE:
+            return StreamKind::Pipe;
+        case FILE_TYPE_CHAR: {
+            // NUL and serial ports are character devices too; only a
+            // console has a console mode.
+            DWORD mode = 0;
+            return GetConsoleMode(stream, &mode) ? StreamKind::Console : StreamKind::Other;
+        }
+        default:
+            return StreamKind::Other;
+    }
+}
+
+int ConsoleColumns(HANDLE stream) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(stream, &info) || info.dwSize.X <= 0) {
+        return 0;
+    }
+    // The buffer's width, not the window's: the console wraps a line there.
+    return info.dwSize.X;
+}
+
+bool AtStartOfFile(HANDLE file) {
+    LARGE_INTEGER position{};
+    return SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT) &&
+           position.QuadPart == 0;
+}
+
+bool SameFile(HANDLE a, HANDLE b) {
+    if (KindOfStream(a) != StreamKind::File || KindOfStream(b) != StreamKind::File) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+}  // namespace platform

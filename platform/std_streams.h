@@ -1,0 +1,31 @@
+// Where the standard streams lead: a console window, a file, a pipe. A
+// console shows text as it comes and wraps it at its width; a file is read
+// later, by programs that guess its encoding; a pipe feeds another program.
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+
+enum class StreamKind {
+    Console,  // a console window
+    File,     // a file on a disk
+    Pipe,     // another program reads it
+    Other,    // a device such as NUL, or a handle that cannot be told
+};
+
+StreamKind KindOfStream(HANDLE stream);
+
+// How many columns the console behind stream has, where it wraps a line;
+// 0 when stream is no console or its width cannot be read.
+int ConsoleColumns(HANDLE stream);
+
+// Whether the file's position is at its start, so that nothing has been
+// written to it yet (neither through this handle nor through another that
+// shares its position, as "2>&1" makes). False when it cannot be told.
+bool AtStartOfFile(HANDLE file);
+
+// Whether two handles lead to one file on a disk, however each was opened.
+bool SameFile(HANDLE a, HANDLE b);
+
+}  // namespace platform
