@@ -150,7 +150,8 @@ void TForm1::FormCreate() {
     }
     Datamapp.SetText(platform::ToWideText(DataFolder));
     if (LoadAccountRegister() < 0) {
-        StartupFailure(host::RegisterUnreadableMessage(platform::ToWideText(DataFolder)));
+        StartupFailure(
+            host::RegisterUnreadableMessage(platform::ToWideText(DataFolder), registerFailure_));
         return;
     }
 }
@@ -185,7 +186,8 @@ void TForm1::bStartClick() { CleanDataFolder(); }
 int TForm1::LocateInstallation() { return host::LocateInstallation(DataFolder, ProgramFolder); }
 
 int TForm1::LoadAccountRegister() {
-    if (host::LoadAccountRegister(DataFolder, Accounts, registerFile_) < 0) {
+    if (host::LoadAccountRegister(platform::ToWideText(DataFolder), Accounts, registerFile_,
+                                  registerFailure_) < 0) {
         return -1;
     }
     accountIndex_ = cleaning::AccountIndex(Accounts);

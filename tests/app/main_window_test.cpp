@@ -299,7 +299,9 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
     struct Case {
         const char* name;
         std::function<void(OrvantaInstallation&)> prepare;
-        bool registerMessage = false;  // the register's message, not "not installed"
+        // The register's message (with the register's path where it says
+        // "%"), not "not installed".
+        std::wstring registerMessage = {};
     } const cases[] = {
         {.name = "no version file",
          .prepare =
@@ -322,7 +324,16 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
              }},
         {.name = "no register",
          .prepare = [](OrvantaInstallation& i) { i.WriteLocationFiles(); },
-         .registerMessage = true},
+         .registerMessage =
+             L"Kontoregistret ORVW.AVS finns inte i Datamappen:\n%\nProgrammet avslutas."},
+        {.name = "a register shorter than its header",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles();
+                 i.WriteDataFile(L"ORVW.AVS", std::string(113, 'r'));
+             },
+         .registerMessage = L"Kontoregistret ORVW.AVS är för kort för att vara ett "
+                            L"kontoregister (113 byte):\n%\nProgrammet avslutas."},
     };
     for (const Case& c : cases) {
         for (bool useCloseControl : {false, true}) {
@@ -336,10 +347,10 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
             EXPECT_EQ(content.title, L"Error");
             EXPECT_EQ(content.buttons, std::vector<std::wstring>{L"OK"});
             EXPECT_TRUE(content.hasIcon);
-            if (c.registerMessage) {
-                EXPECT_EQ(content.text,
-                          L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
-                              installation.DataFolder() + L"ORVW.AVS\nProgrammet avslutas.");
+            if (!c.registerMessage.empty()) {
+                std::wstring expected = c.registerMessage;
+                expected.replace(expected.find(L'%'), 1, installation.DataFolder() + L"ORVW.AVS");
+                EXPECT_EQ(content.text, expected);
             } else {
                 EXPECT_EQ(content.text, kNotInstalled);
             }
@@ -365,7 +376,16 @@ TEST(StartupFailureTest, ARegisterHeldOpenByAnotherProgramEndsTheProgram) {
     RunningProgram program;
     HWND box = testdriver::WaitForDialog(program.ProcessId());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(testdriver::ReadDialog(box).title, L"Error");
+    const testdriver::DialogContent content = testdriver::ReadDialog(box);
+    EXPECT_EQ(content.title, L"Error");
+    // Orvanta holds its register open while it makes a backup: the person is
+    // told to wait, not that something is broken.
+    EXPECT_EQ(content.text,
+              L"Kontoregistret ORVW.AVS kunde inte läsas, eftersom ett annat program har det "
+              L"öppet (till exempel Orvanta medan det gör en säkerhetskopia):\n" +
+                  installation.DataFolder() +
+                  L"ORVW.AVS\nVänta tills Orvanta är klart, eller stäng Orvanta, och starta "
+                  L"sedan programmet igen.\nProgrammet avslutas.");
     testdriver::ClickButton(box, L"OK");
     EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
     EXPECT_FALSE(program.MainWindowVisible());
