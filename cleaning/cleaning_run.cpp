@@ -53,8 +53,8 @@ bool IsReadOnlyFolder(const std::wstring& path) {
 
 // A refusal where the entry whose step failed is a read-only folder, or lies
 // in one. Windows refuses to remove a read-only folder; where a folder's
-// read-only attribute is kept as a write permission (Wine, shares served
-// from Unix), nothing in it can be deleted either.
+// read-only attribute is kept as a write permission (a share served from
+// Unix), nothing in it can be deleted either.
 bool RefusedByReadOnlyFolder(const EntryReport& entry) {
     std::wstring failed = platform::ExactPath(entry.folder, entry.name);
     bool failedIsFolder = entry.isFolder;
