@@ -31,13 +31,28 @@ constexpr COLORREF kNavy = RGB(0, 0, 128);
 
 ui::Font FormFont() { return ui::MakeFont(L"Segoe UI", 12, false, ANSI_CHARSET); }
 
+// The run's log, which also keeps the counts the run ended with: the
+// summary tells where the log is only when something stayed.
+class WindowRunLog : public cleaning::RunLog {
+  public:
+    using RunLog::RunLog;
+    void OnRunEnd(const cleaning::RunCounts& counts) override {
+        counts_ = counts;
+        RunLog::OnRunEnd(counts);
+    }
+    const cleaning::RunCounts& Counts() const { return counts_; }
+
+  private:
+    cleaning::RunCounts counts_;
+};
+
 // The cleaning run's question and summary, as the form's message dialogs.
 // Between them the walks run without handling messages: the wait cursor
 // shows that the window is busy, from the answer Yes until the summary (or
 // until the run ends some other way).
 class FormDialogs : public cleaning::RunDialogs {
   public:
-    FormDialogs(ui::Form& owner, const cleaning::RunLog& log)
+    FormDialogs(ui::Form& owner, const WindowRunLog& log)
         : form_(owner), owner_(owner.Handle()), log_(log) {}
     int AskToProceed(const std::wstring& text) override {
         const int answer =
@@ -52,19 +67,23 @@ class FormDialogs : public cleaning::RunDialogs {
     }
     void ShowSummary(const std::wstring& text) override {
         busy_.reset();
-        // The log is written before the summary; one that a setting would
-        // put in the data folder is not, and the person is told.
-        const std::wstring withLog =
-            log_.Written().inDataFolder
-                ? text + L"\nLoggen skrevs inte: " + cleaning::LogInDataFolderText() + L"."
-                : text;
-        ui::MessageDlg(owner_, withLog, ui::DialogType::Confirmation, ui::kButtonOk);
+        // The log is written before the summary is shown.
+        const cleaning::RunLogWrite& written = log_.Written();
+        cleaning::LogPlace place;
+        place.written = written.written;
+        place.path = written.path;
+        place.inDataFolder = written.inDataFolder;
+        if (!written.written) {
+            place.whyNot = cleaning::LogNotWrittenText(written);
+        }
+        ui::MessageDlg(owner_, text + cleaning::LogText(log_.Counts(), place),
+                       ui::DialogType::Confirmation, ui::kButtonOk);
     }
 
   private:
     ui::Form& form_;
     HWND owner_;
-    const cleaning::RunLog& log_;
+    const WindowRunLog& log_;
     std::optional<ui::WaitCursor> busy_;
 };
 
@@ -131,7 +150,8 @@ void TForm1::FormCreate() {
     }
     Datamapp.SetText(platform::ToWideText(DataFolder));
     if (LoadAccountRegister() < 0) {
-        StartupFailure(host::RegisterUnreadableMessage(platform::ToWideText(DataFolder)));
+        StartupFailure(
+            host::RegisterUnreadableMessage(platform::ToWideText(DataFolder), registerFailure_));
         return;
     }
 }
@@ -166,7 +186,8 @@ void TForm1::bStartClick() { CleanDataFolder(); }
 int TForm1::LocateInstallation() { return host::LocateInstallation(DataFolder, ProgramFolder); }
 
 int TForm1::LoadAccountRegister() {
-    if (host::LoadAccountRegister(DataFolder, Accounts, registerFile_) < 0) {
+    if (host::LoadAccountRegister(platform::ToWideText(DataFolder), Accounts, registerFile_,
+                                  registerFailure_) < 0) {
         return -1;
     }
     accountIndex_ = cleaning::AccountIndex(Accounts);
@@ -186,7 +207,7 @@ void TForm1::CleanDataFolder() {
     // The log is a record only: whether it could be written changes neither
     // the run nor what the window says, unless it was kept out of the data
     // folder.
-    cleaning::RunLog log(L"ORVCleanP", platform::ToWideText(DataFolder));
+    WindowRunLog log(L"ORVCleanP", platform::ToWideText(DataFolder));
     FormDialogs dialogs(*this, log);
     cleaning::CleanDataFolder(
         DataFolder, accountIndex_, dialogs, registerFile_, &log,

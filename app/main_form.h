@@ -10,6 +10,7 @@
 
 #include "cleaning/entry_rules.h"
 #include "host/account_register.h"
+#include "host/installation.h"
 #include "platform/files.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -63,6 +64,8 @@ class TForm1 : public ui::Form {
     // Which file the register was read from: the cleaning run keeps it
     // under whatever case its name has.
     std::optional<platform::FileIdentity> registerFile_;
+    // Why LoadAccountRegister failed, for the start-up failure's message.
+    host::RegisterFailure registerFailure_;
 };
 
 // The one instance, created and owned by the application.

@@ -17,49 +17,6 @@ namespace cleaning {
 const wchar_t kWarningText[] =
     L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du fortsätta?";
 
-namespace {
-// A name as the summary box shows it, on its line: the control characters a
-// name from a Unix-side file system may hold become "?".
-std::wstring Printable(std::wstring name) {
-    for (wchar_t& c : name) {
-        if (c < 0x20) {
-            c = L'?';
-        }
-    }
-    return name;
-}
-}  // namespace
-
-std::wstring SummaryText(const RunCounts& counts) {
-    std::wstring text =
-        L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta\n"
-        L"Antalet raderade filer: " +
-        std::to_wstring(counts.FilesDeleted) + L"\nAntalet raderade mappar: " +
-        std::to_wstring(counts.FoldersDeleted);
-    if (counts.EntriesLeft > 0) {
-        text += L"\n" + std::to_wstring(counts.EntriesLeft) +
-                (counts.EntriesLeft == 1 ? L" fil eller mapp" : L" filer eller mappar") +
-                L" kunde inte raderas och finns kvar";
-        for (std::size_t i = 0; i < counts.FirstLeft.size(); ++i) {
-            text += (i == 0 ? L": " : L", ") + Printable(counts.FirstLeft[i]);
-        }
-        if (!counts.FirstLeft.empty() &&
-            static_cast<std::size_t>(counts.EntriesLeft) > counts.FirstLeft.size()) {
-            text += L", …";
-        }
-        text += L".";
-    }
-    if (counts.WalkIncomplete) {
-        text += L"\nDatamappen kunde inte gås igenom helt, så mer kan finnas kvar.";
-    }
-    if (counts.RegisterNotReread && counts.EntriesLeft > 0) {
-        text +=
-            L"\nKontoregistret kunde inte läsas på nytt, så bara kontona från när programmet "
-            L"startade behölls.";
-    }
-    return text;
-}
-
 bool IsNeededFolder(const EntryReport& entry) {
     switch (entry.reason) {
         case Reason::ProgramFolder:
@@ -82,6 +39,77 @@ bool IsLeftAlone(const EntryReport& entry) {
 
 bool LeftBehind(const EntryReport& entry) {
     return IsLeftAlone(entry) || entry.outcome == Outcome::Failed;
+}
+
+namespace {
+
+// The path of a folder's parent: what precedes its last backslash.
+std::wstring ParentOf(const std::wstring& path) {
+    const std::size_t last = path.find_last_of(L'\\');
+    return last == std::wstring::npos ? std::wstring() : path.substr(0, last);
+}
+
+bool IsReadOnlyFolder(const std::wstring& path) {
+    const DWORD attributes = platform::EntryAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// A refusal where the entry whose step failed is a read-only folder, or lies
+// in one. Windows refuses to remove a read-only folder; where a folder's
+// read-only attribute is kept as a write permission (a share served from
+// Unix), nothing in it can be deleted either.
+bool RefusedByReadOnlyFolder(const EntryReport& entry) {
+    std::wstring failed = platform::ExactPath(entry.folder, entry.name);
+    bool failedIsFolder = entry.isFolder;
+    if (entry.isFolder && !entry.stoppedAt.empty()) {
+        std::wstring inside = entry.stoppedAt;
+        failedIsFolder = inside.back() == L'\\';
+        if (failedIsFolder) {
+            inside.pop_back();
+        }
+        failed += L"\\" + inside;
+    }
+    return (failedIsFolder && IsReadOnlyFolder(failed)) || IsReadOnlyFolder(ParentOf(failed));
+}
+
+Hindrance HindranceOf(const EntryReport& entry) {
+    if (entry.reason == Reason::SizeLookupFailed) {
+        return Hindrance::SizeUnreadable;
+    }
+    if (entry.reason == Reason::UnexpressibleName) {
+        return Hindrance::UnusableName;
+    }
+    switch (entry.error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return Hindrance::InUse;
+        case ERROR_ACCESS_DENIED:
+            return RefusedByReadOnlyFolder(entry) ? Hindrance::ReadOnlyFolder
+                                                  : Hindrance::AccessDenied;
+        case ERROR_WRITE_PROTECT:
+            return Hindrance::WriteProtected;
+        case ERROR_NOT_READY:
+            return Hindrance::DriveNotReady;
+        case ERROR_INVALID_NAME:
+            return Hindrance::UnusableName;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return Hindrance::PathTooLong;
+        case kErrorChangedWhileMoved:
+            return Hindrance::ChangedMeanwhile;
+        default:
+            return Hindrance::Other;
+    }
+}
+
+}  // namespace
+
+LeftEntry LeftEntryOf(const EntryReport& entry) {
+    LeftEntry left{EntryPath(entry), HindranceOf(entry), entry.error};
+    if (entry.isFolder && !entry.stoppedAt.empty()) {
+        left.blocker = EntryPath(entry) + entry.stoppedAt;
+    }
+    return left;
 }
 
 std::wstring EntryPath(const EntryReport& entry) {
@@ -422,7 +450,7 @@ class Walker {
         if (LeftBehind(report)) {
             ++counts_.EntriesLeft;
             if (counts_.FirstLeft.size() < kEntriesNamed) {
-                counts_.FirstLeft.push_back(EntryPath(report));
+                counts_.FirstLeft.push_back(LeftEntryOf(report));
             }
         }
         if (observer_ != nullptr) {

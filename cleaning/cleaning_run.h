@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cleaning/entry_rules.h"
+#include "cleaning/run_summary.h"
 #include "platform/dialog_answer.h"
 #include "platform/files.h"
 
@@ -41,29 +42,6 @@ class RunObserver;
 struct NeededFolder;
 
 extern const wchar_t kWarningText[];
-
-// How many entries the summary names of those that stayed.
-inline constexpr std::size_t kEntriesNamed = 5;
-
-struct RunCounts {
-    std::int32_t FilesDeleted = 0;
-    std::int32_t FoldersDeleted = 0;
-    // What the run could not finish. EntriesLeft counts the entries that
-    // stayed although the rules do not keep them (see LeftBehind);
-    // FirstLeft names the first kEntriesNamed of them by their path in the
-    // data folder (see PathInDataFolder). WalkIncomplete: a walk could not
-    // go through the whole of its folder, or not begin (see WalkStatus).
-    std::int32_t EntriesLeft = 0;
-    std::vector<std::wstring> FirstLeft = {};
-    bool WalkIncomplete = false;
-    // The register could not be read again when the cleaning began, so only
-    // the accounts read at start-up kept their files.
-    bool RegisterNotReread = false;
-};
-
-// The summary box's text: the two counts, and when something stayed that
-// should have gone, or a walk could not be completed, a line that says so.
-std::wstring SummaryText(const RunCounts& counts);
 
 // The whole command: the question, both walks, the summary. dataFolder is
 // ANSI text ending with its backslash. accounts: the register as read at
@@ -176,6 +154,12 @@ bool IsLeftAlone(const EntryReport& entry);
 // first (nothing is attempted). Such an entry counts as not deleted.
 bool LeftBehind(const EntryReport& entry);
 
+// An entry that LeftBehind holds, as the summary names it: its path, why it
+// stayed, and for a subfolder the entry inside that stopped its removal.
+// Whether a refusal came from a read-only folder is looked up on disk, as
+// the entry was left.
+LeftEntry LeftEntryOf(const EntryReport& entry);
+
 // The entry's path relative to the data folder, a folder with its closing
 // backslash: "photo.jpg", "BACKUP\old\".
 std::wstring EntryPath(const EntryReport& entry);
@@ -272,7 +256,7 @@ class DeleteDisposal : public Disposal {
 // placed by identity when the run starts.
 //
 // confirmed: in a Delete run, the entries that a preview the user confirmed
-// listed as going (by PathInDataFolder); an entry that goes now but is not
+// listed as going (by EntryPath); an entry that goes now but is not
 // among them stays (Reason::NotConfirmed). Null: no such limit.
 using ConfirmedEntries = std::set<std::wstring>;
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,

@@ -89,9 +89,30 @@ int LocateInstallation(std::string& dataFolder, std::string& programFolder,
 
 const wchar_t kNotInstalledMessage[] =
     L"Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.";
-std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder) {
-    return L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" + dataFolder +
-           L"ORVW.AVS\nProgrammet avslutas.";
+std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
+                                       const RegisterFailure& failure) {
+    const std::wstring path = dataFolder + kRegisterName;
+    switch (failure.problem) {
+        case RegisterProblem::Missing:
+            return L"Kontoregistret ORVW.AVS finns inte i Datamappen:\n" + path +
+                   L"\nProgrammet avslutas.";
+        case RegisterProblem::HeldOpen:
+            return L"Kontoregistret ORVW.AVS kunde inte läsas, eftersom ett annat program har "
+                   L"det öppet (till exempel Orvanta medan det gör en säkerhetskopia):\n" +
+                   path +
+                   L"\nVänta tills Orvanta är klart, eller stäng Orvanta, och starta sedan "
+                   L"programmet igen.\nProgrammet avslutas.";
+        case RegisterProblem::TooShort:
+            return L"Kontoregistret ORVW.AVS är för kort för att vara ett kontoregister (" +
+                   std::to_wstring(failure.size) + L" byte):\n" + path + L"\nProgrammet avslutas.";
+        case RegisterProblem::None:
+        case RegisterProblem::Unreadable:
+            break;
+    }
+    return L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas" +
+           (failure.error != 0 ? L" (Windows-fel " + std::to_wstring(failure.error) + L")"
+                               : std::wstring()) +
+           L":\n" + path + L"\nProgrammet avslutas.";
 }
 
 int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts) {
@@ -111,25 +132,68 @@ int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>
 
 int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
                         std::optional<platform::FileIdentity>& loaded) {
+    RegisterFailure ignored;
+    return LoadAccountRegister(dataFolder, accounts, loaded, ignored);
+}
+
+namespace {
+
+RegisterProblem ProblemOfOpen(DWORD error) {
+    if (platform::IsNotFound(error)) {
+        return RegisterProblem::Missing;
+    }
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return RegisterProblem::HeldOpen;
+        default:
+            return RegisterProblem::Unreadable;
+    }
+}
+
+}  // namespace
+
+int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
+                        std::optional<platform::FileIdentity>& loaded, RegisterFailure& failure) {
+    failure = {};
     const std::wstring path = dataFolder + kRegisterName;
     platform::UniqueFile file = platform::OpenExclusiveForReading(path);
     if (!file) {
+        const DWORD error = GetLastError();
+        failure = {ProblemOfOpen(error), error};
         return -1;
     }
-    const std::int64_t records = RegisterRecordCount(platform::FileSizeByName(path));
-    if (records < 0 || !platform::SeekFromStart(file, static_cast<long>(kRegisterHeaderSize))) {
+    DWORD sizeError = 0;
+    const std::int64_t size = platform::FileSizeByName(path, &sizeError);
+    const std::int64_t records = RegisterRecordCount(size);
+    if (records < 0) {
+        failure = size >= 0 && size < kRegisterHeaderSize
+                      ? RegisterFailure{RegisterProblem::TooShort, 0, size}
+                      : RegisterFailure{RegisterProblem::Unreadable, sizeError};
+        return -1;
+    }
+    if (!platform::SeekFromStart(file, static_cast<long>(kRegisterHeaderSize))) {
+        failure = {RegisterProblem::Unreadable, GetLastError()};
         return -1;
     }
     try {
         std::vector<AccountEntry> decoded;
-        auto fromFile = [&file](unsigned char* buffer, unsigned long bytes) {
-            return platform::ReadBytes(file, buffer, bytes);
+        DWORD readError = 0;
+        auto fromFile = [&file, &readError](unsigned char* buffer, unsigned long bytes) {
+            const long read = platform::ReadBytes(file, buffer, bytes);
+            if (read < 0) {
+                readError = GetLastError();
+            }
+            return read;
         };
         if (!ReadRecords(records, fromFile, decoded)) {
+            // Fewer bytes than its size promised: it shrank, or a read failed.
+            failure = {RegisterProblem::Unreadable, readError};
             return -1;
         }
         accounts = std::move(decoded);
     } catch (const std::bad_alloc&) {
+        failure = {RegisterProblem::Unreadable, ERROR_NOT_ENOUGH_MEMORY};
         return -1;
     }
     // Taken from the handle that was read: the file the loader got, whatever

@@ -50,9 +50,27 @@ int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>
 int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
                         std::optional<platform::FileIdentity>& loaded);
 
+// Why the register could not be loaded, for a message that says so.
+enum class RegisterProblem {
+    None,
+    Missing,     // no such file (or no such data folder)
+    HeldOpen,    // another program has it open, Orvanta making a backup for one
+    TooShort,    // shorter than a register's header
+    Unreadable,  // anything else; error says why when the system told
+};
+struct RegisterFailure {
+    RegisterProblem problem = RegisterProblem::None;
+    std::uint32_t error = 0;  // the system's error code, when a call failed
+    std::int64_t size = -1;   // with TooShort: the file's size in bytes
+};
+// The same; on failure, failure receives why.
+int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
+                        std::optional<platform::FileIdentity>& loaded, RegisterFailure& failure);
+
 // The start-up failures' messages, shared by the window and the console.
 extern const wchar_t kNotInstalledMessage[];
-// Names the register file it could not load.
-std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder);
+// Names the register file it could not load, and why.
+std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
+                                       const RegisterFailure& failure);
 
 }  // namespace host

@@ -6,13 +6,15 @@
 //
 // No windows.h here: error codes are the system's DWORD codes as
 // std::uint32_t. The entry texts live in report_text.cpp beside the engine
-// whose reports they describe; the number and size texts (report_size.cpp)
-// call no OS function and are built and tested natively as well.
+// whose reports they describe; the number and size texts (number_text.h,
+// in the cleaning layer, whose summary uses them too) call no OS function.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "cleaning/number_text.h"
 
 namespace cleaning {
 
@@ -53,21 +55,5 @@ std::wstring ErrorDetail(std::uint32_t error);
 std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error);
 // A walk whose listing broke off before its end.
 std::wstring ListingFailedText(Walk walk, std::uint32_t error);
-
-// A count with its noun in the right number: "1 fil", "4 filer", "1 234 filer".
-std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* many);
-
-// A whole number, its digits grouped in threes from four digits on by a no-break space
-// (U+00A0), as Swedish writes them and so that a line is never broken inside
-// one: "845", "1 234 567".
-std::wstring NumberText(std::int64_t number);
-// A size for people: "12 byte", "845 kB", "1,2 MB", up to TB. A unit is 1000
-// of the one before: that is what the symbols k, M, G and T mean, and the
-// binary kind would need KiB and MiB, which the people who read this do not
-// know. Reports meant for programs keep exact byte counts.
-// Below 10 of a unit one decimal, after a decimal comma; from 10 on none.
-// Rounded half up, and moved to the next unit when it reaches 1000 of one.
-// A negative size (one that could not be read) keeps its minus sign.
-std::wstring SizeText(std::int64_t bytes);
 
 }  // namespace cleaning

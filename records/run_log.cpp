@@ -27,6 +27,17 @@ std::wstring LogInDataFolderText() {
            L" ligger i Datamappen, där nästa rensning skulle ta bort loggen";
 }
 
+std::wstring LogNotWrittenText(const RunLogWrite& write) {
+    if (write.inDataFolder) {
+        return LogInDataFolderText();
+    }
+    const std::wstring folder = RunLogFolder();
+    if (folder.empty()) {
+        return L"LOCALAPPDATA anger ingen fullständig sökväg till en mapp för loggarna";
+    }
+    return L"loggmappen " + folder + L" gick inte att använda, " + ErrorDetail(write.error);
+}
+
 RunLog::RunLog(std::wstring program, std::wstring dataFolder, LocalTime when)
     : program_(std::move(program)), dataFolder_(std::move(dataFolder)), when_(when) {}
 

@@ -33,6 +33,9 @@ std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
 // Why a log was not written when its folder lies in the data folder: "loggmappen
 // ... ligger i Datamappen, ...".
 std::wstring LogInDataFolderText();
+// Why a log was not written, in words: the above, or that the log folder
+// could not be used and the system's reason.
+std::wstring LogNotWrittenText(const RunLogWrite& write);
 
 class RunLog : public RunObserver {
   public:

@@ -142,6 +142,142 @@ void ToolBar::Create(Form& parent, Font font, const ImageList& images, int butto
     buttonSize_ = SIZE{buttonWidth, buttonHeight};
     SendMessageW(hwnd_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth, buttonHeight));
     SendMessageW(hwnd_, TB_SETBUTTONWIDTH, 0, MAKELPARAM(buttonWidth, buttonWidth));
+    SetWindowSubclass(hwnd_, &ToolBar::KeyboardProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK ToolBar::KeyboardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR self) {
+    ToolBar& bar = *reinterpret_cast<ToolBar*>(self);
+    switch (message) {
+        case WM_GETDLGCODE:
+            return bar.OnGetDlgCode(DefSubclassProc(hwnd, message, wParam, lParam),
+                                    reinterpret_cast<const MSG*>(lParam));
+        case WM_KEYDOWN:
+            if (bar.OnKeyDown(wParam, lParam)) {
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            // The characters of Enter and Space did their work as keys.
+            if (wParam == L'\r' || wParam == L' ') {
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS: {
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            bar.OnFocusFrom(reinterpret_cast<HWND>(wParam));
+            return result;
+        }
+        case WM_KILLFOCUS:
+            // Away from the toolbar no button looks chosen by the keyboard.
+            SendMessageW(hwnd, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &ToolBar::KeyboardProc, 0);
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+int ToolBar::ButtonFrom(int start, int step, bool wrap) const {
+    const int count = static_cast<int>(buttons_.size());
+    int index = start;
+    for (int tried = 0; tried < count; ++tried) {
+        index += step;
+        if (index < 0 || index >= count) {
+            if (!wrap) {
+                return -1;
+            }
+            index = (index + count) % count;
+        }
+        if (buttons_[static_cast<size_t>(index)]->Kind == ToolButtonKind::Button) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void ToolBar::FocusButton(int index) {
+    if (index < 0) {
+        return;
+    }
+    focused_ = index;
+    // The highlight the toolbar gives the button under the mouse follows the
+    // keyboard too, as in the system's own toolbars; the focus rectangle
+    // stays on the focused button wherever the mouse goes.
+    SendMessageW(hwnd_, TB_SETHOTITEM, static_cast<WPARAM>(index), 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+LRESULT ToolBar::OnGetDlgCode(LRESULT code, const MSG* message) const {
+    code |= DLGC_WANTARROWS;
+    if (message == nullptr || message->message != WM_KEYDOWN) {
+        return code;
+    }
+    switch (message->wParam) {
+        case VK_RETURN:
+        case VK_SPACE:
+            return code | DLGC_WANTMESSAGE;
+        case VK_TAB: {
+            // Tab stays in the toolbar while there is a button in its
+            // direction; at the ends the dialog navigation moves on.
+            const int step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+            return ButtonFrom(focused_, step, false) >= 0 ? code | DLGC_WANTMESSAGE : code;
+        }
+        default:
+            return code;
+    }
+}
+
+bool ToolBar::OnKeyDown(WPARAM key, LPARAM flags) {
+    switch (key) {
+        case VK_LEFT:
+        case VK_UP:
+            FocusButton(ButtonFrom(focused_, -1, true));
+            return true;
+        case VK_RIGHT:
+        case VK_DOWN:
+            FocusButton(ButtonFrom(focused_, 1, true));
+            return true;
+        case VK_HOME:
+            FocusButton(ButtonFrom(-1, 1, false));
+            return true;
+        case VK_END:
+            FocusButton(ButtonFrom(static_cast<int>(buttons_.size()), -1, false));
+            return true;
+        case VK_TAB:
+            FocusButton(ButtonFrom(focused_, GetKeyState(VK_SHIFT) < 0 ? -1 : 1, false));
+            return true;
+        case VK_RETURN:
+        case VK_SPACE: {
+            // A key held down presses once, not once per repeat.
+            const bool repeat = (flags & (1 << 30)) != 0;
+            if (!repeat && focused_ >= 0) {
+                const int id = buttons_[static_cast<size_t>(focused_)]->CommandId;
+                // The way a click goes: a command to the form.
+                SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(hwnd_));
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void ToolBar::OnFocusFrom(HWND previous) {
+    // Coming from another control of the form, by Tab or Shift+Tab, the
+    // focus lands on the button at that end; coming back to the window, it
+    // stays where it was.
+    const bool fromSibling = previous != nullptr && GetParent(previous) == GetParent(hwnd_);
+    int index = focused_;
+    if (index < 0 || fromSibling) {
+        const bool backwards = fromSibling && GetKeyState(VK_SHIFT) < 0;
+        index = backwards ? ButtonFrom(static_cast<int>(buttons_.size()), -1, false)
+                          : ButtonFrom(-1, 1, false);
+    }
+    FocusButton(index);
 }
 
 void ToolBar::AddButtons(std::vector<ToolButton*> buttons) {
@@ -211,8 +347,29 @@ bool ToolBar::HandleNotify(const NMHDR& header, LRESULT& result) {
             result = CDRF_SKIPDEFAULT;
             return true;
         }
-        result = CDRF_DODEFAULT;
-        return true;
+        const bool focusedItem =
+            focused_ >= 0 && GetFocus() == hwnd_ &&
+            draw.nmcd.dwItemSpec ==
+                static_cast<DWORD_PTR>(buttons_[static_cast<size_t>(focused_)]->CommandId);
+        switch (draw.nmcd.dwDrawStage) {
+            case CDDS_PREPAINT:
+                result = CDRF_NOTIFYITEMDRAW;
+                return true;
+            case CDDS_ITEMPREPAINT:
+                result = focusedItem ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+                return true;
+            case CDDS_ITEMPOSTPAINT:
+                if (focusedItem) {
+                    RECT focus = draw.nmcd.rc;
+                    InflateRect(&focus, -3, -3);
+                    DrawFocusRect(draw.nmcd.hdc, &focus);
+                }
+                result = CDRF_DODEFAULT;
+                return true;
+            default:
+                result = CDRF_DODEFAULT;
+                return true;
+        }
     }
     return false;
 }

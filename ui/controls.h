@@ -110,6 +110,12 @@ struct ToolButton {
 
 // A toolbar of captioned buttons, each with its picture above its caption,
 // tool tips, and its strip painted in the style's toolbar colour.
+//
+// Every button can be worked from the keyboard: while the toolbar has the
+// focus, one of its buttons is the focused one and shows a focus rectangle;
+// the arrow keys, Home and End move among the buttons, Tab and Shift+Tab too
+// until they leave the toolbar at its ends, and Enter or Space presses the
+// focused button as a click would.
 class ToolBar : public Control {
   public:
     // Button ids start here, clear of the dialog keys' IDOK and IDCANCEL.
@@ -125,9 +131,21 @@ class ToolBar : public Control {
 
   private:
     const ToolButton* ByCommand(int id) const;
+    // The button step buttons away from the focused one, skipping
+    // separators; wrapping around the ends, or -1 past them.
+    int ButtonFrom(int start, int step, bool wrap) const;
+    void FocusButton(int index);
+    // The keys the toolbar takes from the dialog navigation, and what they do.
+    LRESULT OnGetDlgCode(LRESULT code, const MSG* message) const;
+    bool OnKeyDown(WPARAM key, LPARAM flags);
+    void OnFocusFrom(HWND previous);
+    static LRESULT CALLBACK KeyboardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self);
 
     std::vector<ToolButton*> buttons_;
     SIZE buttonSize_{};
+    // The index of the focused button (separators count); -1 before any.
+    int focused_ = -1;
 };
 
 // Options of the open-file dialog, as bits of their place in the class

@@ -230,13 +230,25 @@ TEST_F(CleaningCommandTest, FilesHeldOpenElsewhereStayWithTheirAttributes) {
     RunningProgram program;
     HWND summary = CleanWithYes(program);
     ASSERT_NE(summary, nullptr);
-    // Gammalt stays, since a file in it does; BACKUP\arkiv goes.
-    EXPECT_EQ(testdriver::ReadDialog(summary).text,
-              Summary(6, 1) +
-                  L"\n3 filer eller mappar kunde inte raderas och finns kvar: Gammalt\\, "
-                  L"held.jpg, BACKUP\\held.jpg.");
+    const std::wstring text = testdriver::ReadDialog(summary).text;
     testdriver::ClickButton(summary, L"OK");
     ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+    // Gammalt stays, since a file in it does; BACKUP\arkiv goes. Each is
+    // named with why, and the summary says what to do and where the log is.
+    const std::vector<std::wstring> logs = Logs();
+    ASSERT_EQ(logs.size(), 2u);  // Loggar\ and the log
+    const std::wstring log = installation_.Root() + L"\\Local\\ORVClean\\" + logs[1];
+    EXPECT_EQ(text, Summary(6, 1) +
+                        L"\n3 filer eller mappar kunde inte raderas och finns kvar:"
+                        L"\n\u2022 Gammalt\\ (används av ett annat program: Gammalt\\held.jpg)"
+                        L"\n\u2022 held.jpg (används av ett annat program)"
+                        L"\n\u2022 BACKUP\\held.jpg (används av ett annat program)"
+                        L"\nStäng Orvanta och alla andra program som använder filerna i "
+                        L"Datamappen, och starta sedan rensningen igen."
+                        L"\nLoggen över rensningen finns här:\n" +
+                        log);
+    EXPECT_NE(testsupport::ReadAllBytes(log).find("Kunde inte raderas: held.jpg"),
+              std::string::npos);
 
     constexpr DWORD kShown =
         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;

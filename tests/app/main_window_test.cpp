@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/app/program_driver.h"
 #include "tests/ui/window_driver.h"
@@ -154,6 +155,170 @@ TEST_F(MainWindowTest, ToolbarHasItsThreeCommandsAndTwoSeparators) {
 }
 
 // Pointing at a button shows its tool tip; Avsluta has none.
+// Every command from the keyboard: with the focus on the toolbar, the arrow
+// keys, Home, End and Tab reach each of its buttons, and Enter or Space
+// presses the focused one as a click would. The keys go to the toolbar in
+// order, through the program's own message loop.
+TEST_F(MainWindowTest, EveryCommandCanBeGivenFromTheKeyboard) {
+    installation_.WriteDataFile(L"photo.jpg", "not kept");
+    enum class Pressed { Visa, Start, Exit };
+    struct Case {
+        const char* keys;
+        std::vector<UINT> presses;
+        Pressed pressed;
+    } const cases[] = {
+        {"Enter", {VK_RETURN}, Pressed::Visa},
+        {"Space", {VK_SPACE}, Pressed::Visa},
+        {"Right, Enter", {VK_RIGHT, VK_RETURN}, Pressed::Start},
+        {"Down, Space", {VK_DOWN, VK_SPACE}, Pressed::Start},
+        {"Tab, Enter", {VK_TAB, VK_RETURN}, Pressed::Start},
+        {"Right, Right, Enter", {VK_RIGHT, VK_RIGHT, VK_RETURN}, Pressed::Exit},
+        {"Tab, Tab, Space", {VK_TAB, VK_TAB, VK_SPACE}, Pressed::Exit},
+        {"Left from the first wraps to the last", {VK_LEFT, VK_RETURN}, Pressed::Exit},
+        {"Right from the last wraps to the first",
+         {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN},
+         Pressed::Visa},
+        {"End, Up, Enter", {VK_END, VK_UP, VK_RETURN}, Pressed::Start},
+        {"End, Home, Space", {VK_END, VK_HOME, VK_SPACE}, Pressed::Visa},
+    };
+    const std::wstring warning =
+        L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\n"
+        L"Vill du fortsätta?";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        RunningProgram program;
+        HWND window = program.WaitForMainWindow();
+        ASSERT_NE(window, nullptr);
+        HWND toolbar = apptest::ToolbarOf(window);
+        ASSERT_TRUE(
+            testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+        for (UINT key : c.presses) {
+            testdriver::PressKey(window, key);
+        }
+        switch (c.pressed) {
+            case Pressed::Visa: {
+                HWND dialog = testdriver::WaitForDialog(program.ProcessId(), 5000);
+                if (dialog == nullptr) {
+                    ADD_FAILURE() << "no open-file dialog";
+                    continue;
+                }
+                EXPECT_NE(testdriver::ChildById(dialog, 1148), nullptr) << "the open-file dialog";
+                PostMessageW(testdriver::ChildById(dialog, IDCANCEL), BM_CLICK, 0, 0);
+                EXPECT_TRUE(testsupport::WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+                EXPECT_TRUE(program.Running());
+                break;
+            }
+            case Pressed::Start: {
+                // The same warning as a click gives; No touches nothing.
+                HWND box = testdriver::WaitForDialog(program.ProcessId(), 5000);
+                if (box == nullptr) {
+                    ADD_FAILURE() << "no warning";
+                    continue;
+                }
+                EXPECT_EQ(testdriver::ReadDialog(box).text, warning);
+                testdriver::ClickButton(box, L"&No");
+                EXPECT_TRUE(testsupport::WaitUntil([&] { return !IsWindow(box); }, 5000));
+                EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr)
+                    << "no summary after No";
+                EXPECT_TRUE(testsupport::Exists(installation_.DataFolder() + L"photo.jpg"));
+                EXPECT_TRUE(program.Running());
+                break;
+            }
+            case Pressed::Exit:
+                EXPECT_EQ(program.WaitForExit(5000), std::optional<DWORD>(0));
+                break;
+        }
+    }
+}
+
+// Tab at the toolbar's last button, and Shift+Tab at its first, leave it for
+// the data-folder field; coming back, the focus lands on the button at that
+// end. Shift+Tab needs the keyboard's own Shift, so it goes through SendInput.
+TEST_F(MainWindowTest, TabLeavesTheToolbarAtItsEndsAndComesBackToThem) {
+    RunningProgram program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    HWND toolbar = apptest::ToolbarOf(window);
+    HWND datamapp = FindChild(window, L"Edit");
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+    for (UINT key : {VK_TAB, VK_TAB, VK_TAB}) {
+        testdriver::PressKey(window, key);
+    }
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == datamapp; }, 5000));
+    // Tab from the field: the first button.
+    testdriver::PressKey(window, VK_TAB);
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+    testdriver::PressKey(window, VK_RETURN);
+    HWND dialog = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(testdriver::ChildById(dialog, 1148), nullptr) << "Visa filer";
+    PostMessageW(testdriver::ChildById(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+
+    // Shift+Tab at the first button leaves for the field; from the field it
+    // comes back to the last button.
+    SetForegroundWindow(window);
+    ASSERT_TRUE(testdriver::TypeChord({VK_SHIFT, VK_TAB}));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == datamapp; }, 5000));
+    ASSERT_TRUE(testdriver::TypeChord({VK_SHIFT, VK_TAB}));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+    testdriver::PressKey(window, VK_RETURN);
+    EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0)) << "Avsluta";
+}
+
+// The focused button shows it, and only while the toolbar has the focus.
+TEST_F(MainWindowTest, TheFocusedButtonShowsIt) {
+    RunningProgram program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    HWND toolbar = apptest::ToolbarOf(window);
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return testdriver::FocusOf(window) == toolbar; }, 5000));
+    const std::vector<testdriver::ToolbarButton> buttons = testdriver::ReadToolbar(toolbar);
+    ASSERT_EQ(buttons.size(), 5u);
+    using Look = std::vector<std::vector<DWORD>>;  // bVisa, bStart, bExit
+    auto look = [&] {
+        Look pixels;
+        for (int index : {0, 2, 4}) {
+            pixels.push_back(testdriver::ScreenPixels(toolbar, buttons[index].rect));
+        }
+        return pixels;
+    };
+    // Each step waits until the screen shows the change, then for it to settle.
+    auto after = [&](UINT key, const Look& before) {
+        testdriver::PressKey(window, key);
+        testsupport::WaitUntil([&] { return look() != before; }, 3000);
+        Sleep(200);
+        return look();
+    };
+    testsupport::WaitUntil([&] { return !look()[0].empty(); }, 3000);
+    Sleep(300);
+    const Look onVisa = look();
+    ASSERT_FALSE(onVisa[0].empty());
+    const Look onStart = after(VK_RIGHT, onVisa);
+    testdriver::SaveScreenshot(window, testdriver::ScreenshotFolder() + L"toolbar_focus.bmp");
+    const Look onExit = after(VK_RIGHT, onStart);
+    EXPECT_NE(onVisa[0], onStart[0]) << "Visa filer no longer shows the focus";
+    EXPECT_NE(onVisa[1], onStart[1]) << "Starta rensning shows it";
+    EXPECT_EQ(onVisa[2], onStart[2]) << "Avsluta is as it was";
+    EXPECT_EQ(onStart[0], onExit[0]);
+    EXPECT_EQ(onVisa[1], onExit[1]) << "Starta rensning as without the focus";
+    EXPECT_NE(onStart[2], onExit[2]) << "Avsluta shows it";
+    // The focus in the field: no button shows it.
+    const Look inField = after(VK_TAB, onExit);
+    ASSERT_EQ(testdriver::FocusOf(window), FindChild(window, L"Edit"));
+    EXPECT_EQ(inField[0], onStart[0]);
+    EXPECT_EQ(inField[1], onVisa[1]);
+    EXPECT_EQ(inField[2], onVisa[2]);
+}
+
 TEST_F(MainWindowTest, ToolTipsExplainTheCommands) {
     RunningProgram program;
     HWND window = program.WaitForMainWindow();
@@ -299,7 +464,9 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
     struct Case {
         const char* name;
         std::function<void(OrvantaInstallation&)> prepare;
-        bool registerMessage = false;  // the register's message, not "not installed"
+        // The register's message (with the register's path where it says
+        // "%"), not "not installed".
+        std::wstring registerMessage = {};
     } const cases[] = {
         {.name = "no version file",
          .prepare =
@@ -322,7 +489,16 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
              }},
         {.name = "no register",
          .prepare = [](OrvantaInstallation& i) { i.WriteLocationFiles(); },
-         .registerMessage = true},
+         .registerMessage =
+             L"Kontoregistret ORVW.AVS finns inte i Datamappen:\n%\nProgrammet avslutas."},
+        {.name = "a register shorter than its header",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles();
+                 i.WriteDataFile(L"ORVW.AVS", std::string(113, 'r'));
+             },
+         .registerMessage = L"Kontoregistret ORVW.AVS är för kort för att vara ett "
+                            L"kontoregister (113 byte):\n%\nProgrammet avslutas."},
     };
     for (const Case& c : cases) {
         for (bool useCloseControl : {false, true}) {
@@ -336,10 +512,10 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
             EXPECT_EQ(content.title, L"Error");
             EXPECT_EQ(content.buttons, std::vector<std::wstring>{L"OK"});
             EXPECT_TRUE(content.hasIcon);
-            if (c.registerMessage) {
-                EXPECT_EQ(content.text,
-                          L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
-                              installation.DataFolder() + L"ORVW.AVS\nProgrammet avslutas.");
+            if (!c.registerMessage.empty()) {
+                std::wstring expected = c.registerMessage;
+                expected.replace(expected.find(L'%'), 1, installation.DataFolder() + L"ORVW.AVS");
+                EXPECT_EQ(content.text, expected);
             } else {
                 EXPECT_EQ(content.text, kNotInstalled);
             }
@@ -365,7 +541,16 @@ TEST(StartupFailureTest, ARegisterHeldOpenByAnotherProgramEndsTheProgram) {
     RunningProgram program;
     HWND box = testdriver::WaitForDialog(program.ProcessId());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(testdriver::ReadDialog(box).title, L"Error");
+    const testdriver::DialogContent content = testdriver::ReadDialog(box);
+    EXPECT_EQ(content.title, L"Error");
+    // Orvanta holds its register open while it makes a backup: the person is
+    // told to wait, not that something is broken.
+    EXPECT_EQ(content.text,
+              L"Kontoregistret ORVW.AVS kunde inte läsas, eftersom ett annat program har det "
+              L"öppet (till exempel Orvanta medan det gör en säkerhetskopia):\n" +
+                  installation.DataFolder() +
+                  L"ORVW.AVS\nVänta tills Orvanta är klart, eller stäng Orvanta, och starta "
+                  L"sedan programmet igen.\nProgrammet avslutas.");
     testdriver::ClickButton(box, L"OK");
     EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
     EXPECT_FALSE(program.MainWindowVisible());

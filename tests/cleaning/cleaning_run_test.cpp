@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@ using testsupport::TempFolder;
 using testsupport::TreeListing;
 using testsupport::WriteBytes;
 using Names = std::vector<std::wstring>;
+using cleaning::Hindrance;
+using Left = std::vector<cleaning::LeftEntry>;
 
 using testsupport::ScriptedDialogs;
 
@@ -117,16 +120,6 @@ TEST_F(CleaningRunTest, OnlyYesGoesOn) {
         EXPECT_EQ(TreeListing(data_), before) << "answer " << answer;
         EXPECT_EQ(platform::CurrentFolder(), oldCurrent_) << "answer " << answer;
     }
-}
-
-TEST(SummaryText, ThreeLinesWithPlainNumbers) {
-    EXPECT_EQ(cleaning::SummaryText({12, 3}),
-              L"Din Datamapp har rensats p\u00e5 filer som inte \u00e4r n\u00f6dv\u00e4ndiga "
-              L"f\u00f6r Orvanta\n"
-              L"Antalet raderade filer: 12\nAntalet raderade mappar: 3");
-    const std::wstring large = cleaning::SummaryText({1234567, 0});
-    EXPECT_EQ(large.substr(large.find(L'\n')),
-              L"\nAntalet raderade filer: 1234567\nAntalet raderade mappar: 0");
 }
 
 TEST_F(CleaningRunTest, TheQuestionAndTheSummaryAreShownWithTheirTexts) {
@@ -615,7 +608,9 @@ TEST_F(CleaningRunTest, ADisposalIsHandedExactlyWhatTheRunWouldRemove) {
     EXPECT_EQ(counts.FilesDeleted, 2);  // moved files count as gone
     EXPECT_EQ(counts.FoldersDeleted, 1);
     EXPECT_EQ(counts.EntriesLeft, 2);  // the failed one and a:b.jpg
-    EXPECT_EQ(counts.FirstLeft, (Names{L"a:b.jpg", L"C7654321.DBF"}));
+    EXPECT_EQ(counts.FirstLeft,
+              (Left{{L"a:b.jpg", Hindrance::UnusableName, ERROR_INVALID_NAME},
+                    {L"C7654321.DBF", Hindrance::InUse, ERROR_SHARING_VIOLATION}}));
 }
 
 TEST_F(CleaningRunTest, TheEntryNamedAsStoppingARemovalIsTheOneWhoseStepFailed) {
@@ -665,30 +660,6 @@ TEST_F(CleaningRunTest, TheEntryNamedAsStoppingARemovalIsTheOneWhoseStepFailed) 
                   c.blocker == L"old\\" ? detail : L"stoppades av " + c.blocker + L": " + detail);
         held.reset();
         testsupport::RemoveTree(Data(L"old"));
-    }
-}
-
-TEST(SummaryText, AddsALineForWhatStayedAndForAnIncompleteWalk) {
-    const std::wstring counts = cleaning::SummaryText({3, 1});
-    struct Case {
-        RunCounts run;
-        std::wstring added;
-    } const cases[] = {
-        {{3, 1, 0, {}, false}, L""},
-        {{3, 1, 1, {L"held.jpg"}, false},
-         L"\n1 fil eller mapp kunde inte raderas och finns kvar: held.jpg."},
-        {{3, 1, 2, {L"held.jpg", L"BACKUP\\sub\\"}, false},
-         L"\n2 filer eller mappar kunde inte raderas och finns kvar: held.jpg, BACKUP\\sub\\."},
-        {{3, 1, 7, {L"a", L"b", L"c", L"d", L"e\x01"}, false},
-         L"\n7 filer eller mappar kunde inte raderas och finns kvar: a, b, c, d, e?, \u2026."},
-        {{3, 1, 0, {}, true},
-         L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar."},
-        {{3, 1, 1, {L"x"}, true},
-         L"\n1 fil eller mapp kunde inte raderas och finns kvar: x."
-         L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar."},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(cleaning::SummaryText(c.run), counts + c.added);
     }
 }
 
@@ -774,11 +745,195 @@ TEST_F(CleaningRunTest, WhatStayedIsNamedInTheSummary) {
     ScriptedDialogs dialogs(cleaning::kAnswerYes);
     const RunCounts counts = Run(dialogs);
     EXPECT_EQ(counts.EntriesLeft, 2);
-    EXPECT_EQ(counts.FirstLeft, (Names{L"held.jpg", L"sub\\"}));
+    EXPECT_EQ(counts.FirstLeft,
+              (Left{{L"held.jpg", Hindrance::InUse, ERROR_SHARING_VIOLATION},
+                    {L"sub\\", Hindrance::InUse, ERROR_SHARING_VIOLATION, L"sub\\held.jpg"}}));
     EXPECT_EQ(dialogs.summaries,
               std::vector<std::wstring>{
                   cleaning::SummaryText({1, 0}) +
-                  L"\n2 filer eller mappar kunde inte raderas och finns kvar: held.jpg, sub\\."});
+                  L"\n2 filer eller mappar kunde inte raderas och finns kvar:"
+                  L"\n\u2022 held.jpg (används av ett annat program)"
+                  L"\n\u2022 sub\\ (används av ett annat program: sub\\held.jpg)"
+                  L"\nStäng Orvanta och alla andra program som använder filerna i Datamappen, "
+                  L"och starta sedan rensningen igen."});
+}
+
+// An entry that stays, and why the summary says it stayed.
+struct StayCase {
+    const wchar_t* path;      // the entry that stays
+    const wchar_t* file;      // the file it is or holds
+    const wchar_t* readOnly;  // a folder given the read-only attribute, if any
+    platform::Operation op;   // where a refusal is injected
+    const wchar_t* at;        // at which path, relative to the data folder
+    DWORD injected;           // with which error; 0: none, the refusal is real
+    cleaning::LeftEntry left;
+};
+
+// Lays out the cases, cleans with their refusals injected, and checks what
+// the summary would say of each.
+void ExpectEachStaysAsTold(const std::wstring& data, const cleaning::AccountIndex& accounts,
+                           const std::vector<StayCase>& cases) {
+    for (const StayCase& c : cases) {
+        if (!testsupport::Exists(data + L"\\" + c.file)) {  // a held file is laid out already
+            WriteBytes(data + L"\\" + c.file, "x");
+        }
+        if (c.readOnly != nullptr) {
+            ASSERT_TRUE(
+                SetFileAttributesW((data + L"\\" + c.readOnly).c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+    }
+    {
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+            for (const StayCase& c : cases) {
+                if (c.injected != 0 && op == c.op && name.ends_with(L"\\" + std::wstring(c.at))) {
+                    return c.injected;
+                }
+            }
+            return DWORD{0};
+        });
+        Recorder run;
+        cleaning::WalkDataFolder(data, accounts, cleaning::RunMode::Delete, &run);
+        for (const StayCase& c : cases) {
+            const cleaning::EntryReport* entry = run.Find(c.path);
+            ASSERT_NE(entry, nullptr) << platform::ToAnsiText(c.path);
+            EXPECT_EQ(cleaning::LeftEntryOf(*entry), c.left) << platform::ToAnsiText(c.path);
+        }
+    }
+    for (const StayCase& c : cases) {
+        if (c.readOnly != nullptr) {
+            SetFileAttributesW((data + L"\\" + c.readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+    }
+}
+
+// Why each entry stayed, as the summary names it: from a real refusal where
+// this file system makes one on demand (a file held open by another
+// process), injected where it cannot.
+TEST_F(CleaningRunTest, EachEntryThatStayedIsToldWhy) {
+    using Op = platform::Operation;
+    WriteBytes(Data(L"ORVW.AVS"), Register());
+    WriteBytes(Data(L"held.jpg"), "x");
+    WriteBytes(Data(L"sub\\held.jpg"), "x");
+    testsupport::HeldOpenFile held(Data(L"held.jpg"));
+    testsupport::HeldOpenFile heldInSub(Data(L"sub\\held.jpg"));
+    ASSERT_TRUE(held.Holding() && heldInSub.Holding());
+    ExpectEachStaysAsTold(
+        data_, accounts_,
+        {
+            {L"held.jpg",
+             L"held.jpg",
+             nullptr,
+             Op::RemoveFile,
+             L"",
+             0,
+             {L"held.jpg", Hindrance::InUse, ERROR_SHARING_VIOLATION}},
+            {L"sub\\",
+             L"sub\\held.jpg",
+             nullptr,
+             Op::RemoveFile,
+             L"",
+             0,
+             {L"sub\\", Hindrance::InUse, ERROR_SHARING_VIOLATION, L"sub\\held.jpg"}},
+            {L"locked.jpg",
+             L"locked.jpg",
+             nullptr,
+             Op::RemoveFile,
+             L"locked.jpg",
+             ERROR_LOCK_VIOLATION,
+             {L"locked.jpg", Hindrance::InUse, ERROR_LOCK_VIOLATION}},
+            // Refused, in a folder that is not read-only.
+            {L"plain\\",
+             L"plain\\a.jpg",
+             nullptr,
+             Op::RemoveFolder,
+             L"plain",
+             ERROR_ACCESS_DENIED,
+             {L"plain\\", Hindrance::AccessDenied, ERROR_ACCESS_DENIED}},
+            {L"denied.jpg",
+             L"denied.jpg",
+             nullptr,
+             Op::RemoveFile,
+             L"denied.jpg",
+             ERROR_ACCESS_DENIED,
+             {L"denied.jpg", Hindrance::AccessDenied, ERROR_ACCESS_DENIED}},
+            {L"protected.jpg",
+             L"protected.jpg",
+             nullptr,
+             Op::RemoveFile,
+             L"protected.jpg",
+             ERROR_WRITE_PROTECT,
+             {L"protected.jpg", Hindrance::WriteProtected, ERROR_WRITE_PROTECT}},
+            {L"notready.jpg",
+             L"notready.jpg",
+             nullptr,
+             Op::RemoveFile,
+             L"notready.jpg",
+             ERROR_NOT_READY,
+             {L"notready.jpg", Hindrance::DriveNotReady, ERROR_NOT_READY}},
+            {L"long.jpg",
+             L"long.jpg",
+             nullptr,
+             Op::RemoveFile,
+             L"long.jpg",
+             ERROR_FILENAME_EXCED_RANGE,
+             {L"long.jpg", Hindrance::PathTooLong, ERROR_FILENAME_EXCED_RANGE}},
+            {L"odd.jpg",
+             L"odd.jpg",
+             nullptr,
+             Op::RemoveFile,
+             L"odd.jpg",
+             ERROR_CRC,
+             {L"odd.jpg", Hindrance::Other, ERROR_CRC}},
+            {L"C7654321.DAT",
+             L"C7654321.DAT",
+             nullptr,
+             Op::SizeByName,
+             L"C7654321.DAT",
+             ERROR_ACCESS_DENIED,
+             {L"C7654321.DAT", Hindrance::SizeUnreadable, ERROR_ACCESS_DENIED}},
+        });
+}
+
+// A refusal that a read-only folder explains is named as such.
+TEST_F(CleaningRunTest, ARefusalInAReadOnlyFolderIsNamedAsSuch) {
+    using Op = platform::Operation;
+    testsupport::MakeFolders(Data(L"probe"));
+    SetFileAttributesW(Data(L"probe").c_str(), FILE_ATTRIBUTE_READONLY);
+    const DWORD kept = GetFileAttributesW(Data(L"probe").c_str());
+    SetFileAttributesW(Data(L"probe").c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(Data(L"probe").c_str());
+    if (kept == INVALID_FILE_ATTRIBUTES || (kept & FILE_ATTRIBUTE_READONLY) == 0) {
+        GTEST_SKIP() << "this file system keeps no read-only attribute on a folder";
+    }
+    WriteBytes(Data(L"ORVW.AVS"), Register());
+    ExpectEachStaysAsTold(
+        data_, accounts_,
+        {
+            // Windows refuses to remove a read-only folder.
+            {L"ro\\",
+             L"ro\\a.jpg",
+             L"ro",
+             Op::RemoveFolder,
+             L"ro",
+             ERROR_ACCESS_DENIED,
+             {L"ro\\", Hindrance::ReadOnlyFolder, ERROR_ACCESS_DENIED}},
+            // Where the attribute is a write permission (a share served from
+            // Unix), nothing in such a folder can be deleted either.
+            {L"outer\\",
+             L"outer\\ro\\a.jpg",
+             L"outer\\ro",
+             Op::RemoveFile,
+             L"outer\\ro\\a.jpg",
+             ERROR_ACCESS_DENIED,
+             {L"outer\\", Hindrance::ReadOnlyFolder, ERROR_ACCESS_DENIED, L"outer\\ro\\a.jpg"}},
+            {L"plain\\",
+             L"plain\\a.jpg",
+             nullptr,
+             Op::RemoveFolder,
+             L"plain",
+             ERROR_ACCESS_DENIED,
+             {L"plain\\", Hindrance::AccessDenied, ERROR_ACCESS_DENIED}},
+        });
 }
 
 TEST_F(CleaningRunTest, AWalkThatCouldNotGoThroughItsFolderIsNamedInTheSummary) {
@@ -791,8 +946,9 @@ TEST_F(CleaningRunTest, AWalkThatCouldNotGoThroughItsFolderIsNamedInTheSummary) 
     const RunCounts counts = Run(dialogs);
     EXPECT_TRUE(counts.WalkIncomplete);
     ASSERT_EQ(dialogs.summaries.size(), 1u);
-    EXPECT_TRUE(dialogs.summaries[0].ends_with(
-        L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar."));
+    EXPECT_NE(dialogs.summaries[0].find(
+                  L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar.\n"),
+              std::wstring::npos);
 }
 
 TEST_F(CleaningRunTest, AWalkThatCannotReadBackItsFolderSaysSoAndTouchesNothing) {

@@ -1,4 +1,5 @@
-// The number and size texts of the shared report texts. Pure: built natively too.
+// The number and size texts of the shared report texts, and the summary a
+// cleaning ends with. Pure: built natively too.
 #include "records/report_text.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
+
+#include "cleaning/run_summary.h"
 
 namespace cleaning {
 namespace {
@@ -87,6 +91,158 @@ TEST(CountText, TheNounAgreesWithTheCount) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CountText(c.count, L"fil", L"filer"), WithNoBreakSpaces(c.text)) << c.count;
+    }
+}
+
+const std::wstring kCounts =
+    L"Din Datamapp har rensats p\u00e5 filer som inte \u00e4r n\u00f6dv\u00e4ndiga f\u00f6r "
+    L"Orvanta\nAntalet raderade filer: 3\nAntalet raderade mappar: 1";
+const std::wstring kAdvice =
+    L"\nSt\u00e4ng Orvanta och alla andra program som anv\u00e4nder filerna i Datamappen, och "
+    L"starta sedan rensningen igen.";
+
+TEST(SummaryText, ThreeLinesWithPlainNumbers) {
+    EXPECT_EQ(SummaryText({12, 3}),
+              L"Din Datamapp har rensats p\u00e5 filer som inte \u00e4r n\u00f6dv\u00e4ndiga "
+              L"f\u00f6r Orvanta\n"
+              L"Antalet raderade filer: 12\nAntalet raderade mappar: 3");
+    // Never grouped, also when lines follow about what stayed.
+    for (std::int32_t left : {0, 1}) {
+        const std::wstring large =
+            SummaryText({1234567, 1000, left, {{L"x", Hindrance::InUse, 32}}});
+        const std::wstring lines =
+            L"\nAntalet raderade filer: 1234567\nAntalet raderade mappar: 1000";
+        EXPECT_EQ(large.substr(large.find(L'\n'), lines.size()), lines);
+    }
+}
+
+// The entries that stayed: at most five by name, each with why, then how many
+// more, and what to do.
+TEST(SummaryText, NamesTheFirstFiveThatStayedThenHowManyMore) {
+    auto stayed = [](std::int32_t count) {
+        RunCounts counts{3, 1, count};
+        for (std::int32_t i = 1; i <= count && i <= 5; ++i) {
+            counts.FirstLeft.push_back({L"f" + std::to_wstring(i) + L".jpg", Hindrance::InUse, 32});
+        }
+        return counts;
+    };
+    const std::wstring five =
+        L"\n\u2022 f1.jpg (anv\u00e4nds av ett annat program)"
+        L"\n\u2022 f2.jpg (anv\u00e4nds av ett annat program)"
+        L"\n\u2022 f3.jpg (anv\u00e4nds av ett annat program)"
+        L"\n\u2022 f4.jpg (anv\u00e4nds av ett annat program)"
+        L"\n\u2022 f5.jpg (anv\u00e4nds av ett annat program)";
+    struct Case {
+        std::int32_t stayed;
+        std::wstring added;
+    } const cases[] = {
+        {0, L""},
+        {1,
+         L"\n1 fil eller mapp kunde inte raderas och finns kvar:"
+         L"\n\u2022 f1.jpg (anv\u00e4nds av ett annat program)" +
+             kAdvice},
+        {5, L"\n5 filer eller mappar kunde inte raderas och finns kvar:" + five + kAdvice},
+        {6, L"\n6 filer eller mappar kunde inte raderas och finns kvar:" + five +
+                L"\n\u2026 och 1 till" + kAdvice},
+        {30020, L"\n30\u00a0020 filer eller mappar kunde inte raderas och finns kvar:" + five +
+                    L"\n\u2026 och 30\u00a0015 till" + kAdvice},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SummaryText(stayed(c.stayed)), kCounts + c.added) << c.stayed;
+    }
+}
+
+TEST(SummaryText, SaysWhyEachEntryStayed) {
+    struct Case {
+        LeftEntry left;
+        std::wstring line;
+    } const cases[] = {
+        {{L"held.jpg", Hindrance::InUse, 32}, L"held.jpg (anv\u00e4nds av ett annat program)"},
+        {{L"sub\\", Hindrance::InUse, 32, L"sub\\a\\held.dat"},
+         L"sub\\ (anv\u00e4nds av ett annat program: sub\\a\\held.dat)"},
+        {{L"ro\\", Hindrance::ReadOnlyFolder, 5}, L"ro\\ (skrivskyddad mapp)"},
+        {{L"x.jpg", Hindrance::AccessDenied, 5}, L"x.jpg (Windows nekade \u00e5tkomst)"},
+        {{L"x.jpg", Hindrance::WriteProtected, 19}, L"x.jpg (skrivskyddad enhet)"},
+        {{L"x.jpg", Hindrance::DriveNotReady, 21}, L"x.jpg (enheten \u00e4r inte redo)"},
+        {{L"a:b.jpg", Hindrance::UnusableName, 123},
+         L"a:b.jpg (namnet g\u00e5r inte att anv\u00e4nda i Windows)"},
+        {{L"deep\\", Hindrance::PathTooLong, 206, L"deep\\a\\b.txt"},
+         L"deep\\ (s\u00f6kv\u00e4gen \u00e4r f\u00f6r l\u00e5ng: deep\\a\\b.txt)"},
+        {{L"x.DAT", Hindrance::SizeUnreadable, 5}, L"x.DAT (storleken kunde inte l\u00e4sas)"},
+        {{L"old\\", Hindrance::ChangedMeanwhile, 0x20000001, L"old\\new.jpg"},
+         L"old\\ (tillkom eller \u00e4ndrades medan det flyttades: old\\new.jpg)"},
+        {{L"x.jpg", Hindrance::Other, 1117}, L"x.jpg (Windows-fel 1117)"},
+        // A name from a Unix-side file system may hold control characters.
+        {{L"a\x01.jpg", Hindrance::InUse, 32, L""}, L"a?.jpg (anv\u00e4nds av ett annat program)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SummaryText({3, 1, 1, {c.left}}),
+                  kCounts + L"\n1 fil eller mapp kunde inte raderas och finns kvar:\n\u2022 " +
+                      c.line + kAdvice);
+    }
+}
+
+TEST(SummaryText, AnIncompleteWalkAndARegisterNotReadAgainAreTold) {
+    const std::wstring walk =
+        L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar.";
+    const std::wstring reg =
+        L"\nKontoregistret kunde inte l\u00e4sas p\u00e5 nytt, s\u00e5 bara kontona fr\u00e5n "
+        L"n\u00e4r programmet startade beh\u00f6lls.";
+    const std::wstring one =
+        L"\n1 fil eller mapp kunde inte raderas och finns kvar:"
+        L"\n\u2022 x (anv\u00e4nds av ett annat program)";
+    const LeftEntry x{L"x", Hindrance::InUse, 32};
+    struct Case {
+        RunCounts run;
+        std::wstring added;
+    } const cases[] = {
+        {{3, 1, 0, {}, true}, walk + kAdvice},
+        {{3, 1, 1, {x}, true}, one + walk + kAdvice},
+        // Only what stayed makes the register's accounts worth telling.
+        {{3, 1, 0, {}, false, true}, L""},
+        {{3, 1, 1, {x}, false, true}, one + reg + kAdvice},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SummaryText(c.run), kCounts + c.added);
+    }
+}
+
+// Where the log is, told when something stayed; when everything went the
+// summary keeps its three lines, unless a setting put the log folder in the
+// data folder.
+TEST(LogText, TellsWhereTheLogIsWhenSomethingStayed) {
+    const RunCounts allWent{3, 1};
+    const RunCounts stayed{3, 1, 1, {{L"x", Hindrance::InUse, 32}}};
+    const RunCounts walkIncomplete{3, 1, 0, {}, true};
+    const LogPlace written{
+        true, L"C:\\Users\\k\\AppData\\Local\\ORVClean\\Loggar\\Rensning_2024-05-01_10-00-00.log"};
+    const LogPlace failed{false, L"",
+                          L"loggmappen L gick inte att anv\u00e4nda, \u00e5tkomst nekad (fel 5)"};
+    const LogPlace inData{false, L"", L"loggmappen D\\L ligger i Datamappen", true};
+    const std::wstring where =
+        L"\nLoggen \u00f6ver rensningen finns h\u00e4r:\n"
+        L"C:\\Users\\k\\AppData\\Local\\ORVClean\\Loggar\\Rensning_2024-05-01_10-00-00.log";
+    struct Case {
+        const char* what;
+        const RunCounts& run;
+        LogPlace log;
+        std::wstring text;
+    } const cases[] = {
+        {"written, all went", allWent, written, L""},
+        {"written, something stayed", stayed, written, where},
+        {"written, a walk incomplete", walkIncomplete, written, where},
+        {"not written, all went", allWent, failed, L""},
+        {"not written, something stayed", stayed, failed,
+         L"\nLoggen skrevs inte: loggmappen L gick inte att anv\u00e4nda, \u00e5tkomst nekad (fel "
+         L"5)."},
+        {"not written, no reason known", stayed, LogPlace{}, L"\nLoggen skrevs inte."},
+        {"in the data folder, all went", allWent, inData,
+         L"\nLoggen skrevs inte: loggmappen D\\L ligger i Datamappen."},
+        {"in the data folder, something stayed", stayed, inData,
+         L"\nLoggen skrevs inte: loggmappen D\\L ligger i Datamappen."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LogText(c.run, c.log), c.text) << c.what;
     }
 }
 

@@ -97,7 +97,10 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
         L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta",
         L"Antalet raderade filer: 1",
         L"Antalet raderade mappar: 1",
-        L"1 fil eller mapp kunde inte raderas och finns kvar: held.jpg."};
+        L"1 fil eller mapp kunde inte raderas och finns kvar:",
+        L"\u2022 held.jpg (används av ett annat program)",
+        L"Stäng Orvanta och alla andra program som använder filerna i Datamappen, och starta "
+        L"sedan rensningen igen."};
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (expected[i].ends_with(L" (")) {

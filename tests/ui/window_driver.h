@@ -73,6 +73,15 @@ void ClickToolbarButton(HWND toolbar, int index);
 // coordinates for a top-level window).
 RECT BoundsInParent(HWND window);
 
+// The pixels of a rectangle of the window's client area as the screen shows
+// them, row by row (0x00RRGGBB); empty when they cannot be read.
+std::vector<DWORD> ScreenPixels(HWND window, const RECT& inClient);
+
+// Presses and releases keys as the keyboard would (SendInput): the input
+// goes to the foreground window, and the keys' state (Shift...) changes.
+// Each entry is a virtual key; the keys go down in order and up in reverse.
+bool TypeChord(const std::vector<WORD>& keys);
+
 // A 24-bit BMP of the window as it is on the screen.
 bool SaveScreenshot(HWND window, const std::wstring& path);
 // The folder for screenshots: "screenshots" beside the build's bin folder.

@@ -1,7 +1,7 @@
 // The number and size texts of report_text.h. Pure: no OS call.
-#include <iterator>
+#include "cleaning/number_text.h"
 
-#include "records/report_text.h"
+#include <iterator>
 
 namespace cleaning {
 
