@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/json_text.h"
 #include "console/options.h"
 #include "console/report.h"
 
@@ -26,6 +27,13 @@ class JsonReport : public Report {
     void OnListingFailed(cleaning::Walk walk, DWORD error) override;
     void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
              const RunTotals& totals) override;
+    void Trail(const std::wstring& logPath, const std::wstring& setAsideFolder) override {
+        logPath_ = logPath;
+        setAsideFolder_ = setAsideFolder;
+    }
+    // The document End writes.
+    Json Document(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
+                  const RunTotals& totals) const;
 
   private:
     struct WalkRecord {
@@ -45,6 +53,8 @@ class JsonReport : public Report {
     };
 
     std::vector<EntryRecord> entries_;
+    std::wstring logPath_;
+    std::wstring setAsideFolder_;
 };
 
 }  // namespace console
