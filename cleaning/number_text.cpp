@@ -35,6 +35,14 @@ std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* ma
     return NumberText(count) + L" " + (count == 1 ? one : many);
 }
 
+std::wstring FilesAndFoldersText(std::int64_t files, std::int64_t folders) {
+    std::wstring text = files > 0 ? CountText(files, L"fil", L"filer") : L"";
+    if (folders > 0) {
+        text += (text.empty() ? L"" : L" och ") + CountText(folders, L"mapp", L"mappar");
+    }
+    return text.empty() ? L"ingenting" : text;
+}
+
 std::wstring SizeText(std::int64_t bytes) {
     static constexpr const wchar_t* kUnits[] = {L"kB", L"MB", L"GB", L"TB"};
     const std::wstring sign = bytes < 0 ? L"-" : L"";

@@ -10,6 +10,10 @@ namespace cleaning {
 // A count with its noun in the right number: "1 fil", "4 filer", "1 234 filer".
 std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* many);
 
+// Files and folders: "4 filer och 2 mappar", "1 mapp", "ingenting" when
+// both are 0.
+std::wstring FilesAndFoldersText(std::int64_t files, std::int64_t folders);
+
 // A whole number, its digits grouped in threes from four digits on by a no-break space
 // (U+00A0), as Swedish writes them and so that a line is never broken inside
 // one: "845", "1 234 567".

@@ -2,6 +2,7 @@
 
 #include "console/json_text.h"
 #include "console/streams.h"
+#include "console/text_report.h"
 #include "records/report_text.h"
 
 namespace console {
@@ -78,6 +79,13 @@ void JsonReport::OnListingFailed(cleaning::Walk, DWORD error) {
 
 void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
                      const RunTotals& totals) {
+    OutUtf8(Document(dataFolder, counts, totals).dump(2) + "\n");
+}
+
+Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
+                          const RunTotals& totals) const {
+    // Beside each count, the text a person reads for it, as the text report
+    // and the log write it.
     Json document;
     document["formatVersion"] = kFormatVersion;
     document["dataFolder"] = JsonText(dataFolder);
@@ -112,18 +120,32 @@ void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& 
         }));
     }
     const Amount& rejected = totals.rejected;
-    document["totals"] = Json::object({{"files", rejected.files},
-                                       {"folders", rejected.folders},
-                                       {"filesInFolders", rejected.filesInFolders},
-                                       {"bytes", rejected.bytes}});
-    document["filesDeleted"] = clean_ ? counts.FilesDeleted : 0;
-    document["foldersDeleted"] = clean_ ? counts.FoldersDeleted : 0;
+    document["totals"] =
+        Json::object({{"files", rejected.files},
+                      {"folders", rejected.folders},
+                      {"filesInFolders", rejected.filesInFolders},
+                      {"bytes", rejected.bytes},
+                      {"text", JsonText(FilesAndFolders(rejected, L"innehåller"))},
+                      {"bytesText", JsonText(cleaning::SizeText(rejected.bytes))}});
+    const std::int64_t filesDeleted = clean_ ? counts.FilesDeleted : 0;
+    const std::int64_t foldersDeleted = clean_ ? counts.FoldersDeleted : 0;
+    document["filesDeleted"] = filesDeleted;
+    document["filesDeletedText"] = JsonText(cleaning::CountText(filesDeleted, L"fil", L"filer"));
+    document["foldersDeleted"] = foldersDeleted;
+    document["foldersDeletedText"] =
+        JsonText(cleaning::CountText(foldersDeleted, L"mapp", L"mappar"));
     document["bytesDeleted"] = totals.deleted.bytes;
     document["notDeleted"] = totals.notDeleted.Entries();
+    document["notDeletedText"] = JsonText(FilesAndFolders(totals.notDeleted, nullptr));
     document["leftAlone"] = totals.leftAlone.Entries();
+    document["leftAloneText"] = JsonText(FilesAndFolders(totals.leftAlone, nullptr));
     document["foldersNotRead"] = totals.foldersNotRead;
     document["failures"] = totals.Failures();
-    OutUtf8(document.dump(2) + "\n");
+    // Where to look afterwards: the log of a clean, and the folder a move
+    // put its entries in (null when there is none).
+    document["log"] = logPath_.empty() ? Json() : JsonText(logPath_);
+    document["setAsideFolder"] = setAsideFolder_.empty() ? Json() : JsonText(setAsideFolder_);
+    return document;
 }
 
 }  // namespace console

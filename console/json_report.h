@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/json_text.h"
 #include "console/options.h"
 #include "console/report.h"
 
@@ -29,6 +30,13 @@ class JsonReport : public Report {
     // The clean was not answered yes: the document says that nothing was
     // done, and lists what would have gone.
     void Cancelled() { cancelled_ = true; }
+    void Trail(const std::wstring& logPath, const std::wstring& setAsideFolder) override {
+        logPath_ = logPath;
+        setAsideFolder_ = setAsideFolder;
+    }
+    // The document End writes.
+    Json Document(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
+                  const RunTotals& totals) const;
 
   private:
     struct WalkRecord {
@@ -49,6 +57,8 @@ class JsonReport : public Report {
     };
 
     std::vector<EntryRecord> entries_;
+    std::wstring logPath_;
+    std::wstring setAsideFolder_;
 };
 
 }  // namespace console

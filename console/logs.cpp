@@ -1,47 +1,171 @@
 #include "console/logs.h"
 
 #include <string>
+#include <string_view>
 
 #include "console/run.h"
 #include "console/streams.h"
+#include "platform/files.h"
+#include "records/log_header.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
 
 namespace console {
 
-void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json) {
-    const std::wstring text =
-        written.written ? L"Loggen över rensningen: " + written.path + L"\n"
-        : written.inDataFolder
-            ? L"Loggen över rensningen skrevs inte: " + cleaning::LogInDataFolderText() + L".\n"
-            : L"Loggen över rensningen kunde inte skrivas: " +
-                  cleaning::ErrorDetail(written.error) + L"\n";
-    (json ? Err : Out)((json ? L"" : L"\n") + text);
-}
+namespace {
 
-int ListLogs() {
+// The folder of the logs, or a message on the error stream and nothing.
+std::wstring LogFolderOrSayWhyNot() {
     const std::wstring folder = cleaning::RunLogFolder();
     if (folder.empty()) {
         Err(L"Mappen för loggar kan inte bestämmas: LOCALAPPDATA saknas eller är ingen hel "
             L"sökväg.\n");
+    }
+    return folder;
+}
+
+// The logs, or a message on the error stream when the folder could not be read.
+bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
+    DWORD error = 0;
+    logs = cleaning::ListRunLogs(&error);
+    if (error != 0) {
+        Err(L"Mappen " + cleaning::RunLogFolder() + L" kunde inte läsas: " +
+            cleaning::ErrorDetail(error) + L"\n");
+        return false;
+    }
+    return true;
+}
+
+// One log of the list, from its own header: what could not be read from it
+// is said to be unknown, never guessed; its time, when the header does not
+// give one, is the one its name gives.
+std::wstring LogEntry(size_t number, const cleaning::RunLogFile& log) {
+    DWORD error = 0;
+    const std::string start = cleaning::ReadLogStart(log, error);
+    const cleaning::LogHeader header = cleaning::ReadLogHeader(start);
+    std::wstring text = std::to_wstring(number) + L". " +
+                        cleaning::TimeText(header.when.value_or(log.when)) + L"  " +
+                        (header.program.empty() ? L"okänt program" : header.program) + L"  " +
+                        (header.kind ? cleaning::LogKindText(*header.kind) : L"okänt slag") + L"\n";
+    const std::wstring indent = L"   ";
+    if (error != 0) {
+        text += indent + L"Loggen kunde inte läsas: " + cleaning::ErrorDetail(error) + L"\n";
+    } else {
+        text += indent + L"Datamapp: " +
+                (header.dataFolder.empty() ? L"okänd" : header.dataFolder) + L"\n";
+        if (!header.movedTo.empty()) {
+            text += indent + L"Flyttat till: " + header.movedTo + L"\n";
+        }
+        if (!header.restoredFrom.empty()) {
+            text += indent + L"Återställt från: " + header.restoredFrom + L"\n";
+        }
+        text += indent + L"Utfall: " + (header.outcome.empty() ? L"okänt" : header.outcome) + L"\n";
+    }
+    return text + indent + log.name + L" (" + cleaning::SizeText(log.bytes) + L")\n";
+}
+
+// A name that could lead out of the log folder, or is no name of a file.
+bool IsPlainFileName(std::wstring_view name) {
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"\\/:") == std::wstring_view::npos;
+}
+
+// "12" as a number from 1 on; 0 for anything else.
+size_t ListNumber(std::wstring_view text) {
+    if (text.empty() || text.size() > 4 || text.front() == L'0') {
+        return 0;
+    }
+    size_t number = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9') return 0;
+        number = number * 10 + static_cast<size_t>(c - L'0');
+    }
+    return number;
+}
+
+}  // namespace
+
+void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json, const wchar_t* of) {
+    const std::wstring loggen = L"Loggen över " + std::wstring(of);
+    const std::wstring text =
+        written.written ? loggen + L": " + written.path + L"\n"
+        : written.inDataFolder
+            ? loggen + L" skrevs inte: " + cleaning::LogInDataFolderText() + L".\n"
+            : loggen + L" kunde inte skrivas: " + cleaning::ErrorDetail(written.error) + L"\n";
+    (json ? Err : Out)((json ? L"" : L"\n") + text);
+}
+
+int ListLogs() {
+    const std::wstring folder = LogFolderOrSayWhyNot();
+    if (folder.empty()) {
         return kStatusCannotStart;
     }
-    DWORD error = 0;
-    const std::vector<cleaning::RunLogFile> logs = cleaning::ListRunLogs(&error);
     Out(L"Loggarna finns i " + folder + L"\n");
-    if (error != 0) {
-        Err(L"Mappen kunde inte läsas: " + cleaning::ErrorDetail(error) + L"\n");
+    std::vector<cleaning::RunLogFile> logs;
+    if (!ListOrSayWhyNot(logs)) {
         return kStatusCannotStart;
     }
     if (logs.empty()) {
-        Out(L"Där finns inga loggar ännu: varje rensning skriver en.\n");
+        Out(L"Där finns inga loggar ännu: varje rensning och återställning skriver en.\n");
         return kStatusDone;
     }
-    Out(L"\n");
-    for (const cleaning::RunLogFile& log : logs) {
-        Out(log.name + L"  " + cleaning::TimeText(log.when) + L"  " +
-            cleaning::SizeText(log.bytes) + L"\n");
+    for (size_t i = 0; i < logs.size(); ++i) {
+        Out(L"\n" + LogEntry(i + 1, logs[i]));
     }
+    Out(L"\nVisa en logg: ORVCleanC --logs NUMMER (eller loggens namn)\n");
+    return kStatusDone;
+}
+
+int ShowLog(const std::wstring& nameOrNumber) {
+    const std::wstring folder = LogFolderOrSayWhyNot();
+    if (folder.empty()) {
+        return kStatusCannotStart;
+    }
+    if (!IsPlainFileName(nameOrNumber)) {
+        Err(L"--logs tar numret på en logg i listan eller namnet på en logg i " + folder +
+            L", ingen sökväg: " + nameOrNumber + L"\n");
+        return kStatusCannotStart;
+    }
+    std::vector<cleaning::RunLogFile> logs;
+    if (!ListOrSayWhyNot(logs)) {
+        return kStatusCannotStart;
+    }
+    // Only a log of the list: a name is matched as Windows would open it.
+    const cleaning::RunLogFile* chosen = nullptr;
+    const size_t number = ListNumber(nameOrNumber);
+    if (number >= 1 && number <= logs.size()) {
+        chosen = &logs[number - 1];
+    }
+    for (const cleaning::RunLogFile& log : logs) {
+        if (chosen == nullptr && platform::SameNameIgnoringCase(log.name, nameOrNumber)) {
+            chosen = &log;
+        }
+    }
+    if (chosen == nullptr) {
+        Err(L"Det finns ingen logg " + nameOrNumber + L" i " + folder +
+            L". Skriv ORVCleanC --logs för att se loggarna.\n");
+        return kStatusCannotStart;
+    }
+    DWORD error = 0;
+    std::string bytes = cleaning::ReadLog(*chosen, error);
+    if (error != 0) {
+        Err(L"Loggen " + chosen->path + L" kunde inte läsas: " + cleaning::ErrorDetail(error) +
+            L"\n");
+        return kStatusNotAllDone;
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.erase(0, 3);
+    }
+    std::wstring text = L"Logg: " + chosen->path + L"\n\n";
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string_view line(bytes.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        text += cleaning::ShownLogLine(line) + L"\n";
+        start = end + 1;
+    }
+    Out(text);
     return kStatusDone;
 }
 

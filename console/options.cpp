@@ -136,6 +136,11 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             options.json = true;
         } else if (argument == L"--logs") {
             options.logs = true;
+            // A word after it that is no switch names the log to show.
+            if (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+                arguments[i + 1].front() != L'-' && arguments[i + 1] != L"/?") {
+                options.log = arguments[++i];
+            }
         } else if (argument == L"--data-folder" || argument == L"--move-to" ||
                    argument == L"--restore") {
             std::optional<std::wstring>& target = argument == L"--data-folder" ? options.dataFolder
@@ -168,7 +173,7 @@ const wchar_t* HelpText() {
            L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--move-to MAPP] [--yes]\n"
            L"                      [--json]\n"
            L"            ORVCleanC --restore MAPP\\Rensning_<datum> [--yes]\n"
-           L"            ORVCleanC --logs\n"
+           L"            ORVCleanC --logs [NUMMER | NAMN]\n"
            L"\n"
            L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
            L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar varje\n"
@@ -197,9 +202,11 @@ const wchar_t* HelpText() {
            L"  --yes                 Fråga inte först (med --clean eller --restore).\n"
            L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript;\n"
            L"                        även när svaret på frågan är nej.\n"
-           L"  --logs                Visa loggarna över tidigare rensningar, nyaste först.\n"
-           L"                        Varje rensning skriver en logg i\n"
+           L"  --logs                Visa loggarna, nyaste först: när, vilket program,\n"
+           L"                        vilken Datamapp, slag och utfall. Varje rensning\n"
+           L"                        och återställning skriver en logg i\n"
            L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
+           L"  --logs NUMMER         Visa en logg, med dess nummer i listan eller namn.\n"
            L"  --help                Visa den här texten.\n"
            L"\n"
            L"En rapport som sparas i en fil (ORVCleanC > rapport.txt 2>&1) skrivs i UTF-8\n"

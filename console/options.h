@@ -16,7 +16,8 @@ struct Options {
     bool help = false;                       // --help
     std::optional<std::wstring> moveTo;      // --move-to FOLDER: set aside, with --clean
     std::optional<std::wstring> restore;     // --restore FOLDER: put a set-aside back
-    bool logs = false;                       // --logs: list the cleaning logs
+    bool logs = false;                       // --logs: list the logs
+    std::optional<std::wstring> log;         // --logs NAME or NUMBER: show that one
 };
 
 // The options, or the reason the arguments are not understood (Swedish).

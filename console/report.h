@@ -78,6 +78,10 @@ class Report : public cleaning::RunObserver {
     virtual void Begin(const std::wstring& dataFolder) = 0;
     virtual void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
                      const RunTotals& totals) = 0;
+    // Before End: where the run's log went and, for a move, where its
+    // entries went; empty for what there is none of. Only a report that
+    // says it at its end needs it.
+    virtual void Trail(const std::wstring& /*logPath*/, const std::wstring& /*setAsideFolder*/) {}
 };
 
 }  // namespace console

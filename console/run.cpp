@@ -83,11 +83,11 @@ bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Option
     return false;
 }
 
-// Writes the manifest and says where the entries went: on the error stream
-// under --json, so that standard output stays one JSON document.
-bool FinishSetAside(cleaning::SetAsideFolder& folder, const Options& options) {
-    DWORD error = 0;
-    const bool written = folder.Finish(&error);
+// Says where the entries went, after the manifest was written (or not): on
+// the error stream under --json, so that standard output stays one JSON
+// document.
+void SayWhereTheyWent(cleaning::SetAsideFolder& folder, bool written, DWORD error,
+                      const Options& options) {
     void (*write)(const std::wstring&) = options.json ? Err : Out;
     if (folder.Contents().entries.empty()) {
         write(L"Ingenting flyttades.\n");
@@ -99,7 +99,6 @@ bool FinishSetAside(cleaning::SetAsideFolder& folder, const Options& options) {
         Err(L"Förteckningen manifest.json kunde inte skrivas: " + cleaning::ErrorDetail(error) +
             L"\nDet flyttade kan ändå återställas med --restore.\n");
     }
-    return written;
 }
 
 }  // namespace
@@ -120,7 +119,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         return RunRestore(*options.restore, options.yes);
     }
     if (options.logs) {
-        return ListLogs();
+        return options.log ? ShowLog(*options.log) : ListLogs();
     }
     const DataFolder data = LoadDataFolder(options);
     if (!data.error.empty()) {
@@ -189,6 +188,9 @@ int Run(const std::vector<std::wstring>& arguments) {
     Tally tally;
     // Only a clean is logged; a preview changes nothing to record.
     cleaning::RunLog log(L"ORVCleanC", data.path);
+    if (setAside.folder) {
+        log.MovesTo(setAside.folder->Path());
+    }
     Observers observers{&tally, report.get()};
     std::unique_ptr<SetAsideDisposal> moving;
     if (setAside.folder) {
@@ -199,10 +201,19 @@ int Run(const std::vector<std::wstring>& arguments) {
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
         options.clean ? &cleanObservers : &observers, data.registerFile, moving.get(), needed,
         options.clean ? &going : nullptr);
-    report->End(data.path, counts, tally.Totals());
-    const bool manifestWritten = !setAside.folder || FinishSetAside(*setAside.folder, options);
+    // The manifest and the log first: the report's end names where both are.
+    DWORD manifestError = 0;
+    const bool manifestWritten = !setAside.folder || setAside.folder->Finish(&manifestError);
     if (options.clean) {
         log.OnRunEnd(counts);
+    }
+    const bool moved = setAside.folder && !setAside.folder->Contents().entries.empty();
+    report->Trail(log.Written().path, moved ? setAside.folder->Path() : L"");
+    report->End(data.path, counts, tally.Totals());
+    if (setAside.folder) {
+        SayWhereTheyWent(*setAside.folder, manifestWritten, manifestError, options);
+    }
+    if (options.clean) {
         SayWhereTheLogIs(log.Written(), options.json);
     }
     return tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;

@@ -5,12 +5,16 @@
 #include <tuple>
 #include <vector>
 
+#include "console/logs.h"
 #include "console/question.h"
 #include "console/run.h"
 #include "console/streams.h"
 #include "platform/files.h"
 #include "records/dated_names.h"
+#include "records/log_header.h"
 #include "records/report_text.h"
+#include "records/run_log.h"
+#include "records/run_log_store.h"
 #include "undo/set_aside_manifest.h"
 
 namespace console {
@@ -249,6 +253,7 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
         Err(notASetAside);
         return status;
     }
+    const cleaning::LocalTime when = cleaning::LocalTimeNow();
     // The data folder and the question before anything goes back. The
     // question goes where the person sees it, as before a clean.
     auto confirm = [&](const cleaning::RestoreReport& plan) {
@@ -286,20 +291,50 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
     }
     std::int64_t back = 0;
     std::int64_t missing = 0;
+    std::vector<std::wstring> lines;
     for (const cleaning::RestoredEntry& restored : report.entries) {
-        Out(RestoreLine(restored, setAsideFolder) + L"\n");
+        lines.push_back(RestoreLine(restored, setAsideFolder));
         back += restored.outcome == cleaning::RestoreOutcome::Restored ? 1 : 0;
         missing += restored.outcome == cleaning::RestoreOutcome::NotFound ? 1 : 0;
     }
     for (const std::wstring& copy : report.incompleteCopies) {
-        Out(L"Ofullständig kopia " + copy +
+        lines.push_back(
+            L"Ofullständig kopia " + copy +
             L": en rensning avbröts medan den kopierades, innan något av originalet togs bort. "
-            L"Den läggs inte tillbaka.\n");
+            L"Den läggs inte tillbaka.");
     }
     const std::int64_t stayed = static_cast<std::int64_t>(report.entries.size()) - back - missing;
-    Out(L"\nÅterställda: " + cleaning::NumberText(back) + L"\nKvar i mappen: " +
-        cleaning::NumberText(stayed) + L"\n" +
-        (missing > 0 ? L"Saknas: " + cleaning::NumberText(missing) + L"\n" : L""));
+    std::vector<std::wstring> totals{L"Återställda: " + cleaning::NumberText(back),
+                                     L"Kvar i mappen: " + cleaning::NumberText(stayed)};
+    if (missing > 0) {
+        totals.push_back(L"Saknas: " + cleaning::NumberText(missing));
+    }
+    std::wstring shown;
+    for (const std::wstring& line : lines) shown += line + L"\n";
+    shown += L"\n";
+    for (const std::wstring& line : totals) shown += line + L"\n";
+    Out(shown);
+
+    // The same in a log, beside the logs of the cleanings, so that what came
+    // back can be read afterwards as what went can.
+    cleaning::LogHeader header;
+    header.when = when;
+    header.program = L"ORVCleanC";
+    header.version = cleaning::kProgramVersion;
+    header.kind = cleaning::LogKind::Restore;
+    header.dataFolder = report.dataFolder;
+    header.restoredFrom = platform::FullPath(setAsideFolder);
+    header.outcome = cleaning::CountText(back, L"återställd", L"återställda") + L", " +
+                     cleaning::NumberText(stayed) + L" kvar" +
+                     (missing > 0 ? L", " + cleaning::NumberText(missing) + L" saknas" : L"");
+    std::vector<std::wstring> log = cleaning::LogHeaderLines(header);
+    log.emplace_back();
+    log.insert(log.end(), lines.begin(), lines.end());
+    log.emplace_back();
+    log.insert(log.end(), totals.begin(), totals.end());
+    SayWhereTheLogIs(
+        cleaning::WriteRunLog(log, when, report.dataFolder, cleaning::kRestoreLogPrefix), false,
+        L"återställningen");
     return stayed > 0 || missing > 0 ? kStatusNotAllDone : kStatusDone;
 }
 

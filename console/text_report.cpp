@@ -16,24 +16,6 @@ std::wstring Padded(std::wstring text, size_t width) {
     return text;
 }
 
-// "4 filer och 2 mappar (som innehåller 3 filer)"; holding names the verb for
-// what the folders hold, or is null to leave it out.
-std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
-    std::wstring text;
-    if (amount.files > 0) {
-        text = cleaning::CountText(amount.files, L"fil", L"filer");
-    }
-    if (amount.folders > 0) {
-        if (!text.empty()) text += L" och ";
-        text += cleaning::CountText(amount.folders, L"mapp", L"mappar");
-        if (holding != nullptr && amount.filesInFolders > 0) {
-            text += L" (som " + std::wstring(holding) + L" " +
-                    cleaning::CountText(amount.filesInFolders, L"fil", L"filer") + L")";
-        }
-    }
-    return text.empty() ? L"ingenting" : text;
-}
-
 // Lines of "label: value", the values in one column.
 std::wstring Table(const std::vector<std::pair<std::wstring, std::wstring>>& rows) {
     size_t width = 0;
@@ -60,6 +42,15 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode) {
 }
 
 }  // namespace
+
+std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
+    std::wstring text = cleaning::FilesAndFoldersText(amount.files, amount.folders);
+    if (holding != nullptr && amount.folders > 0 && amount.filesInFolders > 0) {
+        text += L" (som " + std::wstring(holding) + L" " +
+                cleaning::CountText(amount.filesInFolders, L"fil", L"filer") + L")";
+    }
+    return text;
+}
 
 std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode) {
     std::vector<std::pair<std::wstring, std::wstring>> rows;

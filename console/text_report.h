@@ -7,6 +7,10 @@
 
 namespace console {
 
+// "4 filer och 2 mappar (som innehåller 3 filer)"; holding names the verb for
+// what the folders hold, or is null to leave it out; "ingenting" for none.
+std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding);
+
 // The totals as lines of "label: value" with the values lined up: what a
 // clean would remove (a preview), or what it removed and what stayed.
 std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode);

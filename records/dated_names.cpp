@@ -119,4 +119,23 @@ std::wstring TimeText(const LocalTime& when) {
     return text;
 }
 
+std::optional<LocalTime> ParseTimeText(std::wstring_view text) {
+    // The same fields as a stamp, with a space and colons where a stamp has
+    // an underscore and dashes.
+    constexpr std::wstring_view kShape = L"0000-00-00 00:00:00";
+    if (text.size() != kShape.size()) {
+        return std::nullopt;
+    }
+    std::wstring stamp(text);
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        if (kShape[i] != L'0') {
+            if (stamp[i] != kShape[i]) {
+                return std::nullopt;
+            }
+            stamp[i] = kShape[i] == L' ' ? L'_' : L'-';
+        }
+    }
+    return ParseStamp(stamp);
+}
+
 }  // namespace cleaning

@@ -46,5 +46,8 @@ std::optional<DatedNameParts> ParseDatedName(std::wstring_view name, std::wstrin
 
 // "YYYY-MM-DD hh:mm:ss", for texts that people read.
 std::wstring TimeText(const LocalTime& when);
+// The time a text in that form gives, when it is one a clock can show (as
+// for ParseDatedName); nothing otherwise.
+std::optional<LocalTime> ParseTimeText(std::wstring_view text);
 
 }  // namespace cleaning

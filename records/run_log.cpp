@@ -41,16 +41,37 @@ std::wstring LogNotWrittenText(const RunLogWrite& write) {
 RunLog::RunLog(std::wstring program, std::wstring dataFolder, LocalTime when)
     : program_(std::move(program)), dataFolder_(std::move(dataFolder)), when_(when) {}
 
+void RunLog::MovesTo(std::wstring setAsideFolder) { setAsideFolder_ = std::move(setAsideFolder); }
+
+void RunLog::Amount::Add(const EntryReport& entry) {
+    if (entry.isFolder) {
+        ++folders;
+        filesInFolders += entry.filesInside;
+    } else {
+        ++files;
+    }
+}
+
 void RunLog::OnWalkStatus(Walk, const std::wstring& folder, WalkStatus status, DWORD error) {
     walked_ = true;
     if (status != WalkStatus::Walked) {
         body_.push_back(WalkStatusText(folder, status, error));
     }
+    foldersNotRead_ += IsWalkFailure(status) ? 1 : 0;
 }
 
 void RunLog::OnEntry(const EntryReport& entry) {
+    if (IsLeftAlone(entry)) {
+        leftAlone_.Add(entry);
+    } else if (entry.outcome == Outcome::Deleted) {
+        deleted_.Add(entry);
+    } else if (entry.outcome == Outcome::Moved) {
+        moved_.Add(entry);
+    } else if (entry.outcome == Outcome::Failed) {
+        notDeleted_.Add(entry);
+    }
     if (!entry.remove && !IsLeftAlone(entry)) {
-        (entry.isFolder ? keptFolders_ : keptFiles_) += 1;
+        kept_.Add(entry);
         // Kept entries are only counted, unless a technician must see why:
         // a folder kept because it is needed (else why a subfolder stayed
         // would be a riddle), one not among what the user confirmed, or one
@@ -69,12 +90,61 @@ void RunLog::OnEntry(const EntryReport& entry) {
 
 void RunLog::OnListingFailed(Walk walk, DWORD error) {
     body_.push_back(ListingFailedText(walk, error));
+    ++foldersNotRead_;
+}
+
+std::vector<std::wstring> RunLog::Totals() const {
+    std::vector<std::wstring> lines;
+    // What went, under the word for what became of it.
+    auto went = [&](const wchar_t* verb, const Amount& amount) {
+        lines.push_back(std::wstring(verb) + L" filer: " + NumberText(amount.files));
+        lines.push_back(
+            std::wstring(verb) + L" mappar: " + NumberText(amount.folders) +
+            (amount.filesInFolders > 0
+                 ? L" (som innehöll " + CountText(amount.filesInFolders, L"fil", L"filer") + L")"
+                 : L""));
+    };
+    const bool move = !setAsideFolder_.empty();
+    if (move) {
+        went(L"Flyttade", moved_);
+    }
+    if (!move || deleted_.Entries() > 0) {
+        went(L"Raderade", deleted_);
+    }
+    if (notDeleted_.Entries() > 0) {
+        lines.push_back(L"Kunde inte raderas: " +
+                        FilesAndFoldersText(notDeleted_.files, notDeleted_.folders));
+    }
+    if (leftAlone_.Entries() > 0) {
+        lines.push_back(L"Lämnades kvar: " +
+                        FilesAndFoldersText(leftAlone_.files, leftAlone_.folders));
+    }
+    if (foldersNotRead_ > 0) {
+        lines.push_back(L"Kunde inte läsas: " + CountText(foldersNotRead_, L"mapp", L"mappar"));
+    }
+    return lines;
 }
 
 std::vector<std::wstring> RunLog::Lines(const RunCounts& counts) const {
-    std::vector<std::wstring> lines{L"Rensning " + TimeText(when_),
-                                    program_ + L" " + kProgramVersion, L"Datamapp: " + dataFolder_,
-                                    L""};
+    LogHeader header;
+    header.when = when_;
+    header.program = program_;
+    header.version = kProgramVersion;
+    header.kind = setAsideFolder_.empty() ? LogKind::Cleaning : LogKind::Move;
+    header.dataFolder = dataFolder_;
+    // A move that moved nothing leaves no folder behind to name.
+    header.movedTo =
+        setAsideFolder_.empty() || moved_.Entries() > 0 ? setAsideFolder_ : L"ingenting flyttades";
+    const std::int64_t stayed = notDeleted_.Entries() + leftAlone_.Entries();
+    header.outcome =
+        (setAsideFolder_.empty() ? L""
+                                 : CountText(moved_.Entries(), L"flyttad", L"flyttade") + L", ") +
+        (setAsideFolder_.empty() || deleted_.Entries() > 0
+             ? CountText(deleted_.Entries(), L"raderad", L"raderade") + L", "
+             : L"") +
+        NumberText(stayed) + L" kvar";
+    std::vector<std::wstring> lines = LogHeaderLines(header);
+    lines.emplace_back();
     if (counts.RegisterNotReread) {
         lines.push_back(
             L"Kontoregistret kunde inte läsas på nytt före rensningen; kontona från när "
@@ -88,10 +158,11 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& counts) const {
     // Kept entries: only how many, in the words an entry line would use.
     EntryReport kept;
     lines.push_back(std::wstring(OutcomeText(kept, RunMode::Delete)) + L": " +
-                    CountText(keptFiles_, L"fil", L"filer") + L" och " +
-                    CountText(keptFolders_, L"mapp", L"mappar"));
+                    CountText(kept_.files, L"fil", L"filer") + L" och " +
+                    CountText(kept_.folders, L"mapp", L"mappar"));
     lines.emplace_back();
-    lines.push_back(SummaryText(counts));
+    const std::vector<std::wstring> totals = Totals();
+    lines.insert(lines.end(), totals.begin(), totals.end());
     return lines;
 }
 

@@ -16,6 +16,7 @@
 
 #include "cleaning/cleaning_run.h"
 #include "records/dated_names.h"
+#include "records/log_header.h"
 #include "records/run_log_store.h"
 #include "version.h"
 
@@ -42,6 +43,10 @@ class RunLog : public RunObserver {
     // program: "ORVCleanP" or "ORVCleanC"; dataFolder as the run is given it.
     RunLog(std::wstring program, std::wstring dataFolder, LocalTime when = LocalTimeNow());
 
+    // The run moves what it removes into this set-aside folder: the log is
+    // of a move, names the folder and counts what was moved.
+    void MovesTo(std::wstring setAsideFolder);
+
     void OnWalkStatus(Walk walk, const std::wstring& folder, WalkStatus status,
                       DWORD error) override;
     void OnEntry(const EntryReport& entry) override;
@@ -57,13 +62,28 @@ class RunLog : public RunObserver {
     const RunLogWrite& Written() const { return written_; }
 
   private:
+    // Files and folders, with the files inside those folders.
+    struct Amount {
+        std::int64_t files = 0;
+        std::int64_t folders = 0;
+        std::int64_t filesInFolders = 0;
+        void Add(const EntryReport& entry);
+        std::int64_t Entries() const { return files + folders; }
+    };
+    std::vector<std::wstring> Totals() const;
+
     std::wstring program_;
     std::wstring dataFolder_;
     LocalTime when_;
+    std::wstring setAsideFolder_;
     bool walked_ = false;
     std::vector<std::wstring> body_;
-    std::int64_t keptFiles_ = 0;
-    std::int64_t keptFolders_ = 0;
+    Amount kept_;
+    Amount deleted_;
+    Amount moved_;
+    Amount notDeleted_;  // should have gone, and is still there
+    Amount leftAlone_;   // left unjudged, such as a size that could not be read
+    std::int64_t foldersNotRead_ = 0;
     RunLogWrite written_;
 };
 

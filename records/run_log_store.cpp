@@ -1,6 +1,7 @@
 #include "records/run_log_store.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "cleaning/folder_paths.h"
 #include "platform/file_writes.h"
@@ -27,9 +28,11 @@ std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) 
         if (entry.folder || entry.link) {
             continue;
         }
-        if (const auto dated = ParseDatedName(entry.name, kRunLogPrefix, kRunLogSuffix)) {
-            logs.push_back({entry.name, PlainPath(literalFolder) + L"\\" + entry.name, entry.size,
-                            dated->when});
+        for (const wchar_t* prefix : {kRunLogPrefix, kRestoreLogPrefix}) {
+            if (const auto dated = ParseDatedName(entry.name, prefix, kRunLogSuffix)) {
+                logs.push_back({entry.name, PlainPath(literalFolder) + L"\\" + entry.name,
+                                entry.size, dated->when, dated->sequence});
+            }
         }
     }
     if (error != nullptr) {
@@ -37,8 +40,10 @@ std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) 
         const bool absent = platform::IsNotFound(end);
         *error = listing.EndedNormally() || absent ? 0 : end;
     }
-    std::sort(logs.begin(), logs.end(),
-              [](const RunLogFile& a, const RunLogFile& b) { return a.name > b.name; });
+    // By time, not by name: the names of the two kinds begin differently.
+    std::sort(logs.begin(), logs.end(), [](const RunLogFile& a, const RunLogFile& b) {
+        return std::tie(a.when, a.sequence, a.name) > std::tie(b.when, b.sequence, b.name);
+    });
     return logs;
 }
 
@@ -86,7 +91,8 @@ std::wstring RunLogFolder() {
     return (base.back() == L'\\' ? base : base + L"\\") + kOwnFolder + L"\\" + kLogFolder;
 }
 
-RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when) {
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
+                        const wchar_t* prefix) {
     const std::wstring folder = RunLogFolder();
     std::vector<std::wstring> made;
     if (folder.empty()) {
@@ -99,13 +105,13 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
     }
     const std::string bytes = platform::TextFileBytes(lines);
     for (int sequence = 1; sequence <= kLastSequence; ++sequence) {
-        const std::wstring name = DatedName(kRunLogPrefix, when, sequence, kRunLogSuffix);
+        const std::wstring name = DatedName(prefix, when, sequence, kRunLogSuffix);
         const std::wstring path = literalFolder + L"\\" + name;
         platform::UniqueFile file = platform::CreateNewFile(path);
         if (!file) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-                continue;  // a cleaning earlier in the same second
+                continue;  // a run earlier in the same second
             }
             return Failed(error, made);
         }
@@ -130,7 +136,7 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines) {
 }
 
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
-                        const std::wstring& dataFolder) {
+                        const std::wstring& dataFolder, const wchar_t* prefix) {
     const std::wstring folder = RunLogFolder();
     if (!folder.empty()) {
         // A place that cannot be told does not stop the log: only a log
@@ -143,7 +149,7 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
             return refused;
         }
     }
-    return WriteRunLog(lines, when);
+    return WriteRunLog(lines, when, prefix);
 }
 
 std::vector<RunLogFile> ListRunLogs(DWORD* error) {
@@ -155,6 +161,39 @@ std::vector<RunLogFile> ListRunLogs(DWORD* error) {
         return {};
     }
     return LogsIn(LiteralPath(folder), error);
+}
+
+namespace {
+
+std::string ReadLogBytes(const RunLogFile& log, std::int64_t most, DWORD& error) {
+    error = 0;
+    const platform::UniqueFile file = platform::OpenExclusiveForReading(LiteralPath(log.path));
+    if (!file) {
+        error = GetLastError();
+        return {};
+    }
+    std::string bytes(static_cast<size_t>(std::min(std::max<std::int64_t>(log.bytes, 0), most)),
+                      '\0');
+    const long got =
+        platform::ReadBytes(file, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (got < 0) {
+        error = GetLastError();
+        return {};
+    }
+    bytes.resize(static_cast<size_t>(got));
+    return bytes;
+}
+
+}  // namespace
+
+std::string ReadLogStart(const RunLogFile& log, DWORD& error) {
+    // Seven lines, each at most a folder path long.
+    return ReadLogBytes(log, 256 * 1024, error);
+}
+
+std::string ReadLog(const RunLogFile& log, DWORD& error) {
+    // A line per entry of a data folder: tens of thousands, some hundred bytes each.
+    return ReadLogBytes(log, std::int64_t{64} << 20, error);
 }
 
 LocalTime LocalTimeNow() {

@@ -19,8 +19,11 @@ namespace cleaning {
 inline constexpr size_t kKeptRunLogs = 50;
 
 // Log files are named "Rensning_YYYY-MM-DD_hh-mm-ss.log" (local time), with
-// "_02" to "_99" before ".log" for further cleanings in the same second.
+// "_02" to "_99" before ".log" for further cleanings in the same second; the
+// log of a restore the same way, beginning "Återställning". Both kinds are
+// one list, sharing its kKeptRunLogs places.
 inline constexpr wchar_t kRunLogPrefix[] = L"Rensning";
+inline constexpr wchar_t kRestoreLogPrefix[] = L"Återställning";
 inline constexpr wchar_t kRunLogSuffix[] = L".log";
 
 // %LOCALAPPDATA%\ORVClean\Loggar; empty when LOCALAPPDATA is unset or is
@@ -37,32 +40,40 @@ struct RunLogWrite {
 };
 
 // Writes the lines as a new log (UTF-8 with a byte order mark, CR LF), named
-// by when, making the folder as needed; then deletes the logs beyond the
-// newest kKeptRunLogs (only files named as this program names its logs, with
-// a real date and time no later than now).
-// When the log cannot be written, no file or folder is left behind and no
-// older log is deleted.
-RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when);
+// by when and prefix (kRunLogPrefix or kRestoreLogPrefix), making the folder as needed; then
+// deletes the logs beyond the newest kKeptRunLogs (only files named as this program names its logs,
+// with a real date and time no later than now). When the log cannot be written, no file or folder
+// is left behind and no older log is deleted.
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
+                        const wchar_t* prefix = kRunLogPrefix);
 // The same, stamped with the local time now.
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines);
 // The same for a cleaning of dataFolder, unless a setting puts the log folder
 // in that folder, however reached (decided by identity): the next cleaning
 // would remove a log there. Then nothing is written, and the result says so.
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
-                        const std::wstring& dataFolder);
+                        const std::wstring& dataFolder, const wchar_t* prefix = kRunLogPrefix);
 
 struct RunLogFile {
     std::wstring name;
     std::wstring path;
     std::int64_t bytes = 0;
     LocalTime when;  // as its name says
+    int sequence = 1;
 };
 
-// The logs: files named as this program names its logs, with a real date
-// and time (see ParseDatedName), newest first. Empty when there are none; with error given, it
-// receives why the folder could not be listed (0 when it could, or when it
-// does not exist yet).
+// The logs: files named as this program names its logs, of either kind, with
+// a real date and time (see ParseDatedName), newest first. Empty when there are none; with error
+// given, it receives why the folder could not be listed (0 when it could, or when it does not exist
+// yet).
 std::vector<RunLogFile> ListRunLogs(DWORD* error = nullptr);
+
+// The first bytes of a log, enough for its header (see ReadLogHeader); with
+// error set when it could not be read.
+std::string ReadLogStart(const RunLogFile& log, DWORD& error);
+// The whole log, up to a size no log of ours reaches; with error set when it
+// could not be read.
+std::string ReadLog(const RunLogFile& log, DWORD& error);
 
 LocalTime LocalTimeNow();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -8,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "console/json_report.h"
 #include "console/run.h"
+#include "console/text_report.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
+#include "platform/utf8_text.h"
 #include "platform/write_seam.h"
+#include "records/report_text.h"
+#include "records/run_log.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
 #include "tests/support/set_aside_fixtures.h"
@@ -247,6 +253,11 @@ std::vector<std::wstring> Lines(const std::string& utf8) {
     return lines;
 }
 
+std::wstring Upper(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(towupper(c));
+    return text;
+}
+
 std::set<std::string> Paths(const json& document, const char* field, const char* value) {
     std::set<std::string> paths;
     for (const json& entry : document["entries"]) {
@@ -410,7 +421,9 @@ TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
     };
     EXPECT_EQ(decisions, expected);
     EXPECT_EQ(document["totals"],
-              json::parse(R"({"files": 6, "folders": 2, "filesInFolders": 3, "bytes": 40})"));
+              json::parse(R"j({"files": 6, "folders": 2, "filesInFolders": 3, "bytes": 40,
+                               "text": "6 filer och 2 mappar (som innehåller 3 filer)",
+                               "bytesText": "40 byte"})j"));
     EXPECT_EQ(document["failures"], 0);
 }
 
@@ -1086,6 +1099,58 @@ TEST_F(MoveToTest, TheCleanSaysWhereToAndAMovedEntryReadsMoved) {
                                "Flyttat till: "});
 }
 
+// A move's log names the set-aside folder and counts what was moved, not
+// deleted; the JSON names the log and the folder. The restore writes a log of
+// its own beside it, says where, and --logs tells the two apart.
+TEST_F(MoveToTest, TheLogsOfAMoveAndItsRestoreSayWhereTheEntriesWent) {
+    MixedTree();
+    const Result clean = MoveClean();
+    ASSERT_EQ(clean.exitCode, 0) << clean.err;
+    const std::wstring dated = DatedFolder();
+    const json document = json::parse(clean.out);
+    EXPECT_EQ(document["setAsideFolder"], Utf8(dated));
+    ASSERT_TRUE(document["log"].is_string());
+    const std::string movedLog = testsupport::ReadAllBytes(
+        platform::WideFromUtf8(document["log"].get<std::string>()).value_or(L"?"));
+    ExpectContains(movedLog,
+                   {"Slag: flytt\r\n", ("Flyttat till: " + Utf8(dated) + "\r\n").c_str(),
+                    "Utfall: 8 flyttade, 0 kvar\r\n", "Flyttades: photo.jpg (",
+                    "\r\nFlyttade filer: 6\r\nFlyttade mappar: 2 (som innehöll 3 filer)\r\n"});
+    EXPECT_EQ(movedLog.find("Raderade"), std::string::npos);
+    EXPECT_EQ(movedLog.find("raderade"), std::string::npos);
+
+    const Result preview = RunConsole({L"--json"});
+    const json previewed = json::parse(preview.out);
+    EXPECT_TRUE(previewed["log"].is_null()) << "a preview writes no log";
+    EXPECT_TRUE(previewed["setAsideFolder"].is_null());
+
+    WriteBytes(Data(L"MWN.POS"), "new");  // made again after the clean
+    const Result restore = RunConsole({L"--restore", dated, L"--yes"});
+    EXPECT_EQ(restore.exitCode, 1) << restore.err;
+    const std::wstring folder = root_ / L"Local\\ORVClean\\Loggar";
+    std::wstring restoreLog;
+    for (const std::wstring& name : TreeListing(folder)) {
+        if (name.starts_with(L"Återställning_")) restoreLog = folder + L"\\" + name;
+    }
+    ASSERT_FALSE(restoreLog.empty()) << restore.out;
+    ExpectContains(restore.out,
+                   {("\nLoggen över återställningen: " + Utf8(restoreLog) + "\n").c_str()});
+    const std::string restored = testsupport::ReadAllBytes(restoreLog);
+    ExpectContains(restored, {"Slag: återställning\r\n", ("Datamapp: " + Utf8(data_)).c_str(),
+                              ("Återställt från: " + Utf8(dated) + "\r\n").c_str(),
+                              "Utfall: 7 återställda, 1 kvar\r\n", "Återställdes       ",
+                              "Finns redan        ", "MWN.POS: ligger kvar i ",
+                              "\r\nÅterställda: 7\r\nKvar i mappen: 1\r\n"});
+
+    const Result list = RunConsole({L"--logs"});
+    ExpectContains(list.out, {"1. ", "  ORVCleanC  återställning\n",
+                              ("   Återställt från: " + Utf8(dated) + "\n").c_str(),
+                              "   Utfall: 7 återställda, 1 kvar\n", "2. ", "  ORVCleanC  flytt\n",
+                              ("   Flyttat till: " + Utf8(dated) + "\n").c_str(),
+                              "   Utfall: 8 flyttade, 0 kvar\n"});
+    EXPECT_LT(list.out.find("återställning\n"), list.out.find("flytt\n")) << "newest first";
+}
+
 TEST_F(MoveToTest, RestoreNeverOverwritesAnEntryThatCameBack) {
     MixedTree();
     ASSERT_EQ(MoveClean().exitCode, 0);
@@ -1516,21 +1581,86 @@ TEST_F(ConsoleTest, EachCleanWritesALogThatLogsLists) {
     EXPECT_NO_THROW(json::parse(withJson.out));
     ExpectContains(withJson.err, {"Loggen över rensningen: "});
 
+    // Each log as its own header tells it, newest first (the same second:
+    // the second has "_02").
     const Result list = RunConsole({L"--logs"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
     const std::vector<std::wstring> lines = Lines(list.out);
-    ASSERT_EQ(lines.size(), 4u) << list.out;
+    ASSERT_EQ(lines.size(), 13u) << list.out;
     EXPECT_EQ(lines[0], L"Loggarna finns i " + folder);
     std::vector<std::wstring> names = TreeListing(folder);
     ASSERT_EQ(names.size(), 2u);
-    std::sort(names.rbegin(), names.rend());  // same second: the second has "_02"
+    std::sort(names.rbegin(), names.rend());
     for (size_t i = 0; i < 2; ++i) {
         const std::wstring& name = names[i];
-        EXPECT_TRUE(lines[2 + i].starts_with(name + L"  " + name.substr(9, 10) + L" " +
-                                             name.substr(20, 2) + L":"))
-            << lines[2 + i];
-        EXPECT_TRUE(lines[2 + i].ends_with(L" byte") || lines[2 + i].ends_with(L" kB"))
-            << lines[2 + i];
+        const std::wstring time = name.substr(9, 10) + L" " + name.substr(20, 2) + L":" +
+                                  name.substr(23, 2) + L":" + name.substr(26, 2);
+        const size_t at = 2 + 5 * i;
+        EXPECT_EQ(lines[at], std::to_wstring(i + 1) + L". " + time + L"  ORVCleanC  rensning");
+        EXPECT_EQ(lines[at + 1], L"   Datamapp: " + data_ + L"\\");
+        EXPECT_EQ(lines[at + 2],
+                  i == 0 ? L"   Utfall: 0 raderade, 0 kvar" : L"   Utfall: 8 raderade, 0 kvar");
+        EXPECT_TRUE(lines[at + 3].starts_with(L"   " + name + L" (")) << lines[at + 3];
+    }
+    EXPECT_EQ(lines[12], L"Visa en logg: ORVCleanC --logs NUMMER (eller loggens namn)");
+
+    // One log, by its number in the list or by its name in any case.
+    for (const std::wstring& which : {std::wstring(L"2"), names[1], Upper(names[1])}) {
+        const Result one = RunConsole({L"--logs", which});
+        EXPECT_EQ(one.exitCode, 0) << one.err;
+        EXPECT_EQ(one.out, "Logg: " + Utf8(folder + L"\\" + names[1]) + "\n\n" +
+                               FromWindowsLineEnds(log.substr(3), "the log"));
+    }
+}
+
+// --logs NAME shows only a log of the list: a path, a number beyond the list
+// or a file named like a log that is none is refused, and what lies outside
+// the log folder is never shown. A log that another program wrote or that
+// was damaged is listed with what can be read from it.
+TEST_F(ConsoleTest, LogsShowsOnlyLogsOfTheListAndReadsWhatItCan) {
+    const std::wstring folder = root_ / L"Local\\ORVClean\\Loggar";
+    WriteBytes(root_ / L"Local\\secret.txt", "SECRET");
+    WriteBytes(folder + L"\\Rensning_2024-13-01_00-00-00.log", "SECRET");  // no date: no log
+    const std::wstring garbled = L"Rensning_2024-01-02_03-04-05.log";
+    WriteBytes(folder + L"\\" + garbled,
+               std::string("\xEF\xBB\xBFProgram: n\xE5got\r\nSlag: radering\r\nDatamapp: "
+                           "C:\\x\x1b[2J\r\n\x00\xff\r\n",
+                           59));
+    const Result list = RunConsole({L"--logs"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "Loggarna finns i " + Utf8(folder) +
+                            "\n\n"
+                            "1. 2024-01-02 03:04:05  okänt program  okänt slag\n"
+                            "   Datamapp: C:\\x?[2J\n"
+                            "   Utfall: okänt\n"
+                            "   " +
+                            Utf8(garbled) +
+                            " (59 byte)\n"
+                            "\nVisa en logg: ORVCleanC --logs NUMMER (eller loggens namn)\n");
+    const Result shown = RunConsole({L"--logs", L"1"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    ExpectContains(shown.out, {"Program: n?got\n", "Datamapp: C:\\x?[2J\n", "??\n"});
+
+    struct Case {
+        std::wstring argument;
+        const char* message;
+    } cases[] = {
+        {L"..\\secret.txt", "ingen sökväg"},
+        {L"../secret.txt", "ingen sökväg"},
+        {root_ / L"Local\\secret.txt", "ingen sökväg"},
+        {L"C:secret.txt", "ingen sökväg"},
+        {L"..", "ingen sökväg"},
+        {L"2", "Det finns ingen logg 2 i "},
+        {L"0", "Det finns ingen logg 0 i "},
+        {L"01", "Det finns ingen logg 01 i "},
+        {L"Rensning_2024-13-01_00-00-00.log", "Det finns ingen logg Rensning_2024-13-01"},
+        {L"secret.txt", "Det finns ingen logg secret.txt i "},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunConsole({L"--logs", c.argument});
+        EXPECT_EQ(result.exitCode, 2) << Utf8(c.argument);
+        ExpectContains(result.err, {c.message});
+        EXPECT_EQ(result.out.find("SECRET"), std::string::npos) << Utf8(c.argument);
     }
 }
 
@@ -1542,6 +1672,98 @@ TEST_F(ConsoleTest, ALogThatCannotBeWrittenLeavesTheCleanAsItWas) {
     EXPECT_EQ(clean.exitCode, 0) << clean.err;
     ExpectContains(clean.out, {"Loggen över rensningen kunde inte skrivas: ", "Raderade filer:"});
     EXPECT_EQ(TreeListing(data_).size(), 9u);
+}
+
+// One count, written the same way wherever a person reads it: in the
+// console's totals, in the texts beside the JSON's numbers and in the log,
+// grouped with a no-break space and with the noun in the right number. The
+// window's summary keeps its plain digits.
+TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
+    struct Case {
+        int count;
+        std::wstring plain, grouped, files, folders;
+        std::wstring twice;  // files and folders deleted together
+    } cases[] = {
+        {0, L"0", L"0", L"0 filer", L"0 mappar", L"0"},
+        {1, L"1", L"1", L"1 fil", L"1 mapp", L"2"},
+        {2, L"2", L"2", L"2 filer", L"2 mappar", L"4"},
+        {1000, L"1000", L"1_000", L"1_000 filer", L"1_000 mappar", L"2_000"},
+        {30020, L"30020", L"30_020", L"30_020 filer", L"30_020 mappar", L"60_040"},
+    };
+    auto nbsp = [](std::wstring text) {
+        std::replace(text.begin(), text.end(), L'_', L'\u00a0');
+        return text;
+    };
+    for (Case c : cases) {
+        c.grouped = nbsp(c.grouped);
+        c.files = nbsp(c.files);
+        c.folders = nbsp(c.folders);
+        c.twice = nbsp(c.twice);
+        // count files deleted, count folders deleted holding one file each,
+        // count files that could not be deleted: one stream for all three.
+        console::Options options;
+        options.clean = true;
+        console::Tally tally;
+        console::JsonReport jsonReport(options);
+        cleaning::RunLog log(L"ORVCleanC", L"C:\\Data\\", {2024, 5, 7, 9, 3, 2});
+        console::Observers all{&tally, &jsonReport, &log};
+        cleaning::RunCounts counts;
+        for (int i = 0; i < c.count; ++i) {
+            cleaning::EntryReport entry;
+            entry.remove = true;
+            entry.name = L"f" + std::to_wstring(i) + L".jpg";
+            entry.outcome = cleaning::Outcome::Deleted;
+            all.OnEntry(entry);
+            entry.outcome = cleaning::Outcome::Failed;
+            all.OnEntry(entry);
+            entry.isFolder = true;
+            entry.reason = cleaning::Reason::WholeFolder;
+            entry.filesInside = 1;
+            entry.outcome = cleaning::Outcome::Deleted;
+            all.OnEntry(entry);
+        }
+        counts.FilesDeleted = counts.FoldersDeleted = counts.EntriesLeft = c.count;
+
+        const std::wstring console = console::TotalsText(tally.Totals(), cleaning::RunMode::Delete);
+        const std::vector<std::wstring> consoleLines = Lines(Utf8(console));
+        // The value of the last line with the label: in the log, the totals
+        // come after the entries' lines.
+        auto value = [](const std::vector<std::wstring>& lines, const std::wstring& label) {
+            for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+                const std::wstring& line = *it;
+                if (line.starts_with(label + L":")) {
+                    const size_t start = line.find_first_not_of(L' ', label.size() + 1);
+                    return start == std::wstring::npos ? std::wstring() : line.substr(start);
+                }
+            }
+            return std::wstring(L"(no line)");
+        };
+        const std::wstring held = c.count == 0 ? L"" : L" (som innehöll " + c.files + L")";
+        const std::wstring failed = c.count == 0 ? L"(no line)" : c.files;
+        EXPECT_EQ(value(consoleLines, L"Raderade filer"), c.grouped) << c.count;
+        EXPECT_EQ(value(consoleLines, L"Raderade mappar"), c.grouped + held) << c.count;
+        EXPECT_EQ(value(consoleLines, L"Kunde inte raderas"), failed) << c.count;
+
+        const json document =
+            json::parse(jsonReport.Document(L"C:\\Data\\", counts, tally.Totals()).dump());
+        EXPECT_EQ(document["filesDeletedText"], Utf8(c.files)) << c.count;
+        EXPECT_EQ(document["foldersDeletedText"], Utf8(c.folders)) << c.count;
+        EXPECT_EQ(document["notDeletedText"], Utf8(c.count == 0 ? L"ingenting" : c.files));
+        EXPECT_EQ(document["filesDeleted"], c.count);
+
+        const std::vector<std::wstring> logLines = log.Lines(counts);
+        EXPECT_EQ(value(logLines, L"Raderade filer"), c.grouped) << c.count;
+        EXPECT_EQ(value(logLines, L"Raderade mappar"), c.grouped + held) << c.count;
+        EXPECT_EQ(value(logLines, L"Kunde inte raderas"), failed) << c.count;
+        EXPECT_EQ(value(logLines, L"Utfall"), c.twice + L" raderade, " + c.grouped + L" kvar")
+            << c.count;
+
+        const std::wstring summary = cleaning::SummaryText(counts);
+        EXPECT_NE(summary.find(L"Antalet raderade filer: " + c.plain + L"\n"), std::wstring::npos)
+            << c.count;
+        EXPECT_TRUE(summary.find(L"Antalet raderade mappar: " + c.plain) != std::wstring::npos)
+            << c.count;
+    }
 }
 
 }  // namespace

@@ -23,12 +23,14 @@ std::wstring Describe(const ParseResult& result) {
                             {o.clean, L"clean"},
                             {o.yes, L"yes"},
                             {o.json, L"json"},
-                            {o.help, L"help"}}) {
+                            {o.help, L"help"},
+                            {o.logs, L"logs"}}) {
         if (on) text += std::wstring(name) + L" ";
     }
     if (o.dataFolder) text += L"folder=" + *o.dataFolder;
     if (o.moveTo) text += L"move-to=" + *o.moveTo;
     if (o.restore) text += L"restore=" + *o.restore;
+    if (o.log) text += L"log=" + *o.log;
     return text;
 }
 
@@ -59,6 +61,11 @@ TEST(ParseOptions, Table) {
         {{L"--restore", L"D:\\U", L"--data-folder", L"C:\\D"}, L"error"},
         {{L"--restore", L"D:\\U", L"--yes"}, L"yes restore=D:\\U"},
         {{L"--restore", L"D:\\U\" --yes"}, L"yes restore=D:\\U"},
+        {{L"--logs"}, L"logs "},
+        {{L"--logs", L"3"}, L"logs log=3"},
+        {{L"--logs", L"Rensning_x.log"}, L"logs log=Rensning_x.log"},
+        {{L"--logs", L"..\\x"}, L"logs log=..\\x"},  // taken here, refused by the list
+        {{L"--logs", L"--help"}, L"help logs "},     // a switch names no log
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Describe(ParseOptions(c.arguments)), c.options)

@@ -108,6 +108,34 @@ TEST_F(RunLogTest, KeepsTheNewestFiftyAndNothingElseIsTouched) {
     EXPECT_EQ(rest, foreign);
 }
 
+// The logs of restores are listed with the cleanings' in time order, and
+// share the same places: the oldest of either kind go first.
+TEST_F(RunLogTest, RestoreLogsShareTheListAndItsPlaces) {
+    for (int minute = 0; minute < 55; ++minute) {
+        testsupport::WriteBytes(
+            LogFolder() + L"\\" +
+                cleaning::DatedName(minute % 2 == 0 ? L"Rensning" : L"Återställning",
+                                    {2024, 1, 2, 12, minute, 0}, 1, L".log"),
+            "old");
+    }
+    // Not named as this program names its logs (another case): never deleted.
+    const std::wstring foreign = LogFolder() + L"\\återställning_2000-01-01_00-00-00.log";
+    testsupport::WriteBytes(foreign, "other");
+
+    const cleaning::RunLogWrite log = WriteRunLog({L"new"}, kWhen, cleaning::kRestoreLogPrefix);
+    ASSERT_TRUE(log.written) << log.error;
+    EXPECT_EQ(log.path, LogFolder() + L"\\Återställning_2024-05-07_09-03-02.log");
+    const Names logs = LogNames();
+    ASSERT_EQ(logs.size(), cleaning::kKeptRunLogs);
+    EXPECT_EQ(Names(logs.begin(), logs.begin() + 3),
+              (Names{L"Återställning_2024-05-07_09-03-02.log", L"Rensning_2024-01-02_12-54-00.log",
+                     L"Återställning_2024-01-02_12-53-00.log"}));
+    // 56 logs: the six oldest (minutes 0 to 5, of both kinds) went.
+    EXPECT_EQ(Names(logs.end() - 2, logs.end()), (Names{L"Återställning_2024-01-02_12-07-00.log",
+                                                        L"Rensning_2024-01-02_12-06-00.log"}));
+    EXPECT_EQ(testsupport::ReadAllBytes(foreign), "other");
+}
+
 TEST_F(RunLogTest, OnlyNamesWithARealDateAndTimeAreLogs) {
     for (int minute = 0; minute < 55; ++minute) {
         OldLog(2, minute);

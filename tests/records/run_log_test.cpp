@@ -83,9 +83,11 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     EXPECT_EQ(log.Written().path, appData_ / L"ORVClean\\Loggar\\Rensning_2024-05-07_09-03-02.log");
     const std::vector<std::wstring> lines = LogLines(log.Written().path);
     const std::vector<std::wstring> expected{
-        L"Rensning 2024-05-07 09:03:02",
-        L"ORVCleanP " ORV_VERSION_WIDE,
+        L"Tid: 2024-05-07 09:03:02",
+        L"Program: ORVCleanP " ORV_VERSION_WIDE,
+        L"Slag: rensning",
         L"Datamapp: " + data_ + L"\\",
+        L"Utfall: 2 raderade, 1 kvar",
         L"",
         L"Kunde inte raderas: held.jpg (",  // ...); used by another process (32)
         L"Raderades: old\\ (",
@@ -94,13 +96,9 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
         L"",
         L"Behölls: 2 filer och 0 mappar",
         L"",
-        L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta",
-        L"Antalet raderade filer: 1",
-        L"Antalet raderade mappar: 1",
-        L"1 fil eller mapp kunde inte raderas och finns kvar:",
-        L"\u2022 held.jpg (används av ett annat program)",
-        L"Stäng Orvanta och alla andra program som använder filerna i Datamappen, och starta "
-        L"sedan rensningen igen."};
+        L"Raderade filer: 1",
+        L"Raderade mappar: 1 (som innehöll 1 fil)",
+        L"Kunde inte raderas: 1 fil"};
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (expected[i].ends_with(L" (")) {
@@ -109,9 +107,18 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
             EXPECT_EQ(lines[i], expected[i]);
         }
     }
-    EXPECT_NE(lines[4].find(L"(fel 32)"), std::wstring::npos) << "why it stayed";
+    EXPECT_NE(lines[6].find(L"(fel 32)"), std::wstring::npos) << "why it stayed";
     EXPECT_EQ(yes.summaries, std::vector<std::wstring>{cleaning::SummaryText(counts)})
         << "the summary is the window's own";
+
+    // The list of logs reads the header back from the file.
+    const cleaning::LogHeader header =
+        cleaning::ReadLogHeader(testsupport::ReadAllBytes(log.Written().path));
+    EXPECT_EQ(header.when, (cleaning::LocalTime{2024, 5, 7, 9, 3, 2}));
+    EXPECT_EQ(header.program, L"ORVCleanP");
+    EXPECT_EQ(header.kind, cleaning::LogKind::Cleaning);
+    EXPECT_EQ(header.dataFolder, data_ + L"\\");
+    EXPECT_EQ(header.outcome, L"2 raderade, 1 kvar");
 }
 
 TEST_F(RunLogContentTest, NoCleaningNoLog) {
