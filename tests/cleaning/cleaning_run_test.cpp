@@ -897,13 +897,10 @@ TEST_F(CleaningRunTest, EachEntryThatStayedIsToldWhy) {
 // A refusal that a read-only folder explains is named as such.
 TEST_F(CleaningRunTest, ARefusalInAReadOnlyFolderIsNamedAsSuch) {
     using Op = platform::Operation;
-    testsupport::MakeFolders(Data(L"probe"));
-    SetFileAttributesW(Data(L"probe").c_str(), FILE_ATTRIBUTE_READONLY);
-    const DWORD kept = GetFileAttributesW(Data(L"probe").c_str());
-    SetFileAttributesW(Data(L"probe").c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryW(Data(L"probe").c_str());
-    if (kept == INVALID_FILE_ATTRIBUTES || (kept & FILE_ATTRIBUTE_READONLY) == 0) {
-        GTEST_SKIP() << "this file system keeps no read-only attribute on a folder";
+    // Wine accepts the read-only attribute on a folder but never reports it
+    // back (measured), so only Windows can show this.
+    if (!testsupport::UnixPath(data_).empty()) {
+        GTEST_SKIP() << "Wine keeps no read-only attribute on a folder";
     }
     WriteBytes(Data(L"ORVW.AVS"), Register());
     ExpectEachStaysAsTold(
