@@ -132,36 +132,6 @@ std::wstring RefusalText(const cleaning::RestoreReport& report) {
     return L"";
 }
 
-// The manifest of a set-aside folder; nothing when there is none, or it
-// cannot be read (error says why).
-std::optional<cleaning::Manifest> ManifestIn(const std::wstring& folder, DWORD& error) {
-    const std::wstring path = folder + L"\\" + cleaning::kManifestName;
-    constexpr std::int64_t kLargest = std::int64_t{256} << 20;
-    DWORD sizeError = 0;
-    const std::int64_t size = platform::FileSizeByName(path, &sizeError);
-    if (size < 0 || size > kLargest) {
-        error = size > kLargest                                      ? ERROR_INVALID_DATA
-                : sizeError != 0 && sizeError != ERROR_NO_MORE_FILES ? sizeError
-                                                                     : ERROR_FILE_NOT_FOUND;
-        return std::nullopt;
-    }
-    const platform::UniqueFile file = platform::OpenExclusiveForReading(path);
-    if (!file) {
-        error = GetLastError();
-        return std::nullopt;
-    }
-    std::string bytes(static_cast<size_t>(size), '\0');
-    const long got = platform::ReadBytes(file, bytes.data(), static_cast<unsigned long>(size));
-    if (got < 0) {
-        error = GetLastError();
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<size_t>(got));
-    std::optional<cleaning::Manifest> manifest = cleaning::ParseManifest(bytes);
-    error = manifest ? 0 : ERROR_INVALID_DATA;
-    return manifest;
-}
-
 // A set-aside folder inside the folder --move-to was given: one with a
 // manifest, or one named as a clean names them.
 struct SetAsideRun {
@@ -180,7 +150,7 @@ std::vector<SetAsideRun> RunsIn(const std::wstring& folder) {
             continue;  // a link is not followed, not even to look
         }
         SetAsideRun run{folder + L"\\" + entry.name, L"", std::nullopt, 0};
-        run.manifest = ManifestIn(run.path, run.error);
+        run.manifest = cleaning::ReadSetAsideManifest(run.path, run.error);
         const std::optional<cleaning::DatedNameParts> named =
             cleaning::ParseDatedName(entry.name, cleaning::kSetAsidePrefix, L"");
         if (run.manifest) {
@@ -217,7 +187,7 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
             break;
     }
     DWORD error = 0;
-    if (ManifestIn(folder, error) || error != ERROR_FILE_NOT_FOUND) {
+    if (cleaning::ReadSetAsideManifest(folder, error) || error != ERROR_FILE_NOT_FOUND) {
         return L"";  // a set-aside folder, or one whose manifest the restore will say is unread
     }
     const std::vector<SetAsideRun> runs = RunsIn(folder);

@@ -109,3 +109,12 @@ std::wstring WritableText(const std::wstring& text) {
 }
 
 }  // namespace cleaning::moves
+
+namespace cleaning {
+
+std::optional<Manifest> ReadSetAsideManifest(const std::wstring& folder, DWORD& error) {
+    error = 0;
+    return moves::ReadManifest(folder, error);
+}
+
+}  // namespace cleaning

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,5 +195,9 @@ using RestoreConfirmation = std::function<bool(const RestoreReport& plan)>;
 // place names its origin.
 RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
                               const RestoreConfirmation& confirm = {});
+
+// The manifest of the set-aside folder at folder, read whole; nothing, with
+// error set, when there is none, it cannot be read or it is no manifest.
+std::optional<Manifest> ReadSetAsideManifest(const std::wstring& folder, DWORD& error);
 
 }  // namespace cleaning
