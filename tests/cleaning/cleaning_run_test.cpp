@@ -894,43 +894,48 @@ TEST_F(CleaningRunTest, EachEntryThatStayedIsToldWhy) {
         });
 }
 
-// A refusal that a read-only folder explains is named as such.
+// A refusal that a read-only folder explains is named as such, exactly when
+// the system reports the folder read-only. Wine accepts the attribute on a
+// folder but never reports it back (measured), so there these refusals are
+// named as any other; on Windows they are named "skrivskyddad mapp".
 TEST_F(CleaningRunTest, ARefusalInAReadOnlyFolderIsNamedAsSuch) {
     using Op = platform::Operation;
-    // Wine accepts the read-only attribute on a folder but never reports it
-    // back (measured), so only Windows can show this.
-    if (!testsupport::UnixPath(data_).empty()) {
-        GTEST_SKIP() << "Wine keeps no read-only attribute on a folder";
-    }
     WriteBytes(Data(L"ORVW.AVS"), Register());
-    ExpectEachStaysAsTold(
-        data_, accounts_,
-        {
-            // Windows refuses to remove a read-only folder.
-            {L"ro\\",
-             L"ro\\a.jpg",
-             L"ro",
-             Op::RemoveFolder,
-             L"ro",
-             ERROR_ACCESS_DENIED,
-             {L"ro\\", Hindrance::ReadOnlyFolder, ERROR_ACCESS_DENIED}},
-            // Where the attribute is a write permission (a share served from
-            // Unix), nothing in such a folder can be deleted either.
-            {L"outer\\",
-             L"outer\\ro\\a.jpg",
-             L"outer\\ro",
-             Op::RemoveFile,
-             L"outer\\ro\\a.jpg",
-             ERROR_ACCESS_DENIED,
-             {L"outer\\", Hindrance::ReadOnlyFolder, ERROR_ACCESS_DENIED, L"outer\\ro\\a.jpg"}},
-            {L"plain\\",
-             L"plain\\a.jpg",
-             nullptr,
-             Op::RemoveFolder,
-             L"plain",
-             ERROR_ACCESS_DENIED,
-             {L"plain\\", Hindrance::AccessDenied, ERROR_ACCESS_DENIED}},
-        });
+    testsupport::MakeFolders(Data(L"probe"));
+    SetFileAttributesW(Data(L"probe").c_str(), FILE_ATTRIBUTE_READONLY);
+    const DWORD probe = GetFileAttributesW(Data(L"probe").c_str());
+    SetFileAttributesW(Data(L"probe").c_str(), FILE_ATTRIBUTE_NORMAL);
+    const Hindrance readOnly =
+        probe != INVALID_FILE_ATTRIBUTES && (probe & FILE_ATTRIBUTE_READONLY) != 0
+            ? Hindrance::ReadOnlyFolder
+            : Hindrance::AccessDenied;
+    ExpectEachStaysAsTold(data_, accounts_,
+                          {
+                              // Windows refuses to remove a read-only folder.
+                              {L"ro\\",
+                               L"ro\\a.jpg",
+                               L"ro",
+                               Op::RemoveFolder,
+                               L"ro",
+                               ERROR_ACCESS_DENIED,
+                               {L"ro\\", readOnly, ERROR_ACCESS_DENIED}},
+                              // Where the attribute is a write permission (a share served from
+                              // Unix), nothing in such a folder can be deleted either.
+                              {L"outer\\",
+                               L"outer\\ro\\a.jpg",
+                               L"outer\\ro",
+                               Op::RemoveFile,
+                               L"outer\\ro\\a.jpg",
+                               ERROR_ACCESS_DENIED,
+                               {L"outer\\", readOnly, ERROR_ACCESS_DENIED, L"outer\\ro\\a.jpg"}},
+                              {L"plain\\",
+                               L"plain\\a.jpg",
+                               nullptr,
+                               Op::RemoveFolder,
+                               L"plain",
+                               ERROR_ACCESS_DENIED,
+                               {L"plain\\", Hindrance::AccessDenied, ERROR_ACCESS_DENIED}},
+                          });
 }
 
 TEST_F(CleaningRunTest, AWalkThatCouldNotGoThroughItsFolderIsNamedInTheSummary) {
