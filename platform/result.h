@@ -1,0 +1,93 @@
+// What an operation that can fail gives back: a Status when it gives nothing
+// else, a Result<T> when it gives a value. A failure carries the Win32 error
+// code and can never read as success: a failure whose code is 0 (Wine leaves
+// the last error at 0 now and then) becomes ERROR_GEN_FAILURE, so a caller
+// that tests the code against 0 still sees the failure. OS-free, so the
+// logic above can hold these too; only LastFailure needs Windows.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace platform {
+
+// A Win32 error code; the type of DWORD on Windows.
+using ErrorCode = unsigned long;
+
+// ERROR_GEN_FAILURE: what a failure without a code of its own carries.
+inline constexpr ErrorCode kErrorGenFailure = 31;
+
+// The error of a failed operation: never 0.
+class Failure {
+  public:
+    explicit constexpr Failure(ErrorCode code) : code_(code != 0 ? code : kErrorGenFailure) {}
+    constexpr ErrorCode Code() const { return code_; }
+
+  private:
+    ErrorCode code_;
+};
+
+// Success, or the error of a failure.
+class [[nodiscard]] Status {
+  public:
+    Status() = default;  // success
+    Status(Failure failure) : error_(failure.Code()) {}
+
+    bool Ok() const { return error_ == 0; }
+    explicit operator bool() const { return Ok(); }
+    // 0 on success.
+    ErrorCode Error() const { return error_; }
+
+  private:
+    ErrorCode error_ = 0;
+};
+
+// A value, or the error of a failure.
+template <typename T>
+class [[nodiscard]] Result {
+  public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Failure failure) : error_(failure.Code()) {}
+
+    bool Ok() const { return value_.has_value(); }
+    explicit operator bool() const { return Ok(); }
+    // 0 when there is a value.
+    ErrorCode Error() const { return error_; }
+    // The value; asking a failure for it throws std::bad_optional_access.
+    T& Value() & { return value_.value(); }
+    const T& Value() const& { return value_.value(); }
+    // Taken out of a result about to end (by value, so that nothing refers
+    // into the ended result).
+    T Value() && { return std::move(value_.value()); }
+    T* operator->() { return &value_.value(); }
+    const T* operator->() const { return &value_.value(); }
+    T& operator*() & { return value_.value(); }
+    const T& operator*() const& { return value_.value(); }
+    // The value, or fallback for a failure.
+    T ValueOr(T fallback) const& { return value_ ? *value_ : std::move(fallback); }
+
+  private:
+    std::optional<T> value_;
+    ErrorCode error_ = 0;
+};
+
+#if defined(_WIN32)
+// The failure of the call just made: take it on the line after the call,
+// before anything else can change the thread's last error.
+inline Failure LastFailure() { return Failure(GetLastError()); }
+
+// Success, or the failure of the call just made, for a call that answers
+// with a BOOL.
+inline Status CallStatus(BOOL succeeded) {
+    if (succeeded) {
+        return {};
+    }
+    return LastFailure();
+}
+#endif
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// The result types: a failure never reads as success, and a result holds
+// either its value or its error, never both.
+#include "platform/result.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+namespace {
+
+TEST(Result, AFailureWithoutACodeIsStillAFailure) {
+    const Status status = Failure(0);
+    EXPECT_FALSE(status.Ok());
+    EXPECT_FALSE(static_cast<bool>(status));
+    EXPECT_EQ(status.Error(), kErrorGenFailure);
+
+    const Result<int> result = Failure(0);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error(), kErrorGenFailure);
+    EXPECT_THROW(static_cast<void>(result.Value()), std::bad_optional_access);
+
+#if defined(_WIN32)
+    SetLastError(0);
+    const Status last = LastFailure();
+    EXPECT_FALSE(last.Ok());
+    EXPECT_EQ(last.Error(), static_cast<ErrorCode>(ERROR_GEN_FAILURE));
+#endif
+}
+
+TEST(Result, HoldsItsValueOrItsError) {
+    Result<std::unique_ptr<int>> value = std::make_unique<int>(7);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value.Error(), 0u);
+    std::unique_ptr<int> taken = std::move(value).Value();
+    EXPECT_EQ(*taken, 7);
+
+    const Result<std::unique_ptr<int>> failed = Failure(5);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.Error(), 5u);
+
+    EXPECT_TRUE(Status().Ok());
+    EXPECT_EQ(Status(Failure(32)).Error(), 32u);
+}
+
+}  // namespace
+}  // namespace platform
