@@ -178,7 +178,8 @@ void TForm1::bVisaClick() {
     // The name goes to Notepad exactly as the dialog gave it: a detour
     // through the ANSI code page would turn a character the code page lacks
     // into another and hand Notepad the name of a different file, or of none.
-    platform::LaunchElevated(L"notepad.exe", FOpen.FileName);
+    // Nothing more is done when the start fails.
+    static_cast<void>(platform::LaunchElevated(L"notepad.exe", FOpen.FileName));
 }
 
 void TForm1::bStartClick() { CleanDataFolder(); }

@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
         entries.push_back(entry);
     }
     const cleaning::AccountIndex accounts(entries);
-    const std::wstring oldCurrent = platform::CurrentFolder();
+    const std::wstring oldCurrent = platform::CurrentFolder().Value();
 
     for (int files : sizes) {
         testsupport::TempFolder root;
@@ -215,14 +215,14 @@ int main(int argc, char** argv) {
         cleaning::RunCounts counts = cleaning::CleanDataFolder(
             platform::ToAnsiText(root / L"clean") + "\\", accounts, dialogs);
         double clean = Seconds(start);
-        platform::SetCurrentFolder(oldCurrent);
+        static_cast<void>(platform::SetCurrentFolder(oldCurrent));
         std::printf(
             "%6d files: cleaning run %7.2f s (%d files, %d folders deleted); peak memory %zu KiB\n",
             files, clean, counts.FilesDeleted, counts.FoldersDeleted, PeakMemory() / 1024);
 
         Goes goes;
         cleaning::WalkDataFolder(root / L"floor", accounts, cleaning::RunMode::Preview, &goes);
-        platform::SetCurrentFolder(oldCurrent);
+        static_cast<void>(platform::SetCurrentFolder(oldCurrent));
         int floorFiles = 0, floorFolders = 0;
         start = std::chrono::steady_clock::now();
         FloorWalk(root / L"floor", cleaning::Walk::DataFolder, goes, floorFiles, floorFolders);

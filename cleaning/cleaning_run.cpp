@@ -50,9 +50,9 @@ std::wstring ParentOf(const std::wstring& path) {
 }
 
 bool IsReadOnlyFolder(const std::wstring& path) {
-    const DWORD attributes = platform::EntryAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const platform::Result<DWORD> attributes = platform::EntryAttributes(path);
+    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (*attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 // A refusal where the entry whose step failed is a read-only folder, or lies
@@ -121,24 +121,28 @@ bool IsWalkFailure(WalkStatus status) {
     return status == WalkStatus::NotEntered || status == WalkStatus::FolderUnreadable;
 }
 
-Outcome DeleteDisposal::Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) {
+platform::Result<Outcome> DeleteDisposal::Dispose(const EntryReport& entry,
+                                                  const std::wstring& path) {
     stoppedAt_.clear();
-    bool removed;
+    platform::Status removed;
     if (!entry.isFolder) {
         // Its attributes as they are now, to be put back should it stay.
-        removed =
-            platform::RemoveFileKeepingAttributes(path, platform::EntryAttributes(path), error);
+        removed = platform::RemoveFileKeepingAttributes(
+            path, platform::EntryAttributes(path).ValueOr(INVALID_FILE_ATTRIBUTES));
     } else if (entry.reason == Reason::FolderLink) {
         // A link is removed as a link; what it points to is never entered.
         removed = platform::RemoveFolder(path);
-        error = removed ? 0 : GetLastError();
     } else {
         RemovalFailure failure;
-        removed = RemoveFolderTree(path, &failure) != 0;
-        error = failure.error;
-        stoppedAt_ = std::move(failure.entry);
+        if (RemoveFolderTree(path, &failure) == 0) {
+            removed = platform::Failure(failure.error);
+            stoppedAt_ = std::move(failure.entry);
+        }
     }
-    return removed ? Outcome::Deleted : Outcome::Failed;
+    if (!removed) {
+        return platform::Failure(removed.Error());
+    }
+    return Outcome::Deleted;
 }
 
 namespace {
@@ -168,13 +172,12 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
     if (loaded) {
         files.identities.push_back(*loaded);
     }
-    const std::optional<platform::FileIdentity> named =
+    const platform::Result<platform::FileIdentity> named =
         platform::IdentityByName(JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
     } else {
-        const DWORD error = GetLastError();
-        files.unknown = !platform::IsNotFound(error);
+        files.unknown = !platform::IsNotFound(named.Error());
     }
     return files;
 }
@@ -215,7 +218,7 @@ class NeededInData {
         if (inside_.empty()) {
             return false;
         }
-        const std::optional<platform::FileIdentity> identity = platform::IdentityByName(path);
+        const platform::Result<platform::FileIdentity> identity = platform::IdentityByName(path);
         if (!identity) {
             return false;
         }
@@ -246,8 +249,12 @@ class NeededInData {
             return false;
         }
         for (const Inside& needed : inside_) {
-            if (needed.reason == Reason::ProgramFolder &&
-                platform::IdentityByName(folder) == needed.lineage.front()) {
+            if (needed.reason != Reason::ProgramFolder) {
+                continue;
+            }
+            const platform::Result<platform::FileIdentity> identity =
+                platform::IdentityByName(folder);
+            if (identity && *identity == needed.lineage.front()) {
                 return true;
             }
         }
@@ -283,15 +290,16 @@ class Walker {
             Begin(walk, folder, WalkStatus::ProgramFolder, 0);
             return;
         }
-        if (!platform::SetCurrentFolder(folder)) {
-            Begin(walk, folder, WalkStatus::NotEntered, GetLastError());
+        if (const platform::Status entered = platform::SetCurrentFolder(folder); !entered) {
+            Begin(walk, folder, WalkStatus::NotEntered, entered.Error());
             return;
         }
-        folder_ = platform::CurrentFolder();
-        if (folder_.empty()) {
-            Begin(walk, folder, WalkStatus::FolderUnreadable, GetLastError());
+        platform::Result<std::wstring> current = platform::CurrentFolder();
+        if (!current) {
+            Begin(walk, folder, WalkStatus::FolderUnreadable, current.Error());
             return;
         }
+        folder_ = std::move(current).Value();
         Begin(walk, folder, WalkStatus::Walked, 0);
         CleanCurrentFolder(walk);
     }
@@ -372,8 +380,9 @@ class Walker {
 
     void HandleFile(EntryReport& report) {
         const std::wstring path = platform::ExactPath(folder_, report.name);
-        DWORD lookupError = 0;
-        const std::int64_t size = platform::FileSizeByName(path, &lookupError);
+        const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
+        const std::int64_t size = sized.ValueOr(-1);
+        const DWORD lookupError = sized.Error();
         report.bytes = size;
         if (LookupFailedForAnotherReason(size, lookupError)) {
             report.reason = Reason::SizeLookupFailed;
@@ -415,7 +424,7 @@ class Walker {
         if (register_.identities.empty()) {
             return false;  // there is no register in the data folder
         }
-        const std::optional<platform::FileIdentity> identity = platform::IdentityByName(path);
+        const platform::Result<platform::FileIdentity> identity = platform::IdentityByName(path);
         return !identity || std::find(register_.identities.begin(), register_.identities.end(),
                                       *identity) != register_.identities.end();
     }
@@ -434,14 +443,14 @@ class Walker {
     // Hands the entry to the disposal; anything but Deleted or Moved leaves
     // it in place.
     void Settle(EntryReport& report, const std::wstring& path, std::int32_t& counter) {
-        DWORD error = 0;
-        report.outcome = disposal_.Dispose(report, path, error);
-        if (report.outcome == Outcome::Deleted || report.outcome == Outcome::Moved) {
+        const platform::Result<Outcome> disposed = disposal_.Dispose(report, path);
+        if (disposed && (*disposed == Outcome::Deleted || *disposed == Outcome::Moved)) {
+            report.outcome = *disposed;
             report.error = 0;
             ++counter;
         } else {
             report.outcome = Outcome::Failed;
-            report.error = error;
+            report.error = disposed.Error();
             report.stoppedAt = disposal_.StoppedAt();
         }
     }
@@ -486,8 +495,8 @@ WalkStatus StatusOf(platform::PathKind kind) {
     return WalkStatus::NotEntered;
 }
 
-DWORD ErrorOf(platform::PathKind kind) {
-    switch (kind) {
+DWORD ErrorOf(const platform::PathLook& look) {
+    switch (look.kind) {
         case platform::PathKind::File:
             return ERROR_DIRECTORY;
         case platform::PathKind::FolderLink:
@@ -495,7 +504,7 @@ DWORD ErrorOf(platform::PathKind kind) {
         case platform::PathKind::Folder:
             return 0;
         default:
-            return GetLastError();
+            return look.error;
     }
 }
 
@@ -518,8 +527,9 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     const std::wstring backup = JoinPath(data, kBackupName);
     // What BACKUP is before anything changes: the first walk may delete a
     // file or link of that name, and a preview must tell what a run does.
-    platform::PathKind backupKind = platform::KindOfPath(backup);
-    DWORD backupError = ErrorOf(backupKind);
+    const platform::PathLook backupLook = platform::LookAtPath(backup);
+    platform::PathKind backupKind = backupLook.kind;
+    DWORD backupError = ErrorOf(backupLook);
 
     DeleteDisposal deletion;
     const NeededInData neededInData(data, needed);
@@ -532,8 +542,11 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     // deletions, out of the data folder.
     platform::UniqueFile held;
     if (backupKind == platform::PathKind::Folder) {
-        held = platform::HoldFolder(backup, backupKind);
-        backupError = ErrorOf(backupKind);
+        platform::Result<platform::UniqueFile> hold = platform::HoldFolder(backup, backupKind);
+        backupError = hold.Error();
+        if (hold) {
+            held = std::move(hold).Value();
+        }
     }
     if (backupKind == platform::PathKind::Folder) {
         walker.WalkFolder(Walk::Backup, backup);
@@ -541,7 +554,9 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
         walker.Begin(Walk::Backup, backup, StatusOf(backupKind), backupError);
     }
     held.Reset();
-    platform::SetCurrentFolder(data);
+    // Back where the run began; a failure leaves the current folder in the
+    // data folder, which the next run sets again anyway.
+    static_cast<void>(platform::SetCurrentFolder(data));
     return counts;
 }
 

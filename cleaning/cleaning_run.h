@@ -203,13 +203,14 @@ class RunObserver {
 // What a run does with each entry it removes. The walk hands it the entry as
 // reported so far (reason tells a file, a subfolder tree and a folder link
 // apart) and its exact path under the folder being walked; it returns
-// Deleted or Moved, or Failed with error set and the entry left in place.
+// Deleted or Moved, or a failure with the entry left in place.
 // The default deletes; another may move the entry elsewhere, as a link when
 // it is one, never entering it.
 class Disposal {
   public:
     virtual ~Disposal() = default;
-    virtual Outcome Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) = 0;
+    virtual platform::Result<Outcome> Dispose(const EntryReport& entry,
+                                              const std::wstring& path) = 0;
     // After a Dispose of a subfolder that failed: where inside it the step
     // that failed was (see EntryReport::stoppedAt); empty when unknown.
     virtual std::wstring StoppedAt() const { return {}; }
@@ -226,7 +227,7 @@ inline constexpr DWORD kErrorChangedWhileMoved = 0x20000000 | 1;
 // What stays keeps its attributes.
 class DeleteDisposal : public Disposal {
   public:
-    Outcome Dispose(const EntryReport& entry, const std::wstring& path, DWORD& error) override;
+    platform::Result<Outcome> Dispose(const EntryReport& entry, const std::wstring& path) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }
 
   private:

@@ -24,20 +24,16 @@ class Removal : public TreeVisitor {
             return Fail(path, entry.folder, ERROR_INVALID_NAME);
         }
         if (entry.IsFolderLink()) {
-            return platform::RemoveFolder(path) ? WalkStep::Go : Fail(path, true, GetLastError());
+            return Step(platform::RemoveFolder(path), path, true);
         }
         if (entry.folder) {
             return WalkStep::Go;  // emptied, then removed as the walk leaves it
         }
-        DWORD error = 0;
-        return platform::RemoveFileKeepingAttributes(path, entry.attributes, error)
-                   ? WalkStep::Go
-                   : Fail(path, false, error);
+        return Step(platform::RemoveFileKeepingAttributes(path, entry.attributes), path, false);
     }
 
     WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
-        return platform::RemoveHeldFolder(held, path) ? WalkStep::Go
-                                                      : Fail(path, true, GetLastError());
+        return Step(platform::RemoveHeldFolder(held, path), path, true);
     }
 
     WalkStep Failed(const std::wstring& path, DWORD error) override {
@@ -47,8 +43,10 @@ class Removal : public TreeVisitor {
     const RemovalFailure& Failure() const { return failure_; }
 
   private:
-    // error: read by the caller right after the step that failed, before
-    // anything else could overwrite it.
+    WalkStep Step(const platform::Status& removed, const std::wstring& path, bool folder) {
+        return removed ? WalkStep::Go : Fail(path, folder, removed.Error());
+    }
+
     WalkStep Fail(const std::wstring& path, bool folder, DWORD error) {
         failure_.error = error;
         failure_.entry.clear();

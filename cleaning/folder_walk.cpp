@@ -89,15 +89,15 @@ class Walk {
             return visitor_.Failed(path_, ERROR_INVALID_NAME);
         }
         platform::PathKind kind;
-        platform::UniqueFile held = platform::HoldFolder(path_, kind, use_);
+        platform::Result<platform::UniqueFile> held = platform::HoldFolder(path_, kind, use_);
         if (kind == platform::PathKind::FolderLink) {
             entry.link = true;
             return visitor_.Visit(path_, entry) == WalkStep::Stop ? WalkStep::Stop : WalkStep::Go;
         }
         if (!held) {
-            return visitor_.Failed(path_, GetLastError());
+            return visitor_.Failed(path_, held.Error());
         }
-        auto level = std::make_unique<Level>(std::move(held), path_);
+        auto level = std::make_unique<Level>(std::move(held).Value(), path_);
         if (!level->listing.HasEntry() && !level->listing.EndedNormally()) {
             return visitor_.Failed(path_, level->listing.Error());
         }

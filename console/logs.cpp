@@ -26,13 +26,13 @@ std::wstring LogFolderOrSayWhyNot() {
 
 // The logs, or a message on the error stream when the folder could not be read.
 bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
-    DWORD error = 0;
-    logs = cleaning::ListRunLogs(&error);
-    if (error != 0) {
+    platform::Result<std::vector<cleaning::RunLogFile>> listed = cleaning::ListRunLogs();
+    if (!listed) {
         Err(L"Mappen " + cleaning::RunLogFolder() + L" kunde inte läsas: " +
-            cleaning::ErrorDetail(error) + L"\n");
+            cleaning::ErrorDetail(listed.Error()) + L"\n");
         return false;
     }
+    logs = std::move(listed).Value();
     return true;
 }
 
@@ -40,9 +40,9 @@ bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
 // is said to be unknown, never guessed; its time, when the header does not
 // give one, is the one its name gives.
 std::wstring LogEntry(size_t number, const cleaning::RunLogFile& log) {
-    DWORD error = 0;
-    const std::string start = cleaning::ReadLogStart(log, error);
-    const cleaning::LogHeader header = cleaning::ReadLogHeader(start);
+    const platform::Result<std::string> start = cleaning::ReadLogStart(log);
+    const DWORD error = start.Error();
+    const cleaning::LogHeader header = cleaning::ReadLogHeader(start.ValueOr({}));
     std::wstring text = std::to_wstring(number) + L". " +
                         cleaning::TimeText(header.when.value_or(log.when)) + L"  " +
                         (header.program.empty() ? L"okänt program" : header.program) + L"  " +
@@ -146,13 +146,13 @@ int ShowLog(const std::wstring& nameOrNumber) {
             L". Skriv ORVCleanC --logs för att se loggarna.\n");
         return kStatusCannotStart;
     }
-    DWORD error = 0;
-    std::string bytes = cleaning::ReadLog(*chosen, error);
-    if (error != 0) {
-        Err(L"Loggen " + chosen->path + L" kunde inte läsas: " + cleaning::ErrorDetail(error) +
-            L"\n");
+    platform::Result<std::string> read = cleaning::ReadLog(*chosen);
+    if (!read) {
+        Err(L"Loggen " + chosen->path + L" kunde inte läsas: " +
+            cleaning::ErrorDetail(read.Error()) + L"\n");
         return kStatusNotAllDone;
     }
+    std::string bytes = std::move(read).Value();
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.erase(0, 3);
     }

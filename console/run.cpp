@@ -133,7 +133,10 @@ int Run(const std::vector<std::wstring>& arguments) {
     std::wstring setAsidePath;
     if (options.moveTo) {
         cleaning::SetAsideStart check;
-        check.refusal = cleaning::CheckSetAsideFolder(data.path, *options.moveTo, &check.error);
+        const cleaning::PlaceCheck place =
+            cleaning::CheckSetAsideFolder(data.path, *options.moveTo);
+        check.refusal = place.refusal;
+        check.error = place.error;
         if (check.refusal != cleaning::PlaceRefusal::None) {
             Err(SetAsideStartError(check, data.path, *options.moveTo) + L"\n");
             return kStatusCannotStart;
@@ -202,8 +205,10 @@ int Run(const std::vector<std::wstring>& arguments) {
         options.clean ? &cleanObservers : &observers, data.registerFile, moving.get(), needed,
         options.clean ? &going : nullptr);
     // The manifest and the log first: the report's end names where both are.
-    DWORD manifestError = 0;
-    const bool manifestWritten = !setAside.folder || setAside.folder->Finish(&manifestError);
+    const platform::Status finished =
+        setAside.folder ? setAside.folder->Finish() : platform::Status();
+    const bool manifestWritten = finished.Ok();
+    const DWORD manifestError = finished.Error();
     if (options.clean) {
         log.OnRunEnd(counts);
     }

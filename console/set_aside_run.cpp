@@ -44,8 +44,8 @@ std::wstring FirstLeftInside(std::wstring path) {
 
 }  // namespace
 
-cleaning::Outcome SetAsideDisposal::Dispose(const cleaning::EntryReport& entry,
-                                            const std::wstring& path, DWORD& error) {
+platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::EntryReport& entry,
+                                                              const std::wstring& path) {
     stoppedAt_.clear();
     // The set-aside folder names the entry by the data folder it was started
     // with and the listed name, as an exact path; the walk's own path is the
@@ -58,11 +58,10 @@ cleaning::Outcome SetAsideDisposal::Dispose(const cleaning::EntryReport& entry,
         return cleaning::Outcome::Moved;
     }
     // Split: part of it is still in the data folder, so it did not go.
-    error = moved.error;
     if (entry.isFolder && entry.reason == cleaning::Reason::WholeFolder) {
         stoppedAt_ = FirstLeftInside(path);
     }
-    return cleaning::Outcome::Failed;
+    return platform::Failure(moved.error);
 }
 
 std::wstring SetAsideStartError(const cleaning::SetAsideStart& start,
@@ -150,7 +149,11 @@ std::vector<SetAsideRun> RunsIn(const std::wstring& folder) {
             continue;  // a link is not followed, not even to look
         }
         SetAsideRun run{folder + L"\\" + entry.name, L"", std::nullopt, 0};
-        run.manifest = cleaning::ReadSetAsideManifest(run.path, run.error);
+        if (platform::Result<cleaning::Manifest> read = cleaning::ReadSetAsideManifest(run.path)) {
+            run.manifest = std::move(read).Value();
+        } else {
+            run.error = read.Error();
+        }
         const std::optional<cleaning::DatedNameParts> named =
             cleaning::ParseDatedName(entry.name, cleaning::kSetAsidePrefix, L"");
         if (run.manifest) {
@@ -186,8 +189,8 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
         default:
             break;
     }
-    DWORD error = 0;
-    if (cleaning::ReadSetAsideManifest(folder, error) || error != ERROR_FILE_NOT_FOUND) {
+    if (const platform::Result<cleaning::Manifest> read = cleaning::ReadSetAsideManifest(folder);
+        read || read.Error() != ERROR_FILE_NOT_FOUND) {
         return L"";  // a set-aside folder, or one whose manifest the restore will say is unread
     }
     const std::vector<SetAsideRun> runs = RunsIn(folder);

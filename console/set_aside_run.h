@@ -16,8 +16,8 @@ namespace console {
 class SetAsideDisposal : public cleaning::Disposal {
   public:
     explicit SetAsideDisposal(cleaning::SetAsideFolder& folder) : folder_(folder) {}
-    cleaning::Outcome Dispose(const cleaning::EntryReport& entry, const std::wstring& path,
-                              DWORD& error) override;
+    platform::Result<cleaning::Outcome> Dispose(const cleaning::EntryReport& entry,
+                                                const std::wstring& path) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }
 
   private:

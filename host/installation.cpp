@@ -26,20 +26,20 @@ std::wstring LocationFilePath(const wchar_t* fileName) {
 // failure names the file and the error.
 bool ReadLocationFile(const wchar_t* fileName, long maxBytes, std::string& bytes,
                       LocateFailure& failure) {
-    platform::UniqueFile file = platform::OpenExclusiveForReading(LocationFilePath(fileName));
+    const platform::Result<platform::UniqueFile> file =
+        platform::OpenExclusiveForReading(LocationFilePath(fileName));
     if (!file) {
-        const DWORD error = GetLastError();
-        failure = {LocationFile(fileName), error, false};
+        failure = {LocationFile(fileName), file.Error(), false};
         return false;
     }
     bytes.assign(static_cast<size_t>(maxBytes), '\0');
-    long got = platform::ReadBytes(file, bytes.data(), static_cast<unsigned long>(maxBytes));
-    if (got < 0) {
-        const DWORD error = GetLastError();
-        failure = {LocationFile(fileName), error, false};
+    const platform::Result<unsigned long> got =
+        platform::ReadBytes(*file, bytes.data(), static_cast<unsigned long>(maxBytes));
+    if (!got) {
+        failure = {LocationFile(fileName), got.Error(), false};
         return false;
     }
-    bytes.resize(static_cast<size_t>(got));
+    bytes.resize(*got);
     return true;
 }
 
@@ -157,34 +157,37 @@ int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry
                         std::optional<platform::FileIdentity>& loaded, RegisterFailure& failure) {
     failure = {};
     const std::wstring path = dataFolder + kRegisterName;
-    platform::UniqueFile file = platform::OpenExclusiveForReading(path);
-    if (!file) {
-        const DWORD error = GetLastError();
-        failure = {ProblemOfOpen(error), error};
+    const platform::Result<platform::UniqueFile> opened = platform::OpenExclusiveForReading(path);
+    if (!opened) {
+        failure = {ProblemOfOpen(opened.Error()), opened.Error()};
         return -1;
     }
-    DWORD sizeError = 0;
-    const std::int64_t size = platform::FileSizeByName(path, &sizeError);
+    const platform::UniqueFile& file = *opened;
+    const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
+    const std::int64_t size = sized ? *sized : -1;
     const std::int64_t records = RegisterRecordCount(size);
     if (records < 0) {
         failure = size >= 0 && size < kRegisterHeaderSize
                       ? RegisterFailure{RegisterProblem::TooShort, 0, size}
-                      : RegisterFailure{RegisterProblem::Unreadable, sizeError};
+                      : RegisterFailure{RegisterProblem::Unreadable, sized.Error()};
         return -1;
     }
-    if (!platform::SeekFromStart(file, static_cast<long>(kRegisterHeaderSize))) {
-        failure = {RegisterProblem::Unreadable, GetLastError()};
+    if (const platform::Status sought =
+            platform::SeekFromStart(file, static_cast<long>(kRegisterHeaderSize));
+        !sought) {
+        failure = {RegisterProblem::Unreadable, sought.Error()};
         return -1;
     }
     try {
         std::vector<AccountEntry> decoded;
         DWORD readError = 0;
         auto fromFile = [&file, &readError](unsigned char* buffer, unsigned long bytes) {
-            const long read = platform::ReadBytes(file, buffer, bytes);
-            if (read < 0) {
-                readError = GetLastError();
+            const platform::Result<unsigned long> read = platform::ReadBytes(file, buffer, bytes);
+            if (!read) {
+                readError = read.Error();
+                return -1L;
             }
-            return read;
+            return static_cast<long>(*read);
         };
         if (!ReadRecords(records, fromFile, decoded)) {
             // Fewer bytes than its size promised: it shrank, or a read failed.
@@ -198,7 +201,11 @@ int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry
     }
     // Taken from the handle that was read: the file the loader got, whatever
     // the case of its name.
-    loaded = platform::IdentityOf(file);
+    if (const platform::Result<platform::FileIdentity> identity = platform::IdentityOf(file)) {
+        loaded = *identity;
+    } else {
+        loaded.reset();
+    }
     return 0;
 }
 

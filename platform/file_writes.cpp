@@ -8,24 +8,28 @@
 
 namespace platform {
 
-bool MakeFolder(const std::wstring& path) {
-    if (InjectedWriteFault(WriteOperation::MakeFolder, path) != 0) {
-        return false;
+Status MakeFolder(const std::wstring& path) {
+    if (const DWORD injected = InjectedWriteFault(WriteOperation::MakeFolder, path)) {
+        return Failure(injected);
     }
-    return CreateDirectoryW(path.c_str(), nullptr) != 0;
+    return CallStatus(CreateDirectoryW(path.c_str(), nullptr));
 }
 
-UniqueFile CreateNewFile(const std::wstring& path) {
-    if (InjectedWriteFault(WriteOperation::CreateFile, path) != 0) {
-        return UniqueFile();
+Result<UniqueFile> CreateNewFile(const std::wstring& path) {
+    if (const DWORD injected = InjectedWriteFault(WriteOperation::CreateFile, path)) {
+        return Failure(injected);
     }
-    return UniqueFile(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return LastFailure();
+    }
+    return file;
 }
 
-bool WriteAll(const UniqueFile& file, std::string_view bytes) {
-    if (InjectedWriteFault(WriteOperation::Write, {}) != 0) {
-        return false;
+Status WriteAll(const UniqueFile& file, std::string_view bytes) {
+    if (const DWORD injected = InjectedWriteFault(WriteOperation::Write, {})) {
+        return Failure(injected);
     }
     // Blocks of up to 16 MiB: one call for any log or manifest of a normal size.
     constexpr size_t kBlock = size_t{16} << 20;
@@ -33,54 +37,51 @@ bool WriteAll(const UniqueFile& file, std::string_view bytes) {
         const DWORD count = static_cast<DWORD>(std::min(bytes.size(), kBlock));
         DWORD written = 0;
         if (!WriteFile(file.Get(), bytes.data(), count, &written, nullptr)) {
-            return false;
+            return LastFailure();
         }
         if (written == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
+            return Failure(ERROR_WRITE_FAULT);
         }
         bytes.remove_prefix(written);
     }
-    return true;
+    return {};
 }
 
-bool FlushToDisk(const UniqueFile& file) { return FlushFileBuffers(file.Get()) != 0; }
+Status FlushToDisk(const UniqueFile& file) { return CallStatus(FlushFileBuffers(file.Get())); }
 
-bool MoveEntry(const std::wstring& from, const std::wstring& to) {
-    if (InjectedWriteFault(WriteOperation::Move, from) != 0) {
-        return false;
+Status MoveEntry(const std::wstring& from, const std::wstring& to) {
+    if (const DWORD injected = InjectedWriteFault(WriteOperation::Move, from)) {
+        return Failure(injected);
     }
-    return MoveFileExW(from.c_str(), to.c_str(), 0) != 0;
+    return CallStatus(MoveFileExW(from.c_str(), to.c_str(), 0));
 }
 
-bool MoveOver(const std::wstring& from, const std::wstring& to) {
-    if (InjectedWriteFault(WriteOperation::Move, from) != 0) {
-        return false;
+Status MoveOver(const std::wstring& from, const std::wstring& to) {
+    if (const DWORD injected = InjectedWriteFault(WriteOperation::Move, from)) {
+        return Failure(injected);
     }
-    return MoveFileExW(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return CallStatus(
+        MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 namespace {
 
 // Flushing needs the right to write, which a read-only attribute withholds:
 // it is lifted for the flush only.
-bool FlushFileToDisk(const std::wstring& path) {
+Status FlushFileToDisk(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool readOnly =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (readOnly && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-        return false;
+        return LastFailure();
     }
     UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const bool flushed = file && FlushFileBuffers(file.Get());
-    const DWORD error = flushed ? 0 : GetLastError();
+    const Status flushed = file ? CallStatus(FlushFileBuffers(file.Get())) : LastFailure();
     file.Reset();
     if (readOnly) {
         SetFileAttributesW(path.c_str(), attributes);
     }
-    SetLastError(error);
     return flushed;
 }
 
@@ -93,7 +94,7 @@ std::int64_t SizeNumber(DWORD high, DWORD low) {
 }
 
 // Attributes set through an open handle; 0 there would mean "unchanged".
-bool SetAttributesOf(const UniqueFile& file, DWORD attributes) {
+Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
     constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -102,75 +103,84 @@ bool SetAttributesOf(const UniqueFile& file, DWORD attributes) {
     if (basic.FileAttributes == 0) {
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     }
-    return SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic) != 0;
+    return CallStatus(SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic));
 }
 
 }  // namespace
 
-bool CopyNewFile(const std::wstring& from, const std::wstring& to) {
-    if (InjectedWriteFault(WriteOperation::Copy, from) != 0) {
-        return false;
+Status CopyNewFile(const std::wstring& from, const std::wstring& to) {
+    if (const DWORD injected = InjectedWriteFault(WriteOperation::Copy, from)) {
+        return Failure(injected);
     }
-    return CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr,
-                       COPY_FILE_FAIL_IF_EXISTS) != 0 &&
-           FlushFileToDisk(to);
+    if (!CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr,
+                     COPY_FILE_FAIL_IF_EXISTS)) {
+        return LastFailure();
+    }
+    return FlushFileToDisk(to);
 }
 
-std::optional<FileStamp> StampOf(const std::wstring& path) {
+Result<FileStamp> StampOf(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        return std::nullopt;
+        return LastFailure();
     }
     return FileStamp{SizeNumber(data.nFileSizeHigh, data.nFileSizeLow),
                      TimeNumber(data.ftLastWriteTime)};
 }
 
-bool RemoveFileIfUnchanged(const std::wstring& path, const FileStamp& stamp, bool& changed) {
-    changed = false;
-    if (InjectedFault(Operation::RemoveFile, path) != 0) {
-        return false;
+Result<IfUnchanged> RemoveFileIfUnchanged(const std::wstring& path, const FileStamp& stamp) {
+    if (const DWORD injected = InjectedFault(Operation::RemoveFile, path)) {
+        return Failure(injected);
     }
     // No write sharing: while this handle is open, no one can write the file.
     UniqueFile file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) {
-        return false;
+        return LastFailure();
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.Get(), &info)) {
-        return false;
+        return LastFailure();
     }
     const FileStamp now{SizeNumber(info.nFileSizeHigh, info.nFileSizeLow),
                         TimeNumber(info.ftLastWriteTime)};
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || now != stamp) {
-        changed = true;
-        return false;
+        return IfUnchanged::Changed;
     }
     const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly && !SetAttributesOf(file, info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY)) {
-        return false;
+    if (readOnly) {
+        const Status lifted =
+            SetAttributesOf(file, info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+        if (!lifted) {
+            return Failure(lifted.Error());
+        }
     }
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition,
                                    sizeof disposition)) {
-        return true;  // gone when the handle closes
+        return IfUnchanged::Removed;  // gone when the handle closes
     }
-    const DWORD error = GetLastError();
+    const Failure failure = LastFailure();
     if (readOnly) {
-        SetAttributesOf(file, info.dwFileAttributes);
+        static_cast<void>(SetAttributesOf(file, info.dwFileAttributes));
     }
-    SetLastError(error);
-    return false;
+    return failure;
 }
 
-DWORD EntryAttributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
-
-bool SetAttributes(const std::wstring& path, DWORD attributes) {
-    if (InjectedWriteFault(WriteOperation::SetAttributes, path) != 0) {
-        return false;
+Result<DWORD> EntryAttributes(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return LastFailure();
     }
-    return SetFileAttributesW(path.c_str(), attributes) != 0;
+    return attributes;
+}
+
+Status SetAttributes(const std::wstring& path, DWORD attributes) {
+    if (const DWORD injected = InjectedWriteFault(WriteOperation::SetAttributes, path)) {
+        return Failure(injected);
+    }
+    return CallStatus(SetFileAttributesW(path.c_str(), attributes));
 }
 
 std::wstring ResolvedFolderPath(const std::wstring& folder) {
@@ -206,34 +216,29 @@ namespace {
 
 // One removal step with a read-only attribute lifted for it only.
 template <typename Remove>
-bool RemoveKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error,
-                             Remove remove) {
+Status RemoveKeepingAttributes(const std::wstring& path, DWORD attributes, Remove remove) {
     const bool lift =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (lift) {
         const DWORD lifted = attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY;
-        SetAttributes(path, lifted != 0 ? lifted : FILE_ATTRIBUTE_NORMAL);
+        static_cast<void>(SetAttributes(path, lifted != 0 ? lifted : FILE_ATTRIBUTE_NORMAL));
     }
-    if (remove(path)) {
-        error = 0;
-        return true;
+    const Status removed = remove(path);
+    if (!removed && lift) {
+        static_cast<void>(SetAttributes(path, attributes & kSettableAttributes));
     }
-    error = GetLastError();
-    if (lift) {
-        SetAttributes(path, attributes & kSettableAttributes);
-    }
-    return false;
+    return removed;
 }
 
 }  // namespace
 
-bool RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
-    return RemoveKeepingAttributes(path, attributes, error,
+Status RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes) {
+    return RemoveKeepingAttributes(path, attributes,
                                    [](const std::wstring& p) { return RemoveFile(p); });
 }
 
-bool RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
-    return RemoveKeepingAttributes(path, attributes, error,
+Status RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes) {
+    return RemoveKeepingAttributes(path, attributes,
                                    [](const std::wstring& p) { return RemoveFolder(p); });
 }
 

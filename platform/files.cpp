@@ -6,39 +6,45 @@
 
 namespace platform {
 
-UniqueFile OpenExclusiveForReading(const std::wstring& path) {
-    if (InjectedFault(Operation::Open, path) != 0) {
-        return UniqueFile();
+Result<UniqueFile> OpenExclusiveForReading(const std::wstring& path) {
+    if (const DWORD injected = InjectedFault(Operation::Open, path)) {
+        return Failure(injected);
     }
-    return UniqueFile(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return LastFailure();
+    }
+    return file;
 }
 
-long ReadBytes(const UniqueFile& file, void* buffer, unsigned long count) {
-    if (InjectedFault(Operation::Read, {}) != 0) {
-        return -1;
+Result<unsigned long> ReadBytes(const UniqueFile& file, void* buffer, unsigned long count) {
+    if (const DWORD injected = InjectedFault(Operation::Read, {})) {
+        return Failure(injected);
     }
     if (count > LONG_MAX) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
+        return Failure(ERROR_INVALID_PARAMETER);
     }
     unsigned long total = 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (total < count) {
         DWORD got = 0;
         if (!ReadFile(file.Get(), bytes + total, count - total, &got, nullptr)) {
-            return -1;
+            return LastFailure();
         }
         if (got == 0) {
             break;  // end of file
         }
         total += got;
     }
-    return static_cast<long>(total);
+    return total;
 }
 
-bool SeekFromStart(const UniqueFile& file, long offset) {
-    return SetFilePointer(file.Get(), offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+Status SeekFromStart(const UniqueFile& file, long offset) {
+    if (SetFilePointer(file.Get(), offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+        return LastFailure();
+    }
+    return {};
 }
 
 namespace {
@@ -48,38 +54,28 @@ bool EndsWith(const std::wstring& text, std::wstring_view tail) {
 }
 }  // namespace
 
-std::int64_t FileSizeByName(const std::wstring& name, DWORD* error) {
-    if (error != nullptr) {
-        *error = 0;
-    }
+Result<std::int64_t> FileSizeByName(const std::wstring& name) {
     if (EndsWith(name, L":") || EndsWith(name, L":\\")) {
-        return -1;
+        return std::int64_t{-1};
     }
-    DWORD injected = InjectedFault(Operation::SizeByName, name);
-    if (injected != 0) {
-        if (error != nullptr) {
-            *error = injected;
-        }
-        return -1;
+    if (const DWORD injected = InjectedFault(Operation::SizeByName, name)) {
+        return Failure(injected);
     }
     // No "insert a disk" box for a name on an empty drive. The thread's own
     // mode: the process's would cost a system call per file.
     DWORD oldMode = 0;
     const bool modeSet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode) != 0;
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    const bool found = GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) != 0;
-    const DWORD lookupError = found ? 0 : GetLastError();
+    const Status found =
+        CallStatus(GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data));
     if (modeSet) {
         SetThreadErrorMode(oldMode, nullptr);
     }
     if (!found) {
-        if (error != nullptr) {
-            *error = lookupError;
-        }
-        return -1;
+        return Failure(found.Error());
     }
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return -1;
+        return std::int64_t{-1};
     }
     return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
@@ -100,11 +96,11 @@ std::wstring ExactPath(const std::wstring& folder, std::wstring_view name) {
     return path;
 }
 
-bool SetCurrentFolder(const std::wstring& folder) {
-    if (InjectedFault(Operation::SetCurrentFolder, folder) != 0) {
-        return false;
+Status SetCurrentFolder(const std::wstring& folder) {
+    if (const DWORD injected = InjectedFault(Operation::SetCurrentFolder, folder)) {
+        return Failure(injected);
     }
-    return SetCurrentDirectoryW(folder.c_str()) != 0;
+    return CallStatus(SetCurrentDirectoryW(folder.c_str()));
 }
 
 std::wstring FullPath(const std::wstring& path) {
@@ -121,17 +117,24 @@ std::wstring FullPath(const std::wstring& path) {
     return full;
 }
 
-std::wstring CurrentFolder() {
-    if (InjectedFault(Operation::ReadCurrentFolder, {}) != 0) {
-        return {};
+Result<std::wstring> CurrentFolder() {
+    if (const DWORD injected = InjectedFault(Operation::ReadCurrentFolder, {})) {
+        return Failure(injected);
     }
     DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed == 0) {
-        return {};
+        return LastFailure();
     }
     std::wstring folder(needed, L'\0');
     DWORD length = GetCurrentDirectoryW(needed, folder.data());
-    folder.resize(length < needed ? length : 0);
+    if (length == 0) {
+        return LastFailure();
+    }
+    if (length >= needed) {
+        // It changed between the two calls.
+        return Failure(ERROR_INSUFFICIENT_BUFFER);
+    }
+    folder.resize(length);
     return folder;
 }
 
@@ -152,24 +155,24 @@ bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-std::optional<FileIdentity> IdentityOf(const UniqueFile& file) {
+Result<FileIdentity> IdentityOf(const UniqueFile& file) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.Get(), &info)) {
-        return std::nullopt;
+        return LastFailure();
     }
     return FileIdentity{
         info.dwVolumeSerialNumber,
         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-std::optional<FileIdentity> IdentityByName(const std::wstring& path) {
+Result<FileIdentity> IdentityByName(const std::wstring& path) {
     // Attributes alone: an open that asks for no data access meets no share
     // mode, so a file held without sharing is still reached.
     UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) {
-        return std::nullopt;
+        return LastFailure();
     }
     return IdentityOf(file);
 }
@@ -188,18 +191,19 @@ PathKind KindOfFailure(DWORD error) {
 }
 }  // namespace
 
-PathKind KindOfPath(const std::wstring& path) {
+PathLook LookAtPath(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return KindOfFailure(GetLastError());
+        const Failure failure = LastFailure();
+        return {KindOfFailure(failure.Code()), failure.Code()};
     }
-    return KindOfAttributes(attributes);
+    return {KindOfAttributes(attributes), 0};
 }
 
-UniqueFile HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use) {
+Result<UniqueFile> HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use) {
     kind = PathKind::Unknown;
-    if (InjectedFault(Operation::HoldFolder, path) != 0) {
-        return UniqueFile();
+    if (const DWORD injected = InjectedFault(Operation::HoldFolder, path)) {
+        return Failure(injected);
     }
     // Asked for the listing right, not for attributes alone: the system
     // applies the share mode only to an open that asks for data access, and
@@ -210,12 +214,13 @@ UniqueFile HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use) {
         path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!folder) {
-        kind = KindOfFailure(GetLastError());
-        return UniqueFile();
+        const Failure failure = LastFailure();
+        kind = KindOfFailure(failure.Code());
+        return failure;
     }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(folder.Get(), &info)) {
-        return UniqueFile();
+        return LastFailure();
     }
     kind = KindOfAttributes(info.dwFileAttributes);
     if (kind == PathKind::Folder) {
@@ -224,46 +229,51 @@ UniqueFile HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use) {
         // attributes, read once the handle is held, can. Such a handle is
         // let go at once: removing through it would remove what the link
         // points to.
-        kind = KindOfPath(path);
-    }
-    if (kind != PathKind::Folder) {
-        if (kind == PathKind::File) {
-            SetLastError(ERROR_DIRECTORY);
-        } else if (kind == PathKind::FolderLink) {
-            SetLastError(kErrorReparsePointEncountered);
+        const PathLook look = LookAtPath(path);
+        kind = look.kind;
+        if (look.error != 0) {
+            return Failure(look.error);
         }
-        return UniqueFile();
     }
-    return folder;
+    switch (kind) {
+        case PathKind::Folder:
+            return folder;
+        case PathKind::File:
+            return Failure(ERROR_DIRECTORY);
+        case PathKind::FolderLink:
+            return Failure(kErrorReparsePointEncountered);
+        default:
+            return Failure(ERROR_GEN_FAILURE);
+    }
 }
 
-bool RemoveHeldFolder(UniqueFile& folder, const std::wstring& name) {
-    if (InjectedFault(Operation::RemoveFolder, name) != 0) {
-        return false;
+Status RemoveHeldFolder(UniqueFile& folder, const std::wstring& name) {
+    if (const DWORD injected = InjectedFault(Operation::RemoveFolder, name)) {
+        return Failure(injected);
     }
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (!SetFileInformationByHandle(folder.Get(), FileDispositionInfo, &disposition,
                                     sizeof disposition)) {
-        return false;
+        return LastFailure();
     }
     // The folder goes when its last handle is closed; this one is the
     // removal's own.
     folder.Reset();
-    return true;
+    return {};
 }
 
-bool RemoveFile(const std::wstring& name) {
-    if (InjectedFault(Operation::RemoveFile, name) != 0) {
-        return false;
+Status RemoveFile(const std::wstring& name) {
+    if (const DWORD injected = InjectedFault(Operation::RemoveFile, name)) {
+        return Failure(injected);
     }
-    return DeleteFileW(name.c_str()) != 0;
+    return CallStatus(DeleteFileW(name.c_str()));
 }
 
-bool RemoveFolder(const std::wstring& name) {
-    if (InjectedFault(Operation::RemoveFolder, name) != 0) {
-        return false;
+Status RemoveFolder(const std::wstring& name) {
+    if (const DWORD injected = InjectedFault(Operation::RemoveFolder, name)) {
+        return Failure(injected);
     }
-    return RemoveDirectoryW(name.c_str()) != 0;
+    return CallStatus(RemoveDirectoryW(name.c_str()));
 }
 
 bool IsDotName(std::wstring_view name) { return name == L"." || name == L".."; }

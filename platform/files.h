@@ -7,34 +7,33 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/handle.h"
+#include "platform/result.h"
 
 namespace platform {
 
 // Opens an existing file for reading without sharing: while it is open no
 // other process can open it, and the open fails while any other process has
-// it open. Invalid handle on failure (GetLastError tells why).
-UniqueFile OpenExclusiveForReading(const std::wstring& path);
+// it open.
+Result<UniqueFile> OpenExclusiveForReading(const std::wstring& path);
 
 // Reads up to count bytes from the current position, going on after short
-// reads until count bytes or the end of the file. The bytes read, or -1 when
-// the platform reports an error.
-long ReadBytes(const UniqueFile& file, void* buffer, unsigned long count);
+// reads until count bytes or the end of the file: how many bytes were read.
+Result<unsigned long> ReadBytes(const UniqueFile& file, void* buffer, unsigned long count);
 
-// Moves the file position; false on failure.
-bool SeekFromStart(const UniqueFile& file, long offset);
+// Moves the file position.
+Status SeekFromStart(const UniqueFile& file, long offset);
 
 // The size of the file with exactly this name: its attributes are read by
 // path (no wildcard matching, no directory search, and it works on a file
 // another process holds open), with the system's critical-error box
-// suppressed. -1 when there is no such file, it is a folder, or the name ends
-// in ":" or ":\" (a bare drive). With error given, it receives the lookup's
-// error code when the lookup itself failed, else 0.
-std::int64_t FileSizeByName(const std::wstring& name, DWORD* error = nullptr);
+// suppressed. -1 when it names a folder, or the name ends in ":" or ":\" (a
+// bare drive); a failure when the lookup itself failed (no such file among
+// the reasons).
+Result<std::int64_t> FileSizeByName(const std::wstring& name);
 
 // The form of folder + "\" + name that the system takes literally ("\\?\"):
 // no trailing dots or spaces dropped, no device names, no length limit, so
@@ -42,12 +41,12 @@ std::int64_t FileSizeByName(const std::wstring& name, DWORD* error = nullptr);
 // absolute (a drive path, a UNC path, or already in this form).
 std::wstring ExactPath(const std::wstring& folder, std::wstring_view name);
 
-bool SetCurrentFolder(const std::wstring& folder);
+Status SetCurrentFolder(const std::wstring& folder);
 // The absolute form of a path, resolved against the current directory; the
 // path itself when the system cannot resolve it.
 std::wstring FullPath(const std::wstring& path);
-// The current directory; empty when it cannot be read (GetLastError tells why).
-std::wstring CurrentFolder();
+// The current directory.
+Result<std::wstring> CurrentFolder();
 
 // Whether a Windows path can name the listed entry. A name holding "\\", "/",
 // ":", "*", "?", "\"", "<", ">", "|" or a control character can reach a
@@ -67,12 +66,11 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of an open file; nothing when the system cannot tell it.
-std::optional<FileIdentity> IdentityOf(const UniqueFile& file);
+// The identity of an open file.
+Result<FileIdentity> IdentityOf(const UniqueFile& file);
 // The identity of the file the path names, opened for its attributes only
-// (so it works on a file another process holds open); nothing when it cannot
-// be opened (GetLastError tells why).
-std::optional<FileIdentity> IdentityByName(const std::wstring& path);
+// (so it works on a file another process holds open).
+Result<FileIdentity> IdentityByName(const std::wstring& path);
 
 // What Windows reports for a path that would lead through a reparse point.
 inline constexpr DWORD kErrorReparsePointEncountered = 4395;
@@ -89,11 +87,18 @@ enum class PathKind {
     File,        // a file, or a link to one
     FolderLink,  // a symbolic link or junction to a folder
     Folder,      // a real folder
-    Unknown,     // it could not be looked at (GetLastError tells why)
+    Unknown,     // it could not be looked at
+};
+
+// What a path names, and for Missing and Unknown the error that said so.
+struct PathLook {
+    PathKind kind = PathKind::Unknown;
+    ErrorCode error = 0;
 };
 
 // What the path names now, from its attributes; nothing is kept open.
-PathKind KindOfPath(const std::wstring& path);
+PathLook LookAtPath(const std::wstring& path);
+inline PathKind KindOfPath(const std::wstring& path) { return LookAtPath(path).kind; }
 
 // What a folder is held for: walking it (listing it, acting on what it
 // holds), or also removing it through the hold once it is empty.
@@ -103,22 +108,23 @@ enum class HoldFor { Walking, Removal };
 // delete sharing, so that meanwhile it cannot be renamed, replaced or
 // removed, while other programs can still read and write inside it. Whether
 // it is a folder is decided on what path names at the time of the open, not
-// on an earlier listing; kind tells what was found. The handle is valid only
-// for PathKind::Folder; otherwise GetLastError tells why (ERROR_DIRECTORY for
-// a file). A hold for removal also asks for the right to delete the folder,
+// on an earlier listing; kind tells what was found. It succeeds only for
+// PathKind::Folder; otherwise the failure says why (ERROR_DIRECTORY for a
+// file). A hold for removal also asks for the right to delete the folder,
 // and so fails while another program has it open without delete sharing.
-UniqueFile HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use = HoldFor::Walking);
+Result<UniqueFile> HoldFolder(const std::wstring& path, PathKind& kind,
+                              HoldFor use = HoldFor::Walking);
 
 // Removes a folder held for removal through its hold, never by its path, so
 // that it is the very folder that was held: marks it for deletion and lets
 // go of it, after which the system removes it. It must be empty by then
 // (else ERROR_DIR_NOT_EMPTY, and it stays held). name names it to a fault
 // hook only.
-bool RemoveHeldFolder(UniqueFile& folder, const std::wstring& name);
+Status RemoveHeldFolder(UniqueFile& folder, const std::wstring& name);
 
-bool RemoveFile(const std::wstring& name);
+Status RemoveFile(const std::wstring& name);
 // Removes an empty folder, or a folder link itself.
-bool RemoveFolder(const std::wstring& name);
+Status RemoveFolder(const std::wstring& name);
 
 // Whether a listed name is one of the two entries by which a folder names
 // itself and its parent, "." and "..".

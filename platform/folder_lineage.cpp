@@ -67,9 +67,9 @@ void AddOnce(std::vector<FileIdentity>& identities, const FileIdentity& identity
 std::optional<FileIdentity> Climb(const std::wstring& path, std::vector<FileIdentity>& identities) {
     std::optional<FileIdentity> top;
     for (std::optional<std::wstring> parent = ParentOf(path); parent; parent = ParentOf(*parent)) {
-        if (const std::optional<FileIdentity> identity = IdentityByName(*parent)) {
+        if (const Result<FileIdentity> identity = IdentityByName(*parent)) {
             AddOnce(identities, *identity);
-            top = identity;
+            top = *identity;
         }
     }
     return top;
@@ -83,9 +83,9 @@ bool FolderLineage::Holds(const FileIdentity& identity) const {
 
 FolderLineage LineageOf(const std::wstring& path) {
     FolderLineage lineage;
-    const std::optional<FileIdentity> self = IdentityByName(path);
+    const Result<FileIdentity> self = IdentityByName(path);
     if (!self) {
-        lineage.error = GetLastError();
+        lineage.error = self.Error();
         return lineage;
     }
     lineage.identities.push_back(*self);
@@ -95,7 +95,7 @@ FolderLineage LineageOf(const std::wstring& path) {
     const std::wstring resolved = ResolvedFolderPath(path);
     if (!resolved.empty()) {
         const std::optional<FileIdentity> top = Climb(resolved, lineage.identities);
-        lineage.root = top ? top : self;
+        lineage.root = top ? *top : *self;
     }
     return lineage;
 }
@@ -175,9 +175,9 @@ void ContainingFolder::ReadTree() {
                 continue;  // a link is never entered: nothing behind it lies in the folder
             }
             const std::wstring child = folder + entry.name;
-            const std::optional<FileIdentity> identity = IdentityByName(child);
+            const Result<FileIdentity> identity = IdentityByName(child);
             if (!identity) {
-                treeError_ = GetLastError();
+                treeError_ = identity.Error();
                 continue;
             }
             tree_.push_back({*identity, index});

@@ -28,7 +28,7 @@ void SimpleBeep() { MessageBeep(0xFFFFFFFF); }
 static_assert(sizeof(SHELLEXECUTEINFOW) == (sizeof(void*) == 8 ? 112 : 60),
               "ShellExecuteExW refuses any other cbSize");
 
-bool LaunchElevated(const std::wstring& program, const std::wstring& parameters) {
+Status LaunchElevated(const std::wstring& program, const std::wstring& parameters) {
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = 0;
@@ -38,7 +38,7 @@ bool LaunchElevated(const std::wstring& program, const std::wstring& parameters)
     info.lpParameters = parameters.c_str();
     info.lpDirectory = nullptr;
     info.nShow = SW_SHOWNORMAL;
-    return ShellExecuteExW(&info) != 0;
+    return CallStatus(ShellExecuteExW(&info));
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace platform {
 
 // The whole value of an environment variable; empty text when it is unset.
@@ -13,7 +15,7 @@ void SimpleBeep();
 
 // Asks the shell to start a program with administrator rights ("runas"),
 // parameters passed unchanged, shown normally, without an owner window and
-// without waiting. Returns whether the shell accepted the request.
-bool LaunchElevated(const std::wstring& program, const std::wstring& parameters);
+// without waiting. Succeeds when the shell accepted the request.
+Status LaunchElevated(const std::wstring& program, const std::wstring& parameters);
 
 }  // namespace platform

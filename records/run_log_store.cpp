@@ -20,7 +20,7 @@ constexpr wchar_t kLogFolder[] = L"Loggar";
 // The logs in the folder (literal form), newest first: the names sort in
 // time order. A log is a file named as this program names its logs, with a
 // date and time that a clock can show.
-std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) {
+platform::Result<std::vector<RunLogFile>> LogsIn(const std::wstring& literalFolder) {
     std::vector<RunLogFile> logs;
     platform::Listing listing(literalFolder + L"\\*");
     for (bool more = listing.HasEntry(); more; more = listing.Next()) {
@@ -35,10 +35,8 @@ std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) 
             }
         }
     }
-    if (error != nullptr) {
-        const DWORD end = listing.Error();
-        const bool absent = platform::IsNotFound(end);
-        *error = listing.EndedNormally() || absent ? 0 : end;
+    if (!listing.EndedNormally() && !platform::IsNotFound(listing.Error())) {
+        return platform::Failure(listing.Error());
     }
     // By time, not by name: the names of the two kinds begin differently.
     std::sort(logs.begin(), logs.end(), [](const RunLogFile& a, const RunLogFile& b) {
@@ -51,30 +49,37 @@ std::vector<RunLogFile> LogsIn(const std::wstring& literalFolder, DWORD* error) 
 // even when a clock set back makes it sort as the oldest. A name dated after
 // now neither takes a place nor is deleted: it is a look-alike, or a log of a
 // clock that was set wrong, and either way its age is unknown; counted, it
-// would stay the newest and hold a place for good.
+// would stay the newest and hold a place for good. A listing that broke off
+// tells nothing of which logs are the oldest: then none is deleted.
 void DeleteOldLogs(const std::wstring& literalFolder, const std::wstring& newName) {
-    std::vector<RunLogFile> logs = LogsIn(literalFolder, nullptr);
+    platform::Result<std::vector<RunLogFile>> listed = LogsIn(literalFolder);
+    if (!listed) {
+        return;
+    }
+    std::vector<RunLogFile> logs = std::move(listed).Value();
     const LocalTime now = LocalTimeNow();
     std::erase_if(logs, [&](const RunLogFile& log) { return log.when > now; });
     for (size_t i = kKeptRunLogs; i < logs.size(); ++i) {
         if (logs[i].name != newName) {
-            platform::RemoveFile(literalFolder + L"\\" + logs[i].name);
+            static_cast<void>(platform::RemoveFile(literalFolder + L"\\" + logs[i].name));
         }
     }
 }
 
 // Makes the folder unless it exists; records it in made when this call made it.
-bool EnsureFolder(const std::wstring& path, std::vector<std::wstring>& made) {
-    if (platform::MakeFolder(path)) {
+platform::Status EnsureFolder(const std::wstring& path, std::vector<std::wstring>& made) {
+    const platform::Status status = platform::MakeFolder(path);
+    if (status) {
         made.push_back(path);
-        return true;
+    } else if (status.Error() == ERROR_ALREADY_EXISTS) {
+        return {};
     }
-    return GetLastError() == ERROR_ALREADY_EXISTS;
+    return status;
 }
 
 RunLogWrite Failed(DWORD error, const std::vector<std::wstring>& madeFolders) {
     for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) {
-        platform::RemoveFolder(*it);
+        static_cast<void>(platform::RemoveFolder(*it));
     }
     RunLogWrite result;
     result.error = error;
@@ -100,28 +105,29 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
     }
     const std::wstring literalFolder = LiteralPath(folder);
     const std::wstring own = literalFolder.substr(0, literalFolder.rfind(L'\\'));
-    if (!EnsureFolder(own, made) || !EnsureFolder(literalFolder, made)) {
-        return Failed(GetLastError(), made);
+    for (const std::wstring& level : {own, literalFolder}) {
+        if (const platform::Status ensured = EnsureFolder(level, made); !ensured) {
+            return Failed(ensured.Error(), made);
+        }
     }
     const std::string bytes = platform::TextFileBytes(lines);
     for (int sequence = 1; sequence <= kLastSequence; ++sequence) {
         const std::wstring name = DatedName(prefix, when, sequence, kRunLogSuffix);
         const std::wstring path = literalFolder + L"\\" + name;
-        platform::UniqueFile file = platform::CreateNewFile(path);
+        platform::Result<platform::UniqueFile> file = platform::CreateNewFile(path);
         if (!file) {
-            const DWORD error = GetLastError();
+            const DWORD error = file.Error();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
                 continue;  // a run earlier in the same second
             }
             return Failed(error, made);
         }
-        if (!platform::WriteAll(file, bytes)) {
-            const DWORD error = GetLastError();
-            file.Reset();
-            platform::RemoveFile(path);  // no half-written log
-            return Failed(error, made);
+        if (const platform::Status written = platform::WriteAll(*file, bytes); !written) {
+            file->Reset();
+            static_cast<void>(platform::RemoveFile(path));  // no half-written log
+            return Failed(written.Error(), made);
         }
-        file.Reset();
+        file->Reset();
         DeleteOldLogs(literalFolder, name);
         RunLogWrite result;
         result.written = true;
@@ -152,48 +158,43 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
     return WriteRunLog(lines, when, prefix);
 }
 
-std::vector<RunLogFile> ListRunLogs(DWORD* error) {
+platform::Result<std::vector<RunLogFile>> ListRunLogs() {
     const std::wstring folder = RunLogFolder();
     if (folder.empty()) {
-        if (error != nullptr) {
-            *error = ERROR_ENVVAR_NOT_FOUND;
-        }
-        return {};
+        return platform::Failure(ERROR_ENVVAR_NOT_FOUND);
     }
-    return LogsIn(LiteralPath(folder), error);
+    return LogsIn(LiteralPath(folder));
 }
 
 namespace {
 
-std::string ReadLogBytes(const RunLogFile& log, std::int64_t most, DWORD& error) {
-    error = 0;
-    const platform::UniqueFile file = platform::OpenExclusiveForReading(LiteralPath(log.path));
+platform::Result<std::string> ReadLogBytes(const RunLogFile& log, std::int64_t most) {
+    const platform::Result<platform::UniqueFile> file =
+        platform::OpenExclusiveForReading(LiteralPath(log.path));
     if (!file) {
-        error = GetLastError();
-        return {};
+        return platform::Failure(file.Error());
     }
     std::string bytes(static_cast<size_t>(std::min(std::max<std::int64_t>(log.bytes, 0), most)),
                       '\0');
-    const long got =
-        platform::ReadBytes(file, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (got < 0) {
-        error = GetLastError();
-        return {};
+    const platform::Result<unsigned long> got =
+        platform::ReadBytes(*file, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (!got) {
+        return platform::Failure(got.Error());
     }
-    bytes.resize(static_cast<size_t>(got));
+    bytes.resize(*got);
     return bytes;
 }
 
 }  // namespace
 
-std::string ReadLogStart(const RunLogFile& log, DWORD& error) {
+platform::Result<std::string> ReadLogStart(const RunLogFile& log) {
     // Seven lines, each at most a folder path long.
-    return ReadLogBytes(log, 256 * 1024, error);
+    return ReadLogBytes(log, 256 * 1024);
 }
 
-std::string ReadLog(const RunLogFile& log, DWORD& error) {
+platform::Result<std::string> ReadLog(const RunLogFile& log) {
     // A line per entry of a data folder: tens of thousands, some hundred bytes each.
-    return ReadLogBytes(log, std::int64_t{64} << 20, error);
+    return ReadLogBytes(log, std::int64_t{64} << 20);
 }
 
 LocalTime LocalTimeNow() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "records/dated_names.h"
 
 namespace cleaning {
@@ -63,17 +64,15 @@ struct RunLogFile {
 };
 
 // The logs: files named as this program names its logs, of either kind, with
-// a real date and time (see ParseDatedName), newest first. Empty when there are none; with error
-// given, it receives why the folder could not be listed (0 when it could, or when it does not exist
-// yet).
-std::vector<RunLogFile> ListRunLogs(DWORD* error = nullptr);
+// a real date and time (see ParseDatedName), newest first. Empty when there
+// are none, the folder not made yet included; a failure when the folder
+// could not be listed.
+platform::Result<std::vector<RunLogFile>> ListRunLogs();
 
-// The first bytes of a log, enough for its header (see ReadLogHeader); with
-// error set when it could not be read.
-std::string ReadLogStart(const RunLogFile& log, DWORD& error);
-// The whole log, up to a size no log of ours reaches; with error set when it
-// could not be read.
-std::string ReadLog(const RunLogFile& log, DWORD& error);
+// The first bytes of a log, enough for its header (see ReadLogHeader).
+platform::Result<std::string> ReadLogStart(const RunLogFile& log);
+// The whole log, up to a size no log of ours reaches.
+platform::Result<std::string> ReadLog(const RunLogFile& log);
 
 LocalTime LocalTimeNow();
 

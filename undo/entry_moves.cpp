@@ -38,13 +38,12 @@ EntryKind KindOf(DWORD attributes) {
     return folder ? EntryKind::Folder : EntryKind::File;
 }
 
-bool Exists(const std::wstring& path) {
-    return platform::EntryAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::wstring& path) { return platform::EntryAttributes(path).Ok(); }
 
 // The entries of a folder (literal path) other than "." and "..", read in
-// full before anything is changed. False when the listing failed.
-bool ListChildren(const std::wstring& folder, std::vector<ChildEntry>& children, DWORD& error) {
+// full before anything is changed.
+platform::Result<std::vector<ChildEntry>> ListChildren(const std::wstring& folder) {
+    std::vector<ChildEntry> children;
     platform::Listing listing(folder + L"\\*");
     for (bool more = listing.HasEntry(); more; more = listing.Next()) {
         const std::wstring& name = listing.Entry().name;
@@ -53,60 +52,56 @@ bool ListChildren(const std::wstring& folder, std::vector<ChildEntry>& children,
         }
     }
     if (!listing.EndedNormally()) {
-        error = listing.Error();
-        return false;
+        return platform::Failure(listing.Error());
     }
-    return true;
+    return children;
 }
 
 // Gives a copied folder the attributes of its original (after its contents,
 // so a read-only folder does not stand in their way).
-bool CopyAttributes(const std::wstring& path, DWORD attributes, DWORD& error) {
+platform::Status CopyAttributes(const std::wstring& path, DWORD attributes) {
     const DWORD settable = attributes & kCopiedAttributes;
-    if (settable == 0 || platform::SetAttributes(path, settable)) {
-        return true;
+    if (settable == 0) {
+        return {};
     }
-    error = GetLastError();
-    return false;
+    return platform::SetAttributes(path, settable);
 }
 
 // Removes a folder tree of plain files and folders, depth first, stopping at
 // the first failure. It is only ever given copies this module made, which
 // hold no links; meeting a link anyway, it stops without touching it.
-bool RemoveTree(const std::wstring& folder, DWORD folderAttributes, DWORD& error) {
-    std::vector<ChildEntry> children;
-    if (!ListChildren(folder, children, error)) {
-        return false;
+platform::Status RemoveTree(const std::wstring& folder, DWORD folderAttributes) {
+    const platform::Result<std::vector<ChildEntry>> children = ListChildren(folder);
+    if (!children) {
+        return platform::Failure(children.Error());
     }
-    for (const ChildEntry& child : children) {
+    for (const ChildEntry& child : *children) {
         const std::wstring path = JoinPath(folder, child.name);
         if ((child.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            error = ERROR_NOT_SAME_DEVICE;
-            return false;
+            return platform::Failure(ERROR_NOT_SAME_DEVICE);
         }
-        const bool done =
+        const platform::Status done =
             (child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                ? RemoveTree(path, child.attributes, error)
-                : platform::RemoveFileKeepingAttributes(path, child.attributes, error);
+                ? RemoveTree(path, child.attributes)
+                : platform::RemoveFileKeepingAttributes(path, child.attributes);
         if (!done) {
-            return false;
+            return done;
         }
     }
-    return platform::RemoveFolderKeepingAttributes(folder, folderAttributes, error);
+    return platform::RemoveFolderKeepingAttributes(folder, folderAttributes);
 }
 
 // Removes a copy this module made (a file or a folder tree); it is ours, so
-// no stamp is asked.
+// no stamp is asked. What cannot be removed stays.
 void RemoveCopy(const std::wstring& path) {
-    const DWORD attributes = platform::EntryAttributes(path);
-    DWORD ignored = 0;
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const platform::Result<DWORD> attributes = platform::EntryAttributes(path);
+    if (!attributes) {
         return;
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        RemoveTree(path, attributes, ignored);
+    if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        static_cast<void>(RemoveTree(path, *attributes));
     } else {
-        platform::RemoveFileKeepingAttributes(path, attributes, ignored);
+        static_cast<void>(platform::RemoveFileKeepingAttributes(path, *attributes));
     }
 }
 
@@ -127,8 +122,8 @@ std::wstring IncompleteCopyPath(const std::wstring& folder) {
         const std::wstring path =
             JoinPath(folder, number == 1 ? std::wstring(kIncompleteCopyName)
                                          : kIncompleteCopyName + (L" " + std::to_wstring(number)));
-        if (platform::EntryAttributes(path) == INVALID_FILE_ATTRIBUTES &&
-            platform::IsNotFound(GetLastError())) {
+        const platform::Result<DWORD> attributes = platform::EntryAttributes(path);
+        if (!attributes && platform::IsNotFound(attributes.Error())) {
             return path;
         }
     }
@@ -153,126 +148,143 @@ struct Copied {
 // Meeting a link, which cannot be carried to another volume as a link and
 // is never followed, fails with ERROR_NOT_SAME_DEVICE. On failure, what was
 // copied stays for the caller to remove.
-bool CopyEntry(const std::wstring& from, const std::wstring& to, Copied& copied, DWORD& error) {
+platform::Status CopyEntry(const std::wstring& from, const std::wstring& to, Copied& copied) {
     if ((copied.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        const std::optional<platform::FileStamp> stamp = platform::StampOf(from);
-        if (!stamp || !platform::CopyNewFile(from, to)) {
-            error = GetLastError();
-            return false;
+        const platform::Result<platform::FileStamp> stamp = platform::StampOf(from);
+        if (!stamp) {
+            return platform::Failure(stamp.Error());
+        }
+        if (const platform::Status copy = platform::CopyNewFile(from, to); !copy) {
+            return copy;
         }
         copied.stamp = *stamp;
-        return true;
+        return {};
     }
-    std::vector<ChildEntry> children;
-    if (!platform::MakeFolder(to)) {
-        error = GetLastError();
-        return false;
+    if (const platform::Status made = platform::MakeFolder(to); !made) {
+        return made;
     }
-    if (!ListChildren(from, children, error)) {
-        return false;
+    const platform::Result<std::vector<ChildEntry>> children = ListChildren(from);
+    if (!children) {
+        return platform::Failure(children.Error());
     }
-    for (const ChildEntry& child : children) {
+    for (const ChildEntry& child : *children) {
         if ((child.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            error = ERROR_NOT_SAME_DEVICE;
-            return false;
+            return platform::Failure(ERROR_NOT_SAME_DEVICE);
         }
         copied.inside.push_back({child.name, child.attributes, {}, {}});
         const std::wstring target = JoinPath(to, child.name);
-        if (!CopyEntry(JoinPath(from, child.name), target, copied.inside.back(), error)) {
-            return false;
+        if (const platform::Status copy =
+                CopyEntry(JoinPath(from, child.name), target, copied.inside.back());
+            !copy) {
+            return copy;
         }
-        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-            !CopyAttributes(target, child.attributes, error)) {
-            return false;
+        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if (const platform::Status set = CopyAttributes(target, child.attributes); !set) {
+                return set;
+            }
         }
     }
-    return true;
+    return {};
 }
 
 // Deletes of the original at path exactly what copied records, entry by
 // entry: each file only while it is as it was before its copy, each folder
 // only once what was copied of it is gone and nothing else is in it. What
 // was written to after its copy, or appeared meanwhile, stays with its
-// folders, and kept is set. False when a deletion failed for another reason
-// (error says why); what was deleted so far is then gone.
-bool DeleteCopied(const std::wstring& path, const Copied& copied, bool& kept, DWORD& error) {
+// folders, and kept is set. A failure when a deletion failed for another
+// reason; what was deleted so far is then gone.
+platform::Status DeleteCopied(const std::wstring& path, const Copied& copied, bool& kept) {
     if ((copied.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        bool changed = false;
-        if (platform::RemoveFileIfUnchanged(path, copied.stamp, changed) || changed) {
-            kept = kept || changed;
-            return true;
+        const platform::Result<platform::IfUnchanged> removal =
+            platform::RemoveFileIfUnchanged(path, copied.stamp);
+        if (removal) {
+            kept = kept || *removal == platform::IfUnchanged::Changed;
+            return {};
         }
-        error = GetLastError();
-        return platform::IsNotFound(error);  // deleted meanwhile by someone else: the copy has it
+        if (platform::IsNotFound(removal.Error())) {
+            return {};  // deleted meanwhile by someone else: the copy has it
+        }
+        return platform::Failure(removal.Error());
     }
     // A folder replaced meanwhile (by a link, say) is not what was copied.
     const platform::PathKind kind = platform::KindOfPath(path);
     if (kind == platform::PathKind::Missing) {
-        return true;
+        return {};
     }
     if (kind != platform::PathKind::Folder) {
         kept = true;
-        return true;
+        return {};
     }
     bool keptInside = false;
     for (const Copied& child : copied.inside) {
-        if (!DeleteCopied(JoinPath(path, child.name), child, keptInside, error)) {
-            return false;
+        if (const platform::Status deleted =
+                DeleteCopied(JoinPath(path, child.name), child, keptInside);
+            !deleted) {
+            return deleted;
         }
     }
-    if (!keptInside && platform::RemoveFolderKeepingAttributes(path, copied.attributes, error)) {
-        return true;
-    }
-    if (keptInside || error == ERROR_DIR_NOT_EMPTY) {
+    if (keptInside) {
         kept = true;
-        return true;
+        return {};
     }
-    return false;
+    const platform::Status removed =
+        platform::RemoveFolderKeepingAttributes(path, copied.attributes);
+    if (!removed && removed.Error() == ERROR_DIR_NOT_EMPTY) {
+        kept = true;
+        return {};
+    }
+    return removed;
 }
 
 // Copies one file across volumes into a folder of the original, under a
 // name of its own first, so that a run stopped halfway leaves no partial
 // file at its place.
-bool CopyFileIntoPlace(const std::wstring& source, const std::wstring& target,
-                       const std::wstring& folder, DWORD& error) {
+platform::Status CopyFileIntoPlace(const std::wstring& source, const std::wstring& target,
+                                   const std::wstring& folder) {
     const std::wstring incomplete = IncompleteCopyPath(folder);
     if (incomplete.empty()) {
-        error = ERROR_CANNOT_MAKE;
-        return false;
+        return platform::Failure(ERROR_CANNOT_MAKE);
     }
-    if (platform::CopyNewFile(source, incomplete) && platform::MoveEntry(incomplete, target)) {
-        return true;
+    platform::Status placed = platform::CopyNewFile(source, incomplete);
+    if (placed) {
+        placed = platform::MoveEntry(incomplete, target);
     }
-    error = GetLastError();
-    RemoveCopy(incomplete);
-    return false;
+    if (!placed) {
+        RemoveCopy(incomplete);
+    }
+    return placed;
 }
 
 // After a deletion that stopped halfway: makes the original whole again from
 // the complete copy, adding only what is missing and giving the folders back
 // the attributes the deletion may have lifted.
-bool PutBackMissing(const std::wstring& copy, const std::wstring& original, DWORD& error) {
-    std::vector<ChildEntry> children;
-    if (!ListChildren(copy, children, error)) {
-        return false;
+platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& original) {
+    const platform::Result<std::vector<ChildEntry>> children = ListChildren(copy);
+    if (!children) {
+        return platform::Failure(children.Error());
     }
-    for (const ChildEntry& child : children) {
+    for (const ChildEntry& child : *children) {
         const std::wstring source = JoinPath(copy, child.name);
         const std::wstring target = JoinPath(original, child.name);
+        platform::Status step;
         if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            if (!Exists(target) && !platform::MakeFolder(target)) {
-                error = GetLastError();
-                return false;
+            if (!Exists(target)) {
+                step = platform::MakeFolder(target);
             }
-            if (!PutBackMissing(source, target, error) ||
-                !CopyAttributes(target, child.attributes, error)) {
-                return false;
+            if (step) {
+                step = PutBackMissing(source, target);
             }
-        } else if (!Exists(target) && !CopyFileIntoPlace(source, target, original, error)) {
-            return false;
+            if (step) {
+                step = CopyAttributes(target, child.attributes);
+            }
+        } else if (!Exists(target)) {
+            step = CopyFileIntoPlace(source, target, original);
+        }
+        if (!step) {
+            return step;
         }
     }
-    return true;
+    return {};
 }
 
 MoveResult LeftInPlace(MoveResult result, DWORD error) {
@@ -295,25 +307,27 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
         return LeftInPlace(result, ERROR_CANNOT_MAKE);
     }
     Copied copied{L"", attributes, {}, {}};
-    DWORD error = 0;
-    if (!CopyEntry(from, incomplete, copied, error)) {
+    if (const platform::Status copy = CopyEntry(from, incomplete, copied); !copy) {
         RemoveCopy(incomplete);
-        return LeftInPlace(result, error);
+        return LeftInPlace(result, copy.Error());
     }
-    if (!platform::MoveEntry(incomplete, to)) {
-        error = GetLastError();
+    if (const platform::Status moved = platform::MoveEntry(incomplete, to); !moved) {
         RemoveCopy(incomplete);
-        return LeftInPlace(result, error);
+        return LeftInPlace(result, moved.Error());
     }
     // A folder gets its attributes at its place: a read-only one might not
     // let itself be renamed there.
-    if (folder && !CopyAttributes(to, attributes, error)) {
-        RemoveCopy(to);
-        return LeftInPlace(result, error);
+    if (folder) {
+        if (const platform::Status set = CopyAttributes(to, attributes); !set) {
+            RemoveCopy(to);
+            return LeftInPlace(result, set.Error());
+        }
     }
     // The copy is complete and at its place: only now is the original deleted.
     bool kept = false;
-    if (DeleteCopied(from, copied, kept, error)) {
+    const platform::Status deleted = DeleteCopied(from, copied, kept);
+    const DWORD error = deleted.Error();
+    if (deleted) {
         if (!kept) {
             result.outcome = MoveOutcome::Moved;
             return result;
@@ -330,9 +344,8 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
         RemoveCopy(to);  // its deletion failed: it is still there, unchanged
         return LeftInPlace(result, error);
     }
-    DWORD putBackError = 0;
-    if ((Exists(from) || platform::MakeFolder(from)) && PutBackMissing(to, from, putBackError) &&
-        CopyAttributes(from, attributes, putBackError)) {
+    if ((Exists(from) || platform::MakeFolder(from)) && PutBackMissing(to, from) &&
+        CopyAttributes(from, attributes)) {
         RemoveCopy(to);
         return LeftInPlace(result, error);
     }
@@ -349,8 +362,8 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
 // stays listed at its place, so a restore brings it back.
 MoveResult CheckLinkMoved(const std::wstring& to, const std::wstring& linkTarget,
                           MoveResult result) {
-    const DWORD arrived = platform::EntryAttributes(to);
-    if (arrived == INVALID_FILE_ATTRIBUTES || (arrived & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    const platform::Result<DWORD> arrived = platform::EntryAttributes(to);
+    if (!arrived || (*arrived & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return result;
     }
     if (!linkTarget.empty() && platform::MoveEntry(to, linkTarget)) {
@@ -367,22 +380,24 @@ MoveResult CheckLinkMoved(const std::wstring& to, const std::wstring& linkTarget
 MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
                      const std::wstring& incompleteFolder) {
     MoveResult result;
-    const DWORD attributes = platform::EntryAttributes(from);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return LeftInPlace(result, GetLastError());
+    const platform::Result<DWORD> read = platform::EntryAttributes(from);
+    if (!read) {
+        return LeftInPlace(result, read.Error());
     }
+    const DWORD attributes = *read;
     result.kind = KindOf(attributes);
     const bool link = result.kind == EntryKind::FolderLink || result.kind == EntryKind::FileLink;
     // Where a link leads, for the check below.
     const std::wstring linkTarget = link ? platform::ResolvedFolderPath(from) : std::wstring();
-    if (platform::MoveEntry(from, to)) {
+    const platform::Status moved = platform::MoveEntry(from, to);
+    if (moved) {
         result.outcome = MoveOutcome::Moved;
         if (link) {
             return CheckLinkMoved(to, linkTarget, result);
         }
         return result;
     }
-    const DWORD error = GetLastError();
+    const DWORD error = moved.Error();
     if (error != ERROR_NOT_SAME_DEVICE) {
         return LeftInPlace(result, error);
     }

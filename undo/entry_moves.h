@@ -13,6 +13,7 @@
 
 #include "cleaning/folder_paths.h"
 #include "host/orvanta_names.h"
+#include "platform/result.h"
 #include "undo/set_aside.h"
 
 namespace cleaning::moves {
@@ -36,8 +37,8 @@ struct ChildEntry {
     DWORD attributes;
 };
 // The entries of a folder (literal path) other than "." and "..", read in
-// full before anything is changed. False when the listing failed.
-bool ListChildren(const std::wstring& folder, std::vector<ChildEntry>& children, DWORD& error);
+// full before anything is changed.
+platform::Result<std::vector<ChildEntry>> ListChildren(const std::wstring& folder);
 
 // ---- Moving one entry
 
@@ -54,8 +55,8 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
 
 // Written beside, then renamed over the old one, so a manifest is always
 // either the old or the new one whole.
-bool WriteManifest(const std::wstring& literalFolder, const Manifest& manifest, DWORD& error);
-std::optional<Manifest> ReadManifest(const std::wstring& literalFolder, DWORD& error);
+platform::Status WriteManifest(const std::wstring& literalFolder, const Manifest& manifest);
+platform::Result<Manifest> ReadManifest(const std::wstring& literalFolder);
 // Removes a set-aside folder that holds nothing but its manifest and its
 // empty places; anything else found in it keeps the folder and its manifest.
 bool RemoveIfEmpty(const std::wstring& literalFolder);

@@ -13,66 +13,62 @@ namespace cleaning::moves {
 
 // Written beside, then renamed over the old one, so a manifest is always
 // either the old or the new one whole.
-bool WriteManifest(const std::wstring& literalFolder, const Manifest& manifest, DWORD& error) {
+platform::Status WriteManifest(const std::wstring& literalFolder, const Manifest& manifest) {
     const std::optional<std::string> json = ManifestJson(manifest);
     if (!json) {
-        error = ERROR_NO_UNICODE_TRANSLATION;
-        return false;
+        return platform::Failure(ERROR_NO_UNICODE_TRANSLATION);
     }
     const std::wstring target = JoinPath(literalFolder, kManifestName);
-    const std::wstring fresh = target + L".new";  // see RemoveIfEmpty
-    platform::RemoveFile(fresh);                  // left by an earlier write that failed
-    platform::UniqueFile file = platform::CreateNewFile(fresh);
+    const std::wstring fresh = target + L".new";     // see RemoveIfEmpty
+    static_cast<void>(platform::RemoveFile(fresh));  // left by an earlier write that failed
+    platform::Result<platform::UniqueFile> file = platform::CreateNewFile(fresh);
     if (!file) {
-        error = GetLastError();
-        return false;
+        return platform::Failure(file.Error());
     }
     // On the disk before it replaces the old one: a manifest is never lost to
     // a power cut between the two.
-    const bool written = platform::WriteAll(file, *json) && platform::FlushToDisk(file);
-    error = written ? 0 : GetLastError();
-    file.Reset();
-    if (written && platform::MoveOver(fresh, target)) {
-        return true;
-    }
+    platform::Status written = platform::WriteAll(*file, *json);
     if (written) {
-        error = GetLastError();
+        written = platform::FlushToDisk(*file);
     }
-    platform::RemoveFile(fresh);
-    return false;
+    file->Reset();
+    if (written) {
+        written = platform::MoveOver(fresh, target);
+    }
+    if (!written) {
+        static_cast<void>(platform::RemoveFile(fresh));
+    }
+    return written;
 }
 
-std::optional<Manifest> ReadManifest(const std::wstring& literalFolder, DWORD& error) {
+platform::Result<Manifest> ReadManifest(const std::wstring& literalFolder) {
     const std::wstring path = JoinPath(literalFolder, kManifestName);
     constexpr std::int64_t kLargest = std::int64_t{256} << 20;
-    DWORD sizeError = 0;
-    const std::int64_t size = platform::FileSizeByName(path, &sizeError);
-    if (size < 0) {
-        error =
-            sizeError != 0 && sizeError != ERROR_NO_MORE_FILES ? sizeError : ERROR_FILE_NOT_FOUND;
-        return std::nullopt;
+    const platform::Result<std::int64_t> size = platform::FileSizeByName(path);
+    if (!size || *size < 0) {
+        const DWORD sizeError = size.Error();
+        return platform::Failure(
+            sizeError != 0 && sizeError != ERROR_NO_MORE_FILES ? sizeError : ERROR_FILE_NOT_FOUND);
     }
-    if (size > kLargest) {
-        error = ERROR_INVALID_DATA;
-        return std::nullopt;
+    if (*size > kLargest) {
+        return platform::Failure(ERROR_INVALID_DATA);
     }
-    const platform::UniqueFile file = platform::OpenExclusiveForReading(path);
+    const platform::Result<platform::UniqueFile> file = platform::OpenExclusiveForReading(path);
     if (!file) {
-        error = GetLastError();
-        return std::nullopt;
+        return platform::Failure(file.Error());
     }
-    std::string bytes(static_cast<size_t>(size), '\0');
-    const long got = platform::ReadBytes(file, bytes.data(), static_cast<unsigned long>(size));
-    if (got < 0) {
-        error = GetLastError();
-        return std::nullopt;
+    std::string bytes(static_cast<size_t>(*size), '\0');
+    const platform::Result<unsigned long> got =
+        platform::ReadBytes(*file, bytes.data(), static_cast<unsigned long>(*size));
+    if (!got) {
+        return platform::Failure(got.Error());
     }
-    bytes.resize(static_cast<size_t>(got));
+    bytes.resize(*got);
     std::optional<Manifest> manifest = ParseManifest(bytes);
     if (!manifest) {
-        error = ERROR_INVALID_DATA;
+        return platform::Failure(ERROR_INVALID_DATA);
     }
-    return manifest;
+    return std::move(*manifest);
 }
 
 // Removes a set-aside folder that holds nothing but its manifest and its
@@ -81,25 +77,25 @@ std::optional<Manifest> ReadManifest(const std::wstring& literalFolder, DWORD& e
 bool RemoveIfEmpty(const std::wstring& literalFolder) {
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
         const std::wstring path = JoinPath(literalFolder, place);
-        if (!platform::RemoveFolder(path) && !platform::IsNotFound(GetLastError())) {
+        const platform::Status removed = platform::RemoveFolder(path);
+        if (!removed && !platform::IsNotFound(removed.Error())) {
             return false;
         }
     }
     const std::wstring manifest = JoinPath(literalFolder, kManifestName);
-    std::vector<ChildEntry> children;
-    DWORD error = 0;
-    if (!ListChildren(literalFolder, children, error)) {
+    const platform::Result<std::vector<ChildEntry>> children = ListChildren(literalFolder);
+    if (!children) {
         return false;
     }
-    for (const ChildEntry& child : children) {
+    for (const ChildEntry& child : *children) {
         // The manifest, and one that a write stopped before putting it in place.
         if (child.name != kManifestName && child.name != kManifestName + std::wstring(L".new")) {
             return false;
         }
     }
-    platform::RemoveFile(manifest + L".new");
-    platform::RemoveFile(manifest);
-    return platform::RemoveFolder(literalFolder);
+    static_cast<void>(platform::RemoveFile(manifest + L".new"));
+    static_cast<void>(platform::RemoveFile(manifest));
+    return platform::RemoveFolder(literalFolder).Ok();
 }
 
 // Reason texts come from the cleaning and may quote a name; a lone surrogate
@@ -112,9 +108,8 @@ std::wstring WritableText(const std::wstring& text) {
 
 namespace cleaning {
 
-std::optional<Manifest> ReadSetAsideManifest(const std::wstring& folder, DWORD& error) {
-    error = 0;
-    return moves::ReadManifest(folder, error);
+platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder) {
+    return moves::ReadManifest(folder);
 }
 
 }  // namespace cleaning

@@ -25,7 +25,7 @@ bool LiesIn(const std::wstring& literalFolder, const platform::FileIdentity& dat
     }
     for (std::optional<std::wstring> level = PlainPath(resolved); level;
          level = ParentPath(*level)) {
-        const std::optional<platform::FileIdentity> identity =
+        const platform::Result<platform::FileIdentity> identity =
             platform::IdentityByName(LiteralPath(*level));
         if (identity && *identity == data) {
             return true;
@@ -39,13 +39,14 @@ bool LiesIn(const std::wstring& literalFolder, const platform::FileIdentity& dat
 // stopped between a copy and the deletion of its original leaves such
 // pairs; the copy then adds nothing, and can go.
 bool IsExactCopyOf(const std::wstring& copy, const std::wstring& original) {
-    const std::optional<platform::FileStamp> a = platform::StampOf(copy);
-    const std::optional<platform::FileStamp> b = platform::StampOf(original);
+    const platform::Result<platform::FileStamp> a = platform::StampOf(copy);
+    const platform::Result<platform::FileStamp> b = platform::StampOf(original);
     if (!a || !b || *a != *b) {
         return false;
     }
-    const platform::UniqueFile first = platform::OpenExclusiveForReading(copy);
-    const platform::UniqueFile second = platform::OpenExclusiveForReading(original);
+    const platform::Result<platform::UniqueFile> first = platform::OpenExclusiveForReading(copy);
+    const platform::Result<platform::UniqueFile> second =
+        platform::OpenExclusiveForReading(original);
     if (!first || !second) {
         return false;
     }
@@ -53,13 +54,15 @@ bool IsExactCopyOf(const std::wstring& copy, const std::wstring& original) {
     std::string one(kBlock, '\0');
     std::string two(kBlock, '\0');
     for (;;) {
-        const long gotOne = platform::ReadBytes(first, one.data(), kBlock);
-        const long gotTwo = platform::ReadBytes(second, two.data(), kBlock);
-        if (gotOne < 0 || gotOne != gotTwo ||
-            one.compare(0, static_cast<size_t>(gotOne), two, 0, static_cast<size_t>(gotTwo)) != 0) {
+        const platform::Result<unsigned long> gotOne =
+            platform::ReadBytes(*first, one.data(), kBlock);
+        const platform::Result<unsigned long> gotTwo =
+            platform::ReadBytes(*second, two.data(), kBlock);
+        if (!gotOne || !gotTwo || *gotOne != *gotTwo ||
+            one.compare(0, *gotOne, two, 0, *gotTwo) != 0) {
             return false;
         }
-        if (gotOne < static_cast<long>(kBlock)) {
+        if (*gotOne < kBlock) {
             return true;
         }
     }
@@ -67,9 +70,9 @@ bool IsExactCopyOf(const std::wstring& copy, const std::wstring& original) {
 
 // Removes a copy of ours that IsExactCopyOf the file original.
 bool DropExactCopy(const std::wstring& copy, const std::wstring& original) {
-    DWORD ignored = 0;
     return IsExactCopyOf(copy, original) &&
-           platform::RemoveFileKeepingAttributes(copy, platform::EntryAttributes(copy), ignored);
+           platform::RemoveFileKeepingAttributes(
+               copy, platform::EntryAttributes(copy).ValueOr(INVALID_FILE_ATTRIBUTES));
 }
 
 // What a merge of a copy into its half-moved original did.
@@ -84,14 +87,13 @@ struct Merge {
 // in both stays in copy, unless it is an exact copy of the file there. A
 // copy that is then empty goes.
 void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& merge) {
-    std::vector<ChildEntry> children;
-    DWORD error = 0;
-    if (!ListChildren(copy, children, error)) {
+    const platform::Result<std::vector<ChildEntry>> children = ListChildren(copy);
+    if (!children) {
         merge.allBack = false;
-        merge.error = error;
+        merge.error = children.Error();
         return;
     }
-    for (const ChildEntry& child : children) {
+    for (const ChildEntry& child : *children) {
         const std::wstring source = JoinPath(copy, child.name);
         const std::wstring target = JoinPath(original, child.name);
         const platform::PathKind there = platform::KindOfPath(target);
@@ -111,7 +113,8 @@ void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& 
         }
     }
     if (merge.allBack &&
-        !platform::RemoveFolderKeepingAttributes(copy, platform::EntryAttributes(copy), error)) {
+        !platform::RemoveFolderKeepingAttributes(
+            copy, platform::EntryAttributes(copy).ValueOr(INVALID_FILE_ATTRIBUTES))) {
         merge.allBack = false;
     }
 }
@@ -140,8 +143,8 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
         return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
     }
     const std::wstring source = JoinPath(literalFolder, entry.place);
-    if (!Exists(source)) {
-        const DWORD error = GetLastError();
+    if (const platform::Result<DWORD> found = platform::EntryAttributes(source); !found) {
+        const DWORD error = found.Error();
         return Outcome(
             restored,
             platform::IsNotFound(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
@@ -150,15 +153,16 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
     platform::UniqueFile held;
     if (backup) {
         platform::PathKind kind = platform::PathKind::Unknown;
-        held = platform::HoldFolder(literalParent, kind);
-        if (!held) {
-            const DWORD error = GetLastError();
+        platform::Result<platform::UniqueFile> hold = platform::HoldFolder(literalParent, kind);
+        if (!hold) {
+            const DWORD error = hold.Error();
             // A missing BACKUP is not made again here; a link or a file
             // named BACKUP leads outside the data folder.
             return kind == platform::PathKind::Missing || kind == platform::PathKind::Unknown
                        ? Outcome(restored, RestoreOutcome::Failed, error)
                        : Outcome(restored, RestoreOutcome::Refused, error);
         }
+        held = std::move(hold).Value();
     }
     if (!LiesIn(literalParent, data)) {
         return Outcome(restored, RestoreOutcome::Refused, platform::kErrorReparsePointEncountered);
@@ -203,9 +207,9 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
 std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Manifest& manifest) {
     std::vector<ManifestEntry> found;
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
-        std::vector<ChildEntry> children;
-        DWORD ignored = 0;
-        ListChildren(JoinPath(literalFolder, place), children, ignored);
+        // What cannot be listed stays where it is, for the next restore.
+        const std::vector<ChildEntry> children =
+            ListChildren(JoinPath(literalFolder, place)).ValueOr({});
         for (const ChildEntry& child : children) {
             const std::wstring entryPlace = std::wstring(place) + L"\\" + child.name;
             bool listed = false;
@@ -228,10 +232,7 @@ std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Man
 std::vector<std::wstring> IncompleteCopies(const std::wstring& literalFolder,
                                            const std::wstring& plainFolder) {
     std::vector<std::wstring> found;
-    std::vector<ChildEntry> children;
-    DWORD ignored = 0;
-    ListChildren(literalFolder, children, ignored);
-    for (const ChildEntry& child : children) {
+    for (const ChildEntry& child : ListChildren(literalFolder).ValueOr({})) {
         if (IsIncompleteCopyName(child.name)) {
             found.push_back(JoinPath(plainFolder, child.name));
         }
@@ -246,8 +247,9 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     RestoreReport report;
     const std::wstring plain = NormalFullPath(setAsideFolder);
     const std::wstring literal = LiteralPath(plain);
-    std::optional<Manifest> manifest = ReadManifest(literal, report.error);
+    const platform::Result<Manifest> manifest = ReadManifest(literal);
     if (!manifest) {
+        report.error = manifest.Error();
         return report;
     }
     report.manifestRead = true;
@@ -256,18 +258,18 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     // Orvanta's: an edited manifest can name any folder.
     const std::wstring dataLiteral =
         IsAbsolutePath(manifest->dataFolder) ? LiteralPath(manifest->dataFolder) : std::wstring();
-    const std::optional<platform::FileIdentity> data =
-        dataLiteral.empty() ? std::nullopt : platform::IdentityByName(dataLiteral);
+    const platform::Result<platform::FileIdentity> data =
+        dataLiteral.empty() ? platform::Failure(ERROR_INVALID_DATA)
+                            : platform::IdentityByName(dataLiteral);
     if (!data || platform::KindOfPath(dataLiteral) == platform::PathKind::File) {
-        report.error = dataLiteral.empty() ? ERROR_INVALID_DATA
-                       : data              ? ERROR_DIRECTORY
-                                           : GetLastError();
+        report.error = data ? ERROR_DIRECTORY : data.Error();
         report.refusal = RestoreRefusal::DataFolderMissing;
         return report;
     }
-    DWORD registerError = 0;
-    if (platform::FileSizeByName(JoinPath(dataLiteral, host::kRegisterName), &registerError) < 0) {
-        report.error = registerError;
+    if (const platform::Result<std::int64_t> size =
+            platform::FileSizeByName(JoinPath(dataLiteral, host::kRegisterName));
+        !size || *size < 0) {
+        report.error = size.Error();
         report.refusal = RestoreRefusal::NoRegister;
         return report;
     }
@@ -300,8 +302,9 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     if (remaining.entries.empty() && report.incompleteCopies.empty()) {
         report.folderRemoved = RemoveIfEmpty(literal);
     } else {
-        DWORD ignored = 0;
-        WriteManifest(literal, remaining, ignored);
+        // One that cannot be written leaves the old one in place, which
+        // still lists every entry that stayed.
+        static_cast<void>(WriteManifest(literal, remaining));
     }
     return report;
 }

@@ -15,45 +15,35 @@ using namespace moves;
 
 // ---- Setting aside ---------------------------------------------------------
 
-PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder,
-                                 DWORD* error) {
-    if (error != nullptr) {
-        *error = 0;
-    }
+PlaceCheck CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder) {
     if (folder.empty()) {
-        return PlaceRefusal::NoFolderGiven;
+        return {PlaceRefusal::NoFolderGiven};
     }
     const std::wstring data = NormalFullPath(dataFolder);
     const std::wstring target = NormalFullPath(folder);
     // Named as a place in the data folder: refused wherever a link there
     // leads, since the cleaning meets that name.
     if (IsBelow(target, data)) {
-        return PlaceRefusal::InsideDataFolder;
+        return {PlaceRefusal::InsideDataFolder};
     }
     // Reached by any other road (a folder link, a second drive letter, a
     // share, a short name): the file system's identities of the folder, or
     // of its nearest existing parent, and of every folder above it tell.
     platform::ContainingFolder inData(LiteralPath(data));
     if (!inData.Ready()) {
-        if (error != nullptr) {
-            *error = inData.Error();
-        }
-        return PlaceRefusal::DataFolderNotFound;
+        return {PlaceRefusal::DataFolderNotFound, inData.Error()};
     }
     const platform::FolderPlace place = inData.Place(LiteralPath(target));
     switch (place.placement) {
         case platform::Placement::Same:
         case platform::Placement::Inside:
-            return PlaceRefusal::InsideDataFolder;
+            return {PlaceRefusal::InsideDataFolder};
         case platform::Placement::Unknown:
-            if (error != nullptr) {
-                *error = place.error;
-            }
-            return PlaceRefusal::CannotTell;
+            return {PlaceRefusal::CannotTell, place.error};
         case platform::Placement::Outside:
             break;
     }
-    return PlaceRefusal::None;
+    return {PlaceRefusal::None};
 }
 
 SetAsideFolder::SetAsideFolder(std::wstring path, Manifest manifest,
@@ -64,7 +54,7 @@ SetAsideFolder::SetAsideFolder(std::wstring path, Manifest manifest,
 
 SetAsideFolder::~SetAsideFolder() {
     if (!finished_) {
-        Finish();
+        static_cast<void>(Finish());
     }
 }
 
@@ -93,10 +83,9 @@ MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std
     return result;
 }
 
-bool SetAsideFolder::Finish(DWORD* error) {
+platform::Status SetAsideFolder::Finish() {
     finished_ = true;
     const std::wstring literal = LiteralPath(path_);
-    DWORD writeError = 0;
     if (manifest_.entries.empty()) {
         // Nothing of the cleaning is in it: it goes, with the folders made
         // for it, so a mistyped folder is not left behind.
@@ -108,22 +97,17 @@ bool SetAsideFolder::Finish(DWORD* error) {
             }
             madeParents_.clear();
         }
-    } else if (!WriteManifest(literal, manifest_, writeError)) {
-        if (error != nullptr) {
-            *error = writeError;
-        }
-        return false;
+        return {};
     }
-    if (error != nullptr) {
-        *error = 0;
-    }
-    return true;
+    return WriteManifest(literal, manifest_);
 }
 
 SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
                             const LocalTime& when) {
     SetAsideStart start;
-    start.refusal = CheckSetAsideFolder(dataFolder, folder, &start.error);
+    const PlaceCheck check = CheckSetAsideFolder(dataFolder, folder);
+    start.refusal = check.refusal;
+    start.error = check.error;
     if (start.refusal != PlaceRefusal::None) {
         return start;
     }
@@ -132,7 +116,7 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     std::vector<std::wstring> made;
     auto fail = [&](DWORD error) {
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            platform::RemoveFolder(*it);
+            static_cast<void>(platform::RemoveFolder(*it));
         }
         start.error = error;
         return std::move(start);
@@ -148,8 +132,8 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
         level = *parent;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (!platform::MakeFolder(LiteralPath(*it))) {
-            return fail(GetLastError());
+        if (const platform::Status madeOne = platform::MakeFolder(LiteralPath(*it)); !madeOne) {
+            return fail(madeOne.Error());
         }
         made.push_back(LiteralPath(*it));
     }
@@ -158,10 +142,11 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     for (int sequence = 1; sequence <= kLastSequence && path.empty(); ++sequence) {
         const std::wstring candidate =
             JoinPath(base, DatedName(kSetAsidePrefix, when, sequence, L""));
-        if (platform::MakeFolder(LiteralPath(candidate))) {
+        const platform::Status madeOne = platform::MakeFolder(LiteralPath(candidate));
+        if (madeOne) {
             path = candidate;
-        } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            return fail(GetLastError());
+        } else if (madeOne.Error() != ERROR_ALREADY_EXISTS) {
+            return fail(madeOne.Error());
         }
     }
     if (path.empty()) {
@@ -170,22 +155,22 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     const std::wstring literal = LiteralPath(path);
     made.push_back(literal);
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
-        if (!platform::MakeFolder(JoinPath(literal, place))) {
-            return fail(GetLastError());
+        if (const platform::Status madeOne = platform::MakeFolder(JoinPath(literal, place));
+            !madeOne) {
+            return fail(madeOne.Error());
         }
         made.push_back(JoinPath(literal, place));
     }
     Manifest manifest;
     manifest.dataFolder = NormalFullPath(dataFolder);
     manifest.created = TimeText(when);
-    DWORD error = 0;
     if (!platform::Utf8Exactly(manifest.dataFolder)) {
         return fail(ERROR_NO_UNICODE_TRANSLATION);
     }
     // Written now, so that the folder names its data folder even if the
     // cleaning never gets to write the final manifest.
-    if (!WriteManifest(literal, manifest, error)) {
-        return fail(error);
+    if (const platform::Status written = WriteManifest(literal, manifest); !written) {
+        return fail(written.Error());
     }
     start.folder.reset(new SetAsideFolder(path, std::move(manifest), madeParents));
     return start;

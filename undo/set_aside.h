@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
+#include "platform/result.h"
 #include "records/dated_names.h"
 #include "undo/set_aside_manifest.h"
 
@@ -53,9 +54,13 @@ enum class PlaceRefusal {
     CannotTell,
 };
 
+struct PlaceCheck {
+    PlaceRefusal refusal = PlaceRefusal::None;
+    DWORD error = 0;  // with DataFolderNotFound and CannotTell: the system's error code
+};
+
 // Whether folder may take set-aside entries of the data folder. Changes nothing.
-PlaceRefusal CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder,
-                                 DWORD* error = nullptr);
+PlaceCheck CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder);
 
 enum class MoveOutcome {
     Moved,  // whole at its new place and gone from the old one
@@ -121,9 +126,9 @@ class SetAsideFolder {
 
     // Writes the manifest, or, when nothing was set aside, removes the dated
     // folder again, and every folder that the start made for it; again after
-    // further moves. False when the manifest could not be written: the
+    // further moves. A failure when the manifest could not be written: the
     // entries are still restorable, since their places name their origin.
-    bool Finish(DWORD* error = nullptr);
+    platform::Status Finish();
 
   private:
     friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&, const LocalTime&);
@@ -196,8 +201,8 @@ using RestoreConfirmation = std::function<bool(const RestoreReport& plan)>;
 RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
                               const RestoreConfirmation& confirm = {});
 
-// The manifest of the set-aside folder at folder, read whole; nothing, with
-// error set, when there is none, it cannot be read or it is no manifest.
-std::optional<Manifest> ReadSetAsideManifest(const std::wstring& folder, DWORD& error);
+// The manifest of the set-aside folder at folder, read whole; a failure when
+// there is none, it cannot be read or it is no manifest.
+platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder);
 
 }  // namespace cleaning

@@ -40,7 +40,7 @@ class CleaningRunTest : public testing::Test {
     CleaningRunTest() : accounts_({host::AccountEntry{"01234567", "09999999"}}) {
         testsupport::MakeFolders(data_);
     }
-    ~CleaningRunTest() override { platform::SetCurrentFolder(oldCurrent_); }
+    ~CleaningRunTest() override { static_cast<void>(platform::SetCurrentFolder(oldCurrent_)); }
 
     std::wstring Data(const std::wstring& relative) const { return data_ + L"\\" + relative; }
     RunCounts Run(ScriptedDialogs& dialogs) {
@@ -53,7 +53,7 @@ class CleaningRunTest : public testing::Test {
         return counts;
     }
 
-    const std::wstring oldCurrent_ = platform::CurrentFolder();
+    const std::wstring oldCurrent_ = platform::CurrentFolder().Value();
     TempFolder root_;
     const std::wstring data_ = root_ / L"Data";
     cleaning::AccountIndex accounts_;
@@ -104,7 +104,7 @@ TEST_F(CleaningRunTest, KeepsWhatTheRulesKeepAndRemovesTheRestInBothWalks) {
     EXPECT_EQ(TreeListing(data_), expected);
     EXPECT_EQ(counts.FilesDeleted, 10);
     EXPECT_EQ(counts.FoldersDeleted, 3);  // old, emptydir, BACKUP\sub
-    EXPECT_EQ(platform::CurrentFolder(), data_);
+    EXPECT_EQ(platform::CurrentFolder().Value(), data_);
 }
 
 TEST_F(CleaningRunTest, OnlyYesGoesOn) {
@@ -118,7 +118,7 @@ TEST_F(CleaningRunTest, OnlyYesGoesOn) {
         EXPECT_TRUE(dialogs.summaries.empty()) << "answer " << answer;
         EXPECT_EQ(counts.FilesDeleted + counts.FoldersDeleted, 0);
         EXPECT_EQ(TreeListing(data_), before) << "answer " << answer;
-        EXPECT_EQ(platform::CurrentFolder(), oldCurrent_) << "answer " << answer;
+        EXPECT_EQ(platform::CurrentFolder().Value(), oldCurrent_) << "answer " << answer;
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(CleaningRunTest, ARelativeDataFolderLeadsToItsOwnBackup) {
     const RunCounts counts = cleaning::CleanDataFolder("Data\\", accounts_, dialogs);
     EXPECT_EQ(counts.FilesDeleted, 2);
     EXPECT_EQ(TreeListing(data_), (Names{L"BACKUP\\"}));
-    EXPECT_EQ(platform::CurrentFolder(), data_);
+    EXPECT_EQ(platform::CurrentFolder().Value(), data_);
 }
 
 TEST_F(CleaningRunTest, WithoutBackupTheDataFolderIsWalkedOnce) {
@@ -275,7 +275,7 @@ TEST_F(CleaningRunTest, WithoutBackupTheDataFolderIsWalkedOnce) {
     const RunCounts counts = RunYes();
     EXPECT_EQ(listings, 1);
     EXPECT_EQ(counts.FilesDeleted, 1);
-    EXPECT_EQ(platform::CurrentFolder(), data_);
+    EXPECT_EQ(platform::CurrentFolder().Value(), data_);
 }
 
 TEST_F(CleaningRunTest, AListingThatFailsHalfwayEndsThatWalkOnly) {
@@ -559,16 +559,15 @@ TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
 // Records what the walk hands over and answers as scripted, touching nothing.
 class ScriptedDisposal : public cleaning::Disposal {
   public:
-    cleaning::Outcome Dispose(const cleaning::EntryReport& entry, const std::wstring& path,
-                              DWORD& error) override {
+    platform::Result<cleaning::Outcome> Dispose(const cleaning::EntryReport& entry,
+                                                const std::wstring& path) override {
         const std::wstring name = cleaning::EntryPath(entry);
         handed.push_back(name);
         // The path names the very entry: it is there, under its listed name.
         EXPECT_TRUE(testsupport::Exists(path)) << testing::PrintToString(name);
         EXPECT_EQ(path.substr(path.size() - entry.name.size()), entry.name);
         if (name == failing) {
-            error = ERROR_SHARING_VIOLATION;
-            return cleaning::Outcome::Failed;
+            return platform::Failure(ERROR_SHARING_VIOLATION);
         }
         return cleaning::Outcome::Moved;
     }

@@ -53,10 +53,10 @@ TEST(RemoveFolderTree, RemovesWholeTrees) {
 TEST(RemoveFolderTree, RelativePathFromTheCurrentFolder) {
     TempFolder dir;
     WriteBytes(dir / L"sub\\inner\\x.dat", "x");
-    const std::wstring old = platform::CurrentFolder();
+    const std::wstring old = platform::CurrentFolder().Value();
     ASSERT_TRUE(platform::SetCurrentFolder(dir.Path()));
     const int result = RemoveFolderTree(L"sub");
-    platform::SetCurrentFolder(old);
+    EXPECT_TRUE(platform::SetCurrentFolder(old));
     EXPECT_NE(result, 0);
     EXPECT_TRUE(TreeListing(dir.Path()).empty());
 }

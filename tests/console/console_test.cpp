@@ -166,14 +166,14 @@ Result RunInProcess(const std::vector<std::wstring>& arguments) {
     platform::UniqueFile err = create(L"err.txt");
     const HANDLE oldOut = GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE oldErr = GetStdHandle(STD_ERROR_HANDLE);
-    const std::wstring oldCurrent = platform::CurrentFolder();
+    const std::wstring oldCurrent = platform::CurrentFolder().Value();
     SetStdHandle(STD_OUTPUT_HANDLE, out.Get());
     SetStdHandle(STD_ERROR_HANDLE, err.Get());
     Result result;
     result.exitCode = console::Run(arguments);
     SetStdHandle(STD_OUTPUT_HANDLE, oldOut);
     SetStdHandle(STD_ERROR_HANDLE, oldErr);
-    platform::SetCurrentFolder(oldCurrent);  // the run leaves the data folder current
+    EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));  // the run leaves the data folder current
     out.Reset();
     err.Reset();
     ReadOutput(io, result);

@@ -142,7 +142,7 @@ TEST_F(LocatorTest, EveryFileIsClosedAfterItsRead) {
         WriteAll(version, "C:\\D\\", "C:\\P\\");
         Locate();
         for (const wchar_t* name : {L"Version.txt", L"Data.txt", L"Program.txt"}) {
-            EXPECT_TRUE(platform::OpenExclusiveForReading(File(name)).IsValid())
+            EXPECT_TRUE(platform::OpenExclusiveForReading(File(name)).Ok())
                 << testing::PrintToString(std::wstring(name)) << " still open";
         }
     }
@@ -174,11 +174,11 @@ TEST(Locator, UnsetLocalAppDataMeansTheRootOfTheCurrentDrive) {
     WriteBytes(folder + L"\\ORVANTA\\Data.txt", "C:\\ROOTDATA\\");
     WriteBytes(folder + L"\\ORVANTA\\Program.txt", "C:\\ROOTPROG\\");
 
-    std::wstring oldCurrent = platform::CurrentFolder();
+    std::wstring oldCurrent = platform::CurrentFolder().Value();
     ASSERT_TRUE(platform::SetCurrentFolder(L"C:\\windows"));
     std::string data, program;
     int result = host::LocateInstallation(data, program);
-    platform::SetCurrentFolder(oldCurrent);
+    EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(data, "C:\\ROOTDATA\\");
     EXPECT_EQ(program, "C:\\ROOTPROG\\");

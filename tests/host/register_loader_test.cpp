@@ -134,9 +134,9 @@ TEST_F(RegisterLoaderTest, TellsWhichFileItRead) {
     std::optional<platform::FileIdentity> loaded;
     ASSERT_EQ(host::LoadAccountRegister(DataFolder(), accounts_, loaded), 0);
     ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(loaded, platform::IdentityByName(dir_ / L"ORVW.AVS"));
-    EXPECT_EQ(loaded, platform::IdentityByName(dir_ / L"orvw.avs"));
-    EXPECT_NE(loaded, platform::IdentityByName(dir_ / L"other.avs"));
+    EXPECT_EQ(loaded, platform::IdentityByName(dir_ / L"ORVW.AVS").Value());
+    EXPECT_EQ(loaded, platform::IdentityByName(dir_ / L"orvw.avs").Value());
+    EXPECT_NE(loaded, platform::IdentityByName(dir_ / L"other.avs").Value());
 
     // A failed load leaves it as it was.
     ASSERT_TRUE(DeleteFileW((dir_ / L"ORVW.AVS").c_str()));

@@ -143,7 +143,7 @@ TEST_F(FolderLineageTest, AFolderFoundBelowCarriesTheFoldersThatLeadDownToIt) {
     const platform::FolderPlace place = folder.Place(layout_->intoSub->Root() + L"deep\\new");
     ASSERT_EQ(place.placement, Placement::Inside);
     for (const std::wstring& above : {deep, Data() + L"\\sub", Data()}) {
-        const std::optional<platform::FileIdentity> identity = platform::IdentityByName(above);
+        const platform::Result<platform::FileIdentity> identity = platform::IdentityByName(above);
         ASSERT_TRUE(identity);
         EXPECT_NE(std::find(place.lineage.begin(), place.lineage.end(), *identity),
                   place.lineage.end())

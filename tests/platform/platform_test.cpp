@@ -40,7 +40,8 @@ TEST(FileSizeByName, Table) {
         {L"Z:\\no\\such\\file", -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::FileSizeByName(c.name), c.size) << testing::PrintToString(c.name);
+        EXPECT_EQ(platform::FileSizeByName(c.name).ValueOr(-1), c.size)
+            << testing::PrintToString(c.name);
     }
 }
 
@@ -96,9 +97,10 @@ TEST(FileSizeByName, AgreesWithTheDirectorySearchButMatchesNoWildcard) {
         {L"Z:\\no\\such\\file", -1},
     };
     for (const Case& c : agreeing) {
-        DWORD error = 0, referenceError = 0;
-        EXPECT_EQ(platform::FileSizeByName(c.name, &error), c.size)
-            << testing::PrintToString(c.name);
+        DWORD referenceError = 0;
+        const platform::Result<std::int64_t> size = platform::FileSizeByName(c.name);
+        const DWORD error = size.Error();
+        EXPECT_EQ(size.ValueOr(-1), c.size) << testing::PrintToString(c.name);
         EXPECT_EQ(SizeByDirectorySearch(c.name, referenceError), c.size)
             << testing::PrintToString(c.name);
         EXPECT_EQ(Gone(error), Gone(referenceError)) << testing::PrintToString(c.name);
@@ -117,10 +119,12 @@ TEST(FileSizeByName, AgreesWithTheDirectorySearchButMatchesNoWildcard) {
         {exact + L"\\five.dat.", true},
     };
     for (const Differing& c : differing) {
-        DWORD error = 0, referenceError = 0;
+        DWORD referenceError = 0;
         EXPECT_GE(SizeByDirectorySearch(c.name, referenceError), 0)
             << testing::PrintToString(c.name);
-        EXPECT_EQ(platform::FileSizeByName(c.name, &error), -1) << testing::PrintToString(c.name);
+        const platform::Result<std::int64_t> size = platform::FileSizeByName(c.name);
+        const DWORD error = size.Error();
+        EXPECT_EQ(size.ValueOr(-1), -1) << testing::PrintToString(c.name);
         EXPECT_NE(error, 0u) << testing::PrintToString(c.name);
         EXPECT_EQ(Gone(error), c.gone) << testing::PrintToString(c.name);
     }
@@ -131,7 +135,7 @@ TEST(FileSizeByName, SeesAFileHeldOpenByAnotherProcess) {
     WriteBytes(dir / L"held.dat", std::string(1234, 'h'));
     HeldOpenFile held(dir / L"held.dat");
     ASSERT_TRUE(held.Holding());
-    EXPECT_EQ(platform::FileSizeByName(dir / L"held.dat"), 1234);
+    EXPECT_EQ(platform::FileSizeByName(dir / L"held.dat").ValueOr(-1), 1234);
 }
 
 TEST(OpenExclusiveForReading, SharesWithNobody) {
@@ -140,32 +144,36 @@ TEST(OpenExclusiveForReading, SharesWithNobody) {
     {
         HeldOpenFile held(dir / L"a.txt");
         ASSERT_TRUE(held.Holding());
-        platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.txt");
-        EXPECT_FALSE(file.IsValid());
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        const platform::Result<platform::UniqueFile> file =
+            platform::OpenExclusiveForReading(dir / L"a.txt");
+        EXPECT_FALSE(file.Ok());
+        EXPECT_EQ(file.Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     }
-    platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.txt");
-    ASSERT_TRUE(file.IsValid());
+    const platform::Result<platform::UniqueFile> file =
+        platform::OpenExclusiveForReading(dir / L"a.txt");
+    ASSERT_TRUE(file.Ok() && file->IsValid());
     HANDLE other =
         CreateFileW((dir / L"a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(other, INVALID_HANDLE_VALUE) << "a reader got in while the file was held";
     if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
-    EXPECT_FALSE(platform::OpenExclusiveForReading(dir / L"missing.txt").IsValid());
+    EXPECT_FALSE(platform::OpenExclusiveForReading(dir / L"missing.txt").Ok());
 }
 
 TEST(ReadBytes, DeliversFewerAtTheEndAndSeeksMove) {
     TempFolder dir;
     WriteBytes(dir / L"a.bin", "0123456789");
-    platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.bin");
-    ASSERT_TRUE(file.IsValid());
+    const platform::Result<platform::UniqueFile> opened =
+        platform::OpenExclusiveForReading(dir / L"a.bin");
+    ASSERT_TRUE(opened.Ok() && opened->IsValid());
+    const platform::UniqueFile& file = *opened;
     char buffer[32] = {};
     ASSERT_TRUE(platform::SeekFromStart(file, 2));
     ASSERT_TRUE(platform::SeekFromStart(file, 5));
-    EXPECT_EQ(platform::ReadBytes(file, buffer, 3), 3);
+    EXPECT_EQ(platform::ReadBytes(file, buffer, 3).Value(), 3u);
     EXPECT_EQ(std::string(buffer, 3), "567");
-    EXPECT_EQ(platform::ReadBytes(file, buffer, sizeof buffer), 2);
-    EXPECT_EQ(platform::ReadBytes(file, buffer, sizeof buffer), 0);
+    EXPECT_EQ(platform::ReadBytes(file, buffer, sizeof buffer).Value(), 2u);
+    EXPECT_EQ(platform::ReadBytes(file, buffer, sizeof buffer).Value(), 0u);
 }
 
 std::vector<std::wstring> ListNames(platform::Listing& listing) {
@@ -181,8 +189,11 @@ struct ListingOf {
     ListingOf(const std::wstring& folder, bool throughHold) {
         if (throughHold) {
             platform::PathKind kind;
-            hold = platform::HoldFolder(folder, kind);
-            EXPECT_TRUE(hold.IsValid());
+            platform::Result<platform::UniqueFile> held = platform::HoldFolder(folder, kind);
+            EXPECT_TRUE(held.Ok());
+            if (held) {
+                hold = std::move(held).Value();
+            }
             listing.emplace(hold, folder);
         } else {
             listing.emplace(folder + L"\\*");
@@ -315,10 +326,12 @@ TEST(HoldFolder, DecidesOnWhatThePathNamesNow) {
     for (platform::HoldFor use : {platform::HoldFor::Walking, platform::HoldFor::Removal}) {
         for (const Case& c : cases) {
             PathKind kind = PathKind::Unknown;
-            platform::UniqueFile held = platform::HoldFolder(c.path, kind, use);
-            const DWORD error = GetLastError();
+            const platform::Result<platform::UniqueFile> held =
+                platform::HoldFolder(c.path, kind, use);
+            const DWORD error = held.Error();
             EXPECT_EQ(kind, c.kind) << testing::PrintToString(c.path);
-            EXPECT_EQ(held.IsValid(), c.kind == PathKind::Folder) << testing::PrintToString(c.path);
+            EXPECT_EQ(held.Ok() && held->IsValid(), c.kind == PathKind::Folder)
+                << testing::PrintToString(c.path);
             if (!held) {
                 EXPECT_EQ(error, c.error) << testing::PrintToString(c.path);
             }
@@ -333,7 +346,7 @@ TEST(HoldFolder, AHeldFolderCannotBeRenamedOrRemovedButItsContentsCan) {
     testsupport::MakeFolders(dir / L"held");
     const std::wstring held = dir / L"held", moved = dir / L"moved";
     platform::PathKind kind;
-    platform::UniqueFile hold = platform::HoldFolder(held, kind);
+    platform::UniqueFile hold = platform::HoldFolder(held, kind).Value();
     ASSERT_TRUE(hold.IsValid());
     EXPECT_FALSE(MoveFileW(held.c_str(), moved.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
@@ -342,7 +355,7 @@ TEST(HoldFolder, AHeldFolderCannotBeRenamedOrRemovedButItsContentsCan) {
     EXPECT_TRUE(DeleteFileW((held + L"\\inside.dat").c_str()));
     // A second hold, as a nested walk of the same folder would take, is no conflict.
     platform::PathKind again;
-    EXPECT_TRUE(platform::HoldFolder(held, again).IsValid());
+    EXPECT_TRUE(platform::HoldFolder(held, again).Value().IsValid());
 
     hold.Reset();
     EXPECT_TRUE(MoveFileW(held.c_str(), moved.c_str()));
@@ -353,14 +366,16 @@ TEST(HoldFolder, AFolderHeldForRemovalGoesThroughItsHoldOnceEmpty) {
     const std::wstring held = dir / L"held";
     WriteBytes(held + L"\\inside.dat", "x");
     platform::PathKind kind;
-    platform::UniqueFile hold = platform::HoldFolder(held, kind, platform::HoldFor::Removal);
+    platform::UniqueFile hold =
+        platform::HoldFolder(held, kind, platform::HoldFor::Removal).Value();
     ASSERT_TRUE(hold.IsValid());
     // Held for removal, it can still not be renamed.
     EXPECT_FALSE(MoveFileW(held.c_str(), (dir / L"moved").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
 
-    EXPECT_FALSE(platform::RemoveHeldFolder(hold, held));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    const platform::Status notEmpty = platform::RemoveHeldFolder(hold, held);
+    EXPECT_FALSE(notEmpty);
+    EXPECT_EQ(notEmpty.Error(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
     EXPECT_TRUE(hold.IsValid()) << "still held";
     EXPECT_TRUE(testsupport::Exists(held + L"\\inside.dat"));
 
@@ -393,7 +408,7 @@ TEST(TextConversion, ThroughTheAnsiCodePage) {
 TEST(UniqueHandle, ClosingKeepsTheLastError) {
     TempFolder dir;
     WriteBytes(dir / L"a.txt", "a");
-    platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.txt");
+    platform::UniqueFile file = platform::OpenExclusiveForReading(dir / L"a.txt").Value();
     ASSERT_TRUE(file.IsValid());
     SetLastError(ERROR_FILE_NOT_FOUND);
     file.Reset();

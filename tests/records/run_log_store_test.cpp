@@ -35,7 +35,7 @@ class RunLogTest : public testing::Test {
     }
     Names LogNames() const {
         Names names;
-        for (const cleaning::RunLogFile& log : cleaning::ListRunLogs()) {
+        for (const cleaning::RunLogFile& log : cleaning::ListRunLogs().Value()) {
             names.push_back(log.name);
         }
         return names;
@@ -167,7 +167,7 @@ TEST_F(RunLogTest, OnlyNamesWithARealDateAndTimeAreLogs) {
     // 56 logs of this program: the six oldest (minutes 0 to 5) went.
     EXPECT_EQ(logs.back(), L"Rensning_2024-01-02_12-06-00.log");
     // What the listing tells of each log's time is what its name says.
-    const std::vector<cleaning::RunLogFile> listed = cleaning::ListRunLogs();
+    const std::vector<cleaning::RunLogFile> listed = cleaning::ListRunLogs().Value();
     EXPECT_EQ(listed[1].when, kWhen);
 }
 
@@ -223,7 +223,7 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
         if (c.ownFolderIsAFile) {
             testsupport::WriteBytes(appData / L"ORVClean", "not a folder");
         }
-        const std::wstring current = platform::CurrentFolder();
+        const std::wstring current = platform::CurrentFolder().Value();
         ASSERT_TRUE(SetCurrentDirectoryW(appData.Path().c_str()));
         const Names before = testsupport::TreeListing(appData.Path());
 
@@ -248,12 +248,14 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
 }
 
 TEST_F(RunLogTest, ListingWithoutLogs) {
-    DWORD error = 1;
-    EXPECT_TRUE(cleaning::ListRunLogs(&error).empty());
-    EXPECT_EQ(error, 0u);  // no folder yet is no failure
+    const platform::Result<std::vector<cleaning::RunLogFile>> none = cleaning::ListRunLogs();
+    ASSERT_TRUE(none);  // no folder yet is no failure
+    EXPECT_TRUE(none->empty());
+    EXPECT_EQ(none.Error(), 0u);
     testsupport::ScopedEnvironmentVariable unset(L"LOCALAPPDATA", nullptr);
-    EXPECT_TRUE(cleaning::ListRunLogs(&error).empty());
-    EXPECT_EQ(error, static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
+    const platform::Result<std::vector<cleaning::RunLogFile>> unknown = cleaning::ListRunLogs();
+    EXPECT_FALSE(unknown);  // no logs given
+    EXPECT_EQ(unknown.Error(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class RunLogContentTest : public testing::Test {
         WriteBytes(data_ + L"\\held.jpg", "held");
         WriteBytes(data_ + L"\\old\\x.jpg", "x");
     }
-    ~RunLogContentTest() override { platform::SetCurrentFolder(oldCurrent_); }
+    ~RunLogContentTest() override { static_cast<void>(platform::SetCurrentFolder(oldCurrent_)); }
 
     cleaning::RunCounts Clean(cleaning::RunLog& log, Answer& dialogs) {
         return cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {},
@@ -45,7 +45,7 @@ class RunLogContentTest : public testing::Test {
         return cleaning::RunLog(L"ORVCleanP", data_ + L"\\", {2024, 5, 7, 9, 3, 2});
     }
 
-    const std::wstring oldCurrent_ = platform::CurrentFolder();
+    const std::wstring oldCurrent_ = platform::CurrentFolder().Value();
     TempFolder root_;
     const std::wstring data_ = root_ / L"Data";
     TempFolder appData_;

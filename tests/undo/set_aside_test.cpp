@@ -625,13 +625,13 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
         {r + L"\\Annan\\ny", false},
         {L"Annan", false},
     };
-    const std::wstring current = platform::CurrentFolder();
+    const std::wstring current = platform::CurrentFolder().Value();
     ASSERT_TRUE(SetCurrentDirectoryW(r.c_str()));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.folder));
         const Names before = testsupport::TreeListing(r);
         EXPECT_EQ(
-            cleaning::CheckSetAsideFolder(Data(), c.folder),
+            cleaning::CheckSetAsideFolder(Data(), c.folder).refusal,
             c.refused ? cleaning::PlaceRefusal::InsideDataFolder : cleaning::PlaceRefusal::None);
         cleaning::SetAsideStart start = cleaning::StartSetAside(Data(), c.folder, kWhen);
         if (c.refused) {
@@ -647,14 +647,15 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
     wchar_t shortPath[1024] = {};
     const DWORD length = GetShortPathNameW(Data().c_str(), shortPath, 1024);
     if (length > 0 && length < 1024 && Data() != shortPath) {
-        EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), std::wstring(shortPath) + L"\\ny"),
+        EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), std::wstring(shortPath) + L"\\ny").refusal,
                   cleaning::PlaceRefusal::InsideDataFolder)
             << testing::PrintToString(std::wstring(shortPath));
     }
     SetCurrentDirectoryW(current.c_str());
-    EXPECT_EQ(cleaning::CheckSetAsideFolder(r + L"\\Saknas", r + L"\\Annan"),
+    EXPECT_EQ(cleaning::CheckSetAsideFolder(r + L"\\Saknas", r + L"\\Annan").refusal,
               cleaning::PlaceRefusal::DataFolderNotFound);
-    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), L""), cleaning::PlaceRefusal::NoFolderGiven);
+    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), L"").refusal,
+              cleaning::PlaceRefusal::NoFolderGiven);
     EXPECT_EQ(testsupport::ReadAllBytes(root_ / L"Outside\\canary.dat"), "alive");
 }
 
@@ -668,16 +669,15 @@ TEST_F(SetAsideTest, AFolderWhosePlaceCannotBeToldIsRefused) {
         GTEST_SKIP() << "no second volume here (a drive letter on another file system)";
     }
     const std::wstring target = second.Path() + L"\\ny";
-    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), target), cleaning::PlaceRefusal::None);
+    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), target).refusal, cleaning::PlaceRefusal::None);
     testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view name) -> DWORD {
         return op == platform::Operation::FindFirst && name.find(L"\\Mapp\\") != name.npos
                    ? ERROR_ACCESS_DENIED
                    : 0;
     });
-    DWORD error = 0;
-    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), target, &error),
-              cleaning::PlaceRefusal::CannotTell);
-    EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    const cleaning::PlaceCheck check = cleaning::CheckSetAsideFolder(Data(), target);
+    EXPECT_EQ(check.refusal, cleaning::PlaceRefusal::CannotTell);
+    EXPECT_EQ(check.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(cleaning::StartSetAside(Data(), target, kWhen).folder);
     EXPECT_FALSE(testsupport::Exists(target));
 }
@@ -751,9 +751,9 @@ TEST_F(SetAsideTest, RestoreFindsWhatTheManifestMissed) {
         testsupport::ScopedWriteFaultHook hook([](platform::WriteOperation op, std::wstring_view) {
             return op == platform::WriteOperation::Write ? DWORD{ERROR_DISK_FULL} : 0;
         });
-        DWORD error = 0;
-        EXPECT_FALSE(folder->Finish(&error));
-        EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+        const platform::Status finished = folder->Finish();
+        EXPECT_FALSE(finished);
+        EXPECT_EQ(finished.Error(), static_cast<DWORD>(ERROR_DISK_FULL));
     }
     const std::wstring setAside = folder->Path();
     folder.reset();
