@@ -1,11 +1,12 @@
 #include "console/streams.h"
 
-#include <windows.h>
+#include <optional>
 
 #include "console/block_writer.h"
 #include "console/line_wrap.h"
 #include "console/utf8.h"
 #include "platform/std_streams.h"
+#include "platform/utf8_text.h"
 
 namespace console {
 
@@ -17,14 +18,8 @@ namespace {
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 void WriteAll(HANDLE handle, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-            written == 0) {
-            return;  // nowhere to tell it: the stream itself is what failed
-        }
-        bytes.remove_prefix(written);
-    }
+    // Nowhere to tell a failure: the stream itself is what failed.
+    static_cast<void>(platform::WriteToStream(handle, bytes));
 }
 
 // The first bytes that go into a file get the mark before them. Asked of
@@ -56,7 +51,7 @@ class HeldOutput {
   private:
     bool marked_ = true;
     BlockWriter writer_{[this](std::string_view bytes) {
-        WriteToStream(GetStdHandle(STD_OUTPUT_HANDLE), bytes, marked_);
+        WriteToStream(platform::StandardStream(platform::StdStream::Output), bytes, marked_);
     }};
 };
 
@@ -66,9 +61,9 @@ HeldOutput& HeldOut() {
 }
 
 // To a file or a pipe: UTF-8 with Windows line ends; standard output in blocks.
-void WriteBytes(DWORD stream, HANDLE handle, const std::string& utf8, bool marked) {
+void WriteBytes(platform::StdStream stream, HANDLE handle, const std::string& utf8, bool marked) {
     const std::string bytes = WithWindowsLineEnds(utf8);
-    if (stream == STD_OUTPUT_HANDLE) {
+    if (stream == platform::StdStream::Output) {
         HeldOut().Add(bytes, marked);
     } else {
         FlushOut();  // what came before stays before, where both go to one file
@@ -87,12 +82,12 @@ void WriteToConsole(HANDLE handle, const std::wstring& text, bool wrapped) {
     const std::wstring shown =
         wrapped ? WrapForConsole(text, static_cast<size_t>(platform::ConsoleColumns(handle)))
                 : text;
-    DWORD written = 0;
-    WriteConsoleW(handle, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
+    // Nowhere to tell a failure: the console itself is what failed.
+    static_cast<void>(platform::WriteToConsole(handle, shown));
 }
 
-void Write(DWORD stream, const std::wstring& text) {
-    HANDLE handle = GetStdHandle(stream);
+void Write(platform::StdStream stream, const std::wstring& text) {
+    HANDLE handle = platform::StandardStream(stream);
     if (IsConsole(handle)) {
         WriteToConsole(handle, text, true);
     } else {
@@ -104,26 +99,31 @@ void Write(DWORD stream, const std::wstring& text) {
 
 void FlushOut() { HeldOut().Flush(); }
 
-bool OutputIsConsole() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+bool OutputIsConsole() { return IsConsole(platform::StandardStream(platform::StdStream::Output)); }
 
 bool ErrorGoesWithOutput() {
-    return platform::SameFile(GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE));
+    return platform::SameFile(platform::StandardStream(platform::StdStream::Output),
+                              platform::StandardStream(platform::StdStream::Error));
 }
 
-void Out(const std::wstring& text) { Write(STD_OUTPUT_HANDLE, text); }
-void Err(const std::wstring& text) { Write(STD_ERROR_HANDLE, text); }
+void Out(const std::wstring& text) { Write(platform::StdStream::Output, text); }
+void Err(const std::wstring& text) { Write(platform::StdStream::Error, text); }
 void OutUtf8(const std::string& utf8) {
-    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE handle = platform::StandardStream(platform::StdStream::Output);
     if (!IsConsole(handle)) {
-        WriteBytes(STD_OUTPUT_HANDLE, handle, utf8, false);
+        WriteBytes(platform::StdStream::Output, handle, utf8, false);
         return;
     }
     // A console shows UTF-8 bytes in its own code page: å would come out as
     // two signs. Not broken into lines: the document is copied from there.
-    std::wstring text(utf8.size(), L'\0');
-    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                    text.data(), static_cast<int>(text.size())));
-    WriteToConsole(handle, text, false);
+    // The document is well-formed UTF-8; bytes that were not would still be
+    // shown, as the console's code page reads them.
+    if (const std::optional<std::wstring> text = platform::WideFromUtf8(utf8)) {
+        WriteToConsole(handle, *text, false);
+    } else {
+        FlushOut();
+        WriteAll(handle, utf8);
+    }
 }
 
 }  // namespace console

@@ -22,6 +22,30 @@ StreamKind KindOfStream(HANDLE stream) {
     }
 }
 
+HANDLE StandardStream(StdStream which) {
+    return GetStdHandle(which == StdStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+Status WriteToStream(HANDLE stream, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(stream, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+            return LastFailure();
+        }
+        if (written == 0) {
+            return Failure(ERROR_WRITE_FAULT);
+        }
+        bytes.remove_prefix(written);
+    }
+    return {};
+}
+
+Status WriteToConsole(HANDLE console, std::wstring_view text) {
+    DWORD written = 0;
+    return CallStatus(
+        WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+}
+
 int ConsoleColumns(HANDLE stream) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(stream, &info) || info.dwSize.X <= 0) {

@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#include <string_view>
+
+#include "platform/result.h"
+
 namespace platform {
 
 enum class StreamKind {
@@ -15,6 +19,20 @@ enum class StreamKind {
 };
 
 StreamKind KindOfStream(HANDLE stream);
+
+enum class StdStream { Output, Error };
+
+// The handle of standard output or error as the process holds it now; it may
+// be null or invalid when the process has none.
+HANDLE StandardStream(StdStream which);
+
+// Writes all the bytes to a file, a pipe or a device, in as many calls as
+// the system needs. A write that takes nothing fails with ERROR_WRITE_FAULT.
+Status WriteToStream(HANDLE stream, std::string_view bytes);
+
+// Writes text to a console as UTF-16, so any letter shows whatever the
+// console's code page.
+Status WriteToConsole(HANDLE console, std::wstring_view text);
 
 // How many columns the console behind stream has, where it wraps a line;
 // 0 when stream is no console or its width cannot be read.
