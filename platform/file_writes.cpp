@@ -183,24 +183,28 @@ Status SetAttributes(const std::wstring& path, DWORD attributes) {
     return CallStatus(SetFileAttributesW(path.c_str(), attributes));
 }
 
-std::wstring ResolvedFolderPath(const std::wstring& folder) {
+Result<std::wstring> ResolvedFolderPath(const std::wstring& folder) {
     // Only the attributes are read, and every kind of sharing is allowed, so
     // this never stands in another program's way.
     UniqueFile handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle) {
-        return {};
+        return LastFailure();
     }
     const DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
     const DWORD needed = GetFinalPathNameByHandleW(handle.Get(), nullptr, 0, flags);
     if (needed == 0) {
-        return {};
+        return LastFailure();
     }
     std::wstring path(needed, L'\0');
     const DWORD length = GetFinalPathNameByHandleW(handle.Get(), path.data(), needed, flags);
-    if (length == 0 || length >= needed) {
-        return {};
+    if (length == 0) {
+        return LastFailure();
+    }
+    if (length >= needed) {
+        // It changed between the two calls.
+        return Failure(ERROR_INSUFFICIENT_BUFFER);
     }
     path.resize(length);
     return path;

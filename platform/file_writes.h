@@ -89,9 +89,8 @@ Status RemoveFileKeepingAttributes(const std::wstring& path, DWORD attributes);
 Status RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes);
 
 // The path by which the system knows an existing folder once every link,
-// drive substitution and short name is resolved (the "\\?\" form); empty when it
-// cannot be had.
-std::wstring ResolvedFolderPath(const std::wstring& folder);
+// drive substitution and short name is resolved (the "\\?\" form).
+Result<std::wstring> ResolvedFolderPath(const std::wstring& folder);
 
 SYSTEMTIME LocalTimeNow();
 

@@ -92,9 +92,8 @@ FolderLineage LineageOf(const std::wstring& path) {
     Climb(path, lineage.identities);
     // Links, substituted drives and short names resolved: on this road the
     // folders above are the ones that really hold it.
-    const std::wstring resolved = ResolvedFolderPath(path);
-    if (!resolved.empty()) {
-        const std::optional<FileIdentity> top = Climb(resolved, lineage.identities);
+    if (const Result<std::wstring> resolved = ResolvedFolderPath(path)) {
+        const std::optional<FileIdentity> top = Climb(*resolved, lineage.identities);
         lineage.root = top ? *top : *self;
     }
     return lineage;

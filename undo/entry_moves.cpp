@@ -388,7 +388,8 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
     result.kind = KindOf(attributes);
     const bool link = result.kind == EntryKind::FolderLink || result.kind == EntryKind::FileLink;
     // Where a link leads, for the check below.
-    const std::wstring linkTarget = link ? platform::ResolvedFolderPath(from) : std::wstring();
+    const std::wstring linkTarget =
+        link ? platform::ResolvedFolderPath(from).ValueOr(std::wstring()) : std::wstring();
     const platform::Status moved = platform::MoveEntry(from, to);
     if (moved) {
         result.outcome = MoveOutcome::Moved;

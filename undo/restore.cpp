@@ -19,11 +19,11 @@ namespace {
 // "..") and each of its parents, compared by identity, so no spelling and no
 // road leads around it.
 bool LiesIn(const std::wstring& literalFolder, const platform::FileIdentity& data) {
-    const std::wstring resolved = platform::ResolvedFolderPath(literalFolder);
-    if (resolved.empty()) {
+    const platform::Result<std::wstring> resolved = platform::ResolvedFolderPath(literalFolder);
+    if (!resolved) {
         return false;
     }
-    for (std::optional<std::wstring> level = PlainPath(resolved); level;
+    for (std::optional<std::wstring> level = PlainPath(*resolved); level;
          level = ParentPath(*level)) {
         const platform::Result<platform::FileIdentity> identity =
             platform::IdentityByName(LiteralPath(*level));
