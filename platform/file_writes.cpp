@@ -19,12 +19,8 @@ Result<UniqueFile> CreateNewFile(const std::wstring& path) {
     if (const DWORD injected = InjectedWriteFault(WriteOperation::CreateFile, path)) {
         return Failure(injected);
     }
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return LastFailure();
-    }
-    return file;
+    return OpenedFile(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 Status WriteAll(const UniqueFile& file, std::string_view bytes) {

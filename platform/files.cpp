@@ -6,16 +6,20 @@
 
 namespace platform {
 
-Result<UniqueFile> OpenExclusiveForReading(const std::wstring& path) {
-    if (const DWORD injected = InjectedFault(Operation::Open, path)) {
-        return Failure(injected);
-    }
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+Result<UniqueFile> OpenedFile(HANDLE opened) {
+    UniqueFile file(opened);
     if (!file) {
         return LastFailure();
     }
     return file;
+}
+
+Result<UniqueFile> OpenExclusiveForReading(const std::wstring& path) {
+    if (const DWORD injected = InjectedFault(Operation::Open, path)) {
+        return Failure(injected);
+    }
+    return OpenedFile(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 Result<unsigned long> ReadBytes(const UniqueFile& file, void* buffer, unsigned long count) {

@@ -15,6 +15,9 @@
 
 namespace platform {
 
+// The file a CreateFileW call just opened, or the failure of that call.
+Result<UniqueFile> OpenedFile(HANDLE opened);
+
 // Opens an existing file for reading without sharing: while it is open no
 // other process can open it, and the open fails while any other process has
 // it open.
