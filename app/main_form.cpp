@@ -54,16 +54,16 @@ class FormDialogs : public cleaning::RunDialogs {
   public:
     FormDialogs(ui::Form& owner, const WindowRunLog& log)
         : form_(owner), owner_(owner.Handle()), log_(log) {}
-    int AskToProceed(const std::wstring& text) override {
-        const int answer =
-            ui::MessageDlg(owner_, text, ui::DialogType::Warning, ui::kButtonYes | ui::kButtonNo);
-        if (answer == cleaning::kAnswerYes) {
+    bool AskToProceed(const std::wstring& text) override {
+        const bool yes = ui::MessageDlg(owner_, text, ui::DialogType::Warning,
+                                        ui::kButtonYes | ui::kButtonNo) == ui::kAnswerYes;
+        if (yes) {
             busy_.emplace();
             // The walks handle no messages until the summary: without this
             // the window would show the warning's ghost all that while.
             form_.PaintNow();
         }
-        return answer;
+        return yes;
     }
     void ShowSummary(const std::wstring& text) override {
         busy_.reset();

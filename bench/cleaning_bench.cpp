@@ -24,7 +24,7 @@ namespace {
 
 class AlwaysYes : public cleaning::RunDialogs {
   public:
-    int AskToProceed(const std::wstring&) override { return cleaning::kAnswerYes; }
+    bool AskToProceed(const std::wstring&) override { return true; }
     void ShowSummary(const std::wstring&) override {}
 };
 

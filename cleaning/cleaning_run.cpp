@@ -565,7 +565,7 @@ RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& acc
                           const std::optional<platform::FileIdentity>& loadedRegister,
                           RunObserver* observer, const std::vector<NeededFolder>& needed) {
     platform::SimpleBeep();
-    if (dialogs.AskToProceed(kWarningText) != kAnswerYes) {
+    if (!dialogs.AskToProceed(kWarningText)) {
         return {};
     }
     // An account added since start-up keeps its files; one removed since

@@ -16,15 +16,9 @@
 
 #include "cleaning/entry_rules.h"
 #include "cleaning/run_summary.h"
-#include "platform/dialog_answer.h"
 #include "platform/files.h"
 
 namespace cleaning {
-
-// The answers to the run's question, as the message dialog gives them.
-using platform::kAnswerClosed;
-using platform::kAnswerNo;
-using platform::kAnswerYes;
 
 // How the run asks its question and shows its summary; the window provides
 // the real message dialogs, tests provide their own answers. The run itself
@@ -32,8 +26,9 @@ using platform::kAnswerYes;
 class RunDialogs {
   public:
     virtual ~RunDialogs() = default;
-    // Warning with Yes and No; returns the dialog result (6 Yes, 7 No, 2 closed).
-    virtual int AskToProceed(const std::wstring& text) = 0;
+    // Warning with Yes and No; true only for Yes (No, Escape and the close
+    // control all leave everything as it is).
+    virtual bool AskToProceed(const std::wstring& text) = 0;
     // Confirmation with OK alone.
     virtual void ShowSummary(const std::wstring& text) = 0;
 };

@@ -92,9 +92,31 @@ FolderLineage LineageOf(const std::wstring& path) {
     Climb(path, lineage.identities);
     // Links, substituted drives and short names resolved: on this road the
     // folders above are the ones that really hold it.
-    if (const Result<std::wstring> resolved = ResolvedFolderPath(path)) {
-        const std::optional<FileIdentity> top = Climb(*resolved, lineage.identities);
-        lineage.root = top ? *top : *self;
+    const FolderLineage resolved = ResolvedLineageOf(path);
+    for (const FileIdentity& identity : resolved.identities) {
+        AddOnce(lineage.identities, identity);
+    }
+    if (resolved.error == 0) {
+        lineage.root = resolved.root ? *resolved.root : *self;
+    }
+    return lineage;
+}
+
+FolderLineage ResolvedLineageOf(const std::wstring& path) {
+    FolderLineage lineage;
+    const Result<std::wstring> resolved = ResolvedFolderPath(path);
+    if (!resolved) {
+        lineage.error = resolved.Error();
+        return lineage;
+    }
+    // A folder on the road that cannot be opened is passed over: those above
+    // it still tell.
+    if (const Result<FileIdentity> self = IdentityByName(*resolved)) {
+        lineage.identities.push_back(*self);
+        lineage.root = *self;
+    }
+    if (const std::optional<FileIdentity> top = Climb(*resolved, lineage.identities)) {
+        lineage.root = top;
     }
     return lineage;
 }

@@ -35,6 +35,15 @@ struct FolderLineage {
 // path is a full path (a drive or share path, or the literal "\\?\" form).
 FolderLineage LineageOf(const std::wstring& path);
 
+// The resolved road alone: the identities of the folder the system reaches
+// at path once every link, drive substitution and short name is followed,
+// and of each folder above that one. Where something is written through
+// path, it lands in these folders and no others, so a write is confined to a
+// folder only when this lineage holds it (LineageOf also takes the road as
+// written, which a link inside the folder can lead out of). Empty, with the
+// error, when the path cannot be resolved.
+FolderLineage ResolvedLineageOf(const std::wstring& path);
+
 // Where a path lies relative to a folder.
 enum class Placement {
     Outside,

@@ -70,9 +70,9 @@ int DefaultButtonId(unsigned buttons) {
 // but the close control's.
 int EscapeResult(unsigned buttons) {
     if (buttons & kButtonNo) {
-        return platform::kAnswerNo;
+        return kAnswerNo;
     }
-    return (buttons & kButtonOk) ? platform::kAnswerOk : platform::kAnswerClosed;
+    return (buttons & kButtonOk) ? kAnswerOk : kAnswerClosed;
 }
 
 HWND AddControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id,
@@ -161,17 +161,17 @@ INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARA
             }
             switch (LOWORD(wParam)) {
                 case IDYES:
-                    EndDialog(dialog, platform::kAnswerYes);
+                    EndDialog(dialog, kAnswerYes);
                     return TRUE;
                 case IDNO:
-                    EndDialog(dialog, platform::kAnswerNo);
+                    EndDialog(dialog, kAnswerNo);
                     return TRUE;
                 case IDOK:
                     // Only OK itself, or Enter when the set has no OK and Yes is the default.
                     if (state.buttons & kButtonOk) {
-                        EndDialog(dialog, platform::kAnswerOk);
+                        EndDialog(dialog, kAnswerOk);
                     } else if (state.buttons & kButtonYes) {
-                        EndDialog(dialog, platform::kAnswerYes);
+                        EndDialog(dialog, kAnswerYes);
                     }
                     return TRUE;
                 case IDCANCEL:  // Escape
@@ -182,7 +182,7 @@ INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARA
         case WM_CLOSE:
             // The close control: not the same as Escape, which the dialog
             // manager would otherwise make of it.
-            EndDialog(dialog, platform::kAnswerClosed);
+            EndDialog(dialog, kAnswerClosed);
             return TRUE;
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
@@ -211,7 +211,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     const INT_PTR handled = state->guard.Run(
         INT_PTR{-1}, [&] { return HandleDialogMessage(dialog, *state, message, wParam); });
     if (handled == -1 && state->guard.Caught()) {
-        EndDialog(dialog, platform::kAnswerClosed);
+        EndDialog(dialog, kAnswerClosed);
         return TRUE;
     }
     return handled;
@@ -242,7 +242,7 @@ int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned b
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner,
                                              &DialogProc, reinterpret_cast<LPARAM>(&state));
     state.guard.RethrowIfCaught();
-    return result > 0 ? static_cast<int>(result) : platform::kAnswerClosed;
+    return result > 0 ? static_cast<int>(result) : kAnswerClosed;
 }
 
 }  // namespace ui

@@ -4,15 +4,13 @@
 //   titles  "Warning", "Error", "Confirm", with the matching system icon;
 //   buttons "&Yes", "&No", "OK" (in that order, those in the set);
 //   Enter chooses OK when present, otherwise Yes; Escape chooses No when
-//   present, otherwise OK; the close control gives platform::kAnswerClosed.
+//   present, otherwise OK; the close control gives kAnswerClosed.
 // It is centred on the screen and disables its owner while it is open.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-
-#include "platform/dialog_answer.h"
 
 namespace ui {
 
@@ -27,7 +25,13 @@ inline constexpr unsigned kButtonOk = 4;
 inline constexpr int kDialogTextId = 0xFFFF;
 inline constexpr int kDialogIconId = 20;
 
-// The answer: one of the platform::kAnswer values.
+// The answers, as the values Windows' own message boxes return.
+inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerClosed = 2;  // the close control, not a button
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
+// The answer: one of the kAnswer values.
 int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons);
 
 }  // namespace ui

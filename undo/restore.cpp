@@ -14,26 +14,6 @@ using namespace moves;
 
 namespace {
 
-// Whether the folder (a literal path) is the folder whose identity is data,
-// or lies in it: the folder as the system resolves it (links, drive letters,
-// "..") and each of its parents, compared by identity, so no spelling and no
-// road leads around it.
-bool LiesIn(const std::wstring& literalFolder, const platform::FileIdentity& data) {
-    const platform::Result<std::wstring> resolved = platform::ResolvedFolderPath(literalFolder);
-    if (!resolved) {
-        return false;
-    }
-    for (std::optional<std::wstring> level = PlainPath(*resolved); level;
-         level = ParentPath(*level)) {
-        const platform::Result<platform::FileIdentity> identity =
-            platform::IdentityByName(LiteralPath(*level));
-        if (identity && *identity == data) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether the file copy is a copy of ours that its original at original
 // still matches exactly: the same size, time of writing and bytes. A run
 // stopped between a copy and the deletion of its original leaves such
@@ -164,7 +144,9 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
         }
         held = std::move(hold).Value();
     }
-    if (!LiesIn(literalParent, data)) {
+    // Confined by the road a write takes: a link in the data folder that
+    // leads out of it must not carry an entry out with it.
+    if (!platform::ResolvedLineageOf(literalParent).Holds(data)) {
         return Outcome(restored, RestoreOutcome::Refused, platform::kErrorReparsePointEncountered);
     }
     const std::wstring target = LiteralPath(entry.from);

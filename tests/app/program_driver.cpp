@@ -5,33 +5,6 @@
 
 namespace apptest {
 
-OrvantaInstallation::OrvantaInstallation(const std::wstring& dataFolderName)
-    : localAppData_(L"LOCALAPPDATA", (root_.Path() + L"\\Local").c_str()),
-      dataFolder_(root_ / dataFolderName + L"\\") {
-    testsupport::MakeFolders(root_ / L"Local\\TOLMERA\\ORVANTA");
-    testsupport::MakeFolders(root_ / dataFolderName);
-}
-
-std::wstring OrvantaInstallation::LocationFile(const wchar_t* name) const {
-    return root_ / (std::wstring(L"Local\\TOLMERA\\ORVANTA\\") + name);
-}
-
-void OrvantaInstallation::WriteLocationFiles(const std::string& version) {
-    testsupport::WriteBytes(LocationFile(L"Version.txt"), version);
-    testsupport::WriteBytes(LocationFile(L"Data.txt"), platform::ToAnsiText(dataFolder_));
-    testsupport::WriteBytes(LocationFile(L"Program.txt"),
-                            platform::ToAnsiText(root_.Path() + L"\\"));
-}
-
-void OrvantaInstallation::WriteRegister(const testsupport::RegisterNumbers& numbers) {
-    testsupport::WriteBytes(dataFolder_ + L"ORVW.AVS",
-                            testsupport::RegisterImage(numbers, {.pad = '\0'}));
-}
-
-void OrvantaInstallation::WriteDataFile(const std::wstring& relative, std::string_view bytes) {
-    testsupport::WriteBytes(dataFolder_ + relative, bytes);
-}
-
 RunningProgram::RunningProgram() {
     std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanP.exe\"";
     STARTUPINFOW startup{};

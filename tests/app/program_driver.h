@@ -1,6 +1,5 @@
 // Runs the real ORVCleanP.exe against a temporary Orvanta installation, for
-// the window tests: the installation's location files, its data folder and
-// register, and the running program's process and windows.
+// the window tests: the running program's process and windows.
 #pragma once
 
 #include <windows.h>
@@ -10,38 +9,13 @@
 
 #include "platform/handle.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/register_image.h"
+#include "tests/support/orvanta_installation.h"
 
 namespace apptest {
 
-// Bytes 8 to 10 are " 8.".
-inline const std::string kVersion8 = "ORVANTA  8.0 build 20240501";
-
-// A temporary installation. While it exists, LOCALAPPDATA of this process,
-// which the started program inherits, points at its location files.
-class OrvantaInstallation {
-  public:
-    // The data folder's name may hold characters of the ANSI code page.
-    explicit OrvantaInstallation(const std::wstring& dataFolderName = L"Data");
-
-    const std::wstring& Root() const { return root_.Path(); }
-    // With its closing backslash, as the data-folder file holds it.
-    const std::wstring& DataFolder() const { return dataFolder_; }
-    std::wstring LocationFile(const wchar_t* name) const;
-
-    // The three location files; Data.txt holds DataFolder() in ANSI text.
-    void WriteLocationFiles(const std::string& version = kVersion8);
-    // The account register, one record per pair of numbers; a number shorter
-    // than its field is closed by NUL bytes.
-    void WriteRegister(const testsupport::RegisterNumbers& numbers);
-    // A file below the data folder (relative path), with parent folders.
-    void WriteDataFile(const std::wstring& relative, std::string_view bytes);
-
-  private:
-    testsupport::TempFolder root_;
-    testsupport::ScopedEnvironmentVariable localAppData_;
-    std::wstring dataFolder_;
-};
+// The installation the program is started against.
+using testsupport::kVersion8;
+using testsupport::OrvantaInstallation;
 
 // ORVCleanP.exe, started from beside the test executable with this process's
 // environment. A program still running when the object goes is ended.

@@ -47,7 +47,7 @@ class CleaningRunTest : public testing::Test {
         return cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs);
     }
     RunCounts RunYes() {
-        ScriptedDialogs dialogs(cleaning::kAnswerYes);
+        ScriptedDialogs dialogs(testsupport::Reply::Yes);
         RunCounts counts = Run(dialogs);
         EXPECT_EQ(dialogs.summaries.size(), 1u);
         return counts;
@@ -107,24 +107,24 @@ TEST_F(CleaningRunTest, KeepsWhatTheRulesKeepAndRemovesTheRestInBothWalks) {
     EXPECT_EQ(platform::CurrentFolder().Value(), data_);
 }
 
-TEST_F(CleaningRunTest, OnlyYesGoesOn) {
+// The dialog's other ways out (Escape, the close control) are a No as well;
+// the window's own tests give each of them.
+TEST_F(CleaningRunTest, NoGoesNoFurther) {
     WriteBytes(Data(L"photo.jpg"), "x");
     WriteBytes(Data(L"sub\\a.dat"), "x");
     const Names before = TreeListing(data_);
-    for (int answer : {cleaning::kAnswerNo, cleaning::kAnswerClosed, 1, 0}) {
-        ScriptedDialogs dialogs(answer);
-        const RunCounts counts = Run(dialogs);
-        EXPECT_EQ(dialogs.questions, std::vector<std::wstring>{cleaning::kWarningText});
-        EXPECT_TRUE(dialogs.summaries.empty()) << "answer " << answer;
-        EXPECT_EQ(counts.FilesDeleted + counts.FoldersDeleted, 0);
-        EXPECT_EQ(TreeListing(data_), before) << "answer " << answer;
-        EXPECT_EQ(platform::CurrentFolder().Value(), oldCurrent_) << "answer " << answer;
-    }
+    ScriptedDialogs dialogs(testsupport::Reply::No);
+    const RunCounts counts = Run(dialogs);
+    EXPECT_EQ(dialogs.questions, std::vector<std::wstring>{cleaning::kWarningText});
+    EXPECT_TRUE(dialogs.summaries.empty());
+    EXPECT_EQ(counts.FilesDeleted + counts.FoldersDeleted, 0);
+    EXPECT_EQ(TreeListing(data_), before);
+    EXPECT_EQ(platform::CurrentFolder().Value(), oldCurrent_);
 }
 
 TEST_F(CleaningRunTest, TheQuestionAndTheSummaryAreShownWithTheirTexts) {
     WriteBytes(Data(L"photo.jpg"), "x");
-    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    ScriptedDialogs dialogs(testsupport::Reply::Yes);
     Run(dialogs);
     EXPECT_EQ(dialogs.questions, std::vector<std::wstring>{
                                      L"Innan du rensar din Datamapp b\u00f6r du skapa en "
@@ -240,13 +240,13 @@ TEST_F(CleaningRunTest, EmptyOrUnterminatedDataFolderStaysInside) {
     WriteBytes(Data(L"BACKUP\\photo.jpg"), "x");
     ASSERT_TRUE(platform::SetCurrentFolder(root_ / L"elsewhere"));
 
-    ScriptedDialogs first(cleaning::kAnswerYes);
+    ScriptedDialogs first(testsupport::Reply::Yes);
     cleaning::CleanDataFolder("", accounts_, first);
     EXPECT_TRUE(testsupport::Exists(root_ / L"elsewhere\\photo.jpg"));
 
     // Without its closing backslash the data folder still leads to its own
     // BACKUP, never to the sibling "DataBACKUP".
-    ScriptedDialogs second(cleaning::kAnswerYes);
+    ScriptedDialogs second(testsupport::Reply::Yes);
     const RunCounts counts =
         cleaning::CleanDataFolder(platform::ToAnsiText(data_), accounts_, second);
     EXPECT_EQ(counts.FilesDeleted, 1);
@@ -258,7 +258,7 @@ TEST_F(CleaningRunTest, ARelativeDataFolderLeadsToItsOwnBackup) {
     WriteBytes(Data(L"photo.jpg"), "x");
     WriteBytes(Data(L"BACKUP\\photo.jpg"), "x");
     ASSERT_TRUE(platform::SetCurrentFolder(root_.Path()));
-    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    ScriptedDialogs dialogs(testsupport::Reply::Yes);
     const RunCounts counts = cleaning::CleanDataFolder("Data\\", accounts_, dialogs);
     EXPECT_EQ(counts.FilesDeleted, 2);
     EXPECT_EQ(TreeListing(data_), (Names{L"BACKUP\\"}));
@@ -488,7 +488,7 @@ TEST_F(CleaningRunTest, NamesNoPathCanExpressAreNeverJudgedOrActedOn) {
     ASSERT_NE(preview.Find(L"x*y\\"), nullptr);
     EXPECT_EQ(preview.Find(L"x*y\\")->reason, cleaning::Reason::UnexpressibleName);
 
-    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    ScriptedDialogs dialogs(testsupport::Reply::Yes);
     const RunCounts counts = Run(dialogs);
 
     // Nothing was deleted: in old, the name that stops its removal comes
@@ -545,7 +545,7 @@ TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
                   0);
         ASSERT_TRUE(loaded.has_value());
 
-        ScriptedDialogs dialogs(cleaning::kAnswerYes);
+        ScriptedDialogs dialogs(testsupport::Reply::Yes);
         cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\",
                                   cleaning::AccountIndex(entries), dialogs,
                                   c.handedOver ? loaded : std::nullopt);
@@ -713,8 +713,8 @@ TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
         class ChangingDialogs : public ScriptedDialogs {
           public:
             explicit ChangingDialogs(std::function<void()> change)
-                : ScriptedDialogs(cleaning::kAnswerYes), change_(std::move(change)) {}
-            int AskToProceed(const std::wstring& text) override {
+                : ScriptedDialogs(testsupport::Reply::Yes), change_(std::move(change)) {}
+            bool AskToProceed(const std::wstring& text) override {
                 change_();
                 return ScriptedDialogs::AskToProceed(text);
             }
@@ -741,7 +741,7 @@ TEST_F(CleaningRunTest, WhatStayedIsNamedInTheSummary) {
     testsupport::HeldOpenFile held(Data(L"held.jpg"));
     testsupport::HeldOpenFile heldInSub(Data(L"sub\\held.jpg"));
     ASSERT_TRUE(held.Holding() && heldInSub.Holding());
-    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    ScriptedDialogs dialogs(testsupport::Reply::Yes);
     const RunCounts counts = Run(dialogs);
     EXPECT_EQ(counts.EntriesLeft, 2);
     EXPECT_EQ(counts.FirstLeft,
@@ -943,7 +943,7 @@ TEST_F(CleaningRunTest, AWalkThatCouldNotGoThroughItsFolderIsNamedInTheSummary) 
     testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view) -> DWORD {
         return op == platform::Operation::FindNext ? ERROR_NETNAME_DELETED : 0;
     });
-    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    ScriptedDialogs dialogs(testsupport::Reply::Yes);
     const RunCounts counts = Run(dialogs);
     EXPECT_TRUE(counts.WalkIncomplete);
     ASSERT_EQ(dialogs.summaries.size(), 1u);
@@ -1179,7 +1179,7 @@ TEST_F(NeededFolderTest, WhenTheProgramFolderIsAWalkedFolderNothingInItGoes) {
     // Through the window's command too, with its summary.
     LayOut();
     const Names before = TreeListing(data_);
-    ScriptedDialogs dialogs(cleaning::kAnswerYes);
+    ScriptedDialogs dialogs(testsupport::Reply::Yes);
     cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {}, nullptr,
                               {{data_, Reason::ProgramFolder}});
     EXPECT_EQ(TreeListing(data_), before);

@@ -20,6 +20,7 @@
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/orvanta_installation.h"
 #include "tests/support/register_image.h"
 #include "tests/support/set_aside_fixtures.h"
 #include "version.h"
@@ -205,12 +206,9 @@ std::map<std::wstring, std::string> Contents(const std::wstring& root) {
 // and a data folder with a register of one account (01234567, 09999999).
 class ConsoleTest : public testing::Test {
   protected:
-    ConsoleTest() : localAppData_(L"LOCALAPPDATA", (root_ / L"Local").c_str()) {
-        const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA\\";
-        WriteBytes(location + L"Version.txt", "ORVANTA  8.0");
-        WriteBytes(location + L"Data.txt", platform::ToAnsiText(data_) + "\\");
-        WriteBytes(location + L"Program.txt", "C:\\P\\");
-        WriteBytes(Data(L"ORVW.AVS"), testsupport::RegisterImage({{"0123-4567", "9999999"}}));
+    ConsoleTest() {
+        installation_.WriteLocationFiles();
+        installation_.WriteRegister({{"0123-4567", "9999999"}}, {});
     }
     std::wstring Data(const std::wstring& relative) const { return data_ + L"\\" + relative; }
 
@@ -228,8 +226,8 @@ class ConsoleTest : public testing::Test {
                            FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     }
 
-    TempFolder root_;
-    testsupport::ScopedEnvironmentVariable localAppData_;
+    testsupport::OrvantaInstallation installation_;
+    const TempFolder& root_ = installation_.RootFolder();
     const std::wstring data_ = root_ / L"Data";
 };
 
@@ -923,7 +921,6 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
 
 TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
     WriteBytes(Data(L"photo.jpg"), "x");
-    const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA\\";
     const std::string hint =
         "Datamappen kan också anges direkt, även på en dator där Orvanta inte är\n"
         "installerat: ORVCleanC --data-folder \"SÖKVÄG TILL DATAMAPPEN\"\n"
@@ -933,20 +930,20 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
     ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
     Result result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
-                              Utf8(Data(L"ORVW.AVS")) +
-                              "\nSökvägen till Datamappen kommer från filen " +
-                              Utf8(location + L"Data.txt") + ".\nProgrammet avslutas.\n");
+    EXPECT_EQ(result.err,
+              "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" + Utf8(Data(L"ORVW.AVS")) +
+                  "\nSökvägen till Datamappen kommer från filen " +
+                  Utf8(installation_.LocationFile(L"Data.txt")) + ".\nProgrammet avslutas.\n");
 
     // The location file that stopped the start-up, and why.
-    const std::string version = "Filen " + Utf8(location + L"Version.txt");
-    WriteBytes(location + L"Version.txt", "ORVANTA  7.2");
+    const std::string version = "Filen " + Utf8(installation_.LocationFile(L"Version.txt"));
+    WriteBytes(installation_.LocationFile(L"Version.txt"), "ORVANTA  7.2");
     result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err,
               notInstalled + version + " anger en annan version än Orvanta 8.\n" + hint);
     {
-        testsupport::HeldOpenFile held(location + L"Version.txt");
+        testsupport::HeldOpenFile held(installation_.LocationFile(L"Version.txt"));
         ASSERT_TRUE(held.Holding());
         result = RunConsole({L"--clean", L"--yes"});
         EXPECT_EQ(result.exitCode, 2);
@@ -954,7 +951,7 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
                                   " kunde inte läsas: används av en annan process (fel 32).\n" +
                                   hint);
     }
-    ASSERT_TRUE(DeleteFileW((location + L"Version.txt").c_str()));
+    ASSERT_TRUE(DeleteFileW(installation_.LocationFile(L"Version.txt").c_str()));
     result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err, notInstalled + version + " finns inte.\n" + hint);

@@ -5,22 +5,18 @@
 #include "host/installation.h"
 #include "platform/files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/orvanta_installation.h"
 
 namespace {
 
-using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
-const std::string kVersion8 = "ORVANTA  8.0 build 20240501";  // bytes 8 to 10: " 8."
+using testsupport::kVersion8;
 
 // A local application-data folder of its own, with the location files as given.
 class LocatorTest : public testing::Test {
   protected:
-    LocatorTest() : localAppData_(L"LOCALAPPDATA", root_.Path().c_str()) {}
-
-    std::wstring File(const wchar_t* name) const {
-        return root_ / (std::wstring(L"TOLMERA\\ORVANTA\\") + name);
-    }
+    std::wstring File(const wchar_t* name) const { return installation_.LocationFile(name); }
     void Write(const wchar_t* name, const std::string& bytes) { WriteBytes(File(name), bytes); }
     void WriteAll(const std::string& version, const std::string& data, const std::string& program) {
         Write(L"Version.txt", version);
@@ -29,8 +25,7 @@ class LocatorTest : public testing::Test {
     }
     int Locate() { return host::LocateInstallation(dataFolder_, programFolder_, failure_); }
 
-    TempFolder root_;
-    testsupport::ScopedEnvironmentVariable localAppData_;
+    testsupport::OrvantaInstallation installation_;
     // Stale values show which fields a run cleared.
     std::string dataFolder_ = "stale data";
     std::string programFolder_ = "stale program";
@@ -151,12 +146,10 @@ TEST_F(LocatorTest, EveryFileIsClosedAfterItsRead) {
 TEST(Locator, ProfilePathOutsideTheAnsiCodePage) {
     // Greek, Polish and Japanese letters have no place in code page 1252; the
     // path must still lead to the files.
-    TempFolder base;
-    const std::wstring root = base / L"Profil \u03a9\u0142\u65e5";
-    WriteBytes(root + L"\\TOLMERA\\ORVANTA\\Version.txt", kVersion8);
-    WriteBytes(root + L"\\TOLMERA\\ORVANTA\\Data.txt", "C:\\D\\");
-    WriteBytes(root + L"\\TOLMERA\\ORVANTA\\Program.txt", "C:\\P\\");
-    testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", root.c_str());
+    testsupport::OrvantaInstallation installation(L"Data", L"Profil \u03a9\u0142\u65e5");
+    WriteBytes(installation.LocationFile(L"Version.txt"), kVersion8);
+    WriteBytes(installation.LocationFile(L"Data.txt"), "C:\\D\\");
+    WriteBytes(installation.LocationFile(L"Program.txt"), "C:\\P\\");
     std::string data, program;
     EXPECT_EQ(host::LocateInstallation(data, program), 0);
     EXPECT_EQ(data, "C:\\D\\");

@@ -183,3 +183,42 @@ TEST_F(FolderLineageTest, WhatCannotBeToldIsNeverOutside) {
 }
 
 }  // namespace
+
+// The two lineages of one path: the roads as written and as resolved, and
+// the resolved road alone. They differ where a link inside a folder leads out
+// of it: written, the path goes through the folder; what is written through
+// it lands outside.
+TEST(FolderLineage, TheResolvedRoadAloneSaysWhereAWriteLands) {
+    TempFolder root;
+    const std::wstring data = root / L"Data", outside = root / L"Outside";
+    testsupport::MakeFolders(data + L"\\sub");
+    testsupport::MakeFolders(outside + L"\\inner");
+    ASSERT_TRUE(testsupport::MakeFolderLink(outside, data + L"\\out"));
+    ASSERT_TRUE(testsupport::MakeFolderLink(data + L"\\sub", outside + L"\\toSub"));
+    const platform::Result<platform::FileIdentity> dataIdentity = platform::IdentityByName(data);
+    ASSERT_TRUE(dataIdentity);
+    const struct {
+        std::wstring path;
+        bool writtenOrResolved;  // LineageOf holds the data folder
+        bool resolved;           // ResolvedLineageOf holds it
+    } cases[] = {
+        {data, true, true},
+        {data + L"\\sub", true, true},
+        {L"\\\\?\\" + data + L"\\sub", true, true},
+        {outside + L"\\toSub", true, true},  // a link from outside into it
+        {data + L"\\out", true, false},      // a link inside it that leads out
+        {data + L"\\out\\inner", true, false},
+        {outside, false, false},
+        {root.Path(), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        EXPECT_EQ(platform::LineageOf(c.path).Holds(*dataIdentity), c.writtenOrResolved);
+        const platform::FolderLineage resolved = platform::ResolvedLineageOf(c.path);
+        EXPECT_EQ(resolved.Holds(*dataIdentity), c.resolved);
+        EXPECT_EQ(resolved.error, 0u);
+    }
+    const platform::FolderLineage missing = platform::ResolvedLineageOf(data + L"\\missing");
+    EXPECT_TRUE(missing.identities.empty());
+    EXPECT_NE(missing.error, 0u);
+}

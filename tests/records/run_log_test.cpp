@@ -76,7 +76,7 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     testsupport::HeldOpenFile held(data_ + L"\\held.jpg");
     ASSERT_TRUE(held.Holding());
     cleaning::RunLog log = NewLog();
-    Answer yes(cleaning::kAnswerYes);
+    Answer yes(testsupport::Reply::Yes);
     const cleaning::RunCounts counts = Clean(log, yes);
 
     ASSERT_TRUE(log.Written().written) << log.Written().error;
@@ -123,7 +123,7 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
 
 TEST_F(RunLogContentTest, NoCleaningNoLog) {
     cleaning::RunLog log = NewLog();
-    Answer no(cleaning::kAnswerNo);
+    Answer no(testsupport::Reply::No);
     Clean(log, no);
     EXPECT_FALSE(log.Written().written);
     EXPECT_EQ(TreeListing(appData_.Path()), Names{});
@@ -134,7 +134,7 @@ TEST_F(RunLogContentTest, NoCleaningNoLog) {
 TEST_F(RunLogContentTest, ALogThatCannotBeWrittenChangesNothingInTheCleaning) {
     WriteBytes(appData_ / L"ORVClean", "a file where the folder would go");
     cleaning::RunLog log = NewLog();
-    Answer yes(cleaning::kAnswerYes);
+    Answer yes(testsupport::Reply::Yes);
     const cleaning::RunCounts counts = Clean(log, yes);
 
     EXPECT_FALSE(log.Written().written);

@@ -9,12 +9,14 @@
 
 namespace testsupport {
 
+enum class Reply { Yes, No };
+
 class ScriptedDialogs : public cleaning::RunDialogs {
   public:
-    explicit ScriptedDialogs(int answer) : answer_(answer) {}
-    int AskToProceed(const std::wstring& text) override {
+    explicit ScriptedDialogs(Reply answer) : answer_(answer) {}
+    bool AskToProceed(const std::wstring& text) override {
         questions.push_back(text);
-        return answer_;
+        return answer_ == Reply::Yes;
     }
     void ShowSummary(const std::wstring& text) override { summaries.push_back(text); }
 
@@ -22,7 +24,7 @@ class ScriptedDialogs : public cleaning::RunDialogs {
     std::vector<std::wstring> summaries;
 
   private:
-    int answer_;
+    Reply answer_;
 };
 
 }  // namespace testsupport
