@@ -152,5 +152,39 @@ EOX
 check "a JUnit report is counted as passed, failed and skipped" 0 '^2 1 1$' -- \
   with_lib "orv_junit_counts '$work/report.xml'"
 
+# The Wine of the emulated suites: a listing that hangs is tried again, and
+# only a whole listing is passed on; anything else goes straight to Wine.
+mkdir -p "$work/fakewine"
+cat >"$work/fakewine/wine" <<'EOS'
+#!/bin/sh
+tries=$(cat "$TRIES" 2>/dev/null || echo 0)
+echo $((tries + 1)) >"$TRIES"
+if [ "$2" = --gtest_list_tests ]; then
+  echo "Partial."
+  [ "$tries" -lt "${HANGS:-0}" ] && exec sleep 30
+  echo "Suite."
+  echo "  Case"
+  exit 0
+fi
+echo "ran $*"
+exit 5
+EOS
+chmod +x "$work/fakewine/wine"
+emulated_wine() {
+  rm -f "$work/tries"
+  TRIES=$work/tries HANGS=$1 ORV_LISTING_SECONDS=1 \
+    PATH="$root/scripts/wine-emulated:$work/fakewine:$PATH" wine "${@:2}"
+  local status=$?
+  echo "tries=$(cat "$work/tries")"
+  return $status
+}
+check "a listing that hangs twice is tried a third time and passed on whole, once" 0 \
+  '^Partial\.\|Suite\.\|  Case\|tries=3\|$' 'took over 1 s \(try 2 of 3\)' -- \
+  bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 2 t.exe --gtest_list_tests | tr '\n' '|'"
+check "a listing that hangs every time fails as a timeout" 124 '^tries=3$' 'try 3 of 3' -- \
+  bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 3 t.exe --gtest_list_tests"
+check "a case goes straight to Wine, once, with its status" 5 '^ran t.exe --gtest_filter=A.B$' '^tries=1$' -- \
+  bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 3 t.exe --gtest_filter=A.B"
+
 echo "scripts: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
