@@ -1110,6 +1110,13 @@ TEST_F(NeededFolderTest, ANeededFolderInTheDataFolderStaysWithWhatHoldsItAndAllI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LayOut();
+        // Wine keeps for up to a second which folder each drive letter leads
+        // to, by its inode. The layout has just made the folder behind the
+        // letter anew, and the file system may have handed its old inode to
+        // another new folder, which Wine would then name by the letter
+        // (Prog as the letter's root, so that Orvanta seemed to hold it).
+        // Wait until Wine looks again.
+        Sleep(1100);
         if (c.linkToProgram) {
             ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"Outside\\Prog", Data(L"link")));
         }
