@@ -335,12 +335,15 @@ void Listing::Take(const WIN32_FIND_DATAW& data) {
     entry_.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     entry_.attributes = data.dwFileAttributes;
     entry_.size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry_.writeTime = (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                       data.ftLastWriteTime.dwLowDateTime;
+    entry_.fileId = 0;
 }
 
 bool Listing::ReadBatch(bool first) {
-    if (!GetFileInformationByHandleEx(folder_,
-                                      first ? FileFullDirectoryRestartInfo : FileFullDirectoryInfo,
-                                      batch_.get(), kBatchBytes)) {
+    if (!GetFileInformationByHandleEx(
+            folder_, first ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo, batch_.get(),
+            kBatchBytes)) {
         const DWORD error = GetLastError();
         // A folder with no entry at all (a drive root lists no "." either)
         // answers the first read with "not found".
@@ -353,7 +356,7 @@ bool Listing::ReadBatch(bool first) {
 }
 
 void Listing::TakeFromBatch() {
-    const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(
+    const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(
         reinterpret_cast<const char*>(batch_.get()) + offset_);
     entry_.name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
     const DWORD attributes = info->FileAttributes;
@@ -362,11 +365,13 @@ void Listing::TakeFromBatch() {
     entry_.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     entry_.attributes = attributes;
     entry_.size = info->EndOfFile.QuadPart;
+    entry_.writeTime = info->LastWriteTime.QuadPart;
+    entry_.fileId = static_cast<std::uint64_t>(info->FileId.QuadPart);
 }
 
 bool Listing::Fetch() {
     if (batch_) {
-        const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(
+        const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(
             reinterpret_cast<const char*>(batch_.get()) + offset_);
         if (info->NextEntryOffset != 0) {
             offset_ += info->NextEntryOffset;

@@ -142,6 +142,10 @@ struct ListedEntry {
     std::int64_t size = 0;  // a file's size when it was listed
     // Every attribute bit, for code that must carry them over to a copy.
     std::uint32_t attributes = 0;
+    std::int64_t writeTime = 0;  // the last write, in the system's 100 ns units
+    // The file's index on its volume, from a listing through a held folder;
+    // 0 from a listing by pattern, which does not tell it.
+    std::uint64_t fileId = 0;
 
     bool IsFolderLink() const { return folder && link; }
 };

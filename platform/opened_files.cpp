@@ -1,0 +1,150 @@
+#include "platform/opened_files.h"
+
+#include <winternl.h>
+
+#include "platform/seam.h"
+
+// Declared by the driver kit's headers only, which clash with winternl.h.
+#ifndef FILE_OPEN
+#define FILE_OPEN 0x00000001
+#endif
+#ifndef FILE_NON_DIRECTORY_FILE
+#define FILE_NON_DIRECTORY_FILE 0x00000040
+#endif
+#ifndef FILE_SYNCHRONOUS_IO_NONALERT
+#define FILE_SYNCHRONOUS_IO_NONALERT 0x00000020
+#endif
+#ifndef FILE_OPEN_REPARSE_POINT
+#define FILE_OPEN_REPARSE_POINT 0x00200000
+#endif
+#ifndef OBJ_CASE_INSENSITIVE
+#define OBJ_CASE_INSENSITIVE 0x00000040L
+#endif
+
+namespace platform {
+
+namespace {
+
+Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
+    FILE_BASIC_INFO basic{};  // times of zero are left as they are
+    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return CallStatus(SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic));
+}
+
+}  // namespace
+
+Result<FileState> StateOf(const UniqueFile& file) {
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
+        return LastFailure();
+    }
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandleEx(file.Get(), FileStandardInfo, &standard, sizeof standard)) {
+        return LastFailure();
+    }
+    const Result<FileIdentity> identity = IdentityOf(file);
+    if (!identity) {
+        return Failure(identity.Error());
+    }
+    FileState state;
+    state.size = standard.EndOfFile.QuadPart;
+    state.identity = *identity;
+    state.writeTime = basic.LastWriteTime.QuadPart;
+    state.attributes = basic.FileAttributes;
+    state.links = standard.NumberOfLinks;
+    state.folder = standard.Directory != FALSE;
+    return state;
+}
+
+Result<UniqueFile> OpenFolder(const std::wstring& path) {
+    if (const DWORD injected = InjectedFault(Operation::HoldFolder, path)) {
+        return Failure(injected);
+    }
+    Result<UniqueFile> folder = OpenedFile(CreateFileW(
+        path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+        nullptr));
+    if (!folder) {
+        return folder;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder->Get(), &info)) {
+        return LastFailure();
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return Failure(ERROR_DIRECTORY);
+    }
+    return folder;
+}
+
+Result<FileState> StateByName(const std::wstring& path) {
+    // Attributes alone: an open that asks for no data access meets no share
+    // mode, so a file held without sharing is still reached.
+    const Result<UniqueFile> file = OpenedFile(
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
+        return Failure(file.Error());
+    }
+    return StateOf(*file);
+}
+
+Result<UniqueFile> OpenFileToDelete(const UniqueFile& folder, std::wstring_view name) {
+    if (const DWORD injected = InjectedFault(Operation::Open, name)) {
+        return Failure(injected);
+    }
+    if (name.empty() || name.size() > 32767) {
+        return Failure(ERROR_INVALID_NAME);
+    }
+    UNICODE_STRING relative;
+    relative.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    relative.MaximumLength = relative.Length;
+    relative.Buffer = const_cast<PWSTR>(name.data());
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &relative, OBJ_CASE_INSENSITIVE, folder.Get(), nullptr);
+    IO_STATUS_BLOCK io{};
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const NTSTATUS status = NtCreateFile(
+        &opened, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, &attributes,
+        &io, nullptr, 0, FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_OPEN,
+        FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr,
+        0);
+    if (status < 0) {
+        const DWORD error = RtlNtStatusToDosError(status);
+        return Failure(error == ERROR_ACCESS_DENIED && status == static_cast<NTSTATUS>(0xC00000BAL)
+                           ? ERROR_DIRECTORY  // STATUS_FILE_IS_A_DIRECTORY
+                           : error);
+    }
+    return UniqueFile(opened);
+}
+
+Status DeleteOpenedFile(UniqueFile& file, const FileState& state, const std::wstring& name) {
+    if (const DWORD injected = InjectedFault(Operation::RemoveFile, name)) {
+        return Failure(injected);
+    }
+    const bool readOnly = (state.attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly) {
+        if (const Status lifted =
+                SetAttributesOf(file, state.attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+            !lifted) {
+            return lifted;
+        }
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    const Status marked = CallStatus(SetFileInformationByHandle(file.Get(), FileDispositionInfo,
+                                                                &disposition, sizeof disposition));
+    // What stays keeps what it had: the file itself when the deletion failed,
+    // or its other names when it has more than this one.
+    if (readOnly && (!marked || state.links > 1)) {
+        static_cast<void>(SetAttributesOf(file, state.attributes));
+    }
+    if (!marked) {
+        return marked;
+    }
+    // The name goes when the last handle to the file is closed: this one.
+    file.Reset();
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// Files reached through the folder that holds them, judged and deleted
+// through the one handle: what is judged is what is deleted, whatever
+// another program does to the name in between.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/handle.h"
+#include "platform/result.h"
+
+namespace platform {
+
+// What an open file is now, read through its handle.
+struct FileState {
+    std::int64_t size = 0;
+    FileIdentity identity;
+    std::int64_t writeTime = 0;  // last write, in the system's 100 ns units
+    std::uint32_t attributes = 0;
+    std::uint32_t links = 1;  // how many names the file has
+    bool folder = false;
+};
+
+Result<FileState> StateOf(const UniqueFile& file);
+
+// Opens the folder at path to walk it and to open what it holds through it
+// (see OpenFileToDelete), following a link at its end as the system does:
+// the data folder may be reached through one. Without delete sharing, so
+// that it cannot be renamed or replaced while held. A file there fails with
+// ERROR_DIRECTORY.
+Result<UniqueFile> OpenFolder(const std::wstring& path);
+
+// The state of the entry at path, opened for its attributes only (so it
+// works on a file another program holds open), a link at its end not
+// followed.
+Result<FileState> StateByName(const std::wstring& path);
+
+// Opens the file named name in the folder held open as folder, relative to
+// that handle: no path is resolved again, so nothing renamed or swapped in
+// above it can redirect the open. The name is taken as listed (no trailing
+// dots or spaces dropped, no device names). Only a file opens: a folder
+// found there fails with ERROR_DIRECTORY (or ERROR_ACCESS_DENIED).
+//
+// Opened to be deleted: with the right to delete and to change attributes,
+// without write sharing, so that no other program writes to it between the
+// judging and the deletion (one that writes to it already makes the open
+// fail with ERROR_SHARING_VIOLATION).
+Result<UniqueFile> OpenFileToDelete(const UniqueFile& folder, std::wstring_view name);
+
+// Deletes the file through its handle and lets go of it. A read-only file has
+// that attribute lifted for the deletion only: should the deletion fail, the
+// file keeps every attribute it had; and since attributes belong to the file,
+// not to one of its names, a file that keeps another name (a hard link) gets
+// them back too. state is the file's state as judged. name names it to a
+// fault hook only.
+Status DeleteOpenedFile(UniqueFile& file, const FileState& state, const std::wstring& name);
+
+}  // namespace platform
