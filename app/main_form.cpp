@@ -65,6 +65,10 @@ class FormDialogs : public cleaning::RunDialogs {
         }
         return yes;
     }
+    void ShowRefusal(const std::wstring& text) override {
+        busy_.reset();
+        ui::MessageDlg(owner_, text, ui::DialogType::Error, ui::kButtonOk);
+    }
     void ShowSummary(const std::wstring& text) override {
         busy_.reset();
         // The log is written before the summary is shown.
@@ -193,6 +197,10 @@ int TForm1::LoadAccountRegister() {
     }
     accountIndex_ = cleaning::AccountIndex(Accounts);
     registerLoaded_ = true;
+    if (const platform::Result<platform::FileIdentity> identity =
+            platform::IdentityByName(platform::ToWideText(DataFolder))) {
+        dataFolderIdentity_ = *identity;
+    }
     return 0;
 }
 
@@ -212,5 +220,6 @@ void TForm1::CleanDataFolder() {
     FormDialogs dialogs(*this, log);
     cleaning::CleanDataFolder(
         DataFolder, accountIndex_, dialogs, registerFile_, &log,
-        cleaning::FoldersToKeep(platform::ToWideText(ProgramFolder), host::LocationFolder()));
+        cleaning::FoldersToKeep(platform::ToWideText(ProgramFolder), host::LocationFolder()),
+        dataFolderIdentity_);
 }

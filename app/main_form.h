@@ -64,6 +64,9 @@ class TForm1 : public ui::Form {
     // Which file the register was read from: the cleaning run keeps it
     // under whatever case its name has.
     std::optional<platform::FileIdentity> registerFile_;
+    // The data folder as found at start-up: a cleaning goes on only in that
+    // very folder.
+    std::optional<platform::FileIdentity> dataFolderIdentity_;
     // Why LoadAccountRegister failed, for the start-up failure's message.
     host::RegisterFailure registerFailure_;
 };

@@ -30,7 +30,8 @@ bool IsNeededFolder(const EntryReport& entry) {
 }
 
 bool IsNamedWhenKept(const EntryReport& entry) {
-    return IsNeededFolder(entry) || entry.reason == Reason::NotConfirmed;
+    return IsNeededFolder(entry) || entry.reason == Reason::NotConfirmed ||
+           entry.reason == Reason::ChangedAfterPreview || entry.reason == Reason::ChangedMeanwhile;
 }
 
 bool IsLeftAlone(const EntryReport& entry) {
@@ -141,6 +142,17 @@ platform::Result<Outcome> DeleteDisposal::Dispose(const EntryReport& entry,
     }
     if (!removed) {
         return platform::Failure(removed.Error());
+    }
+    return Outcome::Deleted;
+}
+
+platform::Result<Outcome> DeleteDisposal::DisposeOpened(const EntryReport&,
+                                                        const std::wstring& path,
+                                                        platform::UniqueFile& file,
+                                                        const platform::FileState& state) {
+    stoppedAt_.clear();
+    if (const platform::Status deleted = platform::DeleteOpenedFile(file, state, path); !deleted) {
+        return platform::Failure(deleted.Error());
     }
     return Outcome::Deleted;
 }
@@ -284,8 +296,10 @@ class Walker {
           needed_(needed),
           confirmed_(confirmed) {}
 
-    // Makes the folder current and walks it; tells how the walk began.
-    void WalkFolder(Walk walk, const std::wstring& folder) {
+    // Makes the folder current and walks it; tells how the walk began. held
+    // is the walk's hold on the folder: the files that go are reached
+    // through it.
+    void WalkFolder(Walk walk, const std::wstring& folder, const platform::UniqueFile& held) {
         if (needed_.InProgramFolder(walk, folder)) {
             Begin(walk, folder, WalkStatus::ProgramFolder, 0);
             return;
@@ -300,8 +314,10 @@ class Walker {
             return;
         }
         folder_ = std::move(current).Value();
+        held_ = &held;
         Begin(walk, folder, WalkStatus::Walked, 0);
         CleanCurrentFolder(walk);
+        held_ = nullptr;
     }
 
     void Begin(Walk walk, const std::wstring& folder, WalkStatus status, DWORD error) {
@@ -364,15 +380,23 @@ class Walker {
         report.reason = link ? Reason::FolderLink : Reason::WholeFolder;
         report.remove = true;
         // Measured whoever listens, so that an entry's report is the same for
-        // the window, its log and the console.
+        // the window, its log and the console; the same listing says what the
+        // folder holds, before anything in it is deleted.
+        Seen now;
         if (!link) {
-            report.countsIncomplete = !MeasureFolderTree(path, report.filesInside, report.bytes);
+            report.countsIncomplete =
+                !MeasureFolderTree(path, report.filesInside, report.bytes, &now.contents);
+        }
+        if (const platform::Result<platform::FileState> state = platform::StateByName(path)) {
+            now.known = !report.countsIncomplete;
+            now.identity = state->identity;
         }
         if (mode_ == RunMode::Preview) {
+            report.seen = now;
             ++counts_.FoldersDeleted;
             return;
         }
-        if (!Confirmed(report)) {
+        if (!Confirmed(report, now)) {
             return;
         }
         Settle(report, path, counts_.FoldersDeleted);
@@ -402,13 +426,50 @@ class Walker {
         }
         report.remove = true;
         if (mode_ == RunMode::Preview) {
+            if (const platform::Result<platform::FileState> state = platform::StateByName(path);
+                state && !state->folder) {
+                report.seen = {true, state->identity, state->size, state->writeTime, 0};
+            }
             ++counts_.FilesDeleted;
             return;
         }
-        if (!Confirmed(report)) {
+        DeleteFile(report, path);
+    }
+
+    // The file that was judged to go is opened through the folder that holds
+    // it and judged again as it is now; only then, and only through that
+    // handle, is it deleted. Whatever changed in between stays.
+    void DeleteFile(EntryReport& report, const std::wstring& path) {
+        platform::Result<platform::UniqueFile> opened =
+            platform::OpenFileToDelete(*held_, report.name);
+        if (!opened) {
+            if (platform::IsNotFound(opened.Error())) {
+                // Deleted or renamed by another program since it was listed.
+                report.outcome = Outcome::Gone;
+                return;
+            }
+            Fail(report, opened.Error());
             return;
         }
-        Settle(report, path, counts_.FilesDeleted);
+        const platform::Result<platform::FileState> state = platform::StateOf(*opened);
+        if (!state) {
+            Fail(report, state.Error());
+            return;
+        }
+        const Verdict verdict =
+            JudgeEntry(report.name, state->size, accounts_, platform::ToAnsiText);
+        if (verdict.decision == EntryDecision::Keep) {
+            report.remove = false;
+            report.reason = Reason::ChangedMeanwhile;
+            report.bytes = state->size;
+            return;
+        }
+        if (!Confirmed(report, {true, state->identity, state->size, state->writeTime, 0})) {
+            return;
+        }
+        const platform::Result<Outcome> disposed =
+            disposal_.DisposeOpened(report, path, *opened, *state);
+        Record(report, disposed, counts_.FilesDeleted);
     }
 
     // The file system takes any case of "ORVW.AVS" for the register's name,
@@ -430,29 +491,45 @@ class Walker {
     }
 
     // Whether the user agreed to the entry going; one that did not go in the
-    // preview the user saw stays, whatever the rules say of it now.
-    bool Confirmed(EntryReport& report) const {
-        if (confirmed_ == nullptr || confirmed_->count(EntryPath(report)) != 0) {
+    // preview the user saw stays, whatever the rules say of it now, and so
+    // does one that is no longer what the preview showed.
+    bool Confirmed(EntryReport& report, const Seen& now) const {
+        if (confirmed_ == nullptr) {
+            return true;
+        }
+        const auto shown = confirmed_->find(EntryPath(report));
+        if (shown != confirmed_->end() && shown->second.known && shown->second == now) {
             return true;
         }
         report.remove = false;
-        report.reason = Reason::NotConfirmed;
+        report.reason =
+            shown == confirmed_->end() ? Reason::NotConfirmed : Reason::ChangedAfterPreview;
         return false;
     }
 
     // Hands the entry to the disposal; anything but Deleted or Moved leaves
     // it in place.
     void Settle(EntryReport& report, const std::wstring& path, std::int32_t& counter) {
-        const platform::Result<Outcome> disposed = disposal_.Dispose(report, path);
+        Record(report, disposal_.Dispose(report, path), counter);
+    }
+
+    void Record(EntryReport& report, const platform::Result<Outcome>& disposed,
+                std::int32_t& counter) {
         if (disposed && (*disposed == Outcome::Deleted || *disposed == Outcome::Moved)) {
             report.outcome = *disposed;
             report.error = 0;
             ++counter;
+        } else if (disposed && *disposed == Outcome::Gone) {
+            report.outcome = Outcome::Gone;
         } else {
-            report.outcome = Outcome::Failed;
-            report.error = disposed.Error();
+            Fail(report, disposed.Error());
             report.stoppedAt = disposal_.StoppedAt();
         }
+    }
+
+    static void Fail(EntryReport& report, DWORD error) {
+        report.outcome = Outcome::Failed;
+        report.error = error;
     }
 
     void Tell(const EntryReport& report) {
@@ -475,6 +552,7 @@ class Walker {
     Disposal& disposal_;
     const NeededInData& needed_;
     const ConfirmedEntries* const confirmed_;
+    const platform::UniqueFile* held_ = nullptr;
     std::wstring folder_;
     Walk walk_ = Walk::DataFolder;
 };
@@ -535,7 +613,12 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     const NeededInData neededInData(data, needed);
     Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister),
                   disposal != nullptr ? *disposal : deletion, neededInData, confirmed);
-    walker.WalkFolder(Walk::DataFolder, data);
+    // Held while walked, so that it stays the folder the walk is in.
+    if (platform::Result<platform::UniqueFile> heldData = platform::OpenFolder(data); heldData) {
+        walker.WalkFolder(Walk::DataFolder, data, *heldData);
+    } else {
+        walker.Begin(Walk::DataFolder, data, WalkStatus::NotEntered, heldData.Error());
+    }
 
     // Only a real folder is walked, as it is when the walk begins, and it is
     // held while walked: a link there would take the walk, and its
@@ -549,7 +632,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
         }
     }
     if (backupKind == platform::PathKind::Folder) {
-        walker.WalkFolder(Walk::Backup, backup);
+        walker.WalkFolder(Walk::Backup, backup, held);
     } else {
         walker.Begin(Walk::Backup, backup, StatusOf(backupKind), backupError);
     }
@@ -560,25 +643,53 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     return counts;
 }
 
+std::wstring CheckAfterYes(const std::wstring& dataFolder,
+                           const std::optional<platform::FileIdentity>& dataFolderAtStart,
+                           AccountIndex& accounts) {
+    if (dataFolderAtStart) {
+        const platform::Result<platform::FileIdentity> now = platform::IdentityByName(dataFolder);
+        if (!now || *now != *dataFolderAtStart) {
+            return DataFolderChangedText(dataFolder);
+        }
+    }
+    // An account added since start-up keeps its files; one removed since
+    // keeps them too, as it did when the program started.
+    // The register's path as the walks will name it: inside the folder even
+    // when the folder came without its closing backslash.
+    const std::wstring folder =
+        dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
+    std::vector<host::AccountEntry> now;
+    std::optional<platform::FileIdentity> read;
+    host::RegisterFailure failure;
+    if (host::LoadAccountRegister(folder, now, read, failure) != 0) {
+        return host::RegisterNotRereadMessage(folder, failure);
+    }
+    accounts.Add(now);
+    return L"";
+}
+
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister,
-                          RunObserver* observer, const std::vector<NeededFolder>& needed) {
+                          RunObserver* observer, const std::vector<NeededFolder>& needed,
+                          const std::optional<platform::FileIdentity>& dataFolderAtStart) {
     platform::SimpleBeep();
     if (!dialogs.AskToProceed(kWarningText)) {
         return {};
     }
-    // An account added since start-up keeps its files; one removed since
-    // keeps them too, as it did when the program started.
+    const std::wstring data = platform::ToWideText(dataFolder);
     AccountIndex current = accounts;
-    std::vector<host::AccountEntry> now;
-    const bool reread = host::LoadAccountRegister(dataFolder, now) == 0;
-    if (reread) {
-        current.Add(now);
+    if (const std::wstring refusal = CheckAfterYes(data, dataFolderAtStart, current);
+        !refusal.empty()) {
+        if (observer != nullptr) {
+            observer->OnRunRefused(refusal);
+        }
+        platform::SimpleBeep();
+        dialogs.ShowRefusal(refusal);
+        return {};
     }
-    RunCounts counts = WalkDataFolder(platform::ToWideText(dataFolder), current, RunMode::Delete,
-                                      observer, loadedRegister, nullptr, needed);
-    counts.RegisterNotReread = !reread;
+    RunCounts counts =
+        WalkDataFolder(data, current, RunMode::Delete, observer, loadedRegister, nullptr, needed);
     if (observer != nullptr) {
         observer->OnRunEnd(counts);
     }

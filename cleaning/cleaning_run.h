@@ -9,14 +9,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cleaning/entry_rules.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
+#include "platform/opened_files.h"
 
 namespace cleaning {
 
@@ -31,6 +32,9 @@ class RunDialogs {
     virtual bool AskToProceed(const std::wstring& text) = 0;
     // Confirmation with OK alone.
     virtual void ShowSummary(const std::wstring& text) = 0;
+    // An error box with OK alone: the cleaning was refused after the Yes,
+    // before anything was deleted, and why.
+    virtual void ShowRefusal(const std::wstring& text) = 0;
 };
 
 class RunObserver;
@@ -41,16 +45,32 @@ extern const wchar_t kWarningText[];
 // The whole command: the question, both walks, the summary. dataFolder is
 // ANSI text ending with its backslash. accounts: the register as read at
 // start-up. The window may stay open while Orvanta goes on working, so after
-// the user's Yes the register is read again, and a file is kept when its
-// account is in either read. loadedRegister and needed: as for
-// WalkDataFolder. Returns the counts (zero when the answer was not Yes).
+// the user's Yes the cleaning is checked again (see CheckAfterYes); when it
+// may not go on, the refusal is shown and told to the observer, and nothing
+// is deleted. loadedRegister and needed: as for WalkDataFolder. Returns the
+// counts (zero when the answer was not Yes, or the cleaning was refused).
 // observer, when given, is told about the walks and their end, and only
-// when the answer was Yes.
+// when the answer was Yes. dataFolderAtStart: the data folder's identity as
+// the program found it at start-up.
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister = {},
                           RunObserver* observer = nullptr,
-                          const std::vector<NeededFolder>& needed = {});
+                          const std::vector<NeededFolder>& needed = {},
+                          const std::optional<platform::FileIdentity>& dataFolderAtStart = {});
+
+// What must still hold when the user has said yes, before anything is
+// deleted: the data folder is the very folder checked at start-up (by
+// identity, when dataFolderAtStart is given: a folder renamed away and
+// another put at its path is not cleaned), and the account register can be
+// read again (Orvanta may have added an account while the question was
+// open; a register it holds open for a backup, or one that is gone, leaves
+// the accounts unknown). On success accounts also holds the accounts read
+// now, and the text is empty; otherwise the text says why nothing will be
+// deleted and what to do.
+std::wstring CheckAfterYes(const std::wstring& dataFolder,
+                           const std::optional<platform::FileIdentity>& dataFolderAtStart,
+                           AccountIndex& accounts);
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };
@@ -76,6 +96,13 @@ enum class Reason {
     // Would go now, but the preview that the user confirmed did not list it
     // as going (it came after, or stayed then): left where it is.
     NotConfirmed,
+    // Listed as going in the preview the user confirmed, but it is not what
+    // was shown then: another file, another size or time of writing, or a
+    // subfolder whose contents changed. Left where it is.
+    ChangedAfterPreview,
+    // Judged to go by its size, but when it was opened to be deleted it was
+    // no longer empty (written to meanwhile): left where it is.
+    ChangedMeanwhile,
     // A folder that Orvanta or this program needs (see NeededFolder), or a
     // folder that holds one (EntryReport::holdsNeeded), or a folder link that
     // leads to either: never removed.
@@ -86,8 +113,23 @@ enum class Reason {
 };
 
 // Failed: the entry is still in place (a move that failed too); Moved: set
-// aside by a Disposal other than the default, gone from the data folder.
-enum class Outcome { NotAttempted, Deleted, Failed, Moved };
+// aside by a Disposal other than the default, gone from the data folder;
+// Gone: no longer there when its turn came (another program deleted or
+// renamed it): not deleted by this run, and no failure.
+enum class Outcome { NotAttempted, Deleted, Failed, Moved, Gone };
+
+// What a preview saw of an entry that goes, so that a clean after it acts
+// only on that: a file by identity, size and time of writing; a subfolder
+// by identity and by what it held (contents, a digest of the identity,
+// name, size and time of writing of every entry in it at any depth).
+struct Seen {
+    bool known = false;  // false: it could not be looked at, so nothing matches it
+    platform::FileIdentity identity;
+    std::int64_t size = 0;
+    std::int64_t writeTime = 0;
+    std::uint64_t contents = 0;
+    bool operator==(const Seen&) const = default;
+};
 
 // One entry of a walk, as the walk handled it.
 struct EntryReport {
@@ -118,6 +160,8 @@ struct EntryReport {
     // With the reasons of a needed folder: the entry is not that folder but
     // holds it (at any depth).
     bool holdsNeeded = false;
+    // In a preview, for an entry that goes: what it is (see Seen).
+    Seen seen = {};
 };
 
 // A folder that Orvanta or this program needs. When a setting puts one in the
@@ -193,6 +237,9 @@ class RunObserver {
     // shown. Told by CleanDataFolder; a caller of WalkDataFolder tells it
     // itself when it wants it.
     virtual void OnRunEnd(const RunCounts& /*counts*/) {}
+    // The cleaning was refused after the user's yes, before anything was
+    // deleted; why says why (as CheckAfterYes gives it). No walk follows.
+    virtual void OnRunRefused(const std::wstring& /*why*/) {}
 };
 
 // What a run does with each entry it removes. The walk hands it the entry as
@@ -206,6 +253,17 @@ class Disposal {
     virtual ~Disposal() = default;
     virtual platform::Result<Outcome> Dispose(const EntryReport& entry,
                                               const std::wstring& path) = 0;
+    // A file the walk has opened to be deleted (platform::OpenFileToDelete)
+    // and judged through that handle, as state tells. By default the handle
+    // is let go of and the file handed to Dispose by its path.
+    virtual platform::Result<Outcome> DisposeOpened(const EntryReport& entry,
+                                                    const std::wstring& path,
+                                                    platform::UniqueFile& file,
+                                                    const platform::FileState& state) {
+        static_cast<void>(state);
+        file.Reset();
+        return Dispose(entry, path);
+    }
     // After a Dispose of a subfolder that failed: where inside it the step
     // that failed was (see EntryReport::stoppedAt); empty when unknown.
     virtual std::wstring StoppedAt() const { return {}; }
@@ -223,6 +281,10 @@ inline constexpr DWORD kErrorChangedWhileMoved = 0x20000000 | 1;
 class DeleteDisposal : public Disposal {
   public:
     platform::Result<Outcome> Dispose(const EntryReport& entry, const std::wstring& path) override;
+    // Deletes the very file that was judged, through its handle.
+    platform::Result<Outcome> DisposeOpened(const EntryReport& entry, const std::wstring& path,
+                                            platform::UniqueFile& file,
+                                            const platform::FileState& state) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }
 
   private:
@@ -252,9 +314,17 @@ class DeleteDisposal : public Disposal {
 // placed by identity when the run starts.
 //
 // confirmed: in a Delete run, the entries that a preview the user confirmed
-// listed as going (by EntryPath); an entry that goes now but is not
-// among them stays (Reason::NotConfirmed). Null: no such limit.
-using ConfirmedEntries = std::set<std::wstring>;
+// listed as going (by EntryPath), with what it saw of each; an entry that
+// goes now but is not among them stays (Reason::NotConfirmed), and so does
+// one that is not what the preview saw (Reason::ChangedAfterPreview). Null:
+// no such limit.
+//
+// In a Delete run each file that goes is opened through the folder that
+// holds it and judged again through that handle before it is deleted
+// through it: a file written to since its size was looked up stays
+// (Reason::ChangedMeanwhile), one that is gone by then was not deleted by
+// the run (Outcome::Gone).
+using ConfirmedEntries = std::map<std::wstring, Seen>;
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister = {},

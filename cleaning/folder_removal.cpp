@@ -69,6 +69,7 @@ class Measure : public TreeVisitor {
     Measure(std::int64_t& files, std::int64_t& bytes) : files_(files), bytes_(bytes) {}
 
     WalkStep Visit(const std::wstring&, const platform::ListedEntry& entry) override {
+        contents_ += EntryDigest(entry);
         if (entry.folder) {
             return entry.link ? WalkStep::Skip : WalkStep::Go;
         }
@@ -76,6 +77,8 @@ class Measure : public TreeVisitor {
         bytes_ += entry.size;
         return WalkStep::Go;
     }
+
+    std::uint64_t Contents() const { return contents_; }
 
     WalkStep Failed(const std::wstring&, DWORD) override {
         complete_ = false;
@@ -85,8 +88,28 @@ class Measure : public TreeVisitor {
     bool Complete() const { return complete_; }
 
   private:
+    // One entry's part of the digest: FNV-1a over what tells it apart. The
+    // parts are added up, so the order of the listing does not matter.
+    static std::uint64_t EntryDigest(const platform::ListedEntry& entry) {
+        std::uint64_t hash = 14695981039346656037ull;
+        auto mix = [&hash](std::uint64_t value) {
+            for (int i = 0; i < 8; ++i) {
+                hash = (hash ^ ((value >> (8 * i)) & 0xFF)) * 1099511628211ull;
+            }
+        };
+        for (wchar_t c : entry.name) {
+            mix(static_cast<std::uint64_t>(c));
+        }
+        mix(entry.fileId);
+        mix(static_cast<std::uint64_t>(entry.size));
+        mix(static_cast<std::uint64_t>(entry.writeTime));
+        mix(entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+        return hash;
+    }
+
     std::int64_t& files_;
     std::int64_t& bytes_;
+    std::uint64_t contents_ = 0;
     bool complete_ = true;
 };
 
@@ -117,8 +140,16 @@ int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure) {
 }
 
 bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes) {
+    return MeasureFolderTree(path, files, bytes, nullptr);
+}
+
+bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes,
+                       std::uint64_t* contents) {
     Measure measure(files, bytes);
     WalkTree(path, platform::HoldFor::Walking, measure);
+    if (contents != nullptr) {
+        *contents = measure.Contents();
+    }
     return measure.Complete();
 }
 

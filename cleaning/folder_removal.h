@@ -45,5 +45,12 @@ int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure);
 // False when some listing in the tree could not be read to its end, or a
 // folder's name could not be expressed as a path: the counts are then too low.
 bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes);
+// The same; contents, when given, receives a digest of what the tree holds:
+// the name, identity, size and time of writing of every entry at any depth,
+// in whatever order they are listed, so that two measures of an unchanged
+// tree agree and a tree in which anything appeared, went or was written to
+// does not.
+bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes,
+                       std::uint64_t* contents);
 
 }  // namespace cleaning

@@ -75,17 +75,18 @@ std::wstring SummaryText(const RunCounts& counts) {
     if (counts.WalkIncomplete) {
         text += L"\nDatamappen kunde inte gås igenom helt, så mer kan finnas kvar.";
     }
-    if (counts.RegisterNotReread && counts.EntriesLeft > 0) {
-        text +=
-            L"\nKontoregistret kunde inte läsas på nytt, så bara kontona från när programmet "
-            L"startade behölls.";
-    }
     if (Unfinished(counts)) {
         text +=
             L"\nStäng Orvanta och alla andra program som använder filerna i Datamappen, och "
             L"starta sedan rensningen igen.";
     }
     return text;
+}
+
+std::wstring DataFolderChangedText(const std::wstring& dataFolder) {
+    return L"Datamappen är inte längre samma mapp som när programmet startade (den har flyttats, "
+           L"bytts ut eller tagits bort), så ingenting har raderats:\n" +
+           Printable(dataFolder) + L"\nStarta programmet igen och försök på nytt.";
 }
 
 std::wstring LogText(const RunCounts& counts, const LogPlace& log) {

@@ -52,10 +52,11 @@ struct RunCounts {
     std::int32_t EntriesLeft = 0;
     std::vector<LeftEntry> FirstLeft = {};
     bool WalkIncomplete = false;
-    // The register could not be read again when the cleaning began, so only
-    // the accounts read at start-up kept their files.
-    bool RegisterNotReread = false;
 };
+
+// Why a cleaning was refused after the user's yes: the data folder is no
+// longer the folder the program started with.
+std::wstring DataFolderChangedText(const std::wstring& dataFolder);
 
 // The hindrance in a few words: "används av ett annat program".
 std::wstring HindranceText(Hindrance why, std::uint32_t error = 0);

@@ -51,6 +51,8 @@ Json OutcomeId(cleaning::Outcome outcome) {
             return "failed";
         case cleaning::Outcome::Moved:
             return "moved";
+        case cleaning::Outcome::Gone:
+            return "gone";
         case cleaning::Outcome::NotAttempted:
             break;
     }

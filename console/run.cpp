@@ -27,12 +27,13 @@ std::unique_ptr<Report> MakeReport(const Options& options) {
     return std::make_unique<TextReport>(options);
 }
 
-// The entries a preview lists as going: all that a clean after it may remove.
+// The entries a preview lists as going, with what it saw of each: all that
+// a clean after it may remove, and only while each is still what was shown.
 class GoingEntries : public cleaning::RunObserver {
   public:
     void OnEntry(const cleaning::EntryReport& entry) override {
         if (entry.remove) {
-            paths.insert(cleaning::EntryPath(entry));
+            paths.emplace(cleaning::EntryPath(entry), entry.seen);
         }
     }
     void OnListingFailed(cleaning::Walk, DWORD) override {}
@@ -169,12 +170,19 @@ int Run(const std::vector<std::wstring>& arguments) {
             }
             return kStatusAnsweredNo;
         }
-        std::vector<host::AccountEntry> now;
-        if (host::LoadAccountRegister(data.path, now) == 0) {
-            accounts.Add(now);
-        } else {
-            Err(L"Kontoregistret kunde inte läsas på nytt; kontona från förhandsvisningen "
-                L"gäller.\n");
+        // Nothing goes unless the folder is still the one found at start-up
+        // and the register can be read again now.
+        if (const std::wstring refusal =
+                cleaning::CheckAfterYes(data.path, data.identity, accounts);
+            !refusal.empty()) {
+            Err(refusal + L"\n");
+            cleaning::RunLog refused(L"ORVCleanC", data.path, when);
+            if (options.moveTo) {
+                refused.MovesTo(setAsidePath);
+            }
+            refused.OnRunRefused(refusal);
+            SayWhereTheLogIs(refused.Written(), options.json);
+            return kStatusCannotStart;
         }
     }
     cleaning::SetAsideStart setAside;

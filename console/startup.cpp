@@ -88,6 +88,12 @@ DataFolder LoadDataFolder(const Options& options) {
         data.path = platform::ToWideText(folder);
         loaded = host::LoadAccountRegister(folder, data.accounts, data.registerFile);
     }
+    if (loaded == 0) {
+        if (const platform::Result<platform::FileIdentity> identity =
+                platform::IdentityByName(data.path)) {
+            data.identity = *identity;
+        }
+    }
     if (loaded < 0) {
         data.error = NoFolderText(data.path, !options.dataFolder);
         if (data.error.empty()) {

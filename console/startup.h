@@ -17,6 +17,9 @@ struct DataFolder {
     std::vector<host::AccountEntry> accounts;
     // The register file that was loaded, so that the walk keeps that very file.
     std::optional<platform::FileIdentity> registerFile;
+    // The data folder itself as found at start-up: a clean goes on only in
+    // that very folder.
+    std::optional<platform::FileIdentity> identity;
     // Orvanta's program folder as Program.txt names it, when the location
     // files could be read (also with --data-folder); empty otherwise.
     std::wstring programFolder;

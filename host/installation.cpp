@@ -115,6 +115,35 @@ std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
            L":\n" + path + L"\nProgrammet avslutas.";
 }
 
+std::wstring RegisterNotRereadMessage(const std::wstring& dataFolder,
+                                      const RegisterFailure& failure) {
+    std::wstring why;
+    switch (failure.problem) {
+        case RegisterProblem::Missing:
+            why = L"Det finns inte längre i Datamappen.";
+            break;
+        case RegisterProblem::HeldOpen:
+            why =
+                L"Ett annat program har det öppet, till exempel Orvanta medan det gör en "
+                L"säkerhetskopia.";
+            break;
+        case RegisterProblem::TooShort:
+            why = L"Det är för kort för att vara ett kontoregister (" +
+                  std::to_wstring(failure.size) + L" byte).";
+            break;
+        case RegisterProblem::None:
+        case RegisterProblem::Unreadable:
+            why = failure.error != 0 ? L"Windows-fel " + std::to_wstring(failure.error) + L"."
+                                     : std::wstring(L"Det kunde inte läsas helt.");
+            break;
+    }
+    return L"Kontoregistret ORVW.AVS kunde inte läsas på nytt när rensningen skulle börja, så "
+           L"ingenting har raderats.\n" +
+           why + L"\n" + dataFolder + kRegisterName +
+           L"\nVänta tills Orvanta är klart (till exempel med en säkerhetskopia), eller stäng "
+           L"Orvanta, och försök sedan igen.";
+}
+
 int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts) {
     std::optional<platform::FileIdentity> loaded;
     return LoadAccountRegister(platform::ToWideText(dataFolder), accounts, loaded);

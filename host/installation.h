@@ -72,5 +72,10 @@ extern const wchar_t kNotInstalledMessage[];
 // Names the register file it could not load, and why.
 std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
                                        const RegisterFailure& failure);
+// Why a cleaning was refused after the user's yes: the register could not be
+// read again, so the accounts Orvanta may have added meanwhile are unknown
+// and nothing was deleted; why, and what to do.
+std::wstring RegisterNotRereadMessage(const std::wstring& dataFolder,
+                                      const RegisterFailure& failure);
 
 }  // namespace host

@@ -107,6 +107,8 @@ constexpr OutcomeTexts kLeftAlone{L"Lämnas kvar", L"Lämnades kvar"};
 constexpr const wchar_t* kFailed = L"Kunde inte raderas";
 // Set aside instead of deleted (a clean that moves); only ever in a clean.
 constexpr const wchar_t* kMoved = L"Flyttades";
+// Deleted or renamed by another program before its turn came; only in a clean.
+constexpr const wchar_t* kGone = L"Fanns inte längre";
 
 }  // namespace
 
@@ -142,6 +144,10 @@ std::wstring ReasonTextAsIs(const EntryReport& entry) {
             return L"kontoregistret som programmet läste in";
         case Reason::NotConfirmed:
             return L"tillkom efter förhandsvisningen, eller skulle inte raderas då";
+        case Reason::ChangedAfterPreview:
+            return L"ändrades efter förhandsvisningen";
+        case Reason::ChangedMeanwhile:
+            return L"skrevs till medan rensningen pågick";
         case Reason::ProgramFolder:
         case Reason::LocationFolder:
         case Reason::LogFolder:
@@ -180,6 +186,10 @@ const char* ReasonId(const EntryReport& entry) {
             return "loaded-register";
         case Reason::NotConfirmed:
             return "not-in-confirmed-preview";
+        case Reason::ChangedAfterPreview:
+            return "changed-after-preview";
+        case Reason::ChangedMeanwhile:
+            return "changed-during-cleaning";
         case Reason::ProgramFolder:
             return entry.holdsNeeded ? "holds-program-folder" : "program-folder";
         case Reason::LocationFolder:
@@ -200,13 +210,17 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
     if (entry.outcome == Outcome::Moved) {
         return kMoved;
     }
+    if (entry.outcome == Outcome::Gone) {
+        return kGone;
+    }
     const OutcomeTexts& texts = IsLeftAlone(entry) ? kLeftAlone : entry.remove ? kGoes : kStays;
     return clean ? texts.clean : texts.preview;
 }
 
 size_t OutcomeWidth(RunMode mode) {
     const bool clean = mode == RunMode::Delete;
-    size_t width = clean ? std::max(std::wcslen(kFailed), std::wcslen(kMoved)) : 0;
+    size_t width =
+        clean ? std::max({std::wcslen(kFailed), std::wcslen(kMoved), std::wcslen(kGone)}) : 0;
     for (const OutcomeTexts& texts : {kGoes, kStays, kLeftAlone}) {
         width = std::max(width, std::wcslen(clean ? texts.clean : texts.preview));
     }

@@ -69,6 +69,8 @@ void RunLog::OnEntry(const EntryReport& entry) {
         moved_.Add(entry);
     } else if (entry.outcome == Outcome::Failed) {
         notDeleted_.Add(entry);
+    } else if (entry.outcome == Outcome::Gone) {
+        ++gone_;
     }
     if (!entry.remove && !IsLeftAlone(entry)) {
         kept_.Add(entry);
@@ -122,10 +124,13 @@ std::vector<std::wstring> RunLog::Totals() const {
     if (foldersNotRead_ > 0) {
         lines.push_back(L"Kunde inte läsas: " + CountText(foldersNotRead_, L"mapp", L"mappar"));
     }
+    if (gone_ > 0) {
+        lines.push_back(L"Fanns inte längre: " + NumberText(gone_));
+    }
     return lines;
 }
 
-std::vector<std::wstring> RunLog::Lines(const RunCounts& counts) const {
+std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
     LogHeader header;
     header.when = when_;
     header.program = program_;
@@ -145,12 +150,6 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& counts) const {
         NumberText(stayed) + L" kvar";
     std::vector<std::wstring> lines = LogHeaderLines(header);
     lines.emplace_back();
-    if (counts.RegisterNotReread) {
-        lines.push_back(
-            L"Kontoregistret kunde inte läsas på nytt före rensningen; kontona från när "
-            L"programmet startade gällde.");
-        lines.emplace_back();
-    }
     lines.insert(lines.end(), body_.begin(), body_.end());
     if (!body_.empty()) {
         lines.emplace_back();
@@ -170,6 +169,28 @@ void RunLog::OnRunEnd(const RunCounts& counts) {
     if (walked_) {
         written_ = WriteRunLog(Lines(counts), when_, dataFolder_);
     }
+}
+
+void RunLog::OnRunRefused(const std::wstring& why) {
+    LogHeader header;
+    header.when = when_;
+    header.program = program_;
+    header.version = kProgramVersion;
+    header.kind = setAsideFolder_.empty() ? LogKind::Cleaning : LogKind::Move;
+    header.dataFolder = dataFolder_;
+    header.outcome = L"avbröts, ingenting raderades";
+    std::vector<std::wstring> lines = LogHeaderLines(header);
+    lines.emplace_back();
+    std::size_t start = 0;
+    while (start <= why.size()) {
+        const std::size_t end = why.find(L'\n', start);
+        lines.push_back(why.substr(start, end == std::wstring::npos ? end : end - start));
+        if (end == std::wstring::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    written_ = WriteRunLog(lines, when_, dataFolder_);
 }
 
 }  // namespace cleaning

@@ -54,6 +54,9 @@ class RunLog : public RunObserver {
     // After both walks: adds the totals and writes the log. Only a run
     // whose walks began has anything to write; otherwise nothing is written.
     void OnRunEnd(const RunCounts& counts) override;
+    // Writes the log of a cleaning refused after the yes: why, and that
+    // nothing was deleted.
+    void OnRunRefused(const std::wstring& why) override;
 
     // The whole log, ending with the totals of counts.
     std::vector<std::wstring> Lines(const RunCounts& counts) const;
@@ -84,6 +87,8 @@ class RunLog : public RunObserver {
     Amount notDeleted_;  // should have gone, and is still there
     Amount leftAlone_;   // left unjudged, such as a size that could not be read
     std::int64_t foldersNotRead_ = 0;
+    std::int64_t gone_ = 0;  // gone before their turn: another program took them
+    std::wstring refusal_;   // why the cleaning was refused, when it was
     RunLogWrite written_;
 };
 

@@ -33,6 +33,34 @@ using Left = std::vector<cleaning::LeftEntry>;
 
 using testsupport::ScriptedDialogs;
 
+// The data folder's register: one account, 01234567 (and 09999999).
+const std::string kRegister = testsupport::RegisterImage({{"01234567", "09999999"}});
+
+// A cleaning goes on only while the data folder's register can be read again
+// after the Yes. A test about the walks that lays out no register of its own
+// is lent one for the run, which must keep it, and loses it afterwards, so
+// that its listings show only what it made.
+class LentRegister {
+  public:
+    explicit LentRegister(const std::wstring& dataFolder)
+        : path_(dataFolder + L"\\ORVW.AVS"),
+          lent_(testsupport::Exists(dataFolder) && !testsupport::Exists(path_)) {
+        if (lent_) {
+            WriteBytes(path_, testsupport::RegisterImage({{"01234567", "09999999"}}));
+        }
+    }
+    ~LentRegister() {
+        if (lent_) {
+            EXPECT_TRUE(testsupport::Exists(path_)) << "the run must keep the register";
+            DeleteFileW(path_.c_str());
+        }
+    }
+
+  private:
+    std::wstring path_;
+    bool lent_;
+};
+
 // A data folder under a temp folder, a register with one entry (01234567,
 // 09999999), and the current directory put back after each test.
 class CleaningRunTest : public testing::Test {
@@ -44,6 +72,7 @@ class CleaningRunTest : public testing::Test {
 
     std::wstring Data(const std::wstring& relative) const { return data_ + L"\\" + relative; }
     RunCounts Run(ScriptedDialogs& dialogs) {
+        const LentRegister lent(data_);
         return cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs);
     }
     RunCounts RunYes() {
@@ -60,11 +89,12 @@ class CleaningRunTest : public testing::Test {
 };
 
 TEST_F(CleaningRunTest, KeepsWhatTheRulesKeepAndRemovesTheRestInBothWalks) {
-    for (const wchar_t* kept : {L"ORVW.AVS", L"Kontakt.DBF", L"notes.txt", L"C1234567.DBF",
-                                L"51234567.DAT", L"ORV.DAT", L"Adress.DBF", L"BACKUP\\ORVW.AVS",
-                                L"BACKUP\\C1234567.DBF", L"BACKUP\\BACKUP\\stale.jpg"}) {
+    for (const wchar_t* kept :
+         {L"Kontakt.DBF", L"notes.txt", L"C1234567.DBF", L"51234567.DAT", L"ORV.DAT", L"Adress.DBF",
+          L"BACKUP\\ORVW.AVS", L"BACKUP\\C1234567.DBF", L"BACKUP\\BACKUP\\stale.jpg"}) {
         WriteBytes(Data(kept), "kept");
     }
+    WriteBytes(Data(L"ORVW.AVS"), kRegister);
     for (const wchar_t* rejected :
          {L"photo.jpg", L"MWN.POS", L"C7654321.DBF", L"01111111.DAT", L"ro.jpg", L"hidden.jpg",
           L"BACKUP\\stale.jpg", L"BACKUP\\57654321.DAT"}) {
@@ -133,7 +163,7 @@ TEST_F(CleaningRunTest, TheQuestionAndTheSummaryAreShownWithTheirTexts) {
 }
 
 TEST_F(CleaningRunTest, OnlyKeptFilesMeansNothingToReport) {
-    WriteBytes(Data(L"ORVW.AVS"), "r");
+    WriteBytes(Data(L"ORVW.AVS"), kRegister);
     WriteBytes(Data(L"BACKUP\\ORVW.AVS"), "r");
     const Names before = TreeListing(data_);
     const RunCounts counts = RunYes();
@@ -196,7 +226,7 @@ TEST_F(CleaningRunTest, ListedNamesAreActedOnExactly) {
     // Names the system would rewrite (a trailing dot or space) and names whose
     // ANSI form is another entry's name: each deletion must hit exactly the
     // listed entry and never its look-alike.
-    WriteBytes(Data(L"ORVW.AVS"), "register");
+    WriteBytes(Data(L"ORVW.AVS"), kRegister);
     WriteBytes(Data(L"Kontakt.DBF"), "contacts");
     WriteBytes(Data(L"BACKUP\\ORVW.AVS"), "register copy");
     testsupport::WriteBytesExact(data_, L"ORVW.AVS.", "junk");
@@ -214,7 +244,7 @@ TEST_F(CleaningRunTest, ListedNamesAreActedOnExactly) {
 
     EXPECT_EQ(TreeListing(data_),
               (Names{L"BACKUP\\", L"BACKUP\\ORVW.AVS", L"Kontakt.DBF", L"ORVW.AVS"}));
-    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"ORVW.AVS")), "register");
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"ORVW.AVS")), kRegister);
     EXPECT_EQ(counts.FilesDeleted, 3);
     EXPECT_EQ(counts.FoldersDeleted, 3);
 }
@@ -228,10 +258,14 @@ TEST_F(CleaningRunTest, AVanishedDataFolderTouchesNothingAnywhere) {
     ASSERT_TRUE(platform::SetCurrentFolder(root_ / L"elsewhere"));
     const Names before = TreeListing(root_.Path());
 
-    const RunCounts counts = RunYes();
+    ScriptedDialogs dialogs(testsupport::Reply::Yes);
+    const RunCounts counts = Run(dialogs);
 
     EXPECT_EQ(TreeListing(root_.Path()), before);
     EXPECT_EQ(counts.FilesDeleted + counts.FoldersDeleted, 0);
+    // Without its register there is no telling which accounts' files to keep.
+    EXPECT_TRUE(dialogs.summaries.empty());
+    EXPECT_EQ(dialogs.refusals.size(), 1u);
 }
 
 TEST_F(CleaningRunTest, EmptyOrUnterminatedDataFolderStaysInside) {
@@ -240,6 +274,7 @@ TEST_F(CleaningRunTest, EmptyOrUnterminatedDataFolderStaysInside) {
     WriteBytes(Data(L"BACKUP\\photo.jpg"), "x");
     ASSERT_TRUE(platform::SetCurrentFolder(root_ / L"elsewhere"));
 
+    const LentRegister lent(data_);
     ScriptedDialogs first(testsupport::Reply::Yes);
     cleaning::CleanDataFolder("", accounts_, first);
     EXPECT_TRUE(testsupport::Exists(root_ / L"elsewhere\\photo.jpg"));
@@ -258,8 +293,12 @@ TEST_F(CleaningRunTest, ARelativeDataFolderLeadsToItsOwnBackup) {
     WriteBytes(Data(L"photo.jpg"), "x");
     WriteBytes(Data(L"BACKUP\\photo.jpg"), "x");
     ASSERT_TRUE(platform::SetCurrentFolder(root_.Path()));
-    ScriptedDialogs dialogs(testsupport::Reply::Yes);
-    const RunCounts counts = cleaning::CleanDataFolder("Data\\", accounts_, dialogs);
+    RunCounts counts;
+    {
+        const LentRegister lent(data_);
+        ScriptedDialogs dialogs(testsupport::Reply::Yes);
+        counts = cleaning::CleanDataFolder("Data\\", accounts_, dialogs);
+    }
     EXPECT_EQ(counts.FilesDeleted, 2);
     EXPECT_EQ(TreeListing(data_), (Names{L"BACKUP\\"}));
     EXPECT_EQ(platform::CurrentFolder().Value(), data_);
@@ -296,10 +335,14 @@ TEST_F(CleaningRunTest, AListingThatFailsHalfwayEndsThatWalkOnly) {
 }
 
 TEST_F(CleaningRunTest, AFailedSizeLookupNeverDeletesAKeptFile) {
-    WriteBytes(Data(L"ORVW.AVS"), "register");
+    WriteBytes(Data(L"ORVW.AVS"), kRegister);
     WriteBytes(Data(L"C1234567.DBF"), "account");
-    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view) -> DWORD {
-        return op == platform::Operation::SizeByName ? ERROR_ACCESS_DENIED : 0;
+    // Every lookup fails but the register loader's own, without which the
+    // cleaning would not go on at all.
+    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) -> DWORD {
+        return op == platform::Operation::SizeByName && name != Data(L"ORVW.AVS")
+                   ? ERROR_ACCESS_DENIED
+                   : 0;
     });
     RunYes();
     EXPECT_EQ(TreeListing(data_), (Names{L"C1234567.DBF", L"ORVW.AVS"}));
@@ -457,7 +500,7 @@ TEST_F(CleaningRunTest, ABackupSwappedForALinkDuringTheRunIsNotWalked) {
 }
 
 TEST_F(CleaningRunTest, NamesNoPathCanExpressAreNeverJudgedOrActedOn) {
-    WriteBytes(Data(L"ORVW.AVS"), "register");
+    WriteBytes(Data(L"ORVW.AVS"), kRegister);
     WriteBytes(Data(L"C1234567.DBF"), "account");
     WriteBytes(Data(L"BACKUP\\ORVW.AVS"), "register copy");
     WriteBytes(Data(L"BACKUP\\C1234567.DBF"), "account copy");
@@ -494,7 +537,7 @@ TEST_F(CleaningRunTest, NamesNoPathCanExpressAreNeverJudgedOrActedOn) {
     // Nothing was deleted: in old, the name that stops its removal comes
     // before a.jpg.
     EXPECT_EQ(TreeListing(data_), before);
-    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"ORVW.AVS")), "register");
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"ORVW.AVS")), kRegister);
     EXPECT_EQ(testsupport::ReadAllBytes(Data(L"BACKUP\\ORVW.AVS")), "register copy");
     EXPECT_EQ(testsupport::ReadAllBytes(Data(L"BACKUP\\C1234567.DBF")), "account copy");
     EXPECT_EQ(counts.FilesDeleted + counts.FoldersDeleted, 0);
@@ -664,7 +707,9 @@ TEST_F(CleaningRunTest, TheEntryNamedAsStoppingARemovalIsTheOneWhoseStepFailed) 
 
 // Orvanta goes on working while the window stays open: when the user says
 // Yes the register is read again, and a file stays when its account is in
-// the register as read at start-up or as read now.
+// the register as read at start-up or as read now. When the register cannot
+// be read again, or the data folder is no longer the folder found at
+// start-up, nothing at all is deleted and the refusal says why.
 TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
     using testsupport::RegisterImage;
     struct Case {
@@ -672,7 +717,7 @@ TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
         // What happens while the question is open.
         std::function<void(std::optional<testsupport::HeldOpenFile>&)> meanwhile;
         Names expected;
-        bool summaryNamesTheRegister;
+        const wchar_t* refusal;  // a part of the refusal's text; null: the run went ahead
     } const cases[] = {
         {"an account added, another removed",
          [&](auto&) {
@@ -681,34 +726,52 @@ TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
              WriteBytes(Data(L"52345678.DAT"), "new account");
          },
          {L"52345678.DAT", L"C1234567.DBF", L"C2345678.DBF", L"ORVW.AVS"},
-         false},
-        // Nothing stayed that should have gone: the summary is the plain one.
+         nullptr},
         {"the register gone",
          [&](auto&) {
              ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
              WriteBytes(Data(L"C2345678.DBF"), "unknown account");
          },
-         {L"C1234567.DBF"},
-         false},
-        // Held open by Orvanta's backup, say, while another file stays too.
+         {L"C1234567.DBF", L"C2345678.DBF", L"C7654321.DBF"},
+         L"finns inte l\u00e4ngre"},
+        // Held open by Orvanta's backup, say.
         {"the register held open",
          [&](auto& held) {
-             WriteBytes(Data(L"C2345678.DBF"), "unknown account");
+             WriteBytes(Data(L"C2345678.DBF"), "new account, maybe");
              held.emplace(Data(L"ORVW.AVS"));
              ASSERT_TRUE(held->Holding());
-             // A name no path can express: it stays, and so the summary says more.
-             ASSERT_TRUE(testsupport::WriteFileUnix(data_, L"q?.jpg", "x"));
          },
-         {L"C1234567.DBF", L"ORVW.AVS", L"q?.jpg"},
-         true},
+         {L"C1234567.DBF", L"C2345678.DBF", L"C7654321.DBF", L"ORVW.AVS"},
+         L"till exempel Orvanta medan det g\u00f6r en s\u00e4kerhetskopia"},
+        {"the register cut short",
+         [&](auto&) { WriteBytes(Data(L"ORVW.AVS"), "cut"); },
+         {L"C1234567.DBF", L"C7654321.DBF", L"ORVW.AVS"},
+         L"f\u00f6r kort"},
+        // Renamed away, and another folder with a register of its own put at
+        // its path: that folder was never checked, so it is not cleaned.
+        {"the data folder replaced",
+         [&](auto&) {
+             // Not while it is the current folder, as an earlier run left it.
+             ASSERT_TRUE(platform::SetCurrentFolder(root_.Path()));
+             ASSERT_TRUE(MoveFileW(data_.c_str(), (root_ / L"Moved").c_str()));
+             testsupport::MakeFolders(data_);
+             WriteBytes(Data(L"ORVW.AVS"), RegisterImage({{"01234567", "09999999"}}));
+             WriteBytes(Data(L"C1234567.DBF"), "start-up account");
+             WriteBytes(Data(L"C7654321.DBF"), "no account");
+         },
+         {L"C1234567.DBF", L"C7654321.DBF", L"ORVW.AVS"},
+         L"inte l\u00e4ngre samma mapp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::RemoveTree(data_);
+        testsupport::RemoveTree(root_ / L"Moved");
         testsupport::MakeFolders(data_);
         WriteBytes(Data(L"ORVW.AVS"), RegisterImage({{"01234567", "09999999"}}));
         WriteBytes(Data(L"C1234567.DBF"), "start-up account");
         WriteBytes(Data(L"C7654321.DBF"), "no account");
+        const std::optional<platform::FileIdentity> atStart =
+            platform::IdentityByName(data_).Value();
         std::optional<testsupport::HeldOpenFile> held;
         class ChangingDialogs : public ScriptedDialogs {
           public:
@@ -722,15 +785,108 @@ TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
           private:
             std::function<void()> change_;
         } dialogs([&] { c.meanwhile(held); });
-        Run(dialogs);
+        Recorder recorder;
+        cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {},
+                                  &recorder, {}, atStart);
         held.reset();
         EXPECT_EQ(TreeListing(data_), c.expected);
-        ASSERT_EQ(dialogs.summaries.size(), 1u);
-        EXPECT_EQ(dialogs.summaries[0].find(L"Kontoregistret kunde inte läsas på nytt") !=
-                      std::wstring::npos,
-                  c.summaryNamesTheRegister)
-            << platform::ToAnsiText(dialogs.summaries[0]);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(dialogs.summaries.size(), 1u);
+            EXPECT_TRUE(dialogs.refusals.empty());
+            continue;
+        }
+        EXPECT_TRUE(dialogs.summaries.empty());
+        ASSERT_EQ(dialogs.refusals.size(), 1u);
+        EXPECT_NE(dialogs.refusals[0].find(c.refusal), std::wstring::npos)
+            << platform::ToAnsiText(dialogs.refusals[0]);
+        EXPECT_NE(dialogs.refusals[0].find(L"ingenting har raderats"), std::wstring::npos);
+        EXPECT_TRUE(recorder.walks.empty()) << "no walk after a refusal";
     }
+}
+
+// What is judged is what is deleted: a file that goes is opened, judged again
+// through that handle and deleted through it. Whatever another program did to
+// it after its size was looked up (a save that deletes and renames, a file
+// written just after it was found empty, a file deleted meanwhile) decides.
+TEST_F(CleaningRunTest, AFileIsJudgedAgainAndDeletedThroughTheHandleThatJudgedIt) {
+    struct Case {
+        const char* what;
+        const wchar_t* name;  // in the data folder, or in BACKUP
+        std::string content;
+        // The lookup of its size fails with this error (0: it does not).
+        DWORD lookup;
+        // Done just before the file is opened to be deleted.
+        std::function<void(const std::wstring& path)> meanwhile;
+        bool stays;
+        cleaning::Reason reason;
+        cleaning::Outcome outcome;
+    } const cases[] = {
+        // Between a save's deletion and its rename the lookup finds nothing.
+        {"a kept name the lookup did not find", L"Kontakt.DBF", "contacts", ERROR_FILE_NOT_FOUND,
+         [](const std::wstring&) {}, true, cleaning::Reason::ChangedMeanwhile,
+         cleaning::Outcome::NotAttempted},
+        {"the register's copy in BACKUP", L"BACKUP\\ORVW.AVS", kRegister, ERROR_FILE_NOT_FOUND,
+         [](const std::wstring&) {}, true, cleaning::Reason::ChangedMeanwhile,
+         cleaning::Outcome::NotAttempted},
+        {"an account's file empty when looked at, then written", L"C1234567.DBF", "", 0,
+         [](const std::wstring& path) { WriteBytes(path, "written by Orvanta"); }, true,
+         cleaning::Reason::ChangedMeanwhile, cleaning::Outcome::NotAttempted},
+        {"a foreign file gone before its turn", L"photo.jpg", "x", 0,
+         [](const std::wstring& path) { ASSERT_TRUE(DeleteFileW(path.c_str())); }, false,
+         cleaning::Reason::ByRule, cleaning::Outcome::Gone},
+        {"an empty file still empty", L"C1234567.DBF", "", 0, [](const std::wstring&) {}, false,
+         cleaning::Reason::ByRule, cleaning::Outcome::Deleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RemoveTree(data_);
+        WriteBytes(Data(L"ORVW.AVS"), kRegister);
+        WriteBytes(Data(c.name), c.content);
+        const std::wstring path = Data(c.name);
+        const std::wstring name =
+            std::wstring(c.name).substr(std::wstring(c.name).rfind(L'\\') + 1);
+        testsupport::ScopedFaultHook hook(
+            [&](platform::Operation op, std::wstring_view n) -> DWORD {
+                if (op == platform::Operation::SizeByName && c.lookup != 0 &&
+                    n.ends_with(L"\\" + std::wstring(c.name))) {
+                    return c.lookup;
+                }
+                if (op == platform::Operation::Open && n == name) {
+                    c.meanwhile(path);
+                }
+                return 0;
+            });
+        Recorder recorder;
+        ScriptedDialogs dialogs(testsupport::Reply::Yes);
+        const RunCounts counts = cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\",
+                                                           accounts_, dialogs, {}, &recorder);
+        EXPECT_EQ(testsupport::Exists(path), c.stays);
+        const cleaning::EntryReport* entry = recorder.Find(c.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->reason, c.reason);
+        EXPECT_EQ(entry->outcome, c.outcome);
+        EXPECT_EQ(counts.EntriesLeft, 0) << "nothing here is a failure";
+        EXPECT_EQ(counts.FilesDeleted, c.outcome == cleaning::Outcome::Deleted ? 1 : 0);
+        if (c.stays) {
+            EXPECT_TRUE(cleaning::IsNamedWhenKept(*entry)) << "what changed meanwhile is named";
+        }
+    }
+}
+
+// Attributes belong to the file, not to one of its names: deleting a second
+// name of a kept read-only file leaves that file read-only.
+TEST_F(CleaningRunTest, DeletingASecondNameOfAKeptFileLeavesItsAttributes) {
+    WriteBytes(Data(L"ORVW.AVS"), kRegister);
+    WriteBytes(Data(L"Kontakt.DBF"), "contacts");
+    ASSERT_TRUE(SetFileAttributesW(Data(L"Kontakt.DBF").c_str(),
+                                   FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(
+        CreateHardLinkW(Data(L"kontakt_link.jpg").c_str(), Data(L"Kontakt.DBF").c_str(), nullptr));
+    const RunCounts counts = RunYes();
+    EXPECT_EQ(counts.FilesDeleted, 1);
+    EXPECT_EQ(TreeListing(data_), (Names{L"Kontakt.DBF", L"ORVW.AVS"}));
+    EXPECT_NE(GetFileAttributesW(Data(L"Kontakt.DBF").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"Kontakt.DBF")), "contacts");
 }
 
 TEST_F(CleaningRunTest, WhatStayedIsNamedInTheSummary) {

@@ -182,12 +182,11 @@ TEST(SummaryText, SaysWhyEachEntryStayed) {
     }
 }
 
-TEST(SummaryText, AnIncompleteWalkAndARegisterNotReadAgainAreTold) {
+// A register that cannot be read again stops the cleaning before anything
+// goes, so a summary never has to speak of it.
+TEST(SummaryText, AnIncompleteWalkIsTold) {
     const std::wstring walk =
         L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar.";
-    const std::wstring reg =
-        L"\nKontoregistret kunde inte l\u00e4sas p\u00e5 nytt, s\u00e5 bara kontona fr\u00e5n "
-        L"n\u00e4r programmet startade beh\u00f6lls.";
     const std::wstring one =
         L"\n1 fil eller mapp kunde inte raderas och finns kvar:"
         L"\n\u2022 x (anv\u00e4nds av ett annat program)";
@@ -198,9 +197,7 @@ TEST(SummaryText, AnIncompleteWalkAndARegisterNotReadAgainAreTold) {
     } const cases[] = {
         {{3, 1, 0, {}, true}, walk + kAdvice},
         {{3, 1, 1, {x}, true}, one + walk + kAdvice},
-        // Only what stayed makes the register's accounts worth telling.
-        {{3, 1, 0, {}, false, true}, L""},
-        {{3, 1, 1, {x}, false, true}, one + reg + kAdvice},
+        {{3, 1, 1, {x}, false}, one + kAdvice},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SummaryText(c.run), kCounts + c.added);
