@@ -159,6 +159,54 @@ TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) 
     EXPECT_NE(first.find("Raderades: BACKUP\\arkiv\\ ("), std::string::npos);
 }
 
+// The register is read again at the Yes; when Orvanta holds it open (for a
+// backup, say) nothing at all is deleted, the window says why in an error box
+// and stays open, and the refused run is logged.
+TEST_F(CleaningCommandTest, ARegisterThatCannotBeReadAgainStopsTheCleaning) {
+    RunningProgram program;
+    HWND box = StartCleaning(program);
+    ASSERT_NE(box, nullptr);
+    const std::vector<std::wstring> before = Listing();
+    testsupport::HeldOpenFile held(installation_.DataFolder() + L"ORVW.AVS");
+    ASSERT_TRUE(held.Holding());
+    testdriver::ClickButton(box, L"&Yes");
+    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+    HWND refusal = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(refusal, nullptr);
+    const testdriver::DialogContent content = testdriver::ReadDialog(refusal);
+    EXPECT_EQ(content.title, L"Error");
+    EXPECT_EQ(content.buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_NE(content.text.find(L"ingenting har raderats"), std::wstring::npos);
+    EXPECT_NE(content.text.find(L"s\u00e4kerhetskopia"), std::wstring::npos);
+    EXPECT_EQ(Listing(), before);
+    testdriver::ClickButton(refusal, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([refusal] { return !IsWindow(refusal); }, 5000));
+    EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr) << "no summary";
+    EXPECT_TRUE(program.MainWindowVisible());
+    const std::vector<std::wstring> logs = Logs();
+    ASSERT_EQ(logs.size(), 2u);  // Loggar\ and the refused run's log
+    const std::string log =
+        testsupport::ReadAllBytes(installation_.Root() + L"\\Local\\ORVClean\\" + logs[1]);
+    EXPECT_NE(log.find("avbröts, ingenting raderades"), std::string::npos) << log;
+}
+
+// A second name (a hard link) of a kept read-only file goes, and the file
+// keeps its attributes: they belong to the file, not to the name.
+TEST_F(CleaningCommandTest, ASecondNameOfAKeptFileGoesAndTheFileStaysReadOnly) {
+    const std::wstring kept = installation_.DataFolder() + L"Kontakt.DBF";
+    ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(CreateHardLinkW((installation_.DataFolder() + L"kontakt_link.jpg").c_str(),
+                                kept.c_str(), nullptr));
+    RunningProgram program;
+    HWND summary = CleanWithYes(program);
+    ASSERT_NE(summary, nullptr);
+    testdriver::ClickButton(summary, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+    EXPECT_FALSE(testsupport::Exists(installation_.DataFolder() + L"kontakt_link.jpg"));
+    EXPECT_EQ(testsupport::ReadAllBytes(kept), "kept");
+    EXPECT_NE(GetFileAttributesW(kept.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
 // Windows opens a kept name in any case, and Orvanta goes on working while
 // the window is open: names in another case stay, and so do the files of an
 // account added to the register after the program started.

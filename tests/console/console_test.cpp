@@ -23,6 +23,7 @@
 #include "tests/support/orvanta_installation.h"
 #include "tests/support/register_image.h"
 #include "tests/support/set_aside_fixtures.h"
+#include "tests/support/wait.h"
 #include "version.h"
 
 namespace {
@@ -87,12 +88,26 @@ using testsupport::Utf8;
 // Runs ORVCleanC.exe (or another program of the tests' folder) with the
 // command line's text after the program's name written as it is, the given
 // standard input, and standard output and error caught in files.
+// With beforeAnswer, standard input is a pipe: the input is written to it only
+// once the question has appeared on the error stream and beforeAnswer has run,
+// as a person answers after a while in which other programs go on working.
 Result RunConsoleLine(const std::wstring& argumentText, const std::string& input = "",
                       const wchar_t* program = L"ORVCleanC.exe",
-                      Streams streams = Streams::TwoFiles) {
+                      Streams streams = Streams::TwoFiles,
+                      const std::function<void()>& beforeAnswer = {}) {
     TempFolder io;
     WriteBytes(io / L"in.txt", input);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    platform::UniqueKernelHandle answerRead;
+    platform::UniqueKernelHandle answerWrite;
+    if (beforeAnswer) {
+        HANDLE read = nullptr;
+        HANDLE write = nullptr;
+        EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0));
+        SetHandleInformation(write, HANDLE_FLAG_INHERIT, 0);
+        answerRead = platform::UniqueKernelHandle(read);
+        answerWrite = platform::UniqueKernelHandle(write);
+    }
     auto open = [&](const std::wstring& path, DWORD access, DWORD disposition) {
         return platform::UniqueFile(CreateFileW(path.c_str(), access,
                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -117,7 +132,7 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.Get();
+    startup.hStdInput = beforeAnswer ? answerRead.Get() : in.Get();
     startup.hStdOutput = streams == Streams::Pipe ? pipeWrite.Get() : out.Get();
     startup.hStdError = streams == Streams::OneFile ? out.Get() : err.Get();
     PROCESS_INFORMATION info{};
@@ -129,6 +144,21 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     }
     platform::UniqueKernelHandle process(info.hProcess);
     CloseHandle(info.hThread);
+    if (beforeAnswer) {
+        answerRead.Reset();
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] {
+                return testsupport::ReadAllBytes(io / L"err.txt").find("(ja/nej)") !=
+                       std::string::npos;
+            },
+            30000))
+            << "no question";
+        beforeAnswer();
+        DWORD written = 0;
+        WriteFile(answerWrite.Get(), input.data(), static_cast<DWORD>(input.size()), &written,
+                  nullptr);
+        answerWrite.Reset();
+    }
     if (streams == Streams::Pipe) {
         // Read to its end, into the file the tests read, before the wait:
         // a full pipe would hold the program.
@@ -183,10 +213,11 @@ Result RunInProcess(const std::vector<std::wstring>& arguments) {
 
 // The same with each argument in quotes (none of them ends with a backslash).
 Result RunConsole(const std::vector<std::wstring>& arguments, const std::string& input = "",
-                  const wchar_t* program = L"ORVCleanC.exe", Streams streams = Streams::TwoFiles) {
+                  const wchar_t* program = L"ORVCleanC.exe", Streams streams = Streams::TwoFiles,
+                  const std::function<void()>& beforeAnswer = {}) {
     std::wstring text;
     for (const std::wstring& argument : arguments) text += L" \"" + argument + L"\"";
-    return RunConsoleLine(text, input, program, streams);
+    return RunConsoleLine(text, input, program, streams, beforeAnswer);
 }
 
 // Every file's path and content below root, to show that nothing changed.
@@ -478,6 +509,67 @@ TEST_F(ConsoleTest, ACleanRemovesOnlyWhatItsPreviewListedAndTheRegisterStillLets
               (std::vector<std::wstring>{L"C7654321.DBF", L"ORVW.AVS", L"late.jpg"}));
     ExpectContains(result.out, {"Raderades           photo.jpg (",
                                 "late.jpg (22 byte): tillkom efter förhandsvisningen"});
+}
+
+// The technician says yes to what the preview showed, so that is what goes:
+// a file by identity, size and time of writing, a subfolder by identity and
+// by everything it held. What another program changed while the question was
+// open stays, and says so.
+TEST_F(ConsoleTest, ACleanDeletesOnlyWhatThePreviewShowed) {
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        const wchar_t* stays;  // null: everything previewed goes
+    } const cases[] = {
+        {"nothing changed", [] {}, nullptr},
+        {"a small file replaced by a large one",
+         [&] {
+             ASSERT_TRUE(DeleteFileW(Data(L"photo.jpg").c_str()));
+             WriteBytes(Data(L"photo.jpg"), std::string(5000, 'x'));
+         },
+         L"photo.jpg"},
+        {"a file replaced by another of the same size",
+         [&] {
+             ASSERT_TRUE(DeleteFileW(Data(L"photo.jpg").c_str()));
+             WriteBytes(Data(L"photo.jpg"), "abcde");
+         },
+         L"photo.jpg"},
+        {"a file put into a folder previewed as empty",
+         [&] { WriteBytes(Data(L"tom\\faktura.pdf"), "new"); }, L"tom\\"},
+        {"a file in a subfolder written to",
+         [&] {
+             Sleep(20);  // a later time of writing, whatever the clock's grain
+             platform::UniqueFile file(CreateFileW(Data(L"old\\a\\b.dat").c_str(), GENERIC_WRITE, 0,
+                                                   nullptr, OPEN_EXISTING, 0, nullptr));
+             DWORD written = 0;
+             ASSERT_TRUE(WriteFile(file.Get(), "ABCDE", 5, &written, nullptr));
+         },
+         L"old\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RemoveTree(Data(L"old"));
+        testsupport::RemoveTree(Data(L"tom"));
+        WriteBytes(Data(L"photo.jpg"), "12345");
+        WriteBytes(Data(L"old\\a\\b.dat"), "12345");
+        testsupport::MakeFolders(Data(L"tom"));
+        const Result result =
+            RunConsole({L"--clean"}, "ja\n", L"ORVCleanC.exe", Streams::TwoFiles, c.meanwhile);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::set<std::wstring> left;
+        for (const std::wstring& entry : TreeListing(data_)) {
+            const std::size_t slash = entry.find(L'\\');
+            if (slash == std::wstring::npos || slash + 1 == entry.size()) {
+                left.insert(entry);  // the top-level entries
+            }
+        }
+        left.erase(L"ORVW.AVS");
+        EXPECT_EQ(left,
+                  c.stays == nullptr ? std::set<std::wstring>{} : std::set<std::wstring>{c.stays});
+        if (c.stays != nullptr) {
+            ExpectContains(result.out, {"ändrades efter förhandsvisningen"});
+        }
+    }
 }
 
 TEST_F(ConsoleTest, AFolderLinkIsListedAndTriedAsALinkOnly) {
