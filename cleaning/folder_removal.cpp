@@ -3,6 +3,7 @@
 #include "cleaning/folder_walk.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/opened_files.h"
 
 namespace cleaning {
 
@@ -17,7 +18,8 @@ class Removal : public TreeVisitor {
   public:
     explicit Removal(const std::wstring& root) : rootLength_(root.size()) {}
 
-    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry) override {
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                   const platform::UniqueFile* folder) override {
         // A name that no path can express cannot be removed by its name, and
         // a path built from it would act on some other entry.
         if (!platform::IsExpressibleName(entry.name)) {
@@ -29,7 +31,10 @@ class Removal : public TreeVisitor {
         if (entry.folder) {
             return WalkStep::Go;  // emptied, then removed as the walk leaves it
         }
-        return Step(platform::RemoveFileKeepingAttributes(path, entry.attributes), path, false);
+        if (folder == nullptr) {
+            return Step(platform::RemoveFileKeepingAttributes(path, entry.attributes), path, false);
+        }
+        return Step(RemoveFileIn(*folder, path, entry.name), path, false);
     }
 
     WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
@@ -43,6 +48,23 @@ class Removal : public TreeVisitor {
     const RemovalFailure& Failure() const { return failure_; }
 
   private:
+    // Through the hold on its folder, and through the handle that opened it.
+    // One that is gone by its turn is not in the way of the folder's removal.
+    static platform::Status RemoveFileIn(const platform::UniqueFile& folder,
+                                         const std::wstring& path, const std::wstring& name) {
+        platform::Result<platform::UniqueFile> opened = platform::OpenFileToDelete(folder, name);
+        if (!opened) {
+            return platform::IsNotFound(opened.Error()) ? platform::Status()
+                                                        : platform::Failure(opened.Error());
+        }
+        const platform::Result<platform::FileState> state =
+            platform::StateOf(*opened, platform::StateParts::WithoutIdentity);
+        if (!state) {
+            return platform::Failure(state.Error());
+        }
+        return platform::DeleteOpenedFile(*opened, *state, path);
+    }
+
     WalkStep Step(const platform::Status& removed, const std::wstring& path, bool folder) {
         return removed ? WalkStep::Go : Fail(path, folder, removed.Error());
     }
@@ -68,7 +90,8 @@ class Measure : public TreeVisitor {
   public:
     Measure(std::int64_t& files, std::int64_t& bytes) : files_(files), bytes_(bytes) {}
 
-    WalkStep Visit(const std::wstring&, const platform::ListedEntry& entry) override {
+    WalkStep Visit(const std::wstring&, const platform::ListedEntry& entry,
+                   const platform::UniqueFile*) override {
         contents_ += EntryDigest(entry);
         if (entry.folder) {
             return entry.link ? WalkStep::Skip : WalkStep::Go;

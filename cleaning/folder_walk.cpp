@@ -67,7 +67,7 @@ class Walk {
                 path_ += L'\\';
             }
             path_ += entry.name;
-            const WalkStep step = visitor_.Visit(path_, entry);
+            const WalkStep step = visitor_.Visit(path_, entry, &level.hold);
             if (step == WalkStep::Stop) {
                 return false;
             }
@@ -89,10 +89,15 @@ class Walk {
             return visitor_.Failed(path_, ERROR_INVALID_NAME);
         }
         platform::PathKind kind;
-        platform::Result<platform::UniqueFile> held = platform::HoldFolder(path_, kind, use_);
+        platform::UniqueFile* parent = levels_.empty() ? nullptr : &levels_.back()->hold;
+        platform::Result<platform::UniqueFile> held =
+            parent == nullptr
+                ? platform::HoldFolder(path_, kind, use_)
+                : platform::HoldFolderIn(*parent, entry.name, entry.fileId, path_, kind, use_);
         if (kind == platform::PathKind::FolderLink) {
             entry.link = true;
-            return visitor_.Visit(path_, entry) == WalkStep::Stop ? WalkStep::Stop : WalkStep::Go;
+            return visitor_.Visit(path_, entry, parent) == WalkStep::Stop ? WalkStep::Stop
+                                                                          : WalkStep::Go;
         }
         if (!held) {
             return visitor_.Failed(path_, held.Error());

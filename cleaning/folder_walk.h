@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/opened_files.h"
 
 namespace cleaning {
 
@@ -43,7 +44,11 @@ class TreeVisitor {
     // was listed as a real folder but is a link by the time the walk would
     // enter it is told again, as the link it now is; so is a root that is a
     // link, with its last name as its name.
-    virtual WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry) = 0;
+    // folder is the walk's hold on the folder that holds the entry, through
+    // which the entry can be reached without its path (null for a root that
+    // turned out to be a link).
+    virtual WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                           const platform::UniqueFile* folder) = 0;
 
     // Every entry of the folder has been visited and its listing ended
     // normally. held is the walk's hold on it (see WalkTree's use), for
@@ -61,7 +66,9 @@ class TreeVisitor {
 };
 
 // Walks the folder at root (no closing backslash needed), entering it as any
-// folder below it. Folders are held for use: HoldFor::Removal lets Leave
+// folder below it. The root is held by its path, every folder below it
+// relative to the hold on its parent: no path is resolved again, so each level
+// costs the same however deep it lies. Folders are held for use: HoldFor::Removal lets Leave
 // remove a folder through its hold (and then fails to enter a folder that
 // another program has open without delete sharing). False when a visitor
 // stopped the walk.

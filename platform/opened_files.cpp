@@ -11,6 +11,12 @@
 #ifndef FILE_NON_DIRECTORY_FILE
 #define FILE_NON_DIRECTORY_FILE 0x00000040
 #endif
+#ifndef FILE_DIRECTORY_FILE
+#define FILE_DIRECTORY_FILE 0x00000001
+#endif
+#ifndef FILE_OPEN_FOR_BACKUP_INTENT
+#define FILE_OPEN_FOR_BACKUP_INTENT 0x00004000
+#endif
 #ifndef FILE_SYNCHRONOUS_IO_NONALERT
 #define FILE_SYNCHRONOUS_IO_NONALERT 0x00000020
 #endif
@@ -25,6 +31,60 @@ namespace platform {
 
 namespace {
 
+// Opens name relative to the folder held as root: NtCreateFile with the root
+// as the root directory, names matched as the system matches them.
+Result<UniqueFile> OpenRelative(const UniqueFile& root, std::wstring_view name, DWORD access,
+                                DWORD share, DWORD options) {
+    if (name.empty() || name.size() > 32767) {
+        return Failure(ERROR_INVALID_NAME);
+    }
+    UNICODE_STRING relative;
+    relative.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    relative.MaximumLength = relative.Length;
+    relative.Buffer = const_cast<PWSTR>(name.data());
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &relative, OBJ_CASE_INSENSITIVE, root.Get(), nullptr);
+    IO_STATUS_BLOCK io{};
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const NTSTATUS status =
+        NtCreateFile(&opened, access | SYNCHRONIZE, &attributes, &io, nullptr, 0, share, FILE_OPEN,
+                     options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+    if (status < 0) {
+        switch (static_cast<std::uint32_t>(status)) {
+            case 0xC00000BAu:  // a folder where a file was asked for
+            case 0xC0000103u:  // a file where a folder was asked for
+                return Failure(ERROR_DIRECTORY);
+            default:
+                return Failure(RtlNtStatusToDosError(status));
+        }
+    }
+    return UniqueFile(opened);
+}
+
+// The file's index on its volume and its attributes, without the volume's
+// serial number: asking for that makes Wine look for the drive the file lies
+// on, climbing every folder above it, which would make each level of a deep
+// tree cost as much as its depth.
+struct IndexAndAttributes {
+    std::uint64_t index = 0;
+    DWORD attributes = 0;
+};
+Result<IndexAndAttributes> IndexAndAttributesOf(const UniqueFile& file) {
+    FILE_INTERNAL_INFORMATION internal{};
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS status = NtQueryInformationFile(file.Get(), &io, &internal, sizeof internal,
+                                                   FileInternalInformation);
+    if (status < 0) {
+        return Failure(RtlNtStatusToDosError(status));
+    }
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
+        return LastFailure();
+    }
+    return IndexAndAttributes{static_cast<std::uint64_t>(internal.IndexNumber.QuadPart),
+                              basic.FileAttributes};
+}
+
 Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
     FILE_BASIC_INFO basic{};  // times of zero are left as they are
     basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
@@ -33,7 +93,7 @@ Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
 
 }  // namespace
 
-Result<FileState> StateOf(const UniqueFile& file) {
+Result<FileState> StateOf(const UniqueFile& file, StateParts parts) {
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
         return LastFailure();
@@ -42,13 +102,15 @@ Result<FileState> StateOf(const UniqueFile& file) {
     if (!GetFileInformationByHandleEx(file.Get(), FileStandardInfo, &standard, sizeof standard)) {
         return LastFailure();
     }
-    const Result<FileIdentity> identity = IdentityOf(file);
-    if (!identity) {
-        return Failure(identity.Error());
-    }
     FileState state;
+    if (parts == StateParts::WithIdentity) {
+        const Result<FileIdentity> identity = IdentityOf(file);
+        if (!identity) {
+            return Failure(identity.Error());
+        }
+        state.identity = *identity;
+    }
     state.size = standard.EndOfFile.QuadPart;
-    state.identity = *identity;
     state.writeTime = basic.LastWriteTime.QuadPart;
     state.attributes = basic.FileAttributes;
     state.links = standard.NumberOfLinks;
@@ -94,29 +156,47 @@ Result<UniqueFile> OpenFileToDelete(const UniqueFile& folder, std::wstring_view 
     if (const DWORD injected = InjectedFault(Operation::Open, name)) {
         return Failure(injected);
     }
-    if (name.empty() || name.size() > 32767) {
-        return Failure(ERROR_INVALID_NAME);
+    return OpenRelative(folder, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_NON_DIRECTORY_FILE);
+}
+
+Result<UniqueFile> HoldFolderIn(const UniqueFile& parent, std::wstring_view name,
+                                std::uint64_t listedId, const std::wstring& path, PathKind& kind,
+                                HoldFor use) {
+    kind = PathKind::Unknown;
+    if (const DWORD injected = InjectedFault(Operation::HoldFolder, path)) {
+        return Failure(injected);
     }
-    UNICODE_STRING relative;
-    relative.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-    relative.MaximumLength = relative.Length;
-    relative.Buffer = const_cast<PWSTR>(name.data());
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &relative, OBJ_CASE_INSENSITIVE, folder.Get(), nullptr);
-    IO_STATUS_BLOCK io{};
-    HANDLE opened = INVALID_HANDLE_VALUE;
-    const NTSTATUS status = NtCreateFile(
-        &opened, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, &attributes,
-        &io, nullptr, 0, FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_OPEN,
-        FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr,
-        0);
-    if (status < 0) {
-        const DWORD error = RtlNtStatusToDosError(status);
-        return Failure(error == ERROR_ACCESS_DENIED && status == static_cast<NTSTATUS>(0xC00000BAL)
-                           ? ERROR_DIRECTORY  // STATUS_FILE_IS_A_DIRECTORY
-                           : error);
+    // As HoldFolder: the listing right, so that the share mode applies and
+    // keeps the folder from being renamed while held.
+    const DWORD access =
+        FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | (use == HoldFor::Removal ? DELETE : 0);
+    Result<UniqueFile> folder =
+        OpenRelative(parent, name, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT);
+    if (!folder) {
+        kind = folder.Error() == ERROR_DIRECTORY ? PathKind::File
+               : IsNotFound(folder.Error())      ? PathKind::Missing
+                                                 : PathKind::Unknown;
+        return folder;
     }
-    return UniqueFile(opened);
+    const Result<IndexAndAttributes> found = IndexAndAttributesOf(*folder);
+    if (!found) {
+        return Failure(found.Error());
+    }
+    const std::uint64_t index = found->index;
+    if ((found->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        kind = PathKind::FolderLink;
+        return Failure(kErrorReparsePointEncountered);
+    }
+    if (listedId != 0 && index == listedId) {
+        kind = PathKind::Folder;
+        return folder;
+    }
+    // Not the folder the listing named, or no way to tell: what the path
+    // names now decides, as for a hold by path.
+    folder->Reset();
+    return HoldFolder(path, kind, use);
 }
 
 Status DeleteOpenedFile(UniqueFile& file, const FileState& state, const std::wstring& name) {

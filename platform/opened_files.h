@@ -18,14 +18,17 @@ namespace platform {
 // What an open file is now, read through its handle.
 struct FileState {
     std::int64_t size = 0;
-    FileIdentity identity;
+    FileIdentity identity;       // left zero when not asked for
     std::int64_t writeTime = 0;  // last write, in the system's 100 ns units
     std::uint32_t attributes = 0;
     std::uint32_t links = 1;  // how many names the file has
     bool folder = false;
 };
 
-Result<FileState> StateOf(const UniqueFile& file);
+// Whether StateOf also tells the file's identity, which costs a look at the
+// volume the file lies on.
+enum class StateParts { WithIdentity, WithoutIdentity };
+Result<FileState> StateOf(const UniqueFile& file, StateParts parts = StateParts::WithIdentity);
 
 // Opens the folder at path to walk it and to open what it holds through it
 // (see OpenFileToDelete), following a link at its end as the system does:
@@ -50,6 +53,20 @@ Result<FileState> StateByName(const std::wstring& path);
 // judging and the deletion (one that writes to it already makes the open
 // fail with ERROR_SHARING_VIOLATION).
 Result<UniqueFile> OpenFileToDelete(const UniqueFile& folder, std::wstring_view name);
+
+// Holds the folder named name in the folder held open as parent, opened
+// relative to that handle, as HoldFolder holds a folder by its path: each
+// level of a tree costs the same however deep it lies, and nothing swapped in
+// above it can redirect the open. listedId is the folder's file index as the
+// parent's listing gave it (0 when unknown): a folder found there with
+// another identity is not the one that was listed, and is then looked at by
+// its path (Wine opens what a link points to even when asked for the link
+// itself, so only that shows a link put in a listed folder's place). kind
+// tells what was found; only PathKind::Folder gives a hold. path names the
+// folder to a fault hook, and for that look.
+Result<UniqueFile> HoldFolderIn(const UniqueFile& parent, std::wstring_view name,
+                                std::uint64_t listedId, const std::wstring& path, PathKind& kind,
+                                HoldFor use = HoldFor::Walking);
 
 // Deletes the file through its handle and lets go of it. A read-only file has
 // that attribute lifted for the deletion only: should the deletion fail, the
