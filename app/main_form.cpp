@@ -65,6 +65,10 @@ class FormDialogs : public cleaning::RunDialogs {
         }
         return yes;
     }
+    void ShowRefusal(const std::wstring& text) override {
+        busy_.reset();
+        ui::MessageDlg(owner_, text, ui::DialogType::Error, ui::kButtonOk);
+    }
     void ShowSummary(const std::wstring& text) override {
         busy_.reset();
         // The log is written before the summary is shown.

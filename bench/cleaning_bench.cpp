@@ -26,6 +26,7 @@ class AlwaysYes : public cleaning::RunDialogs {
   public:
     bool AskToProceed(const std::wstring&) override { return true; }
     void ShowSummary(const std::wstring&) override {}
+    void ShowRefusal(const std::wstring&) override {}
 };
 
 void Write(const std::wstring& path) { testsupport::WriteBytes(path, "x"); }

@@ -4,6 +4,7 @@
 
 #include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
+#include "cleaning/start_gates.h"
 #include "host/installation.h"
 #include "host/orvanta_names.h"
 #include "platform/file_writes.h"
@@ -560,12 +561,35 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     return counts;
 }
 
+namespace {
+// Shows a refusal, when there is one.
+bool Refused(RunDialogs& dialogs, const std::wstring& refusal) {
+    if (refusal.empty()) {
+        return false;
+    }
+    platform::SimpleBeep();
+    dialogs.ShowRefusal(refusal);
+    return true;
+}
+}  // namespace
+
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister,
                           RunObserver* observer, const std::vector<NeededFolder>& needed) {
+    // Not while Orvanta runs (asked before the question, so that nobody is
+    // asked in vain, and again after it), and one cleaning of a data folder
+    // at a time.
+    const std::wstring programFolder = ProgramFolderOf(needed);
+    if (Refused(dialogs, OrvantaRunningRefusal(programFolder))) {
+        return {};
+    }
     platform::SimpleBeep();
     if (!dialogs.AskToProceed(kWarningText)) {
+        return {};
+    }
+    StartGate gate;
+    if (Refused(dialogs, gate.Pass(platform::ToWideText(dataFolder), programFolder))) {
         return {};
     }
     // An account added since start-up keeps its files; one removed since

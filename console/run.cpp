@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/start_gates.h"
 #include "console/json_report.h"
 #include "console/logs.h"
 #include "console/options.h"
@@ -101,6 +102,15 @@ void SayWhereTheyWent(cleaning::SetAsideFolder& folder, bool written, DWORD erro
     }
 }
 
+// Says why a clean may not start, when it may not.
+bool Refused(const std::wstring& refusal) {
+    if (refusal.empty()) {
+        return false;
+    }
+    Err(refusal + L"\n");
+    return true;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::wstring>& arguments) {
@@ -154,7 +164,15 @@ int Run(const std::vector<std::wstring>& arguments) {
     // and only what the rules still let go with the register read again:
     // Orvanta may have added an account, or a file may have come, meanwhile.
     cleaning::ConfirmedEntries going;
+    // Held from the yes to the end of the clean: one clean of a data folder
+    // at a time.
+    cleaning::StartGate gate;
     if (options.clean) {
+        // Not while Orvanta runs: said before the question too, so that
+        // nobody is asked in vain.
+        if (Refused(cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(needed)))) {
+            return kStatusCannotStart;
+        }
         // Answered no, the JSON document still comes: what would have gone,
         // and that nothing was done.
         std::unique_ptr<JsonReport> declined;
@@ -168,6 +186,9 @@ int Run(const std::vector<std::wstring>& arguments) {
                 declined->End(data.path, {}, preview);
             }
             return kStatusAnsweredNo;
+        }
+        if (Refused(gate.Pass(data.path, cleaning::ProgramFolderOf(needed)))) {
+            return kStatusCannotStart;
         }
         std::vector<host::AccountEntry> now;
         if (host::LoadAccountRegister(data.path, now) == 0) {

@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/json_report.h"
 #include "console/run.h"
 #include "console/text_report.h"
+#include "platform/cleaning_lock.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
@@ -1761,6 +1763,69 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         EXPECT_TRUE(summary.find(L"Antalet raderade mappar: " + c.plain) != std::wstring::npos)
             << c.count;
     }
+}
+
+// One clean of a data folder at a time. While another holds the folder's
+// lock (taken here by another spelling of its path: the lock follows the
+// folder's identity), a clean says so and touches nothing, with or without
+// the question; a lock whose holder ended without letting go is free.
+TEST_F(ConsoleTest, ACleanWaitsForNoOtherCleanOfTheSameFolderAndTouchesNothing) {
+    MixedTree();
+    const auto before = Contents(data_);
+    {
+        platform::Result<platform::CleaningLock> held =
+            platform::TakeCleaningLock(Upper(data_) + L"\\");
+        ASSERT_TRUE(held);
+        for (const std::vector<std::wstring>& arguments :
+             {std::vector<std::wstring>{L"--clean", L"--yes"},
+              std::vector<std::wstring>{L"--clean", L"--json", L"--yes"},
+              std::vector<std::wstring>{L"--clean"}}) {
+            const Result result = RunConsole(arguments, "ja\n");
+            EXPECT_EQ(result.exitCode, 2) << arguments.size();
+            ExpectContains(result.err, {"En rensning av den här Datamappen pågår redan.",
+                                        "Ingenting raderades."});
+            EXPECT_EQ(Contents(data_), before);
+        }
+    }
+    // Its holder ended and never let go; its name lives on in this process.
+    const platform::Result<std::wstring> name = platform::CleaningLockName(data_);
+    ASSERT_TRUE(name);
+    platform::UniqueKernelHandle abandoned;
+    std::thread([&] { abandoned.Reset(CreateMutexW(nullptr, TRUE, name->c_str())); }).join();
+    ASSERT_TRUE(abandoned);
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
+    EXPECT_TRUE(testsupport::Exists(Data(L"Kontakt.DBF")));
+}
+
+// Not while a program runs from Orvanta's program folder, found by identity
+// (Program.txt names it in another case): the clean names the program, asks
+// to close it first and touches nothing; without --yes it does not even ask.
+TEST_F(ConsoleTest, ACleanDoesNotStartWhileAProgramRunsFromOrvantasProgramFolder) {
+    MixedTree();
+    WriteBytes(installation_.LocationFile(L"Program.txt"), Utf8(Upper(root_.Path()) + L"\\"));
+    WriteBytes(root_ / L"held.bin", "x");
+    const auto before = Contents(data_);
+    {
+        const testsupport::HeldOpenFile orvanta(root_ / L"held.bin", root_.Path());
+        ASSERT_TRUE(orvanta.Holding());
+        for (const std::vector<std::wstring>& arguments :
+             {std::vector<std::wstring>{L"--clean", L"--yes"},
+              std::vector<std::wstring>{L"--clean"}}) {
+            const Result result = RunConsole(arguments, "ja\n");
+            EXPECT_EQ(result.exitCode, 2) << arguments.size();
+            ExpectContains(result.err, {"Ett program i Orvantas programmapp körs: hold_open.exe.",
+                                        "Stäng det först", "Ingenting raderades."});
+            EXPECT_EQ(result.out.find("Vill du fortsätta?"), std::string::npos);
+            EXPECT_EQ(Contents(data_), before);
+        }
+        // A preview changes nothing, so it is shown.
+        EXPECT_EQ(RunConsole({}).exitCode, 0);
+    }
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
 }
 
 }  // namespace

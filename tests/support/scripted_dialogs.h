@@ -19,9 +19,11 @@ class ScriptedDialogs : public cleaning::RunDialogs {
         return answer_ == Reply::Yes;
     }
     void ShowSummary(const std::wstring& text) override { summaries.push_back(text); }
+    void ShowRefusal(const std::wstring& text) override { refusals.push_back(text); }
 
     std::vector<std::wstring> questions;
     std::vector<std::wstring> summaries;
+    std::vector<std::wstring> refusals;
 
   private:
     Reply answer_;
