@@ -727,6 +727,28 @@ TEST_F(ConsoleTest, ANameNoWindowsPathCanExpressIsShownAndCountsAsNotDeleted) {
     EXPECT_EQ(TreeListing(data_), (std::vector<std::wstring>{L"ORVW.AVS", L"q?.txt"}));
 }
 
+// A name from a share may hold control characters: the text report and the
+// log show each as "?", as --logs does, so no line can move the cursor or
+// hide what it names.
+TEST_F(ConsoleTest, ControlCharactersInANameShowAsQuestionMarks) {
+    // Made from the Unix side: Windows would refuse the name.
+    ASSERT_TRUE(testsupport::WriteFileUnix(data_,
+                                           L"a\x01"
+                                           L"b\x1b[2K.jpg",
+                                           "junk"));
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    ExpectContains(result.out, {"a?b?[2K.jpg"});
+    EXPECT_EQ(result.out.find('\x01'), std::string::npos);
+    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+    const std::wstring folder = root_ / L"Local\\ORVClean\\Loggar";
+    const std::vector<std::wstring> logs = TreeListing(folder);
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = testsupport::ReadAllBytes(folder + L"\\" + logs.front());
+    ExpectContains(log, {"a?b?[2K.jpg"});
+    EXPECT_EQ(log.find('\x01'), std::string::npos);
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+}
+
 TEST_F(ConsoleTest, TheRegisterThatWasReadIsKeptUnderAnyCase) {
     // Windows finds "ORVW.AVS" under any case, and so do the rules; the
     // report says that only the case kept it.
