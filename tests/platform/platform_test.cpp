@@ -462,4 +462,26 @@ TEST(StandardStreams, KindsPositionsAndOneFileThroughTwoHandles) {
     EXPECT_FALSE(platform::AtStartOfFile(pipeWrite.Get()));
 }
 
+// "Visa filer" starts Notepad with administrator rights while the data
+// folder, which the user can write to, is the current directory: a bare
+// "notepad.exe" could start a program put there. Wine's shell always takes
+// the system's Notepad, so what is handed to the shell is checked here.
+TEST(LaunchTest, NotepadIsHandedToTheShellByItsFullPathInTheSystemFolder) {
+    std::vector<std::wstring> launched;
+    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+        if (op != platform::Operation::Launch) {
+            return DWORD{0};
+        }
+        launched.emplace_back(name);
+        return DWORD{ERROR_CANCELLED};  // started nothing
+    });
+    EXPECT_EQ(platform::OpenInNotepadElevated(L"C:\\Data\\notes.txt").Error(), ERROR_CANCELLED);
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_TRUE(
+        platform::SameNameIgnoringCase(launched.front(), std::wstring(system) + L"\\notepad.exe"))
+        << testsupport::Utf8(launched.front());
+}
+
 }  // namespace
