@@ -66,14 +66,18 @@ std::wstring OrvantaRunningRefusal(const std::wstring& programFolder) {
 
 std::wstring StartGate::Pass(const std::wstring& dataFolder, const std::wstring& programFolder) {
     platform::Result<platform::CleaningLock> lock = platform::TakeCleaningLock(dataFolder);
-    if (!lock) {
+    // A data folder that is not there has nothing to clean and nothing to
+    // lock: the walks find it missing and say so, as they always did.
+    if (!lock && !platform::IsNotFound(lock.Error())) {
         if (lock.Error() == platform::kErrorCleaningRunning) {
             return kCleaningRunningText;
         }
         return WithError(L"Det gick inte att se om en annan rensning av Datamappen pågår.",
                          lock.Error());
     }
-    lock_.emplace(std::move(*lock));
+    if (lock) {
+        lock_.emplace(std::move(*lock));
+    }
     std::wstring refusal = OrvantaRunningRefusal(programFolder);
     if (!refusal.empty()) {
         lock_.reset();

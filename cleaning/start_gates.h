@@ -32,7 +32,8 @@ std::wstring OrvantaRunningRefusal(const std::wstring& programFolder);
 class StartGate {
   public:
     // Empty when the cleaning may start; the data folder's lock is then held
-    // until this object goes. Otherwise the refusal.
+    // until this object goes (a data folder that does not exist is not
+    // locked: there is nothing in it to clean). Otherwise the refusal.
     std::wstring Pass(const std::wstring& dataFolder, const std::wstring& programFolder);
 
   private:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cleaning_lock.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
 #include "tests/ui/window_driver.h"
@@ -158,6 +159,34 @@ TEST_F(CleaningCommandTest, NoCleaningWhileAProgramRunsFromOrvantasProgramFolder
         EXPECT_EQ(Listing(), before);
         orvanta.reset();
     }
+}
+
+// One cleaning of a data folder at a time: while another holds the data
+// folder's lock (a console, say), the Yes is followed by an error box that
+// says so, and nothing is touched.
+TEST_F(CleaningCommandTest, NoCleaningWhileAnotherCleansTheSameDataFolder) {
+    const std::vector<std::wstring> before = Listing();
+    const platform::Result<platform::CleaningLock> held =
+        platform::TakeCleaningLock(installation_.DataFolder());
+    ASSERT_TRUE(held);
+    RunningProgram program;
+    HWND box = StartCleaning(program);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(testdriver::ReadDialog(box).text, kWarning);
+    testdriver::ClickButton(box, L"&Yes");
+    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+    HWND refusal = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(refusal, nullptr);
+    const testdriver::DialogContent content = testdriver::ReadDialog(refusal);
+    EXPECT_EQ(content.title, L"Error");
+    EXPECT_EQ(content.text,
+              L"En rensning av den här Datamappen pågår redan. Vänta tills den är klar och "
+              L"försök sedan igen.\nIngenting raderades.");
+    testdriver::ClickButton(refusal, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([refusal] { return !IsWindow(refusal); }, 5000));
+    EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(Listing(), before);
 }
 
 TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) {
