@@ -57,9 +57,15 @@ std::wstring OrvantaRunningRefusal(const std::wstring& programFolder) {
     if (names.empty()) {
         return {};
     }
+    // A few names say enough; a program folder that holds every program (a
+    // drive's root, named by mistake) would otherwise list them all.
+    constexpr std::size_t kNamesShown = 3;
     std::wstring list;
-    for (const std::wstring& name : names) {
-        list += (list.empty() ? L"" : L", ") + name;
+    for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
+        list += (list.empty() ? L"" : L", ") + names[i];
+    }
+    if (names.size() > kNamesShown) {
+        list += L" med flera";
     }
     return L"Ett program i Orvantas programmapp körs: " + list + L".\n" + kCloseOrvantaText;
 }
