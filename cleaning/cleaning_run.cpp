@@ -177,6 +177,9 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
         platform::IdentityByName(JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
+        // A volume that gives no identity (all zeros) cannot tell the
+        // register from a look-alike: each is kept.
+        files.unknown = !named->Known();
     } else {
         files.unknown = !platform::IsNotFound(named.Error());
     }
