@@ -484,4 +484,27 @@ TEST(LaunchTest, NotepadIsHandedToTheShellByItsFullPathInTheSystemFolder) {
         << testsupport::Utf8(launched.front());
 }
 
+// The identity the system gives (the 128-bit one where it can): known, the
+// same for every road to one file, another for another file.
+TEST(IdentityByName, OneFileOneIdentityWhateverTheRoad) {
+    testsupport::TempFolder folder;
+    testsupport::WriteBytes(folder / L"Kontakt.DBF", "a");
+    testsupport::WriteBytes(folder / L"other.dbf", "a");
+    const platform::Result<platform::FileIdentity> file =
+        platform::IdentityByName(folder / L"Kontakt.DBF");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->Known());
+    const std::wstring second = folder / L"second name.dbf";
+    ASSERT_NE(CreateHardLinkW(second.c_str(), (folder / L"Kontakt.DBF").c_str(), nullptr), 0);
+    for (const std::wstring& road : {folder / L"KONTAKT.dbf", second}) {
+        const platform::Result<platform::FileIdentity> same = platform::IdentityByName(road);
+        ASSERT_TRUE(same) << testsupport::Utf8(road);
+        EXPECT_TRUE(*same == *file) << testsupport::Utf8(road);
+    }
+    const platform::Result<platform::FileIdentity> other =
+        platform::IdentityByName(folder / L"other.dbf");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(*other == *file);
+}
+
 }  // namespace
