@@ -5,10 +5,13 @@
 #include <exception>
 
 #include "app/main_form.h"
+#include "platform/system.h"
 #include "ui/application.h"
 #include "ui/style.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before the open-file dialog and the shell launch of "Visa filer".
+    const platform::ComApartment com;
     ui::Application Application;
     try {
         Application.Initialize();

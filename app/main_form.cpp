@@ -183,7 +183,7 @@ void TForm1::bVisaClick() {
     // through the ANSI code page would turn a character the code page lacks
     // into another and hand Notepad the name of a different file, or of none.
     // Nothing more is done when the start fails.
-    static_cast<void>(platform::LaunchElevated(L"notepad.exe", FOpen.FileName));
+    static_cast<void>(platform::OpenInNotepadElevated(FOpen.FileName));
 }
 
 void TForm1::bStartClick() { CleanDataFolder(); }

@@ -4,6 +4,7 @@
 
 #include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
+#include "cleaning/start_gates.h"
 #include "host/installation.h"
 #include "host/orvanta_names.h"
 #include "platform/file_writes.h"
@@ -188,6 +189,9 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
         platform::IdentityByName(JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
+        // A volume that gives no identity (all zeros) cannot tell the
+        // register from a look-alike: each is kept.
+        files.unknown = !named->Known();
     } else {
         files.unknown = !platform::IsNotFound(named.Error());
     }
@@ -668,24 +672,46 @@ std::wstring CheckAfterYes(const std::wstring& dataFolder,
     return L"";
 }
 
+namespace {
+// Shows a refusal, when there is one. One that comes after the Yes is told to
+// the observer too (the log keeps it): the user asked for a cleaning that
+// then did not happen.
+bool Refused(RunDialogs& dialogs, const std::wstring& refusal, RunObserver* afterYes = nullptr) {
+    if (refusal.empty()) {
+        return false;
+    }
+    if (afterYes != nullptr) {
+        afterYes->OnRunRefused(refusal);
+    }
+    platform::SimpleBeep();
+    dialogs.ShowRefusal(refusal);
+    return true;
+}
+}  // namespace
+
 RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister,
                           RunObserver* observer, const std::vector<NeededFolder>& needed,
                           const std::optional<platform::FileIdentity>& dataFolderAtStart) {
+    // Not while Orvanta runs (asked before the question, so that nobody is
+    // asked in vain, and again after it), and one cleaning of a data folder
+    // at a time.
+    const std::wstring programFolder = ProgramFolderOf(needed);
+    if (Refused(dialogs, OrvantaRunningRefusal(programFolder))) {
+        return {};
+    }
     platform::SimpleBeep();
     if (!dialogs.AskToProceed(kWarningText)) {
         return {};
     }
     const std::wstring data = platform::ToWideText(dataFolder);
+    StartGate gate;
+    if (Refused(dialogs, gate.Pass(data, programFolder), observer)) {
+        return {};
+    }
     AccountIndex current = accounts;
-    if (const std::wstring refusal = CheckAfterYes(data, dataFolderAtStart, current);
-        !refusal.empty()) {
-        if (observer != nullptr) {
-            observer->OnRunRefused(refusal);
-        }
-        platform::SimpleBeep();
-        dialogs.ShowRefusal(refusal);
+    if (Refused(dialogs, CheckAfterYes(data, dataFolderAtStart, current), observer)) {
         return {};
     }
     RunCounts counts =

@@ -32,8 +32,8 @@ class RunDialogs {
     virtual bool AskToProceed(const std::wstring& text) = 0;
     // Confirmation with OK alone.
     virtual void ShowSummary(const std::wstring& text) = 0;
-    // An error box with OK alone: the cleaning was refused after the Yes,
-    // before anything was deleted, and why.
+    // An error box with OK alone: the cleaning may not start or go on (see
+    // StartGate and CheckAfterYes), and nothing was deleted; the text says why.
     virtual void ShowRefusal(const std::wstring& text) = 0;
 };
 
@@ -42,7 +42,10 @@ struct NeededFolder;
 
 extern const wchar_t kWarningText[];
 
-// The whole command: the question, both walks, the summary. dataFolder is
+// The whole command: the question, both walks, the summary. It does not
+// start while a program runs from Orvanta's program folder (the needed folder
+// with Reason::ProgramFolder), nor while another cleaning of the data folder
+// is under way: an error box says so, and nothing is touched. dataFolder is
 // ANSI text ending with its backslash. accounts: the register as read at
 // start-up. The window may stay open while Orvanta goes on working, so after
 // the user's Yes the cleaning is checked again (see CheckAfterYes); when it

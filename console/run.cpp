@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/start_gates.h"
 #include "console/json_report.h"
 #include "console/logs.h"
 #include "console/options.h"
@@ -102,6 +103,15 @@ void SayWhereTheyWent(cleaning::SetAsideFolder& folder, bool written, DWORD erro
     }
 }
 
+// Says why a clean may not start, when it may not.
+bool Refused(const std::wstring& refusal) {
+    if (refusal.empty()) {
+        return false;
+    }
+    Err(refusal + L"\n");
+    return true;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::wstring>& arguments) {
@@ -155,7 +165,15 @@ int Run(const std::vector<std::wstring>& arguments) {
     // and only what the rules still let go with the register read again:
     // Orvanta may have added an account, or a file may have come, meanwhile.
     cleaning::ConfirmedEntries going;
+    // Held from the yes to the end of the clean: one clean of a data folder
+    // at a time.
+    cleaning::StartGate gate;
     if (options.clean) {
+        // Not while Orvanta runs: said before the question too, so that
+        // nobody is asked in vain.
+        if (Refused(cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(needed)))) {
+            return kStatusCannotStart;
+        }
         // Answered no, the JSON document still comes: what would have gone,
         // and that nothing was done.
         std::unique_ptr<JsonReport> declined;
@@ -170,11 +188,14 @@ int Run(const std::vector<std::wstring>& arguments) {
             }
             return kStatusAnsweredNo;
         }
-        // Nothing goes unless the folder is still the one found at start-up
-        // and the register can be read again now.
-        if (const std::wstring refusal =
-                cleaning::CheckAfterYes(data.path, data.identity, accounts);
-            !refusal.empty()) {
+        // Nothing goes unless no other cleaning of the folder runs, the
+        // folder is still the one found at start-up and the register can be
+        // read again now.
+        std::wstring refusal = gate.Pass(data.path, cleaning::ProgramFolderOf(needed));
+        if (refusal.empty()) {
+            refusal = cleaning::CheckAfterYes(data.path, data.identity, accounts);
+        }
+        if (!refusal.empty()) {
             Err(refusal + L"\n");
             cleaning::RunLog refused(L"ORVCleanC", data.path, when);
             if (options.moveTo) {

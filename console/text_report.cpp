@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/streams.h"
+#include "records/log_header.h"
 #include "records/report_text.h"
 
 namespace console {
@@ -38,7 +39,8 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode) {
     if (e.outcome == cleaning::Outcome::Failed) {
         line += L"; " + cleaning::FailureText(e);
     }
-    return line;
+    // A name from a share may hold control characters.
+    return cleaning::ShownText(std::move(line));
 }
 
 }  // namespace

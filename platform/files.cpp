@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/reparse_points.h"
 #include "platform/seam.h"
 
 namespace platform {
@@ -159,16 +160,6 @@ bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-Result<FileIdentity> IdentityOf(const UniqueFile& file) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.Get(), &info)) {
-        return LastFailure();
-    }
-    return FileIdentity{
-        info.dwVolumeSerialNumber,
-        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
-
 Result<FileIdentity> IdentityByName(const std::wstring& path) {
     // Attributes alone: an open that asks for no data access meets no share
     // mode, so a file held without sharing is still reached.
@@ -182,12 +173,37 @@ Result<FileIdentity> IdentityByName(const std::wstring& path) {
 }
 
 namespace {
-PathKind KindOfAttributes(DWORD attributes) {
+// The reparse tag of what an open handle names; 0 when it cannot be read
+// (which counts as a link).
+DWORD ReparseTagOf(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) {
+        return 0;
+    }
+    return info.ReparseTag;
+}
+
+// The reparse tag of what a path names, the reparse point itself, not what
+// it leads to.
+DWORD ReparseTagAt(const std::wstring& path) {
+    const UniqueFile opened(
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return opened ? ReparseTagOf(opened.Get()) : 0;
+}
+
+// tag: the reparse tag, read only where the attributes carry a reparse point.
+PathKind KindOfAttributes(DWORD attributes, DWORD tag) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return PathKind::File;
     }
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? PathKind::FolderLink
-                                                            : PathKind::Folder;
+    return IsLinkReparsePoint(attributes, tag) ? PathKind::FolderLink : PathKind::Folder;
+}
+
+bool IsFolderReparsePoint(DWORD attributes) {
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 PathKind KindOfFailure(DWORD error) {
@@ -201,7 +217,8 @@ PathLook LookAtPath(const std::wstring& path) {
         const Failure failure = LastFailure();
         return {KindOfFailure(failure.Code()), failure.Code()};
     }
-    return {KindOfAttributes(attributes), 0};
+    const DWORD tag = IsFolderReparsePoint(attributes) ? ReparseTagAt(path) : 0;
+    return {KindOfAttributes(attributes, tag), 0};
 }
 
 Result<UniqueFile> HoldFolder(const std::wstring& path, PathKind& kind, HoldFor use) {
@@ -226,7 +243,8 @@ Result<UniqueFile> HoldFolder(const std::wstring& path, PathKind& kind, HoldFor 
     if (!GetFileInformationByHandle(folder.Get(), &info)) {
         return LastFailure();
     }
-    kind = KindOfAttributes(info.dwFileAttributes);
+    const DWORD tag = IsFolderReparsePoint(info.dwFileAttributes) ? ReparseTagOf(folder.Get()) : 0;
+    kind = KindOfAttributes(info.dwFileAttributes, tag);
     if (kind == PathKind::Folder) {
         // Wine opens what a link points to even when asked for the link
         // itself, so there the handle cannot show a link; the path's own
@@ -331,7 +349,8 @@ Listing::Listing(const UniqueFile& folder, const std::wstring& path) {
 void Listing::Take(const WIN32_FIND_DATAW& data) {
     entry_.name.assign(data.cFileName);
     entry_.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    entry_.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // dwReserved0 holds the reparse tag of a reparse point.
+    entry_.link = IsLinkReparsePoint(data.dwFileAttributes, data.dwReserved0);
     entry_.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     entry_.attributes = data.dwFileAttributes;
     entry_.size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -361,7 +380,8 @@ void Listing::TakeFromBatch() {
     entry_.name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
     const DWORD attributes = info->FileAttributes;
     entry_.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    entry_.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // EaSize holds the reparse tag of a reparse point.
+    entry_.link = IsLinkReparsePoint(attributes, info->EaSize);
     entry_.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     entry_.attributes = attributes;
     entry_.size = info->EndOfFile.QuadPart;

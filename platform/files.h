@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_identity.h"
 #include "platform/handle.h"
 #include "platform/result.h"
 
@@ -60,16 +61,8 @@ bool IsExpressibleName(std::wstring_view name);
 // Whether two names are one to the file system, which ignores case.
 bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b);
 
-// Which file an open handle or a path leads to: the volume's serial number
-// and the file's index on it. Two names with the same identity are the same
-// file, whatever their case or route.
-struct FileIdentity {
-    std::uint32_t volume = 0;
-    std::uint64_t index = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of an open file.
+// The identity of an open file (see FileIdentity): the 128-bit one where the
+// system and the volume give it, the 64-bit index otherwise.
 Result<FileIdentity> IdentityOf(const UniqueFile& file);
 // The identity of the file the path names, opened for its attributes only
 // (so it works on a file another process holds open).
@@ -88,9 +81,11 @@ inline bool IsNotFound(DWORD error) {
 enum class PathKind {
     Missing,     // nothing (the error is ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND)
     File,        // a file, or a link to one
-    FolderLink,  // a symbolic link or junction to a folder
-    Folder,      // a real folder
-    Unknown,     // it could not be looked at
+    FolderLink,  // a symbolic link, junction or mount point to a folder
+    // A real folder, also one that is a reparse point of another kind (a
+    // cloud-file placeholder): see IsLinkReparsePoint.
+    Folder,
+    Unknown,  // it could not be looked at
 };
 
 // What a path names, and for Missing and Unknown the error that said so.
@@ -135,9 +130,11 @@ bool IsDotName(std::wstring_view name);
 
 // One entry of a folder listing, as the listing reported it.
 struct ListedEntry {
-    std::wstring name;      // exactly as listed
-    bool folder = false;    // a folder, or a link to one
-    bool link = false;      // a reparse point: on a folder, a folder link or junction
+    std::wstring name;    // exactly as listed
+    bool folder = false;  // a folder, or a link to one
+    // A reparse point that is a link (see IsLinkReparsePoint): on a folder,
+    // a symbolic link, junction or mount point.
+    bool link = false;
     bool readOnly = false;  // the read-only attribute
     std::int64_t size = 0;  // a file's size when it was listed
     // Every attribute bit, for code that must carry them over to a copy.

@@ -21,6 +21,8 @@ enum class Operation {
     SetCurrentFolder,
     HoldFolder,
     ReadCurrentFolder,
+    // A program started through the shell; the name is the program's path.
+    Launch,
 };
 
 // Called before the real operation with the name it acts on (the pattern for

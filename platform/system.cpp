@@ -1,7 +1,10 @@
 #include "platform/system.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
+
+#include "platform/seam.h"
 
 namespace platform {
 
@@ -29,6 +32,9 @@ static_assert(sizeof(SHELLEXECUTEINFOW) == (sizeof(void*) == 8 ? 112 : 60),
               "ShellExecuteExW refuses any other cbSize");
 
 Status LaunchElevated(const std::wstring& program, const std::wstring& parameters) {
+    if (const DWORD injected = InjectedFault(Operation::Launch, program)) {
+        return Failure(injected);
+    }
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = 0;
@@ -39,6 +45,26 @@ Status LaunchElevated(const std::wstring& program, const std::wstring& parameter
     info.lpDirectory = nullptr;
     info.nShow = SW_SHOWNORMAL;
     return CallStatus(ShellExecuteExW(&info));
+}
+
+Status OpenInNotepadElevated(const std::wstring& file) {
+    std::wstring folder(MAX_PATH, L'\0');
+    const UINT length = GetSystemDirectoryW(folder.data(), MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return LastFailure();
+    }
+    folder.resize(length);
+    return LaunchElevated(folder + L"\\notepad.exe", file);
+}
+
+ComApartment::ComApartment()
+    : initialised_(
+          SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+
+ComApartment::~ComApartment() {
+    if (initialised_) {
+        CoUninitialize();
+    }
 }
 
 }  // namespace platform

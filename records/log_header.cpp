@@ -40,13 +40,6 @@ bool IsShownAsIs(wchar_t c) {
     return c == L'\t' || (!control && !direction);
 }
 
-std::wstring Shown(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (!IsShownAsIs(c)) c = L'?';
-    }
-    return text;
-}
-
 // The program and its version from "ORVCleanC 1.0.0.0"; false for any other program.
 bool ReadProgram(std::wstring_view value, LogHeader& header) {
     for (const wchar_t* program : kPrograms) {
@@ -77,7 +70,7 @@ void ReadField(std::wstring_view key, std::wstring_view value, LogHeader& header
                               : key == kOutcome      ? &header.outcome
                                                      : nullptr;
         if (field != nullptr && field->empty()) {
-            *field = Shown(std::wstring(value.substr(0, kLongestValue)));
+            *field = ShownText(std::wstring(value.substr(0, kLongestValue)));
         }
     }
 }
@@ -133,20 +126,27 @@ LogHeader ReadLogHeader(std::string_view bytes) {
             ReadProgram(*text, header);
         }
     }
-    header.version = Shown(header.version.substr(0, 100));
+    header.version = ShownText(header.version.substr(0, 100));
     return header;
 }
 
 std::wstring ShownLogLine(std::string_view bytes) {
     if (const std::optional<std::wstring> text = platform::WideFromUtf8(bytes)) {
-        return Shown(*text);
+        return ShownText(*text);
     }
     std::wstring text;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         text += byte < 0x80 ? static_cast<wchar_t>(byte) : L'?';
     }
-    return Shown(std::move(text));
+    return ShownText(std::move(text));
+}
+
+std::wstring ShownText(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (!IsShownAsIs(c)) c = L'?';
+    }
+    return text;
 }
 
 }  // namespace cleaning

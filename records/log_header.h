@@ -47,6 +47,11 @@ std::vector<std::wstring> LogHeaderLines(const LogHeader& header);
 // of ours reaches.
 LogHeader ReadLogHeader(std::string_view bytes);
 
+// Text as it may be shown on one line of a console or a log: control
+// characters and the marks that turn the direction of text become "?" (a tab
+// stays). A name listed from a share may hold any of them.
+std::wstring ShownText(std::wstring text);
+
 // A line of a log that anyone may have written, fit to be shown in a console:
 // not UTF-8, it is shown with "?" for each byte outside ASCII; control
 // characters and those that turn the direction of text become "?".

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "records/log_header.h"
 #include "records/report_text.h"
 
 namespace cleaning {
@@ -87,7 +88,7 @@ void RunLog::OnEntry(const EntryReport& entry) {
     if (entry.outcome == Outcome::Failed) {
         line += L"; " + FailureText(entry);
     }
-    body_.push_back(std::move(line));
+    body_.push_back(ShownText(std::move(line)));
 }
 
 void RunLog::OnListingFailed(Walk walk, DWORD error) {

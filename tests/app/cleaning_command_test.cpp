@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cleaning_lock.h"
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
 #include "tests/ui/window_driver.h"
@@ -113,6 +114,79 @@ TEST_F(CleaningCommandTest, AnythingButYesTouchesNothing) {
                   INVALID_FILE_ATTRIBUTES)
             << "no cleaning, no log";
     }
+}
+
+// Not while a program runs from Orvanta's program folder (here the
+// installation's root, which Program.txt names): the window says which
+// program runs and to close it first, in an error box, and touches nothing.
+// Running before the click, it is told instead of the warning; started while
+// the warning is shown, it is told after the Yes.
+TEST_F(CleaningCommandTest, NoCleaningWhileAProgramRunsFromOrvantasProgramFolder) {
+    const std::wstring held = installation_.Root() + L"\\held.bin";
+    testsupport::WriteBytes(held, "x");
+    const std::vector<std::wstring> before = Listing();
+    for (const bool startedDuringTheQuestion : {false, true}) {
+        SCOPED_TRACE(startedDuringTheQuestion ? "started during the question" : "running");
+        std::unique_ptr<testsupport::HeldOpenFile> orvanta;
+        if (!startedDuringTheQuestion) {
+            orvanta = std::make_unique<testsupport::HeldOpenFile>(held, installation_.Root());
+            ASSERT_TRUE(orvanta->Holding());
+        }
+        RunningProgram program;
+        HWND box = StartCleaning(program);
+        ASSERT_NE(box, nullptr);
+        if (startedDuringTheQuestion) {
+            ASSERT_EQ(testdriver::ReadDialog(box).text, kWarning);
+            orvanta = std::make_unique<testsupport::HeldOpenFile>(held, installation_.Root());
+            ASSERT_TRUE(orvanta->Holding());
+            testdriver::ClickButton(box, L"&Yes");
+            ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+            box = testdriver::WaitForDialog(program.ProcessId());
+            ASSERT_NE(box, nullptr);
+        }
+        const testdriver::DialogContent refusal = testdriver::ReadDialog(box);
+        EXPECT_EQ(refusal.title, L"Error");
+        EXPECT_EQ(refusal.buttons, std::vector<std::wstring>{L"OK"});
+        EXPECT_EQ(refusal.text,
+                  L"Ett program i Orvantas programmapp körs: hold_open.exe.\n"
+                  L"Stäng det först och försök sedan igen, så att ingen fil som Orvanta sparar "
+                  L"raderas.\nIngenting raderades.");
+        testdriver::ClickButton(box, L"OK");
+        ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+        // Nothing follows, and the window goes on.
+        EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr);
+        EXPECT_TRUE(program.Running());
+        EXPECT_EQ(Listing(), before);
+        orvanta.reset();
+    }
+}
+
+// One cleaning of a data folder at a time: while another holds the data
+// folder's lock (a console, say), the Yes is followed by an error box that
+// says so, and nothing is touched.
+TEST_F(CleaningCommandTest, NoCleaningWhileAnotherCleansTheSameDataFolder) {
+    const std::vector<std::wstring> before = Listing();
+    const platform::Result<platform::CleaningLock> held =
+        platform::TakeCleaningLock(installation_.DataFolder());
+    ASSERT_TRUE(held);
+    RunningProgram program;
+    HWND box = StartCleaning(program);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(testdriver::ReadDialog(box).text, kWarning);
+    testdriver::ClickButton(box, L"&Yes");
+    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+    HWND refusal = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(refusal, nullptr);
+    const testdriver::DialogContent content = testdriver::ReadDialog(refusal);
+    EXPECT_EQ(content.title, L"Error");
+    EXPECT_EQ(content.text,
+              L"En rensning av den här Datamappen pågår redan. Vänta tills den är klar och "
+              L"försök sedan igen.\nIngenting raderades.");
+    testdriver::ClickButton(refusal, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([refusal] { return !IsWindow(refusal); }, 5000));
+    EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(Listing(), before);
 }
 
 TEST_F(CleaningCommandTest, YesCleansTheDataFolderAndBackupAndReportsTheCounts) {

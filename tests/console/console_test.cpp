@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/json_report.h"
 #include "console/run.h"
 #include "console/text_report.h"
+#include "platform/cleaning_lock.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
@@ -815,6 +817,28 @@ TEST_F(ConsoleTest, ANameNoWindowsPathCanExpressIsShownAndCountsAsNotDeleted) {
     ExpectContains(result.out, {(std::string("Lämnades kvar       ") + reason).c_str(),
                                 "\nLämnades kvar:   1 fil\n"});
     EXPECT_EQ(TreeListing(data_), (std::vector<std::wstring>{L"ORVW.AVS", L"q?.txt"}));
+}
+
+// A name from a share may hold control characters: the text report and the
+// log show each as "?", as --logs does, so no line can move the cursor or
+// hide what it names.
+TEST_F(ConsoleTest, ControlCharactersInANameShowAsQuestionMarks) {
+    // Made from the Unix side: Windows would refuse the name.
+    ASSERT_TRUE(testsupport::WriteFileUnix(data_,
+                                           L"a\x01"
+                                           L"b\x1b[2K.jpg",
+                                           "junk"));
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    ExpectContains(result.out, {"a?b?[2K.jpg"});
+    EXPECT_EQ(result.out.find('\x01'), std::string::npos);
+    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+    const std::wstring folder = root_ / L"Local\\ORVClean\\Loggar";
+    const std::vector<std::wstring> logs = TreeListing(folder);
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = testsupport::ReadAllBytes(folder + L"\\" + logs.front());
+    ExpectContains(log, {"a?b?[2K.jpg"});
+    EXPECT_EQ(log.find('\x01'), std::string::npos);
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
 }
 
 TEST_F(ConsoleTest, TheRegisterThatWasReadIsKeptUnderAnyCase) {
@@ -1853,6 +1877,69 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         EXPECT_TRUE(summary.find(L"Antalet raderade mappar: " + c.plain) != std::wstring::npos)
             << c.count;
     }
+}
+
+// One clean of a data folder at a time. While another holds the folder's
+// lock (taken here by another spelling of its path: the lock follows the
+// folder's identity), a clean says so and touches nothing, with or without
+// the question; a lock whose holder ended without letting go is free.
+TEST_F(ConsoleTest, ACleanWaitsForNoOtherCleanOfTheSameFolderAndTouchesNothing) {
+    MixedTree();
+    const auto before = Contents(data_);
+    {
+        platform::Result<platform::CleaningLock> held =
+            platform::TakeCleaningLock(Upper(data_) + L"\\");
+        ASSERT_TRUE(held);
+        for (const std::vector<std::wstring>& arguments :
+             {std::vector<std::wstring>{L"--clean", L"--yes"},
+              std::vector<std::wstring>{L"--clean", L"--json", L"--yes"},
+              std::vector<std::wstring>{L"--clean"}}) {
+            const Result result = RunConsole(arguments, "ja\n");
+            EXPECT_EQ(result.exitCode, 2) << arguments.size();
+            ExpectContains(result.err, {"En rensning av den här Datamappen pågår redan.",
+                                        "Ingenting raderades."});
+            EXPECT_EQ(Contents(data_), before);
+        }
+    }
+    // Its holder ended and never let go; its name lives on in this process.
+    const platform::Result<std::wstring> name = platform::CleaningLockName(data_);
+    ASSERT_TRUE(name);
+    platform::UniqueKernelHandle abandoned;
+    std::thread([&] { abandoned.Reset(CreateMutexW(nullptr, TRUE, name->c_str())); }).join();
+    ASSERT_TRUE(abandoned);
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
+    EXPECT_TRUE(testsupport::Exists(Data(L"Kontakt.DBF")));
+}
+
+// Not while a program runs from Orvanta's program folder, found by identity
+// (Program.txt names it in another case): the clean names the program, asks
+// to close it first and touches nothing; without --yes it does not even ask.
+TEST_F(ConsoleTest, ACleanDoesNotStartWhileAProgramRunsFromOrvantasProgramFolder) {
+    MixedTree();
+    WriteBytes(installation_.LocationFile(L"Program.txt"), Utf8(Upper(root_.Path()) + L"\\"));
+    WriteBytes(root_ / L"held.bin", "x");
+    const auto before = Contents(data_);
+    {
+        const testsupport::HeldOpenFile orvanta(root_ / L"held.bin", root_.Path());
+        ASSERT_TRUE(orvanta.Holding());
+        for (const std::vector<std::wstring>& arguments :
+             {std::vector<std::wstring>{L"--clean", L"--yes"},
+              std::vector<std::wstring>{L"--clean"}}) {
+            const Result result = RunConsole(arguments, "ja\n");
+            EXPECT_EQ(result.exitCode, 2) << arguments.size();
+            ExpectContains(result.err, {"Ett program i Orvantas programmapp körs: hold_open.exe.",
+                                        "Stäng det först", "Ingenting raderades."});
+            EXPECT_EQ(result.out.find("Vill du fortsätta?"), std::string::npos);
+            EXPECT_EQ(Contents(data_), before);
+        }
+        // A preview changes nothing, so it is shown.
+        EXPECT_EQ(RunConsole({}).exitCode, 0);
+    }
+    const Result result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
 }
 
 }  // namespace

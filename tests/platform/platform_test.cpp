@@ -462,4 +462,49 @@ TEST(StandardStreams, KindsPositionsAndOneFileThroughTwoHandles) {
     EXPECT_FALSE(platform::AtStartOfFile(pipeWrite.Get()));
 }
 
+// "Visa filer" starts Notepad with administrator rights while the data
+// folder, which the user can write to, is the current directory: a bare
+// "notepad.exe" could start a program put there. Wine's shell always takes
+// the system's Notepad, so what is handed to the shell is checked here.
+TEST(LaunchTest, NotepadIsHandedToTheShellByItsFullPathInTheSystemFolder) {
+    std::vector<std::wstring> launched;
+    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+        if (op != platform::Operation::Launch) {
+            return DWORD{0};
+        }
+        launched.emplace_back(name);
+        return DWORD{ERROR_CANCELLED};  // started nothing
+    });
+    EXPECT_EQ(platform::OpenInNotepadElevated(L"C:\\Data\\notes.txt").Error(), ERROR_CANCELLED);
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_TRUE(
+        platform::SameNameIgnoringCase(launched.front(), std::wstring(system) + L"\\notepad.exe"))
+        << testsupport::Utf8(launched.front());
+}
+
+// The identity the system gives (the 128-bit one where it can): known, the
+// same for every road to one file, another for another file.
+TEST(IdentityByName, OneFileOneIdentityWhateverTheRoad) {
+    testsupport::TempFolder folder;
+    testsupport::WriteBytes(folder / L"Kontakt.DBF", "a");
+    testsupport::WriteBytes(folder / L"other.dbf", "a");
+    const platform::Result<platform::FileIdentity> file =
+        platform::IdentityByName(folder / L"Kontakt.DBF");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->Known());
+    const std::wstring second = folder / L"second name.dbf";
+    ASSERT_NE(CreateHardLinkW(second.c_str(), (folder / L"Kontakt.DBF").c_str(), nullptr), 0);
+    for (const std::wstring& road : {folder / L"KONTAKT.dbf", second}) {
+        const platform::Result<platform::FileIdentity> same = platform::IdentityByName(road);
+        ASSERT_TRUE(same) << testsupport::Utf8(road);
+        EXPECT_TRUE(*same == *file) << testsupport::Utf8(road);
+    }
+    const platform::Result<platform::FileIdentity> other =
+        platform::IdentityByName(folder / L"other.dbf");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(*other == *file);
+}
+
 }  // namespace

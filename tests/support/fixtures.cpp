@@ -399,7 +399,7 @@ std::wstring ExecutableFolder() {
     return path.substr(0, path.rfind(L'\\') + 1);
 }
 
-HeldOpenFile::HeldOpenFile(const std::wstring& path) {
+HeldOpenFile::HeldOpenFile(const std::wstring& path, const std::wstring& programFolder) {
     static std::atomic<unsigned> counter{0};
     const std::wstring base =
         L"orvt_hold_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(counter++);
@@ -408,8 +408,13 @@ HeldOpenFile::HeldOpenFile(const std::wstring& path) {
     release_.Reset(CreateEventW(nullptr, TRUE, FALSE, (base + L"_release").c_str()));
     Check(ready && release_, "CreateEventW");
 
-    std::wstring commandLine =
-        L"\"" + ExecutableFolder() + L"hold_open.exe\" \"" + path + L"\" " + base;
+    std::wstring program = ExecutableFolder() + L"hold_open.exe";
+    if (!programFolder.empty()) {
+        const std::wstring copy = programFolder + L"\\hold_open.exe";
+        Check(CopyFileW(program.c_str(), copy.c_str(), FALSE) != 0, "CopyFileW");
+        program = copy;
+    }
+    std::wstring commandLine = L"\"" + program + L"\" \"" + path + L"\" " + base;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

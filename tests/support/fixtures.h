@@ -111,10 +111,12 @@ bool MakeNestedFoldersUnix(const std::wstring& folder, int levels);
 std::wstring ExecutableFolder();
 
 // Another process that holds a file open without sharing, from construction
-// until destruction (a real second process, not a flag).
+// until destruction (a real second process, not a flag). Given a
+// programFolder, its program file is a copy placed there (a program that
+// runs from that folder), otherwise the one beside the test executable.
 class HeldOpenFile {
   public:
-    explicit HeldOpenFile(const std::wstring& path);
+    explicit HeldOpenFile(const std::wstring& path, const std::wstring& programFolder = {});
     ~HeldOpenFile();
     HeldOpenFile(const HeldOpenFile&) = delete;
     HeldOpenFile& operator=(const HeldOpenFile&) = delete;

@@ -1,0 +1,47 @@
+// Whether a cleaning may start now. Two things stop it before anything is
+// deleted: another cleaning of the same data folder under way (from the
+// window or the console), and Orvanta running, since Orvanta saves a file by
+// writing a temporary one and renaming it over the old, and a cleaning
+// meanwhile would delete the temporary file and break the save. A refusal
+// touches nothing; its text says why, that nothing was deleted, and what to
+// do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cleaning_lock.h"
+
+namespace cleaning {
+
+struct NeededFolder;
+
+// Orvanta's program folder among the folders a run keeps (see
+// FoldersToKeep); empty when none is named.
+std::wstring ProgramFolderOf(const std::vector<NeededFolder>& needed);
+
+// The refusal when a program whose program file lies in Orvanta's program
+// folder (by identity) runs now: it names the program and asks to close it
+// first. Empty when none runs, when no program folder is named, or when the
+// folder does not exist (nothing can run from it then).
+std::wstring OrvantaRunningRefusal(const std::wstring& programFolder);
+
+// The gates a cleaning passes after the user's yes, before anything is
+// deleted: the data folder's lock, then Orvanta not running.
+class StartGate {
+  public:
+    // Empty when the cleaning may start; the data folder's lock is then held
+    // until this object goes (a data folder that does not exist is not
+    // locked: there is nothing in it to clean). Otherwise the refusal.
+    std::wstring Pass(const std::wstring& dataFolder, const std::wstring& programFolder);
+
+  private:
+    std::optional<platform::CleaningLock> lock_;
+};
+
+// The refusal's texts, for the tests that look for them.
+extern const wchar_t kCleaningRunningText[];
+extern const wchar_t kCloseOrvantaText[];
+
+}  // namespace cleaning

@@ -1,0 +1,77 @@
+#include "platform/cleaning_lock.h"
+
+#include <cwchar>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+std::wstring Hex(std::uint64_t value) {
+    wchar_t text[17];
+    std::swprintf(text, 17, L"%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// FNV-1a over the path in upper case: a lock name has no room for a long
+// path, nor for its backslashes.
+std::uint64_t HashOfPath(const std::wstring& path) {
+    std::wstring upper = path;
+    if (!upper.empty()) {
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    }
+    std::uint64_t hash = 14695981039346656037ull;
+    for (wchar_t c : upper) {
+        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+}  // namespace
+
+Result<std::wstring> CleaningLockName(const std::wstring& folder) {
+    // In the global namespace: a cleaning in another session (a second user
+    // on the same machine, the same shared folder) is a cleaning too.
+    const std::wstring prefix = L"Global\\ORVClean-Datamapp-";
+    const Result<FileIdentity> identity = IdentityByName(folder);
+    if (!identity) {
+        return Failure(identity.Error());
+    }
+    if (identity->Known()) {
+        return prefix + Hex(identity->volume) + L"-" + Hex(identity->high) + Hex(identity->low);
+    }
+    const std::wstring full = FullPath(folder);
+    return prefix + L"path-" +
+           Hex(HashOfPath(full.empty() || full.back() != L'\\' ? full
+                                                               : full.substr(0, full.size() - 1)));
+}
+
+CleaningLock::~CleaningLock() {
+    if (mutex_) {
+        ReleaseMutex(mutex_.Get());
+    }
+}
+
+Result<CleaningLock> TakeCleaningLock(const std::wstring& folder) {
+    const Result<std::wstring> name = CleaningLockName(folder);
+    if (!name) {
+        return Failure(name.Error());
+    }
+    UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, name->c_str()));
+    if (!mutex) {
+        const Failure failure = LastFailure();
+        // The lock exists and belongs to another user, whose cleaning holds it.
+        return Failure(failure.Code() == ERROR_ACCESS_DENIED ? kErrorCleaningRunning
+                                                             : failure.Code());
+    }
+    switch (WaitForSingleObject(mutex.Get(), 0)) {
+        case WAIT_OBJECT_0:
+        case WAIT_ABANDONED:  // its holder ended without letting go: free
+            return CleaningLock(std::move(mutex));
+        case WAIT_TIMEOUT:
+            return Failure(kErrorCleaningRunning);
+        default:
+            return LastFailure();
+    }
+}
+
+}  // namespace platform
