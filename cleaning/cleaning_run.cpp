@@ -560,12 +560,19 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     return counts;
 }
 
-RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
+RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister,
-                          RunObserver* observer, const std::vector<NeededFolder>& needed) {
+                          RunObserver* observer, const std::vector<NeededFolder>& needed,
+                          const std::vector<ProtectedFolder>& neverCleaned) {
     platform::SimpleBeep();
     if (!dialogs.AskToProceed(kWarningText)) {
+        return {};
+    }
+    // What the folder is may have changed while the question waited.
+    if (const DataFolderRefusal refusal = RefusedAsDataFolder(dataFolder, neverCleaned)) {
+        platform::SimpleBeep();
+        dialogs.ShowError(DataFolderRefusalText(dataFolder, refusal));
         return {};
     }
     // An account added since start-up keeps its files; one removed since
@@ -576,8 +583,8 @@ RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& acc
     if (reread) {
         current.Add(now);
     }
-    RunCounts counts = WalkDataFolder(platform::ToWideText(dataFolder), current, RunMode::Delete,
-                                      observer, loadedRegister, nullptr, needed);
+    RunCounts counts = WalkDataFolder(dataFolder, current, RunMode::Delete, observer,
+                                      loadedRegister, nullptr, needed);
     counts.RegisterNotReread = !reread;
     if (observer != nullptr) {
         observer->OnRunEnd(counts);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
@@ -31,6 +32,8 @@ class RunDialogs {
     virtual bool AskToProceed(const std::wstring& text) = 0;
     // Confirmation with OK alone.
     virtual void ShowSummary(const std::wstring& text) = 0;
+    // Error with OK alone: the run stopped before anything was deleted.
+    virtual void ShowError(const std::wstring& text) = 0;
 };
 
 class RunObserver;
@@ -39,18 +42,21 @@ struct NeededFolder;
 extern const wchar_t kWarningText[];
 
 // The whole command: the question, both walks, the summary. dataFolder is
-// ANSI text ending with its backslash. accounts: the register as read at
+// the full path made at start-up, ending with its backslash. accounts: the register as read at
 // start-up. The window may stay open while Orvanta goes on working, so after
 // the user's Yes the register is read again, and a file is kept when its
 // account is in either read. loadedRegister and needed: as for
 // WalkDataFolder. Returns the counts (zero when the answer was not Yes).
 // observer, when given, is told about the walks and their end, and only
-// when the answer was Yes.
-RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
+// when the answer was Yes. After the Yes, before anything is deleted, the
+// data folder is refused again as at start-up (RefusedAsDataFolder, with
+// neverCleaned): then the error box says why and nothing is walked.
+RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister = {},
                           RunObserver* observer = nullptr,
-                          const std::vector<NeededFolder>& needed = {});
+                          const std::vector<NeededFolder>& needed = {},
+                          const std::vector<ProtectedFolder>& neverCleaned = {});
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };

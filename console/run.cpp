@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/data_folder_refusal.h"
 #include "console/json_report.h"
 #include "console/logs.h"
 #include "console/options.h"
@@ -12,6 +13,7 @@
 #include "console/streams.h"
 #include "console/text_report.h"
 #include "host/installation.h"
+#include "platform/files.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
@@ -101,6 +103,28 @@ void SayWhereTheyWent(cleaning::SetAsideFolder& folder, bool written, DWORD erro
     }
 }
 
+// Every folder given on the command line, made full once, against the
+// directory the program was started in: taken again later, a relative path
+// would lead elsewhere once the walk has made the data folder current.
+Options WithFullPaths(Options options) {
+    for (std::optional<std::wstring>* given :
+         {&options.dataFolder, &options.moveTo, &options.restore}) {
+        if (*given && !(*given)->empty()) {
+            **given = platform::FullPath(**given);
+        }
+    }
+    return options;
+}
+
+// Why the data folder is never cleaned, or empty: at start-up and again
+// after the question.
+std::wstring RefusalOf(const DataFolder& data,
+                       const std::vector<cleaning::ProtectedFolder>& neverCleaned) {
+    const cleaning::DataFolderRefusal refusal =
+        cleaning::RefusedAsDataFolder(data.path, neverCleaned);
+    return refusal ? cleaning::DataFolderRefusalText(data.path, refusal) : std::wstring();
+}
+
 }  // namespace
 
 int Run(const std::vector<std::wstring>& arguments) {
@@ -110,7 +134,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         Err(parsed.error + L"\nSkriv ORVCleanC --help för hjälp.\n");
         return kStatusCannotStart;
     }
-    const Options& options = parsed.options;
+    const Options options = WithFullPaths(parsed.options);
     if (options.help) {
         Out(HelpText());
         return kStatusDone;
@@ -124,6 +148,15 @@ int Run(const std::vector<std::wstring>& arguments) {
     const DataFolder data = LoadDataFolder(options);
     if (!data.error.empty()) {
         Err(data.error + L"\n");
+        return kStatusCannotStart;
+    }
+    std::vector<cleaning::ProtectedFolder> neverCleaned =
+        cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
+    if (options.moveTo) {
+        neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder, true});
+    }
+    if (const std::wstring refused = RefusalOf(data, neverCleaned); !refused.empty()) {
+        Err(refused + L"\n");
         return kStatusCannotStart;
     }
     // Before anything is shown or asked: a folder that cannot take the
@@ -150,6 +183,13 @@ int Run(const std::vector<std::wstring>& arguments) {
         cleaning::FoldersToKeep(data.programFolder, host::LocationFolder());
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
+    // Said before the entries, where the person reads them (standard output
+    // stays one JSON document).
+    const std::wstring programNote =
+        data.located ? cleaning::ProgramFolderNote(data.programFolder) : std::wstring();
+    if (!programNote.empty()) {
+        (options.json ? Err : Out)(programNote + L"\n");
+    }
     // A clean removes only what the preview, shown or not, listed as going,
     // and only what the rules still let go with the register read again:
     // Orvanta may have added an account, or a file may have come, meanwhile.
@@ -168,6 +208,11 @@ int Run(const std::vector<std::wstring>& arguments) {
                 declined->End(data.path, {}, preview);
             }
             return kStatusAnsweredNo;
+        }
+        // What the folder is may have changed while the question waited.
+        if (const std::wstring refused = RefusalOf(data, neverCleaned); !refused.empty()) {
+            Err(refused + L"\n");
+            return kStatusCannotStart;
         }
         std::vector<host::AccountEntry> now;
         if (host::LoadAccountRegister(data.path, now) == 0) {
@@ -191,6 +236,9 @@ int Run(const std::vector<std::wstring>& arguments) {
     Tally tally;
     // Only a clean is logged; a preview changes nothing to record.
     cleaning::RunLog log(L"ORVCleanC", data.path);
+    if (!programNote.empty()) {
+        log.Note(programNote);
+    }
     if (setAside.folder) {
         log.MovesTo(setAside.folder->Path());
     }

@@ -44,7 +44,7 @@ class CleaningRunTest : public testing::Test {
 
     std::wstring Data(const std::wstring& relative) const { return data_ + L"\\" + relative; }
     RunCounts Run(ScriptedDialogs& dialogs) {
-        return cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs);
+        return cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs);
     }
     RunCounts RunYes() {
         ScriptedDialogs dialogs(testsupport::Reply::Yes);
@@ -241,14 +241,13 @@ TEST_F(CleaningRunTest, EmptyOrUnterminatedDataFolderStaysInside) {
     ASSERT_TRUE(platform::SetCurrentFolder(root_ / L"elsewhere"));
 
     ScriptedDialogs first(testsupport::Reply::Yes);
-    cleaning::CleanDataFolder("", accounts_, first);
+    cleaning::CleanDataFolder(L"", accounts_, first);
     EXPECT_TRUE(testsupport::Exists(root_ / L"elsewhere\\photo.jpg"));
 
     // Without its closing backslash the data folder still leads to its own
     // BACKUP, never to the sibling "DataBACKUP".
     ScriptedDialogs second(testsupport::Reply::Yes);
-    const RunCounts counts =
-        cleaning::CleanDataFolder(platform::ToAnsiText(data_), accounts_, second);
+    const RunCounts counts = cleaning::CleanDataFolder(data_, accounts_, second);
     EXPECT_EQ(counts.FilesDeleted, 1);
     EXPECT_FALSE(testsupport::Exists(Data(L"BACKUP\\photo.jpg")));
     EXPECT_TRUE(testsupport::Exists(root_ / L"DataBACKUP\\photo.jpg"));
@@ -259,7 +258,7 @@ TEST_F(CleaningRunTest, ARelativeDataFolderLeadsToItsOwnBackup) {
     WriteBytes(Data(L"BACKUP\\photo.jpg"), "x");
     ASSERT_TRUE(platform::SetCurrentFolder(root_.Path()));
     ScriptedDialogs dialogs(testsupport::Reply::Yes);
-    const RunCounts counts = cleaning::CleanDataFolder("Data\\", accounts_, dialogs);
+    const RunCounts counts = cleaning::CleanDataFolder(L"Data\\", accounts_, dialogs);
     EXPECT_EQ(counts.FilesDeleted, 2);
     EXPECT_EQ(TreeListing(data_), (Names{L"BACKUP\\"}));
     EXPECT_EQ(platform::CurrentFolder().Value(), data_);
@@ -546,8 +545,7 @@ TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
         ASSERT_TRUE(loaded.has_value());
 
         ScriptedDialogs dialogs(testsupport::Reply::Yes);
-        cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\",
-                                  cleaning::AccountIndex(entries), dialogs,
+        cleaning::CleanDataFolder(data_ + L"\\", cleaning::AccountIndex(entries), dialogs,
                                   c.handedOver ? loaded : std::nullopt);
         EXPECT_EQ(TreeListing(data_), c.expected);
         if (c.lowerCaseOnly && testsupport::Exists(Data(L"orvw.avs"))) {
@@ -1187,7 +1185,7 @@ TEST_F(NeededFolderTest, WhenTheProgramFolderIsAWalkedFolderNothingInItGoes) {
     LayOut();
     const Names before = TreeListing(data_);
     ScriptedDialogs dialogs(testsupport::Reply::Yes);
-    cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {}, nullptr,
+    cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, nullptr,
                               {{data_, Reason::ProgramFolder}});
     EXPECT_EQ(TreeListing(data_), before);
     ASSERT_EQ(dialogs.summaries.size(), 1u);

@@ -19,9 +19,11 @@ class ScriptedDialogs : public cleaning::RunDialogs {
         return answer_ == Reply::Yes;
     }
     void ShowSummary(const std::wstring& text) override { summaries.push_back(text); }
+    void ShowError(const std::wstring& text) override { errors.push_back(text); }
 
     std::vector<std::wstring> questions;
     std::vector<std::wstring> summaries;
+    std::vector<std::wstring> errors;
 
   private:
     Reply answer_;
