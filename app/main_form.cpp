@@ -10,6 +10,7 @@
 #include "ui/application.h"
 #include "ui/message_dialog.h"
 #include "ui/wait_cursor.h"
+#include "undo/set_aside.h"
 
 TForm1* Form1 = nullptr;
 
@@ -165,6 +166,10 @@ void TForm1::FormCreate() {
         return;
     }
     neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
+    if (const std::wstring setAside = cleaning::SetAsideFolderHolding(DataFolderPath);
+        !setAside.empty()) {
+        neverCleaned_.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
+    }
     if (const cleaning::DataFolderRefusal refusal =
             cleaning::RefusedAsDataFolder(DataFolderPath, neverCleaned_)) {
         registerLoaded_ = false;

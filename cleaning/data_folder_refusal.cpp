@@ -30,7 +30,7 @@ std::wstring WhatItIs(const DataFolderRefusal& refusal) {
         case Protection::LogFolder:
             return L"mappen för rensningarnas loggar" + folder;
         case Protection::SetAsideFolder:
-            return L"mappen som rensningen flyttar filer till, eller en mapp i den" + folder;
+            return L"en mapp som rensningen flyttar filer till, eller en mapp i en sådan" + folder;
         case Protection::DriveRoot:
             return L"roten av en enhet";
         case Protection::WindowsFolder:

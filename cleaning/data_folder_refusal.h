@@ -18,7 +18,7 @@ enum class Protection {
     None,
     LocationFolder,  // Orvanta's folder of location files (TOLMERA\ORVANTA)
     LogFolder,       // the folder of the cleaning logs
-    SetAsideFolder,  // a folder cleanings move entries into, or a folder in one
+    SetAsideFolder,  // the folder a cleaning moves entries into, or an earlier set-aside folder
     DriveRoot,       // the root folder of a drive or share
     WindowsFolder,   // the Windows folder, or a folder in it
     ProgramFiles,    // a Program Files folder itself

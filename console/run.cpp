@@ -150,15 +150,6 @@ int Run(const std::vector<std::wstring>& arguments) {
         Err(data.error + L"\n");
         return kStatusCannotStart;
     }
-    std::vector<cleaning::ProtectedFolder> neverCleaned =
-        cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
-    if (options.moveTo) {
-        neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder, true});
-    }
-    if (const std::wstring refused = RefusalOf(data, neverCleaned); !refused.empty()) {
-        Err(refused + L"\n");
-        return kStatusCannotStart;
-    }
     // Before anything is shown or asked: a folder that cannot take the
     // entries stops the clean before it begins. Only checked: nothing is
     // made there before the answer is yes.
@@ -175,6 +166,23 @@ int Run(const std::vector<std::wstring>& arguments) {
             return kStatusCannotStart;
         }
         setAsidePath = cleaning::PlannedSetAsidePath(*options.moveTo, when);
+    }
+    // After the set-aside folder's own check, which says more where the two
+    // meet (a --move-to that is the data folder).
+    std::vector<cleaning::ProtectedFolder> neverCleaned =
+        cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
+    // The folder this clean moves entries into, and an earlier set-aside
+    // folder that the data folder is or lies in.
+    if (options.moveTo) {
+        neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder});
+    }
+    if (const std::wstring setAside = cleaning::SetAsideFolderHolding(data.path);
+        !setAside.empty()) {
+        neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
+    }
+    if (const std::wstring refused = RefusalOf(data, neverCleaned); !refused.empty()) {
+        Err(refused + L"\n");
+        return kStatusCannotStart;
     }
     cleaning::AccountIndex accounts(data.accounts);
     // Never removed, wherever a setting puts them: Orvanta's folders, the

@@ -1764,3 +1764,84 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A relative --data-folder and --move-to are made full once, against the
+// directory the program was started in: the question and the report name
+// the folder the entries go to. Taken again after the preview had made the
+// data folder current, --move-to led into the data folder itself.
+TEST_F(MoveToTest, RelativeFoldersAreMadeFullOnceAtStartUp) {
+    MixedTree();
+    const std::wstring here = root_ / L"Here";
+    testsupport::MakeFolders(here);
+    undan_ = here + L"\\Undan";
+    const std::wstring oldCurrent = platform::CurrentFolder().Value();
+    ASSERT_TRUE(platform::SetCurrentFolder(here));  // the program starts here
+    const Result result =
+        RunConsole({L"--clean", L"--yes", L"--data-folder", L"..\\Data", L"--move-to", L"Undan"});
+    EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string moved = "Flyttat till: " + Utf8(undan_ + L"\\Rensning_");
+    ExpectContains(result.out, {moved.c_str()});
+    EXPECT_FALSE(DatedFolder().empty());
+    EXPECT_FALSE(testsupport::Exists(Data(L"Undan")));
+    EXPECT_TRUE(testsupport::Exists(Data(L"Kontakt.DBF")));
+    EXPECT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
+}
+
+// An earlier set-aside folder is never a data folder, nor a folder in one:
+// a cleaning there would delete what a restore puts back.
+TEST_F(MoveToTest, ASetAsideFolderIsNeverADataFolder) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    ASSERT_FALSE(dated.empty());
+    WriteBytes(dated + L"\\Datamapp\\ORVW.AVS",
+               testsupport::RegisterImage({{"01234567", "09999999"}}));
+    const auto before = Contents(dated);
+    const Result result =
+        RunConsole({L"--clean", L"--yes", L"--data-folder", dated + L"\\Datamapp"});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    const std::string sentence = "Datamappen " + Utf8(dated) +
+                                 "\\Datamapp\\ rensas aldrig, eftersom den är en mapp som "
+                                 "rensningen flyttar filer till, eller en mapp i en sådan (" +
+                                 Utf8(dated) + ")";
+    ExpectContains(result.err, {sentence.c_str()});
+    EXPECT_EQ(Contents(dated), before);
+}
+
+// A data folder that is never cleaned: status 2 and the sentence, nothing
+// touched, before any preview.
+TEST_F(ConsoleTest, AFolderNeverCleanedIsRefusedAtStartUp) {
+    const std::wstring logs = root_ / L"Local\\ORVClean\\Loggar";
+    WriteBytes(logs + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
+    WriteBytes(logs + L"\\ORVCleanC_2024-05-01_10-00-00.log", "a log");
+    const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA";
+    WriteBytes(location + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::wstring folder;  // the data folder, as the sentence names it
+        const char* what;
+    } cases[] = {
+        {{L"--clean", L"--yes", L"--data-folder", logs},
+         logs + L"\\",
+         "mappen för rensningarnas loggar"},
+        {{L"--clean", L"--yes", L"--data-folder", location},
+         location + L"\\",
+         "Orvantas mapp för inställningsfilerna"},
+
+    };
+    for (const Case& c : cases) {
+        const auto before = Contents(root_.Path());
+        const Result result = RunConsole(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        const std::string sentence =
+            "Datamappen " + Utf8(c.folder) + " rensas aldrig, eftersom den är ";
+        ExpectContains(result.err, {sentence.c_str(), c.what, "Ingenting har raderats."});
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(Contents(root_.Path()), before);
+    }
+}
+
+}  // namespace
