@@ -23,6 +23,7 @@
 #include "tests/support/orvanta_installation.h"
 #include "tests/support/register_image.h"
 #include "tests/support/set_aside_fixtures.h"
+#include "tests/support/wait.h"
 #include "version.h"
 
 namespace {
@@ -1842,6 +1843,122 @@ TEST_F(ConsoleTest, AFolderNeverCleanedIsRefusedAtStartUp) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(Contents(root_.Path()), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a file that another process is still writing.
+std::string ReadShared(const std::wstring& path) {
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (file && ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
+// While the question waits, the data folder's path comes to lead to
+// Orvanta's location folder (the link at that path is put to lead there):
+// right after the answer the folder is refused as at start-up, with status 2
+// and the same sentence, and nothing in either folder is deleted.
+TEST_F(ConsoleTest, AFolderThatBecameOneNeverCleanedIsRefusedAfterTheQuestion) {
+    MixedTree();
+    const std::wstring real = root_ / L"Real";
+    ASSERT_TRUE(MoveFileW(data_.c_str(), real.c_str()));
+    if (!testsupport::MakeFolderLink(real, data_)) {
+        GTEST_SKIP() << "no folder links here";
+    }
+    const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA";
+    WriteBytes(location + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
+    WriteBytes(location + L"\\MWN.POS", "Orvanta's own, by a name the preview listed");
+
+    TempFolder io;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE answerRead = nullptr;
+    HANDLE answerWrite = nullptr;
+    ASSERT_TRUE(CreatePipe(&answerRead, &answerWrite, &inherit, 0));
+    const platform::UniqueKernelHandle in(answerRead);
+    platform::UniqueKernelHandle answer(answerWrite);
+    SetHandleInformation(answerWrite, HANDLE_FLAG_INHERIT, 0);
+    auto create = [&](const wchar_t* name) {
+        return platform::UniqueFile(CreateFileW((io / name).c_str(), GENERIC_WRITE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    platform::UniqueFile out = create(L"out.txt");
+    platform::UniqueFile err = create(L"err.txt");
+    std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\" --clean";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.Get();
+    startup.hStdOutput = out.Get();
+    startup.hStdError = err.Get();
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                               CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info));
+    const platform::UniqueKernelHandle process(info.hProcess);
+    CloseHandle(info.hThread);
+    const bool asked = testsupport::WaitUntil(
+        [&] { return ReadShared(io / L"err.txt").find("(ja/nej)") != std::string::npos; }, 30000);
+    const bool linked = asked && testsupport::RepointFolderLink(location, data_);
+    DWORD written = 0;
+    WriteFile(answer.Get(), "ja\r\n", 4, &written, nullptr);
+    answer.Reset();
+    ASSERT_EQ(WaitForSingleObject(process.Get(), 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(asked) << ReadShared(io / L"err.txt");
+    if (!linked) {
+        GTEST_SKIP() << "the link could not be put to lead elsewhere";
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.Get(), &code);
+    EXPECT_EQ(code, 2u);
+    const std::string sentence = "Datamappen " + Utf8(data_) +
+                                 "\\ rensas aldrig, eftersom den är Orvantas mapp för "
+                                 "inställningsfilerna Version.txt, Data.txt och Program.txt (" +
+                                 Utf8(location) + ")";
+    ExpectContains(ReadShared(io / L"err.txt"), {sentence.c_str()});
+    EXPECT_TRUE(testsupport::Exists(location + L"\\MWN.POS"));
+    EXPECT_TRUE(testsupport::Exists(real + L"\\MWN.POS"));
+}
+
+}  // namespace
+
+namespace {
+
+// Program.txt naming a folder that does not exist: the preview says so (on
+// the error stream under --json, whose document stays whole), and the log of
+// a clean too.
+TEST_F(ConsoleTest, AProgramFolderThatDoesNotExistIsSaid) {
+    MixedTree();
+    const std::wstring missing = root_ / L"Orvanta 8\\";
+    WriteBytes(root_ / L"Local\\TOLMERA\\ORVANTA\\Program.txt", platform::ToAnsiText(missing));
+    const std::string note = "Orvantas programmapp " + Utf8(missing) + ", som filen Program.txt (" +
+                             Utf8(root_ / L"Local\\TOLMERA\\ORVANTA\\Program.txt") +
+                             ") anger, finns inte, så den skyddas inte.\n";
+    const Result preview = RunConsole({});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err;
+    ExpectContains(preview.out, {note.c_str()});
+    const Result listed = RunConsole({L"--json"});
+    ExpectContains(listed.err, {note.c_str()});
+    EXPECT_TRUE(json::accept(listed.out)) << listed.out;
+    const Result clean = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    const std::wstring logs = root_ / L"Local\\ORVClean\\Loggar";
+    const std::vector<std::wstring> written = TreeListing(logs);
+    ASSERT_EQ(written.size(), 1u);
+    std::string logNote = note;
+    logNote.insert(logNote.size() - 1, "\r");
+    ExpectContains(testsupport::ReadAllBytes(logs + L"\\" + written[0]), {logNote.c_str()});
+
+    testsupport::MakeFolders(missing);
+    EXPECT_EQ(RunConsole({}).out.find("programmapp"), std::string::npos);
 }
 
 }  // namespace
