@@ -10,6 +10,7 @@
 #include "ui/application.h"
 #include "ui/message_dialog.h"
 #include "ui/wait_cursor.h"
+#include "undo/set_aside.h"
 
 TForm1* Form1 = nullptr;
 
@@ -52,8 +53,10 @@ class WindowRunLog : public cleaning::RunLog {
 // until the run ends some other way).
 class FormDialogs : public cleaning::RunDialogs {
   public:
-    FormDialogs(ui::Form& owner, const WindowRunLog& log)
-        : form_(owner), owner_(owner.Handle()), log_(log) {}
+    // note: a line the summary adds before where the log is (see
+    // ProgramFolderNote); empty for none.
+    FormDialogs(ui::Form& owner, const WindowRunLog& log, std::wstring note)
+        : form_(owner), owner_(owner.Handle()), log_(log), note_(std::move(note)) {}
     bool AskToProceed(const std::wstring& text) override {
         const bool yes = ui::MessageDlg(owner_, text, ui::DialogType::Warning,
                                         ui::kButtonYes | ui::kButtonNo) == ui::kAnswerYes;
@@ -80,14 +83,17 @@ class FormDialogs : public cleaning::RunDialogs {
         if (!written.written) {
             place.whyNot = cleaning::LogNotWrittenText(written);
         }
-        ui::MessageDlg(owner_, text + cleaning::LogText(log_.Counts(), place),
-                       ui::DialogType::Confirmation, ui::kButtonOk);
+        ui::MessageDlg(
+            owner_,
+            text + (note_.empty() ? L"" : L"\n" + note_) + cleaning::LogText(log_.Counts(), place),
+            ui::DialogType::Confirmation, ui::kButtonOk);
     }
 
   private:
     ui::Form& form_;
     HWND owner_;
     const WindowRunLog& log_;
+    std::wstring note_;
     std::optional<ui::WaitCursor> busy_;
 };
 
@@ -152,10 +158,22 @@ void TForm1::FormCreate() {
         StartupFailure(host::kNotInstalledMessage);
         return;
     }
-    Datamapp.SetText(platform::ToWideText(DataFolder));
+    // The full path, which is what the cleaning uses: a relative Data.txt
+    // shows here where it leads.
+    Datamapp.SetText(DataFolderPath);
     if (LoadAccountRegister() < 0) {
-        StartupFailure(
-            host::RegisterUnreadableMessage(platform::ToWideText(DataFolder), registerFailure_));
+        StartupFailure(host::RegisterUnreadableMessage(DataFolderPath, registerFailure_));
+        return;
+    }
+    neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
+    if (const std::wstring setAside = cleaning::SetAsideFolderHolding(DataFolderPath);
+        !setAside.empty()) {
+        neverCleaned_.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
+    }
+    if (const cleaning::DataFolderRefusal refusal =
+            cleaning::RefusedAsDataFolder(DataFolderPath, neverCleaned_)) {
+        registerLoaded_ = false;
+        StartupFailure(cleaning::DataFolderRefusalText(DataFolderPath, refusal));
         return;
     }
 }
@@ -172,7 +190,7 @@ void TForm1::bExitClick() { Close(); }
 void TForm1::FormActivate() { SetFocus(ToolBar1.Handle()); }
 
 void TForm1::bVisaClick() {
-    FOpen.InitialDir = platform::ToWideText(DataFolder);
+    FOpen.InitialDir = DataFolderPath;
     FOpen.Filter = L"Alla filer|*.*";
     FOpen.Options = ui::ofReadOnly | ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofPathMustExist |
                     ui::ofFileMustExist | ui::ofNoNetworkButton | ui::ofEnableSizing;
@@ -188,17 +206,25 @@ void TForm1::bVisaClick() {
 
 void TForm1::bStartClick() { CleanDataFolder(); }
 
-int TForm1::LocateInstallation() { return host::LocateInstallation(DataFolder, ProgramFolder); }
+int TForm1::LocateInstallation() {
+    host::InstallationFolders folders;
+    host::LocateFailure failure;
+    const int result = host::LocateInstallation(folders, failure);
+    DataFolderPath = folders.dataFolder;
+    ProgramFolderPath = folders.programFolder;
+    DataFolder = platform::ToAnsiText(DataFolderPath);
+    ProgramFolder = platform::ToAnsiText(ProgramFolderPath);
+    return result;
+}
 
 int TForm1::LoadAccountRegister() {
-    if (host::LoadAccountRegister(platform::ToWideText(DataFolder), Accounts, registerFile_,
-                                  registerFailure_) < 0) {
+    if (host::LoadAccountRegister(DataFolderPath, Accounts, registerFile_, registerFailure_) < 0) {
         return -1;
     }
     accountIndex_ = cleaning::AccountIndex(Accounts);
     registerLoaded_ = true;
     if (const platform::Result<platform::FileIdentity> identity =
-            platform::IdentityByName(platform::ToWideText(DataFolder))) {
+            platform::IdentityByName(DataFolderPath)) {
         dataFolderIdentity_ = *identity;
     }
     return 0;
@@ -216,10 +242,13 @@ void TForm1::CleanDataFolder() {
     // The log is a record only: whether it could be written changes neither
     // the run nor what the window says, unless it was kept out of the data
     // folder.
-    WindowRunLog log(L"ORVCleanP", platform::ToWideText(DataFolder));
-    FormDialogs dialogs(*this, log);
-    cleaning::CleanDataFolder(
-        DataFolder, accountIndex_, dialogs, registerFile_, &log,
-        cleaning::FoldersToKeep(platform::ToWideText(ProgramFolder), host::LocationFolder()),
-        dataFolderIdentity_);
+    WindowRunLog log(L"ORVCleanP", DataFolderPath);
+    const std::wstring note = cleaning::ProgramFolderNote(ProgramFolderPath);
+    if (!note.empty()) {
+        log.Note(note);
+    }
+    FormDialogs dialogs(*this, log, note);
+    cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log,
+                              cleaning::FoldersToKeep(ProgramFolderPath, host::LocationFolder()),
+                              neverCleaned_, dataFolderIdentity_);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
 #include "host/account_register.h"
 #include "host/installation.h"
@@ -41,9 +42,13 @@ class TForm1 : public ui::Form {
     void bVisaClick();
     void bStartClick();
 
-    // Filled once by FormCreate, only read afterwards.
-    std::string DataFolder;     // ANSI text, with its closing backslash
-    std::string ProgramFolder;  // ANSI text; the cleaning never removes it
+    // Filled once by FormCreate, only read afterwards. The full paths, made
+    // once from what the location files name, are the folders every step
+    // uses; the ANSI texts are derived from them.
+    std::wstring DataFolderPath;     // full, with its closing backslash
+    std::wstring ProgramFolderPath;  // full, with its closing backslash; empty when none is named
+    std::string DataFolder;          // ANSI text, with its closing backslash
+    std::string ProgramFolder;       // ANSI text; the cleaning never removes it
     std::vector<host::AccountEntry> Accounts;
     std::int32_t AccountCount() const { return static_cast<std::int32_t>(Accounts.size()); }
 
@@ -69,6 +74,9 @@ class TForm1 : public ui::Form {
     std::optional<platform::FileIdentity> dataFolderIdentity_;
     // Why LoadAccountRegister failed, for the start-up failure's message.
     host::RegisterFailure registerFailure_;
+    // The folders never cleaned as the data folder: checked at start-up and
+    // again after the Yes.
+    std::vector<cleaning::ProtectedFolder> neverCleaned_;
 };
 
 // The one instance, created and owned by the application.

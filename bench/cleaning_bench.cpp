@@ -213,8 +213,8 @@ int main(int argc, char** argv) {
 
         AlwaysYes dialogs;
         auto start = std::chrono::steady_clock::now();
-        cleaning::RunCounts counts = cleaning::CleanDataFolder(
-            platform::ToAnsiText(root / L"clean") + "\\", accounts, dialogs);
+        cleaning::RunCounts counts =
+            cleaning::CleanDataFolder(root / L"clean\\", accounts, dialogs);
         double clean = Seconds(start);
         static_cast<void>(platform::SetCurrentFolder(oldCurrent));
         std::printf(

@@ -689,10 +689,11 @@ bool Refused(RunDialogs& dialogs, const std::wstring& refusal, RunObserver* afte
 }
 }  // namespace
 
-RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
+RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister,
                           RunObserver* observer, const std::vector<NeededFolder>& needed,
+                          const std::vector<ProtectedFolder>& neverCleaned,
                           const std::optional<platform::FileIdentity>& dataFolderAtStart) {
     // Not while Orvanta runs (asked before the question, so that nobody is
     // asked in vain, and again after it), and one cleaning of a data folder
@@ -705,9 +706,14 @@ RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& acc
     if (!dialogs.AskToProceed(kWarningText)) {
         return {};
     }
-    const std::wstring data = platform::ToWideText(dataFolder);
+    const std::wstring& data = dataFolder;
     StartGate gate;
     if (Refused(dialogs, gate.Pass(data, programFolder), observer)) {
+        return {};
+    }
+    // What the folder is may have changed while the question waited.
+    if (const DataFolderRefusal refusal = RefusedAsDataFolder(data, neverCleaned)) {
+        Refused(dialogs, DataFolderRefusalText(data, refusal), observer);
         return {};
     }
     AccountIndex current = accounts;

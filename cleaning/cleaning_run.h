@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
@@ -46,20 +47,24 @@ extern const wchar_t kWarningText[];
 // start while a program runs from Orvanta's program folder (the needed folder
 // with Reason::ProgramFolder), nor while another cleaning of the data folder
 // is under way: an error box says so, and nothing is touched. dataFolder is
-// ANSI text ending with its backslash. accounts: the register as read at
+// the full path made at start-up, ending with its backslash. accounts: the register as read at
 // start-up. The window may stay open while Orvanta goes on working, so after
 // the user's Yes the cleaning is checked again (see CheckAfterYes); when it
 // may not go on, the refusal is shown and told to the observer, and nothing
 // is deleted. loadedRegister and needed: as for WalkDataFolder. Returns the
 // counts (zero when the answer was not Yes, or the cleaning was refused).
 // observer, when given, is told about the walks and their end, and only
-// when the answer was Yes. dataFolderAtStart: the data folder's identity as
-// the program found it at start-up.
-RunCounts CleanDataFolder(const std::string& dataFolder, const AccountIndex& accounts,
+// when the answer was Yes. After the Yes, before anything is deleted, the
+// data folder is refused again as at start-up (RefusedAsDataFolder, with
+// neverCleaned), and checked with CheckAfterYes (dataFolderAtStart: the data
+// folder's identity as the program found it at start-up); a refusal is
+// shown in an error box, told to the observer, and nothing is walked.
+RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister = {},
                           RunObserver* observer = nullptr,
                           const std::vector<NeededFolder>& needed = {},
+                          const std::vector<ProtectedFolder>& neverCleaned = {},
                           const std::optional<platform::FileIdentity>& dataFolderAtStart = {});
 
 // What must still hold when the user has said yes, before anything is

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/data_folder_refusal.h"
 #include "cleaning/start_gates.h"
 #include "console/json_report.h"
 #include "console/logs.h"
@@ -13,6 +14,7 @@
 #include "console/streams.h"
 #include "console/text_report.h"
 #include "host/installation.h"
+#include "platform/files.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
@@ -112,6 +114,28 @@ bool Refused(const std::wstring& refusal) {
     return true;
 }
 
+// Every folder given on the command line, made full once, against the
+// directory the program was started in: taken again later, a relative path
+// would lead elsewhere once the walk has made the data folder current.
+Options WithFullPaths(Options options) {
+    for (std::optional<std::wstring>* given :
+         {&options.dataFolder, &options.moveTo, &options.restore}) {
+        if (*given && !(*given)->empty()) {
+            **given = platform::FullPath(**given);
+        }
+    }
+    return options;
+}
+
+// Why the data folder is never cleaned, or empty: at start-up and again
+// after the question.
+std::wstring RefusalOf(const DataFolder& data,
+                       const std::vector<cleaning::ProtectedFolder>& neverCleaned) {
+    const cleaning::DataFolderRefusal refusal =
+        cleaning::RefusedAsDataFolder(data.path, neverCleaned);
+    return refusal ? cleaning::DataFolderRefusalText(data.path, refusal) : std::wstring();
+}
+
 }  // namespace
 
 int Run(const std::vector<std::wstring>& arguments) {
@@ -121,7 +145,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         Err(parsed.error + L"\nSkriv ORVCleanC --help för hjälp.\n");
         return kStatusCannotStart;
     }
-    const Options& options = parsed.options;
+    const Options options = WithFullPaths(parsed.options);
     if (options.help) {
         Out(HelpText());
         return kStatusDone;
@@ -154,6 +178,23 @@ int Run(const std::vector<std::wstring>& arguments) {
         }
         setAsidePath = cleaning::PlannedSetAsidePath(*options.moveTo, when);
     }
+    // After the set-aside folder's own check, which says more where the two
+    // meet (a --move-to that is the data folder).
+    std::vector<cleaning::ProtectedFolder> neverCleaned =
+        cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
+    // The folder this clean moves entries into, and an earlier set-aside
+    // folder that the data folder is or lies in.
+    if (options.moveTo) {
+        neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder});
+    }
+    if (const std::wstring setAside = cleaning::SetAsideFolderHolding(data.path);
+        !setAside.empty()) {
+        neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
+    }
+    if (const std::wstring refused = RefusalOf(data, neverCleaned); !refused.empty()) {
+        Err(refused + L"\n");
+        return kStatusCannotStart;
+    }
     cleaning::AccountIndex accounts(data.accounts);
     // Never removed, wherever a setting puts them: Orvanta's folders, the
     // logs' folder, and the folder this clean moves entries into.
@@ -161,6 +202,13 @@ int Run(const std::vector<std::wstring>& arguments) {
         cleaning::FoldersToKeep(data.programFolder, host::LocationFolder());
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
+    // Said before the entries, where the person reads them (standard output
+    // stays one JSON document).
+    const std::wstring programNote =
+        data.located ? cleaning::ProgramFolderNote(data.programFolder) : std::wstring();
+    if (!programNote.empty()) {
+        (options.json ? Err : Out)(programNote + L"\n");
+    }
     // A clean removes only what the preview, shown or not, listed as going,
     // and only what the rules still let go with the register read again:
     // Orvanta may have added an account, or a file may have come, meanwhile.
@@ -189,9 +237,12 @@ int Run(const std::vector<std::wstring>& arguments) {
             return kStatusAnsweredNo;
         }
         // Nothing goes unless no other cleaning of the folder runs, the
-        // folder is still the one found at start-up and the register can be
-        // read again now.
+        // folder is still one that may be cleaned and the one found at
+        // start-up, and the register can be read again now.
         std::wstring refusal = gate.Pass(data.path, cleaning::ProgramFolderOf(needed));
+        if (refusal.empty()) {
+            refusal = RefusalOf(data, neverCleaned);
+        }
         if (refusal.empty()) {
             refusal = cleaning::CheckAfterYes(data.path, data.identity, accounts);
         }
@@ -220,6 +271,9 @@ int Run(const std::vector<std::wstring>& arguments) {
     Tally tally;
     // Only a clean is logged; a preview changes nothing to record.
     cleaning::RunLog log(L"ORVCleanC", data.path);
+    if (!programNote.empty()) {
+        log.Note(programNote);
+    }
     if (setAside.folder) {
         log.MovesTo(setAside.folder->Path());
     }

@@ -17,6 +17,8 @@ std::wstring NotInstalledText(const host::LocateFailure& failure) {
     std::wstring why;
     if (failure.notVersion8) {
         why = L"Filen " + failure.file + L" anger en annan version än Orvanta 8.\n";
+    } else if (failure.namesNoFolder) {
+        why = L"Filen " + failure.file + L" anger ingen mapp.\n";
     } else if (failure.error == ERROR_FILE_NOT_FOUND || failure.error == ERROR_PATH_NOT_FOUND) {
         why = L"Filen " + failure.file + L" finns inte.\n";
     } else {
@@ -69,14 +71,16 @@ std::wstring NoFolderText(const std::wstring& dataFolder, bool located) {
 DataFolder LoadDataFolder(const Options& options) {
     DataFolder data;
     int loaded;
-    std::string folder, program;
+    host::InstallationFolders folders;
     host::LocateFailure failure;
-    const bool located = host::LocateInstallation(folder, program, failure) == 0;
+    const bool located = host::LocateInstallation(folders, failure) == 0;
     if (located) {
-        data.programFolder = platform::ToWideText(program);
+        data.programFolder = folders.programFolder;
+        data.located = true;
     }
     if (options.dataFolder) {
-        // Resolved here, so that the report names the folder that is walked.
+        // Made full once, at start-up (see ResolvePaths); the report names
+        // the folder that is walked.
         data.path = platform::FullPath(WithClosingBackslash(*options.dataFolder));
         loaded = host::LoadAccountRegister(data.path, data.accounts, data.registerFile);
     } else {
@@ -85,8 +89,8 @@ DataFolder LoadDataFolder(const Options& options) {
             data.error = NotInstalledText(failure);
             return data;
         }
-        data.path = platform::ToWideText(folder);
-        loaded = host::LoadAccountRegister(folder, data.accounts, data.registerFile);
+        data.path = folders.dataFolder;
+        loaded = host::LoadAccountRegister(data.path, data.accounts, data.registerFile);
     }
     if (loaded == 0) {
         if (const platform::Result<platform::FileIdentity> identity =

@@ -13,7 +13,7 @@
 namespace console {
 
 struct DataFolder {
-    std::wstring path;  // with its closing backslash
+    std::wstring path;  // full, made at start-up, with its closing backslash
     std::vector<host::AccountEntry> accounts;
     // The register file that was loaded, so that the walk keeps that very file.
     std::optional<platform::FileIdentity> registerFile;
@@ -23,7 +23,8 @@ struct DataFolder {
     // Orvanta's program folder as Program.txt names it, when the location
     // files could be read (also with --data-folder); empty otherwise.
     std::wstring programFolder;
-    std::wstring error;  // the start-up message when a step failed; empty on success
+    bool located = false;  // the location files were read
+    std::wstring error;    // the start-up message when a step failed; empty on success
 };
 
 DataFolder LoadDataFolder(const Options& options);

@@ -3,16 +3,17 @@
 #include <cstring>
 #include <new>
 
+#include "host/location_text.h"
 #include "host/orvanta_names.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/utf8_text.h"
 
 namespace host {
 namespace {
 
 constexpr long kVersionBytes = 27;
-constexpr long kFolderBytes = 127;
 
 // The path is built in UTF-16 from the variable's own value: a round trip
 // through the ANSI code page would break it for every profile path with a
@@ -43,14 +44,37 @@ bool ReadLocationFile(const wchar_t* fileName, long maxBytes, std::string& bytes
     return true;
 }
 
-// The file's text: its bytes up to the first NUL among them.
-bool ReadFolderFile(const wchar_t* fileName, std::string& folder, LocateFailure& failure) {
+// The folder a location file names, as text (see FolderLine).
+bool ReadFolderFile(const wchar_t* fileName, std::wstring& text, LocateFailure& failure) {
     std::string bytes;
-    if (!ReadLocationFile(fileName, kFolderBytes, bytes, failure)) {
+    if (!ReadLocationFile(fileName, static_cast<long>(kLocationFileLimit + 1), bytes, failure)) {
         return false;
     }
-    folder.assign(bytes.c_str());
+    const LocationLine line = FolderLine(bytes);
+    if (!line.complete) {
+        failure = {LocationFile(fileName), ERROR_FILENAME_EXCED_RANGE, false};
+        return false;
+    }
+    if (!line.utf8) {
+        text = platform::ToWideText(line.text);
+        return true;
+    }
+    std::optional<std::wstring> wide = platform::WideFromUtf8(line.text);
+    if (!wide) {
+        failure = {LocationFile(fileName), ERROR_NO_UNICODE_TRANSLATION, false};
+        return false;
+    }
+    text = std::move(*wide);
     return true;
+}
+
+// The folder's full path with its closing backslash, resolved now, once.
+std::wstring FullFolderPath(const std::wstring& text) {
+    std::wstring full = platform::FullPath(text);
+    if (!full.empty() && full.back() != L'\\') {
+        full += L'\\';
+    }
+    return full;
 }
 
 }  // namespace
@@ -68,6 +92,16 @@ int LocateInstallation(std::string& dataFolder, std::string& programFolder) {
 
 int LocateInstallation(std::string& dataFolder, std::string& programFolder,
                        LocateFailure& failure) {
+    InstallationFolders folders;
+    folders.dataFolder = platform::ToWideText(dataFolder);
+    folders.programFolder = platform::ToWideText(programFolder);
+    const int result = LocateInstallation(folders, failure);
+    dataFolder = platform::ToAnsiText(folders.dataFolder);
+    programFolder = platform::ToAnsiText(folders.programFolder);
+    return result;
+}
+
+int LocateInstallation(InstallationFolders& folders, LocateFailure& failure) {
     std::string version;
     if (!ReadLocationFile(L"Version.txt", kVersionBytes, version, failure)) {
         return -1;
@@ -76,13 +110,25 @@ int LocateInstallation(std::string& dataFolder, std::string& programFolder,
         failure = {LocationFile(L"Version.txt"), 0, true};
         return -1;
     }
-    dataFolder.clear();
-    if (!ReadFolderFile(L"Data.txt", dataFolder, failure)) {
+    folders.dataFolder.clear();
+    folders.dataText.clear();
+    if (!ReadFolderFile(L"Data.txt", folders.dataText, failure)) {
         return -1;
     }
-    programFolder.clear();
-    if (!ReadFolderFile(L"Program.txt", programFolder, failure)) {
+    // An empty path would be the current directory, wherever that is when
+    // it is used: never a data folder.
+    if (folders.dataText.empty()) {
+        failure = {LocationFile(L"Data.txt"), 0, false, true};
         return -1;
+    }
+    folders.dataFolder = FullFolderPath(folders.dataText);
+    folders.programFolder.clear();
+    std::wstring programText;
+    if (!ReadFolderFile(L"Program.txt", programText, failure)) {
+        return -1;
+    }
+    if (!programText.empty()) {
+        folders.programFolder = FullFolderPath(programText);
     }
     return 0;
 }

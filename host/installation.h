@@ -12,20 +12,39 @@
 
 namespace host {
 
-// Reads the three location files under %LOCALAPPDATA%\TOLMERA\ORVANTA\:
-// Version.txt must carry " 8." at bytes 8 to 10; Data.txt and Program.txt
-// give the two folders (their first 127 bytes, up to a NUL, verbatim, as ANSI
-// text). 0 on success, -1 on any failure. Each field is emptied just before
-// its own file is tried, so after a failure it holds what the steps reached.
-int LocateInstallation(std::string& dataFolder, std::string& programFolder);
+// The two folders the location files name, each made a full path once, when
+// they are read, against the directory the program was started in: a
+// relative path taken again later would name another folder once the
+// cleaning has made the data folder current.
+struct InstallationFolders {
+    std::wstring dataFolder;  // full, with its closing backslash
+    // Full, with its closing backslash; empty when Program.txt names none.
+    std::wstring programFolder;
+    // The folder as Data.txt gives it (see FolderLine), before it was made full.
+    std::wstring dataText;
+};
 
 // Which location file stopped LocateInstallation, for a message that names it.
 struct LocateFailure {
-    std::wstring file;         // its full path
-    std::uint32_t error = 0;   // the system's error code when it could not be read
-    bool notVersion8 = false;  // Version.txt was read and names another version
+    std::wstring file;           // its full path
+    std::uint32_t error = 0;     // the system's error code when it could not be read
+    bool notVersion8 = false;    // Version.txt was read and names another version
+    bool namesNoFolder = false;  // Data.txt was read and names no folder
 };
-// The same; on failure, failure receives the file that stopped it and why.
+
+// Reads the three location files under %LOCALAPPDATA%\TOLMERA\ORVANTA\:
+// Version.txt must carry " 8." at bytes 8 to 10 (of its first 27); Data.txt
+// and Program.txt are read whole (up to kLocationFileLimit) and their first
+// line gives the folder (see FolderLine). 0 on success, -1 on any failure:
+// a file that cannot be read, a first line longer than the limit, text after
+// a UTF-8 byte-order mark that is no UTF-8 (ERROR_NO_UNICODE_TRANSLATION),
+// or a Data.txt that names no folder. Each folder is emptied just before its
+// own file is tried, so after a failure it holds what the steps reached. On
+// failure, failure receives the file that stopped it and why.
+int LocateInstallation(InstallationFolders& folders, LocateFailure& failure);
+
+// The same, with the folders as ANSI text, derived from the full paths.
+int LocateInstallation(std::string& dataFolder, std::string& programFolder);
 int LocateInstallation(std::string& dataFolder, std::string& programFolder, LocateFailure& failure);
 
 // The full path of a location file, for messages: "...\TOLMERA\ORVANTA\Data.txt".

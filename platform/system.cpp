@@ -2,7 +2,11 @@
 
 #include <windows.h>
 #include <objbase.h>
+// The FOLDERIDs are defined here, not taken from a library.
+#include <initguid.h>
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include "platform/seam.h"
 
@@ -24,6 +28,44 @@ std::wstring ReadEnvironmentVariable(const wchar_t* name) {
         }
         capacity = length;
     }
+}
+
+namespace {
+
+const GUID& FolderId(KnownFolder folder) {
+    switch (folder) {
+        case KnownFolder::Windows:
+            return FOLDERID_Windows;
+        case KnownFolder::ProgramFiles:
+            return FOLDERID_ProgramFiles;
+        case KnownFolder::ProgramFilesX86:
+            return FOLDERID_ProgramFilesX86;
+        case KnownFolder::Profile:
+            return FOLDERID_Profile;
+        case KnownFolder::Desktop:
+            return FOLDERID_Desktop;
+        case KnownFolder::Documents:
+            return FOLDERID_Documents;
+        case KnownFolder::Downloads:
+            return FOLDERID_Downloads;
+        case KnownFolder::Pictures:
+            return FOLDERID_Pictures;
+        case KnownFolder::Music:
+            return FOLDERID_Music;
+        case KnownFolder::Videos:
+            break;
+    }
+    return FOLDERID_Videos;
+}
+
+}  // namespace
+
+std::wstring KnownFolderPath(KnownFolder folder) {
+    PWSTR path = nullptr;
+    const HRESULT got = SHGetKnownFolderPath(FolderId(folder), KF_FLAG_DONT_VERIFY, nullptr, &path);
+    std::wstring result = SUCCEEDED(got) && path != nullptr ? std::wstring(path) : std::wstring();
+    CoTaskMemFree(path);
+    return result;
 }
 
 void SimpleBeep() { MessageBeep(0xFFFFFFFF); }

@@ -10,6 +10,24 @@ namespace platform {
 // The whole value of an environment variable; empty text when it is unset.
 std::wstring ReadEnvironmentVariable(const wchar_t* name);
 
+// Folders of the system and of the user that a program reaches through the
+// shell's known folders, each by the FOLDERID of the same name.
+enum class KnownFolder {
+    Windows,          // FOLDERID_Windows
+    ProgramFiles,     // FOLDERID_ProgramFiles (the 32-bit one, for a 32-bit process)
+    ProgramFilesX86,  // FOLDERID_ProgramFilesX86
+    Profile,          // FOLDERID_Profile
+    Desktop,          // FOLDERID_Desktop
+    Documents,        // FOLDERID_Documents
+    Downloads,        // FOLDERID_Downloads
+    Pictures,         // FOLDERID_Pictures
+    Music,            // FOLDERID_Music
+    Videos,           // FOLDERID_Videos
+};
+// The folder's path as the shell gives it, without creating it; empty when
+// the system knows no such folder.
+std::wstring KnownFolderPath(KnownFolder folder);
+
 // The simple system beep (MessageBeep with 0xFFFFFFFF).
 void SimpleBeep();
 

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "host/installation.h"
+#include "platform/files.h"
 #include "records/log_header.h"
 #include "records/report_text.h"
 
@@ -21,6 +23,20 @@ std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
     return {{program, Reason::ProgramFolder},
             {locationFolder, Reason::LocationFolder},
             {RunLogFolder(), Reason::LogFolder}};
+}
+
+std::wstring ProgramFolderNote(const std::wstring& programFolder) {
+    const std::wstring from = L"Program.txt (" + host::LocationFile(L"Program.txt") + L")";
+    if (programFolder.empty()) {
+        return L"Filen " + from +
+               L" anger ingen programmapp, så Orvantas programmapp skyddas inte.";
+    }
+    if (const platform::PathKind kind = platform::KindOfPath(programFolder);
+        kind == platform::PathKind::Folder || kind == platform::PathKind::FolderLink) {
+        return {};
+    }
+    return L"Orvantas programmapp " + programFolder + L", som filen " + from +
+           L" anger, finns inte, så den skyddas inte.";
 }
 
 std::wstring LogInDataFolderText() {
@@ -43,6 +59,8 @@ RunLog::RunLog(std::wstring program, std::wstring dataFolder, LocalTime when)
     : program_(std::move(program)), dataFolder_(std::move(dataFolder)), when_(when) {}
 
 void RunLog::MovesTo(std::wstring setAsideFolder) { setAsideFolder_ = std::move(setAsideFolder); }
+
+void RunLog::Note(std::wstring line) { notes_.push_back(std::move(line)); }
 
 void RunLog::Amount::Add(const EntryReport& entry) {
     if (entry.isFolder) {
@@ -151,6 +169,10 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
         NumberText(stayed) + L" kvar";
     std::vector<std::wstring> lines = LogHeaderLines(header);
     lines.emplace_back();
+    for (const std::wstring& note : notes_) {
+        lines.push_back(note);
+        lines.emplace_back();
+    }
     lines.insert(lines.end(), body_.begin(), body_.end());
     if (!body_.empty()) {
         lines.emplace_back();

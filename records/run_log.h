@@ -31,6 +31,11 @@ inline constexpr wchar_t kProgramVersion[] = ORV_VERSION_WIDE;
 std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
                                         const std::wstring& locationFolder);
 
+// Said in the preview, the window's summary and the log when Program.txt
+// names no folder, or one that does not exist: Orvanta's program folder is
+// then not known, so nothing keeps it. Empty when it names a folder that exists.
+std::wstring ProgramFolderNote(const std::wstring& programFolder);
+
 // Why a log was not written when its folder lies in the data folder: "loggmappen
 // ... ligger i Datamappen, ...".
 std::wstring LogInDataFolderText();
@@ -46,6 +51,8 @@ class RunLog : public RunObserver {
     // The run moves what it removes into this set-aside folder: the log is
     // of a move, names the folder and counts what was moved.
     void MovesTo(std::wstring setAsideFolder);
+    // A line said before the entries, such as ProgramFolderNote's.
+    void Note(std::wstring line);
 
     void OnWalkStatus(Walk walk, const std::wstring& folder, WalkStatus status,
                       DWORD error) override;
@@ -80,6 +87,7 @@ class RunLog : public RunObserver {
     LocalTime when_;
     std::wstring setAsideFolder_;
     bool walked_ = false;
+    std::vector<std::wstring> notes_;
     std::vector<std::wstring> body_;
     Amount kept_;
     Amount deleted_;

@@ -2,10 +2,12 @@
 // read back with a limit on its size.
 #include <optional>
 
+#include "cleaning/folder_paths.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
+#include "undo/set_aside.h"
 
 namespace cleaning::moves {
 
@@ -110,6 +112,15 @@ namespace cleaning {
 
 platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder) {
     return moves::ReadManifest(folder);
+}
+
+std::wstring SetAsideFolderHolding(const std::wstring& folder) {
+    for (std::optional<std::wstring> at = PlainPath(folder); at; at = ParentPath(*at)) {
+        if (ReadSetAsideManifest(*at)) {
+            return *at;
+        }
+    }
+    return {};
 }
 
 }  // namespace cleaning

@@ -205,4 +205,9 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
 // there is none, it cannot be read or it is no manifest.
 platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder);
 
+// The set-aside folder (one with a manifest) that folder (a full path) is or
+// lies in, at any depth; empty when there is none. Never a data folder: a
+// cleaning there would delete what a restore puts back.
+std::wstring SetAsideFolderHolding(const std::wstring& folder);
+
 }  // namespace cleaning

@@ -5,13 +5,13 @@
 
 namespace apptest {
 
-RunningProgram::RunningProgram() {
+RunningProgram::RunningProgram(const std::wstring& currentFolder) {
     std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanP.exe\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &info)) {
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup, &info)) {
         CloseHandle(info.hThread);
         process_.Reset(info.hProcess);
         processId_ = info.dwProcessId;

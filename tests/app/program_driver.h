@@ -18,10 +18,11 @@ using testsupport::kVersion8;
 using testsupport::OrvantaInstallation;
 
 // ORVCleanP.exe, started from beside the test executable with this process's
-// environment. A program still running when the object goes is ended.
+// environment, in currentFolder when one is given (else in this process's
+// current directory). A program still running when the object goes is ended.
 class RunningProgram {
   public:
-    RunningProgram();
+    explicit RunningProgram(const std::wstring& currentFolder = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

@@ -73,7 +73,7 @@ class CleaningRunTest : public testing::Test {
     std::wstring Data(const std::wstring& relative) const { return data_ + L"\\" + relative; }
     RunCounts Run(ScriptedDialogs& dialogs) {
         const LentRegister lent(data_);
-        return cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs);
+        return cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs);
     }
     RunCounts RunYes() {
         ScriptedDialogs dialogs(testsupport::Reply::Yes);
@@ -276,14 +276,13 @@ TEST_F(CleaningRunTest, EmptyOrUnterminatedDataFolderStaysInside) {
 
     const LentRegister lent(data_);
     ScriptedDialogs first(testsupport::Reply::Yes);
-    cleaning::CleanDataFolder("", accounts_, first);
+    cleaning::CleanDataFolder(L"", accounts_, first);
     EXPECT_TRUE(testsupport::Exists(root_ / L"elsewhere\\photo.jpg"));
 
     // Without its closing backslash the data folder still leads to its own
     // BACKUP, never to the sibling "DataBACKUP".
     ScriptedDialogs second(testsupport::Reply::Yes);
-    const RunCounts counts =
-        cleaning::CleanDataFolder(platform::ToAnsiText(data_), accounts_, second);
+    const RunCounts counts = cleaning::CleanDataFolder(data_, accounts_, second);
     EXPECT_EQ(counts.FilesDeleted, 1);
     EXPECT_FALSE(testsupport::Exists(Data(L"BACKUP\\photo.jpg")));
     EXPECT_TRUE(testsupport::Exists(root_ / L"DataBACKUP\\photo.jpg"));
@@ -297,7 +296,7 @@ TEST_F(CleaningRunTest, ARelativeDataFolderLeadsToItsOwnBackup) {
     {
         const LentRegister lent(data_);
         ScriptedDialogs dialogs(testsupport::Reply::Yes);
-        counts = cleaning::CleanDataFolder("Data\\", accounts_, dialogs);
+        counts = cleaning::CleanDataFolder(L"Data\\", accounts_, dialogs);
     }
     EXPECT_EQ(counts.FilesDeleted, 2);
     EXPECT_EQ(TreeListing(data_), (Names{L"BACKUP\\"}));
@@ -589,8 +588,7 @@ TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
         ASSERT_TRUE(loaded.has_value());
 
         ScriptedDialogs dialogs(testsupport::Reply::Yes);
-        cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\",
-                                  cleaning::AccountIndex(entries), dialogs,
+        cleaning::CleanDataFolder(data_ + L"\\", cleaning::AccountIndex(entries), dialogs,
                                   c.handedOver ? loaded : std::nullopt);
         EXPECT_EQ(TreeListing(data_), c.expected);
         if (c.lowerCaseOnly && testsupport::Exists(Data(L"orvw.avs"))) {
@@ -786,8 +784,8 @@ TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
             std::function<void()> change_;
         } dialogs([&] { c.meanwhile(held); });
         Recorder recorder;
-        cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {},
-                                  &recorder, {}, atStart);
+        cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, &recorder, {}, {},
+                                  atStart);
         held.reset();
         EXPECT_EQ(TreeListing(data_), c.expected);
         if (c.refusal == nullptr) {
@@ -858,8 +856,8 @@ TEST_F(CleaningRunTest, AFileIsJudgedAgainAndDeletedThroughTheHandleThatJudgedIt
             });
         Recorder recorder;
         ScriptedDialogs dialogs(testsupport::Reply::Yes);
-        const RunCounts counts = cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\",
-                                                           accounts_, dialogs, {}, &recorder);
+        const RunCounts counts =
+            cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, &recorder);
         EXPECT_EQ(testsupport::Exists(path), c.stays);
         const cleaning::EntryReport* entry = recorder.Find(c.name);
         ASSERT_NE(entry, nullptr);
@@ -1343,7 +1341,7 @@ TEST_F(NeededFolderTest, WhenTheProgramFolderIsAWalkedFolderNothingInItGoes) {
     LayOut();
     const Names before = TreeListing(data_);
     ScriptedDialogs dialogs(testsupport::Reply::Yes);
-    cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {}, nullptr,
+    cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, nullptr,
                               {{data_, Reason::ProgramFolder}});
     EXPECT_EQ(TreeListing(data_), before);
     ASSERT_EQ(dialogs.summaries.size(), 1u);

@@ -1943,3 +1943,200 @@ TEST_F(ConsoleTest, ACleanDoesNotStartWhileAProgramRunsFromOrvantasProgramFolder
 }
 
 }  // namespace
+
+namespace {
+
+// A relative --data-folder and --move-to are made full once, against the
+// directory the program was started in: the question and the report name
+// the folder the entries go to. Taken again after the preview had made the
+// data folder current, --move-to led into the data folder itself.
+TEST_F(MoveToTest, RelativeFoldersAreMadeFullOnceAtStartUp) {
+    MixedTree();
+    const std::wstring here = root_ / L"Here";
+    testsupport::MakeFolders(here);
+    undan_ = here + L"\\Undan";
+    const std::wstring oldCurrent = platform::CurrentFolder().Value();
+    ASSERT_TRUE(platform::SetCurrentFolder(here));  // the program starts here
+    const Result result =
+        RunConsole({L"--clean", L"--yes", L"--data-folder", L"..\\Data", L"--move-to", L"Undan"});
+    EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string moved = "Flyttat till: " + Utf8(undan_ + L"\\Rensning_");
+    ExpectContains(result.out, {moved.c_str()});
+    EXPECT_FALSE(DatedFolder().empty());
+    EXPECT_FALSE(testsupport::Exists(Data(L"Undan")));
+    EXPECT_TRUE(testsupport::Exists(Data(L"Kontakt.DBF")));
+    EXPECT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
+}
+
+// An earlier set-aside folder is never a data folder, nor a folder in one:
+// a cleaning there would delete what a restore puts back.
+TEST_F(MoveToTest, ASetAsideFolderIsNeverADataFolder) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    ASSERT_FALSE(dated.empty());
+    WriteBytes(dated + L"\\Datamapp\\ORVW.AVS",
+               testsupport::RegisterImage({{"01234567", "09999999"}}));
+    const auto before = Contents(dated);
+    const Result result =
+        RunConsole({L"--clean", L"--yes", L"--data-folder", dated + L"\\Datamapp"});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    const std::string sentence = "Datamappen " + Utf8(dated) +
+                                 "\\Datamapp\\ rensas aldrig, eftersom den är en mapp som "
+                                 "rensningen flyttar filer till, eller en mapp i en sådan (" +
+                                 Utf8(dated) + ")";
+    ExpectContains(result.err, {sentence.c_str()});
+    EXPECT_EQ(Contents(dated), before);
+}
+
+// A data folder that is never cleaned: status 2 and the sentence, nothing
+// touched, before any preview.
+TEST_F(ConsoleTest, AFolderNeverCleanedIsRefusedAtStartUp) {
+    const std::wstring logs = root_ / L"Local\\ORVClean\\Loggar";
+    WriteBytes(logs + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
+    WriteBytes(logs + L"\\ORVCleanC_2024-05-01_10-00-00.log", "a log");
+    const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA";
+    WriteBytes(location + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
+    struct Case {
+        std::vector<std::wstring> arguments;
+        std::wstring folder;  // the data folder, as the sentence names it
+        const char* what;
+    } cases[] = {
+        {{L"--clean", L"--yes", L"--data-folder", logs},
+         logs + L"\\",
+         "mappen för rensningarnas loggar"},
+        {{L"--clean", L"--yes", L"--data-folder", location},
+         location + L"\\",
+         "Orvantas mapp för inställningsfilerna"},
+
+    };
+    for (const Case& c : cases) {
+        const auto before = Contents(root_.Path());
+        const Result result = RunConsole(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        const std::string sentence =
+            "Datamappen " + Utf8(c.folder) + " rensas aldrig, eftersom den är ";
+        ExpectContains(result.err, {sentence.c_str(), c.what, "Ingenting har raderats."});
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(Contents(root_.Path()), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a file that another process is still writing.
+std::string ReadShared(const std::wstring& path) {
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (file && ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
+// While the question waits, the data folder's path comes to lead to
+// Orvanta's location folder (the link at that path is put to lead there):
+// right after the answer the folder is refused as at start-up, with status 2
+// and the same sentence, and nothing in either folder is deleted.
+TEST_F(ConsoleTest, AFolderThatBecameOneNeverCleanedIsRefusedAfterTheQuestion) {
+    MixedTree();
+    const std::wstring real = root_ / L"Real";
+    ASSERT_TRUE(MoveFileW(data_.c_str(), real.c_str()));
+    if (!testsupport::MakeFolderLink(real, data_)) {
+        GTEST_SKIP() << "no folder links here";
+    }
+    const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA";
+    WriteBytes(location + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
+    WriteBytes(location + L"\\MWN.POS", "Orvanta's own, by a name the preview listed");
+
+    TempFolder io;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE answerRead = nullptr;
+    HANDLE answerWrite = nullptr;
+    ASSERT_TRUE(CreatePipe(&answerRead, &answerWrite, &inherit, 0));
+    const platform::UniqueKernelHandle in(answerRead);
+    platform::UniqueKernelHandle answer(answerWrite);
+    SetHandleInformation(answerWrite, HANDLE_FLAG_INHERIT, 0);
+    auto create = [&](const wchar_t* name) {
+        return platform::UniqueFile(CreateFileW((io / name).c_str(), GENERIC_WRITE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    platform::UniqueFile out = create(L"out.txt");
+    platform::UniqueFile err = create(L"err.txt");
+    std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\" --clean";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.Get();
+    startup.hStdOutput = out.Get();
+    startup.hStdError = err.Get();
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                               CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info));
+    const platform::UniqueKernelHandle process(info.hProcess);
+    CloseHandle(info.hThread);
+    const bool asked = testsupport::WaitUntil(
+        [&] { return ReadShared(io / L"err.txt").find("(ja/nej)") != std::string::npos; }, 30000);
+    const bool linked = asked && testsupport::RepointFolderLink(location, data_);
+    DWORD written = 0;
+    WriteFile(answer.Get(), "ja\r\n", 4, &written, nullptr);
+    answer.Reset();
+    ASSERT_EQ(WaitForSingleObject(process.Get(), 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(asked) << ReadShared(io / L"err.txt");
+    if (!linked) {
+        GTEST_SKIP() << "the link could not be put to lead elsewhere";
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.Get(), &code);
+    EXPECT_EQ(code, 2u);
+    const std::string sentence = "Datamappen " + Utf8(data_) +
+                                 "\\ rensas aldrig, eftersom den är Orvantas mapp för "
+                                 "inställningsfilerna Version.txt, Data.txt och Program.txt (" +
+                                 Utf8(location) + ")";
+    ExpectContains(ReadShared(io / L"err.txt"), {sentence.c_str()});
+    EXPECT_TRUE(testsupport::Exists(location + L"\\MWN.POS"));
+    EXPECT_TRUE(testsupport::Exists(real + L"\\MWN.POS"));
+}
+
+}  // namespace
+
+namespace {
+
+// Program.txt naming a folder that does not exist: the preview says so (on
+// the error stream under --json, whose document stays whole), and the log of
+// a clean too.
+TEST_F(ConsoleTest, AProgramFolderThatDoesNotExistIsSaid) {
+    MixedTree();
+    const std::wstring missing = root_ / L"Orvanta 8\\";
+    WriteBytes(root_ / L"Local\\TOLMERA\\ORVANTA\\Program.txt", platform::ToAnsiText(missing));
+    const std::string note = "Orvantas programmapp " + Utf8(missing) + ", som filen Program.txt (" +
+                             Utf8(root_ / L"Local\\TOLMERA\\ORVANTA\\Program.txt") +
+                             ") anger, finns inte, så den skyddas inte.\n";
+    const Result preview = RunConsole({});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err;
+    ExpectContains(preview.out, {note.c_str()});
+    const Result listed = RunConsole({L"--json"});
+    ExpectContains(listed.err, {note.c_str()});
+    EXPECT_TRUE(json::accept(listed.out)) << listed.out;
+    const Result clean = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    const std::wstring logs = root_ / L"Local\\ORVClean\\Loggar";
+    const std::vector<std::wstring> written = TreeListing(logs);
+    ASSERT_EQ(written.size(), 1u);
+    std::string logNote = note;
+    logNote.insert(logNote.size() - 1, "\r");
+    ExpectContains(testsupport::ReadAllBytes(logs + L"\\" + written[0]), {logNote.c_str()});
+
+    testsupport::MakeFolders(missing);
+    EXPECT_EQ(RunConsole({}).out.find("programmapp"), std::string::npos);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/installation.h"
+#include "host/location_text.h"
 #include "platform/files.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/orvanta_installation.h"
@@ -64,23 +65,90 @@ TEST_F(LocatorTest, VersionTest) {
     }
 }
 
-TEST_F(LocatorTest, FolderFilesAreTakenVerbatim) {
+// Read whole: the first line, without a UTF-8 byte-order mark, white space
+// around it or one pair of quotes; made a full path with its closing
+// backslash. Each of these bytes, read to 127 bytes and taken verbatim, named
+// no folder or another one, so Orvanta's program folder went unprotected.
+TEST_F(LocatorTest, FolderFilesAreReadWholeAndMadeFull) {
+    const std::string longPath = "C:\\" + std::string(200, 'p') + "\\";
     struct Case {
         std::string bytes;
-        std::string folder;
+        std::wstring folder;
     } cases[] = {
-        {"C:\\ORVA\\DATA\\", "C:\\ORVA\\DATA\\"},          // 13 bytes
-        {"C:\\ORVA\\DATA\\\r\n", "C:\\ORVA\\DATA\\\r\n"},  // the line break stays
-        {std::string(200, 'p'), std::string(127, 'p')},
-        {std::string("C:\\AB\0CDEF\\", 11), "C:\\AB"},  // sixth byte NUL
-        {"", ""},
-        {" \tD:\\R\xe4kning\\ ", " \tD:\\R\xe4kning\\ "},  // no trimming; ANSI bytes
+        {"C:\\ORVA\\DATA\\", L"C:\\ORVA\\DATA\\"},
+        {"C:\\ORVA\\DATA", L"C:\\ORVA\\DATA\\"},  // its closing backslash added
+        {"C:\\ORVA\\DATA\\\r\n", L"C:\\ORVA\\DATA\\"},
+        {"C:\\ORVA\\DATA\\\r\nD:\\OTHER\\\r\n", L"C:\\ORVA\\DATA\\"},
+        {longPath, std::wstring(longPath.begin(), longPath.end())},
+        {" \t\"C:\\Orvanta Data\\\" \r\n", L"C:\\Orvanta Data\\"},
+        {" \tD:\\R\xe4kning\\ ", L"D:\\R\u00e4kning\\"},  // ANSI, code page 1252
+        {"\xEF\xBB\xBF\"D:\\R\xc3\xa4kning \xce\xa9\\\"\r\n",
+         L"D:\\R\u00e4kning \u03a9\\"},                    // UTF-8
+        {std::string("C:\\AB\0CDEF\\", 11), L"C:\\AB\\"},  // sixth byte NUL
+        {"C:\\ORVA\\..\\DATA\\.\\", L"C:\\DATA\\"},
     };
     for (const Case& c : cases) {
         WriteAll(kVersion8, c.bytes, c.bytes);
-        ASSERT_EQ(Locate(), 0) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(dataFolder_, c.folder);
-        EXPECT_EQ(programFolder_, c.folder);
+        host::InstallationFolders folders;
+        ASSERT_EQ(host::LocateInstallation(folders, failure_), 0)
+            << testing::PrintToString(c.bytes);
+        EXPECT_EQ(folders.dataFolder, c.folder) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(folders.programFolder, c.folder) << testing::PrintToString(c.bytes);
+    }
+}
+
+// A relative path is made full once, against the current directory when the
+// location files are read: the folder the program was started in.
+TEST_F(LocatorTest, ARelativeFolderIsMadeFullAgainstTheCurrentDirectory) {
+    const std::wstring start = installation_.Root() + L"\\Shop\\Data\\BACKUP";
+    testsupport::MakeFolders(start);
+    WriteAll(kVersion8, "..\\", "..\\..\\Prog");
+    const std::wstring oldCurrent = platform::CurrentFolder().Value();
+    ASSERT_TRUE(platform::SetCurrentFolder(start));
+    host::InstallationFolders folders;
+    const int result = host::LocateInstallation(folders, failure_);
+    EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(folders.dataFolder, installation_.Root() + L"\\Shop\\Data\\");
+    EXPECT_EQ(folders.dataText, L"..\\");
+    EXPECT_EQ(folders.programFolder, installation_.Root() + L"\\Shop\\Prog\\");
+}
+
+TEST_F(LocatorTest, FolderFilesThatNameNoUsableFolder) {
+    const std::string tooLong(host::kLocationFileLimit + 1, 'p');
+    struct Case {
+        std::string data;
+        std::string program;
+        int result;
+        const wchar_t* failed;  // the file that stopped it
+        std::uint32_t error;
+        bool namesNoFolder;
+    } cases[] = {
+        // An empty path would be whatever directory is current.
+        {"", "C:\\P\\", -1, L"Data.txt", 0, true},
+        {" \r\nC:\\D\\", "C:\\P\\", -1, L"Data.txt", 0, true},
+        {"\"\"", "C:\\P\\", -1, L"Data.txt", 0, true},
+        {"\xEF\xBB\xBF"
+         "C:\\R\xe4kning\\",
+         "C:\\P\\", -1, L"Data.txt", ERROR_NO_UNICODE_TRANSLATION, false},
+        {tooLong, "C:\\P\\", -1, L"Data.txt", ERROR_FILENAME_EXCED_RANGE, false},
+        {"C:\\D\\", tooLong, -1, L"Program.txt", ERROR_FILENAME_EXCED_RANGE, false},
+        // No program folder named: nothing to keep, and the run says so.
+        {"C:\\D\\", "", 0, nullptr, 0, false},
+    };
+    for (const Case& c : cases) {
+        WriteAll(kVersion8, c.data, c.program);
+        failure_ = {};
+        host::InstallationFolders folders;
+        EXPECT_EQ(host::LocateInstallation(folders, failure_), c.result)
+            << testing::PrintToString(c.data);
+        if (c.failed != nullptr) {
+            EXPECT_EQ(failure_.file, File(c.failed)) << testing::PrintToString(c.data);
+            EXPECT_EQ(failure_.error, c.error) << testing::PrintToString(c.data);
+            EXPECT_EQ(failure_.namesNoFolder, c.namesNoFolder) << testing::PrintToString(c.data);
+        } else {
+            EXPECT_EQ(folders.programFolder, L"");
+        }
     }
 }
 

@@ -38,8 +38,7 @@ class RunLogContentTest : public testing::Test {
     ~RunLogContentTest() override { static_cast<void>(platform::SetCurrentFolder(oldCurrent_)); }
 
     cleaning::RunCounts Clean(cleaning::RunLog& log, Answer& dialogs) {
-        return cleaning::CleanDataFolder(platform::ToAnsiText(data_) + "\\", accounts_, dialogs, {},
-                                         &log);
+        return cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, &log);
     }
     cleaning::RunLog NewLog() const {
         return cleaning::RunLog(L"ORVCleanP", data_ + L"\\", {2024, 5, 7, 9, 3, 2});

@@ -251,6 +251,25 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link) {
 }
 
 namespace {
+std::optional<std::pair<DWORD, ULONGLONG>> IdentityOf(const std::wstring& path);
+}  // namespace
+
+bool RepointFolderLink(const std::wstring& target, const std::wstring& link) {
+    const std::string unixTarget = UnixPath(target);
+    const std::string unixLink = UnixPath(link);
+    if (unixTarget.empty() || unixLink.empty() ||
+        !RunUnix("/bin/ln -sfn \"" + unixTarget + "\" \"" + unixLink + "\"")) {
+        return false;
+    }
+    return WaitUntil(
+        [&] {
+            const auto identity = IdentityOf(target);
+            return identity && IdentityOf(link) == identity;
+        },
+        kUnixWaitMs);
+}
+
+namespace {
 // The file system's identity of what path names (volume serial, file index).
 std::optional<std::pair<DWORD, ULONGLONG>> IdentityOf(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,

@@ -64,6 +64,11 @@ std::string UnixPath(const std::wstring& path);
 // Windows programs then see as a folder link (a folder with the reparse-point
 // bit). False when that cannot be done here.
 bool MakeFolderLink(const std::wstring& target, const std::wstring& link);
+// Under Wine: puts the existing folder link at link to lead to target
+// instead, from the Unix side (a Windows rename of the link fails while a
+// process has the folder it leads to as its current directory). False when
+// that cannot be done here.
+bool RepointFolderLink(const std::wstring& target, const std::wstring& link);
 
 // Under Wine: a drive letter of its own (from Q: to Y:) that leads to a Unix
 // folder, made as a link in the prefix's dosdevices folder; removed again on
