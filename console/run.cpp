@@ -74,9 +74,6 @@ bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Option
         write(folder + L"\nDet finns ingenting att radera, så ingen fråga ställs.\n");
         return true;
     }
-    if (options.yes) {
-        return true;
-    }
     const std::wstring plan =
         folder + L"\n" + TotalsText(preview, cleaning::RunMode::Preview) +
         (!setAsidePath.empty() ? L"Flyttas till: " + setAsidePath + L"\n" : L"") + L"\n";
@@ -209,9 +206,10 @@ int Run(const std::vector<std::wstring>& arguments) {
     if (!programNote.empty()) {
         (options.json ? Err : Out)(programNote + L"\n");
     }
-    // A clean removes only what the preview, shown or not, listed as going,
-    // and only what the rules still let go with the register read again:
-    // Orvanta may have added an account, or a file may have come, meanwhile.
+    // A clean that asked removes only what the preview it showed listed as
+    // going, as it was then, and only what the rules still let go with the
+    // register read again: Orvanta may have added an account, or a file may
+    // have come or changed, meanwhile.
     cleaning::ConfirmedEntries going;
     // Held from the yes to the end of the clean: one clean of a data folder
     // at a time.
@@ -222,19 +220,23 @@ int Run(const std::vector<std::wstring>& arguments) {
         if (Refused(cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(needed)))) {
             return kStatusCannotStart;
         }
-        // Answered no, the JSON document still comes: what would have gone,
-        // and that nothing was done.
-        std::unique_ptr<JsonReport> declined;
-        if (options.json && !options.yes) {
-            declined = std::make_unique<JsonReport>(options);
-        }
-        const RunTotals preview = PreviewClean(data, accounts, needed, going, declined.get());
-        if (!ConfirmClean(data, preview, options, setAsidePath)) {
-            if (declined) {
-                declined->Cancelled();
-                declined->End(data.path, {}, preview);
+        // With --yes nobody is asked, so there is no preview to hold the clean
+        // to: the clean is the one walk, and what it deletes is what it reports.
+        if (!options.yes) {
+            // Answered no, the JSON document still comes: what would have
+            // gone, and that nothing was done.
+            std::unique_ptr<JsonReport> declined;
+            if (options.json) {
+                declined = std::make_unique<JsonReport>(options);
             }
-            return kStatusAnsweredNo;
+            const RunTotals preview = PreviewClean(data, accounts, needed, going, declined.get());
+            if (!ConfirmClean(data, preview, options, setAsidePath)) {
+                if (declined) {
+                    declined->Cancelled();
+                    declined->End(data.path, {}, preview);
+                }
+                return kStatusAnsweredNo;
+            }
         }
         // Nothing goes unless no other cleaning of the folder runs, the
         // folder is still one that may be cleaned and the one found at
@@ -286,7 +288,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
         options.clean ? &cleanObservers : &observers, data.registerFile, moving.get(), needed,
-        options.clean ? &going : nullptr);
+        options.clean && !options.yes ? &going : nullptr);
     // The manifest and the log first: the report's end names where both are.
     const platform::Status finished =
         setAside.folder ? setAside.folder->Finish() : platform::Status();

@@ -493,19 +493,13 @@ TEST_F(ConsoleTest, CleanDeletesWhatThePreviewListed) {
 TEST_F(ConsoleTest, ACleanRemovesOnlyWhatItsPreviewListedAndTheRegisterStillLetsGo) {
     WriteBytes(Data(L"photo.jpg"), "12345");
     WriteBytes(Data(L"C7654321.DBF"), "12345");
-    int registerOpens = 0;
-    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) -> DWORD {
-        // The first open of the register is the start-up's, the second the
-        // read before the clean, after the preview.
-        if (op == platform::Operation::Open && name.ends_with(L"ORVW.AVS") &&
-            ++registerOpens == 2) {
+    // While the question is open, after the preview.
+    const Result result =
+        RunConsole({L"--clean"}, "ja\n", L"ORVCleanC.exe", Streams::TwoFiles, [&] {
             WriteBytes(Data(L"ORVW.AVS"), testsupport::RegisterImage({{"0123-4567", "9999999"},
                                                                       {"07654321", "00000000"}}));
             WriteBytes(Data(L"late.jpg"), "came after the preview");
-        }
-        return 0;
-    });
-    const Result result = RunInProcess({L"--clean", L"--yes"});
+        });
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(TreeListing(data_),
               (std::vector<std::wstring>{L"C7654321.DBF", L"ORVW.AVS", L"late.jpg"}));
