@@ -150,6 +150,10 @@ int Run(const std::vector<std::wstring>& arguments) {
         Out(HelpText());
         return kStatusDone;
     }
+    if (options.version) {
+        Out(VersionText());
+        return kStatusDone;
+    }
     if (options.restore) {
         return RunRestore(*options.restore, options.yes);
     }
