@@ -1235,6 +1235,22 @@ TEST_F(MoveToTest, TheCleanSaysWhereToAndAMovedEntryReadsMoved) {
                                "Flyttat till: "});
 }
 
+// One run, one time: the log of a move carries the name of the folder the
+// entries went into, though the answer came seconds after the folder was
+// shown.
+TEST_F(MoveToTest, TheLogAndTheSetAsideFolderOfARunCarryOneTime) {
+    MixedTree();
+    const Result clean = RunConsole({L"--clean", L"--move-to", undan_}, "ja\n", L"ORVCleanC.exe",
+                                    Streams::TwoFiles, [] { Sleep(2100); });
+    ASSERT_EQ(clean.exitCode, 0) << clean.err;
+    const std::wstring dated = DatedFolder();
+    ASSERT_FALSE(dated.empty());
+    ExpectContains(clean.err, {("Flyttas till: " + Utf8(dated)).c_str()});
+    const std::wstring name = dated.substr(dated.rfind(L'\\') + 1);
+    EXPECT_EQ(TreeListing(root_ / L"Local\\ORVClean\\Loggar"),
+              std::vector<std::wstring>{name + L".log"});
+}
+
 // A move's log names the set-aside folder and counts what was moved, not
 // deleted; the JSON names the log and the folder. The restore writes a log of
 // its own beside it, says where, and --logs tells the two apart.
