@@ -1,13 +1,62 @@
 #include "console/options.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
+
+#include "version.h"
 
 namespace console {
 
 namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// The long options, as --help spells them.
+constexpr const wchar_t* kLongOptions[] = {
+    L"--data-folder", L"--keep", L"--clean", L"--move-to", L"--restore",
+    L"--yes",         L"--json", L"--logs",  L"--help",    L"--version",
+};
+
+// Letters A-Z made small; the options are plain ASCII, so nothing else needs it.
+std::wstring AsciiLower(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return text;
+}
+
+// The option as --help spells it when argument is a long option in any case
+// (--Clean, --DATA-FOLDER), as Windows' own programs take theirs; otherwise
+// argument as given.
+std::wstring Canonical(const std::wstring& argument) {
+    if (argument.size() < 3 || argument.compare(0, 2, L"--") != 0) {
+        return argument;
+    }
+    const std::wstring lower = AsciiLower(argument);
+    for (const wchar_t* option : kLongOptions) {
+        if (lower == option) return option;
+    }
+    return argument;
+}
+
+// Edits from a to b: a letter dropped, added or changed, or two neighbours
+// swapped, each one edit.
+size_t Edits(const std::wstring& a, const std::wstring& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
 
 // The words of a text, split at spaces and tabs.
 std::vector<std::wstring> Words(std::wstring_view text) {
@@ -75,9 +124,10 @@ bool TakeFolder(std::vector<std::wstring>& arguments, size_t& i, const std::wstr
 }
 
 // Why the options do not go together, in one sentence; empty when they do.
-// --help goes with anything: it only shows the help.
+// --help and --version go with anything: they only show the help or the
+// version.
 std::wstring ConflictText(const Options& o) {
-    if (o.help) {
+    if (o.help || o.version) {
         return L"";
     }
     if (o.logs && o.clean) {
@@ -123,9 +173,11 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
     ParseResult result;
     Options& options = result.options;
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::wstring& argument = arguments[i];
+        const std::wstring argument = Canonical(arguments[i]);
         if (argument == L"--help" || argument == L"-h" || argument == L"/?") {
             options.help = true;
+        } else if (argument == L"--version") {
+            options.version = true;
         } else if (argument == L"--keep") {
             options.keep = true;
         } else if (argument == L"--clean") {
@@ -151,12 +203,29 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             }
         } else {
             result.error = L"Okänt argument: " + argument;
+            if (const std::wstring guess = NearestOption(argument); !guess.empty()) {
+                result.error += L"\nMenade du " + guess + L"?";
+            }
             return result;
         }
     }
     result.error = ConflictText(options);
     return result;
 }
+
+std::wstring NearestOption(const std::wstring& word) {
+    const std::wstring lower = AsciiLower(word);
+    std::wstring nearest;
+    for (const wchar_t* option : kLongOptions) {
+        if (Edits(lower, option) <= 2) {
+            if (!nearest.empty()) return L"";
+            nearest = option;
+        }
+    }
+    return nearest;
+}
+
+std::wstring VersionText() { return L"ORVCleanC " ORV_VERSION_WIDE L"\n"; }
 
 std::wstring WithClosingBackslash(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') {
@@ -208,6 +277,7 @@ const wchar_t* HelpText() {
            L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
            L"  --logs NUMMER         Visa en logg, med dess nummer i listan eller namn.\n"
            L"  --help                Visa den här texten.\n"
+           L"  --version             Visa programmets namn och version.\n"
            L"\n"
            L"En rapport som sparas i en fil (ORVCleanC > rapport.txt 2>&1) skrivs i UTF-8\n"
            L"med en BOM först, så att å, ä och ö visas rätt i Anteckningar (notepad\n"

@@ -14,6 +14,7 @@ struct Options {
     bool yes = false;                        // --yes: no question first
     bool json = false;                       // --json
     bool help = false;                       // --help
+    bool version = false;                    // --version
     std::optional<std::wstring> moveTo;      // --move-to FOLDER: set aside, with --clean
     std::optional<std::wstring> restore;     // --restore FOLDER: put a set-aside back
     bool logs = false;                       // --logs: list the logs
@@ -37,6 +38,14 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments);
 
 // The --help text.
 const wchar_t* HelpText();
+
+// What --version prints: the program's name and version.
+std::wstring VersionText();
+
+// The one long option that word is a slip of (letters dropped, added, swapped
+// or mistyped, two at most), or empty when it is near none or near more than
+// one: a guess between two would be no help.
+std::wstring NearestOption(const std::wstring& word);
 
 // A data folder as given on the command line, with its closing backslash.
 std::wstring WithClosingBackslash(std::wstring folder);

@@ -147,6 +147,10 @@ int Run(const std::vector<std::wstring>& arguments) {
         Out(HelpText());
         return kStatusDone;
     }
+    if (options.version) {
+        Out(VersionText());
+        return kStatusDone;
+    }
     if (options.restore) {
         return RunRestore(*options.restore, options.yes);
     }
@@ -271,8 +275,10 @@ int Run(const std::vector<std::wstring>& arguments) {
         needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
     }
     Tally tally;
-    // Only a clean is logged; a preview changes nothing to record.
-    cleaning::RunLog log(L"ORVCleanC", data.path);
+    // Only a clean is logged; a preview changes nothing to record. The log
+    // bears the set-aside folder's time, taken before the question, so that
+    // the two of one run carry the same name.
+    cleaning::RunLog log(L"ORVCleanC", data.path, when);
     if (!programNote.empty()) {
         log.Note(programNote);
     }

@@ -980,7 +980,10 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
         std::vector<std::wstring> arguments;
         std::string message;  // the whole error stream
     } cases[] = {
-        {{L"--bogus"}, "Okänt argument: --bogus" + help},
+        {{L"--bogus"}, "Okänt argument: --bogus\nMenade du --logs?" + help},  // two edits
+        {{L"--frobnicate"}, "Okänt argument: --frobnicate" + help},
+        {{L"--claen", L"--yes"}, "Okänt argument: --claen\nMenade du --clean?" + help},
+        {{L"--kelp"}, "Okänt argument: --kelp" + help},  // --keep or --help: no guess
         {{L"--data-folder"}, "--data-folder kräver en sökväg till en mapp." + help},
         {{L"--yes"},
          "--yes svarar ja på frågan före en rensning eller återställning, så det gäller bara "
@@ -1027,6 +1030,26 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
         EXPECT_TRUE(result.out.empty()) << label << "\n" << result.out;
         EXPECT_EQ(Contents(root_.Path()), before) << label;
     }
+}
+
+// --version says which program and version this is, whatever else is given;
+// a long option is read in any case, as Windows' own programs read theirs.
+TEST_F(ConsoleTest, VersionAndOptionsInAnyCase) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    for (const std::vector<std::wstring>& arguments :
+         {std::vector<std::wstring>{L"--version"}, {L"--Version", L"--clean", L"--logs"}}) {
+        const Result result = RunConsole(arguments, "ja\n");
+        const std::string label = testing::PrintToString(arguments);
+        EXPECT_EQ(result.exitCode, 0) << label;
+        EXPECT_EQ(result.out, "ORVCleanC " ORV_VERSION_TEXT "\n") << label;
+        EXPECT_EQ(result.err, "") << label;
+    }
+    EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
+    ExpectContains(RunConsole({L"--help"}).out, {"\n  --version "});
+
+    const Result clean = RunConsole({L"--CLEAN", L"--Yes", L"--Data-Folder", data_});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
 TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
@@ -1204,6 +1227,22 @@ TEST_F(MoveToTest, TheCleanSaysWhereToAndAMovedEntryReadsMoved) {
     ExpectContains(clean.out, {"Flyttades           photo.jpg (5 byte): ",
                                "Flyttades undan: 6 filer och 2 mappar (som innehöll 3 filer)\n",
                                "Flyttat till: "});
+}
+
+// One run, one time: the log of a move carries the name of the folder the
+// entries went into, though the answer came seconds after the folder was
+// shown.
+TEST_F(MoveToTest, TheLogAndTheSetAsideFolderOfARunCarryOneTime) {
+    MixedTree();
+    const Result clean = RunConsole({L"--clean", L"--move-to", undan_}, "ja\n", L"ORVCleanC.exe",
+                                    Streams::TwoFiles, [] { Sleep(2100); });
+    ASSERT_EQ(clean.exitCode, 0) << clean.err;
+    const std::wstring dated = DatedFolder();
+    ASSERT_FALSE(dated.empty());
+    ExpectContains(clean.err, {("Flyttas till: " + Utf8(dated)).c_str()});
+    const std::wstring name = dated.substr(dated.rfind(L'\\') + 1);
+    EXPECT_EQ(TreeListing(root_ / L"Local\\ORVClean\\Loggar"),
+              std::vector<std::wstring>{name + L".log"});
 }
 
 // A move's log names the set-aside folder and counts what was moved, not

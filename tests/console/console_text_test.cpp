@@ -24,6 +24,7 @@ std::wstring Describe(const ParseResult& result) {
                             {o.yes, L"yes"},
                             {o.json, L"json"},
                             {o.help, L"help"},
+                            {o.version, L"version"},
                             {o.logs, L"logs"}}) {
         if (on) text += std::wstring(name) + L" ";
     }
@@ -49,7 +50,12 @@ TEST(ParseOptions, Table) {
         {{L"--data-folder"}, L"error"},  // no path
         {{L"--data-folder", L""}, L"error"},
         {{L"--data-folder", L"a", L"--data-folder", L"b"}, L"error"},
-        {{L"--Clean"}, L"error"},  // options are exact
+        {{L"--Clean"}, L"clean "},  // long options in any case
+        {{L"--DATA-FOLDER", L"C:\\D", L"--Json"}, L"json folder=C:\\D"},
+        {{L"-H"}, L"error"},  // a short one only as given
+        {{L"--version"}, L"version "},
+        {{L"--version", L"--logs", L"--clean"}, L"clean version logs "},  // shows only the version
+        {{L"--claen"}, L"error"},
         {{L"C:\\Data"}, L"error"},
         {{L"--clean", L"--move-to", L"D:\\Undan"}, L"clean move-to=D:\\Undan"},
         {{L"--move-to", L"D:\\Undan"}, L"error"},  // only with --clean
@@ -113,6 +119,42 @@ TEST(ParseOptions, OptionsThatDoNotGoTogetherAreRefusedWithOneSentence) {
           std::vector<std::wstring>{L"--help", L"--yes"}}) {
         EXPECT_TRUE(ParseOptions(arguments).error.empty()) << testing::PrintToString(arguments);
     }
+}
+
+// A slip of one option is named back; a word near two options, or near none,
+// is not, and nothing but an exact option (in any case) is ever taken.
+TEST(NearestOption, Table) {
+    struct Case {
+        std::wstring word;
+        std::wstring nearest;
+    } cases[] = {
+        {L"--clen", L"--clean"},               // a letter dropped
+        {L"--cleann", L"--clean"},             // added
+        {L"--claen", L"--clean"},              // two neighbours swapped: one edit
+        {L"--cleaner", L"--clean"},            // two added
+        {L"--CLAEN", L"--clean"},              // in any case
+        {L"clean", L"--clean"},                // without its dashes
+        {L"-clean", L"--clean"},               // one dash
+        {L"--data-fodler", L"--data-folder"},  // swapped
+        {L"--datafolder", L"--data-folder"},   // the hyphen left out
+        {L"--verison", L"--version"},
+        {L"--move_to", L"--move-to"},
+        {L"--cleanest", L""},     // three edits
+        {L"--kelp", L""},         // --keep and --help alike
+        {L"--he", L""},           // --help and --yes alike
+        {L"--bogus", L"--logs"},  // b for l, u dropped
+        {L"--frobnicate", L""},
+        {L"C:\\Data", L""},
+        {L"", L""},
+        {L"--json", L"--json"},  // an option is nearest itself
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NearestOption(c.word), c.nearest) << testing::PrintToString(c.word);
+    }
+    // The guess is said after the refusal, on a line of its own.
+    EXPECT_EQ(ParseOptions({L"--clen", L"--yes"}).error,
+              L"Okänt argument: --clen\nMenade du --clean?");
+    EXPECT_EQ(ParseOptions({L"--kelp"}).error, L"Okänt argument: --kelp");
 }
 
 // "C:\Bjästa Åkeri AB\Orvanta Data\" on a command line, at its end or with
