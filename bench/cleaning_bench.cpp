@@ -3,7 +3,10 @@
 // (one listing per folder, the size lookup per walked file, the attribute
 // clear and deletion per entry that goes, nothing else), their ratio, the time
 // of "cmd /c rd /s /q" over a third identical tree, and the process's peak
-// memory after each size.
+// memory after each size. Then the cost of depth: a cleaning run over a chain
+// of nested folders (each level a folder holding one file) 250 and 1,000
+// levels deep, and the ratio of the two times (4 for a cost linear in depth,
+// 16 for one that grows with its square).
 #include <windows.h>
 #include <psapi.h>
 
@@ -19,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/register_image.h"
 
 namespace {
 
@@ -36,7 +40,7 @@ void Write(const std::wstring& path) { testsupport::WriteBytes(path, "x"); }
 // tenth of the files.
 void BuildTree(const std::wstring& data, int files) {
     testsupport::MakeFolders(data + L"\\BACKUP");
-    Write(data + L"\\ORVW.AVS");
+    testsupport::WriteBytes(data + L"\\ORVW.AVS", testsupport::RegisterImage({}));
     int made = 0;
     for (int i = 0; made < files; ++i) {
         const std::wstring folder = (i % 10 == 9) ? data + L"\\BACKUP" : data;
@@ -180,6 +184,34 @@ void FloorWalk(const std::wstring& folder, cleaning::Walk walk, const Goes& goes
     FindClose(find);
 }
 
+// A chain of nested folders below folder's subfolder "chain", each level
+// holding one file; made by literal paths, which have no length limit.
+void BuildChain(const std::wstring& folder, int levels) {
+    testsupport::MakeFolders(folder);
+    testsupport::WriteBytes(folder + L"\\ORVW.AVS", testsupport::RegisterImage({}));
+    std::wstring path = L"\\\\?\\" + folder + L"\\chain";
+    CreateDirectoryW(path.c_str(), nullptr);
+    for (int i = 0; i < levels; ++i) {
+        HANDLE file = CreateFileW((path + L"\\f.dat").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, "x", 1, &written, nullptr);
+        CloseHandle(file);
+        path += L"\\d";
+        CreateDirectoryW(path.c_str(), nullptr);
+    }
+}
+
+// Seconds of a cleaning run over a chain of that many levels.
+double CleanChain(const cleaning::AccountIndex& accounts, int levels) {
+    testsupport::TempFolder root;
+    BuildChain(root / L"data", levels);
+    AlwaysYes dialogs;
+    const auto start = std::chrono::steady_clock::now();
+    cleaning::CleanDataFolder(root / L"data\\", accounts, dialogs);
+    return Seconds(start);
+}
+
 size_t PeakMemory() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
@@ -205,6 +237,15 @@ int main(int argc, char** argv) {
     const cleaning::AccountIndex accounts(entries);
     const std::wstring oldCurrent = platform::CurrentFolder().Value();
 
+    if (argc <= 1 || std::string(argv[1]) == "depth") {
+        const double shallow = CleanChain(accounts, 250);
+        const double deep = CleanChain(accounts, 1000);
+        std::printf("depth: 250 levels %7.2f s, 1000 levels %7.2f s; ratio %.1f\n", shallow, deep,
+                    deep / shallow);
+        if (argc > 1) {
+            return 0;
+        }
+    }
     for (int files : sizes) {
         testsupport::TempFolder root;
         BuildTree(root / L"clean", files);
