@@ -68,28 +68,66 @@ platform::Status CopyAttributes(const std::wstring& path, DWORD attributes) {
     return platform::SetAttributes(path, settable);
 }
 
-// Removes a folder tree of plain files and folders, depth first, stopping at
-// the first failure. It is only ever given copies this module made, which
-// hold no links; meeting a link anyway, it stops without touching it.
+// Removes a folder tree of plain files and folders on the one walk: the
+// files as it meets them, the folders once it has ended and let go of them,
+// innermost first. Stops at the first failure. It is only ever given copies
+// this module made, which hold no links; meeting a link anyway, it stops
+// without touching it.
+class TreeRemoval : public TreeVisitor {
+  public:
+    TreeRemoval(const std::wstring& root, DWORD attributes) : folders_{{root, attributes}} {}
+
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                   const platform::UniqueFile*) override {
+        if (entry.link || (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            !platform::IsExpressibleName(entry.name)) {
+            return Fail(ERROR_NOT_SAME_DEVICE);
+        }
+        if (entry.folder) {
+            folders_.push_back({path, entry.attributes});
+            return WalkStep::Go;
+        }
+        const platform::Status removed =
+            platform::RemoveFileKeepingAttributes(path, entry.attributes);
+        return removed ? WalkStep::Go : Fail(removed.Error());
+    }
+
+    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+
+    // The folders, each after every folder inside it.
+    platform::Status RemoveFolders() const {
+        if (error_ != 0) {
+            return platform::Failure(error_);
+        }
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+            if (const platform::Status removed =
+                    platform::RemoveFolderKeepingAttributes(folder->path, folder->attributes);
+                !removed) {
+                return removed;
+            }
+        }
+        return {};
+    }
+
+  private:
+    struct Folder {
+        std::wstring path;
+        DWORD attributes;
+    };
+
+    WalkStep Fail(DWORD error) {
+        error_ = error;
+        return WalkStep::Stop;
+    }
+
+    std::vector<Folder> folders_;  // as the walk met them, each before what it holds
+    DWORD error_ = 0;
+};
+
 platform::Status RemoveTree(const std::wstring& folder, DWORD folderAttributes) {
-    const platform::Result<std::vector<ChildEntry>> children = ListChildren(folder);
-    if (!children) {
-        return platform::Failure(children.Error());
-    }
-    for (const ChildEntry& child : *children) {
-        const std::wstring path = JoinPath(folder, child.name);
-        if ((child.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            return platform::Failure(ERROR_NOT_SAME_DEVICE);
-        }
-        const platform::Status done =
-            (child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                ? RemoveTree(path, child.attributes)
-                : platform::RemoveFileKeepingAttributes(path, child.attributes);
-        if (!done) {
-            return done;
-        }
-    }
-    return platform::RemoveFolderKeepingAttributes(folder, folderAttributes);
+    TreeRemoval removal(folder, folderAttributes);
+    WalkTree(folder, platform::HoldFor::Walking, removal);
+    return removal.RemoveFolders();
 }
 
 // Removes a copy this module made (a file or a folder tree); it is ours, so
