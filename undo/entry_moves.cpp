@@ -375,33 +375,72 @@ platform::Status CopyFileIntoPlace(const std::wstring& source, const std::wstrin
 }
 
 // After a deletion that stopped halfway: makes the original whole again from
-// the complete copy, adding only what is missing and giving the folders back
-// the attributes the deletion may have lifted.
-platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& original) {
-    const platform::Result<std::vector<ChildEntry>> children = ListChildren(copy);
-    if (!children) {
-        return platform::Failure(children.Error());
-    }
-    for (const ChildEntry& child : *children) {
-        const std::wstring source = JoinPath(copy, child.name);
-        const std::wstring target = JoinPath(original, child.name);
-        platform::Status step;
-        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+// the complete copy, on the one walk over that copy, adding only what is
+// missing and giving the folders back the attributes the deletion may have
+// lifted (each as the walk leaves it, after what it holds).
+class PutBack : public TreeVisitor {
+  public:
+    PutBack(const std::wstring& copy, const std::wstring& original)
+        : copyLength_(copy.size()), original_(original) {}
+
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                   const platform::UniqueFile*) override {
+        // The copy is ours and holds no links.
+        if (entry.link || (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            !platform::IsExpressibleName(entry.name)) {
+            return Fail(ERROR_NOT_SAME_DEVICE);
+        }
+        const std::wstring target = original_ + path.substr(copyLength_);
+        if (entry.folder) {
             if (!Exists(target)) {
-                step = platform::MakeFolder(target);
+                if (const platform::Status made = platform::MakeFolder(target); !made) {
+                    return Fail(made.Error());
+                }
             }
-            if (step) {
-                step = PutBackMissing(source, target);
-            }
-            if (step) {
-                step = CopyAttributes(target, child.attributes);
-            }
-        } else if (!Exists(target)) {
-            step = CopyFileIntoPlace(source, target, original);
+            folders_.push_back(entry.attributes);
+            return WalkStep::Go;
         }
-        if (!step) {
-            return step;
+        if (Exists(target)) {
+            return WalkStep::Go;
         }
+        const std::size_t slash = target.rfind(L'\\');
+        const platform::Status placed = CopyFileIntoPlace(path, target, target.substr(0, slash));
+        return placed ? WalkStep::Go : Fail(placed.Error());
+    }
+
+    WalkStep Leave(const std::wstring& path, platform::UniqueFile&) override {
+        if (path.size() == copyLength_) {
+            return WalkStep::Go;  // the top one is its caller's
+        }
+        const DWORD attributes = folders_.back();
+        folders_.pop_back();
+        const platform::Status set =
+            CopyAttributes(original_ + path.substr(copyLength_), attributes);
+        return set ? WalkStep::Go : Fail(set.Error());
+    }
+
+    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+
+    platform::Status Result() const {
+        return error_ == 0 ? platform::Status() : platform::Failure(error_);
+    }
+
+  private:
+    WalkStep Fail(DWORD error) {
+        error_ = error;
+        return WalkStep::Stop;
+    }
+
+    std::size_t copyLength_;
+    const std::wstring& original_;
+    std::vector<DWORD> folders_;  // the attributes of the folders entered, innermost last
+    DWORD error_ = 0;
+};
+
+platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& original) {
+    PutBack putBack(copy, original);
+    if (!WalkTree(copy, platform::HoldFor::Walking, putBack)) {
+        return putBack.Result().Ok() ? platform::Failure(ERROR_CANCELLED) : putBack.Result();
     }
     return {};
 }
