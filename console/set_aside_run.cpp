@@ -276,6 +276,12 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
             L": en rensning avbröts medan den kopierades, innan något av originalet togs bort. "
             L"Den läggs inte tillbaka.");
     }
+    for (const std::wstring& copy : report.stoppedRestoreCopies) {
+        lines.push_back(L"Ofullständig kopia " + copy +
+                        L": en återställning avbröts medan den kopierades till datamappen. "
+                        L"Originalet låg kvar i mappen för undanlagda filer, så kopian behövs "
+                        L"inte och kan tas bort.");
+    }
     const std::int64_t stayed = static_cast<std::int64_t>(report.entries.size()) - back - missing;
     std::vector<std::wstring> totals{L"Återställda: " + cleaning::NumberText(back),
                                      L"Kvar i mappen: " + cleaning::NumberText(stayed)};

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cleaning/folder_paths.h"
+#include "cleaning/folder_walk.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 
@@ -67,28 +68,66 @@ platform::Status CopyAttributes(const std::wstring& path, DWORD attributes) {
     return platform::SetAttributes(path, settable);
 }
 
-// Removes a folder tree of plain files and folders, depth first, stopping at
-// the first failure. It is only ever given copies this module made, which
-// hold no links; meeting a link anyway, it stops without touching it.
+// Removes a folder tree of plain files and folders on the one walk: the
+// files as it meets them, the folders once it has ended and let go of them,
+// innermost first. Stops at the first failure. It is only ever given copies
+// this module made, which hold no links; meeting a link anyway, it stops
+// without touching it.
+class TreeRemoval : public TreeVisitor {
+  public:
+    TreeRemoval(const std::wstring& root, DWORD attributes) : folders_{{root, attributes}} {}
+
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                   const platform::UniqueFile*) override {
+        if (entry.link || (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            !platform::IsExpressibleName(entry.name)) {
+            return Fail(ERROR_NOT_SAME_DEVICE);
+        }
+        if (entry.folder) {
+            folders_.push_back({path, entry.attributes});
+            return WalkStep::Go;
+        }
+        const platform::Status removed =
+            platform::RemoveFileKeepingAttributes(path, entry.attributes);
+        return removed ? WalkStep::Go : Fail(removed.Error());
+    }
+
+    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+
+    // The folders, each after every folder inside it.
+    platform::Status RemoveFolders() const {
+        if (error_ != 0) {
+            return platform::Failure(error_);
+        }
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+            if (const platform::Status removed =
+                    platform::RemoveFolderKeepingAttributes(folder->path, folder->attributes);
+                !removed) {
+                return removed;
+            }
+        }
+        return {};
+    }
+
+  private:
+    struct Folder {
+        std::wstring path;
+        DWORD attributes;
+    };
+
+    WalkStep Fail(DWORD error) {
+        error_ = error;
+        return WalkStep::Stop;
+    }
+
+    std::vector<Folder> folders_;  // as the walk met them, each before what it holds
+    DWORD error_ = 0;
+};
+
 platform::Status RemoveTree(const std::wstring& folder, DWORD folderAttributes) {
-    const platform::Result<std::vector<ChildEntry>> children = ListChildren(folder);
-    if (!children) {
-        return platform::Failure(children.Error());
-    }
-    for (const ChildEntry& child : *children) {
-        const std::wstring path = JoinPath(folder, child.name);
-        if ((child.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            return platform::Failure(ERROR_NOT_SAME_DEVICE);
-        }
-        const platform::Status done =
-            (child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                ? RemoveTree(path, child.attributes)
-                : platform::RemoveFileKeepingAttributes(path, child.attributes);
-        if (!done) {
-            return done;
-        }
-    }
-    return platform::RemoveFolderKeepingAttributes(folder, folderAttributes);
+    TreeRemoval removal(folder, folderAttributes);
+    WalkTree(folder, platform::HoldFor::Walking, removal);
+    return removal.RemoveFolders();
 }
 
 // Removes a copy this module made (a file or a folder tree); it is ours, so
@@ -130,26 +169,110 @@ std::wstring IncompleteCopyPath(const std::wstring& folder) {
     return {};
 }
 
-// What a copy took of an entry: a file with its stamp from before its copy,
-// a folder with what was copied of it. Only this is ever deleted of the
-// original afterwards.
-struct Copied {
-    std::wstring name;
+// What a copy took of an entry, each entry before what it holds: a file with
+// its stamp from before its copy, a folder with where the entries it held
+// end. Only this is ever deleted of the original afterwards.
+struct CopiedEntry {
+    std::wstring path;  // below the entry copied: empty for itself, else "\\a\\b"
     DWORD attributes = 0;
     platform::FileStamp stamp;
-    std::vector<Copied> inside;
+    std::size_t end = 0;  // a folder: the index after the last entry inside it
+};
+using Copied = std::vector<CopiedEntry>;
+
+// Copies a folder tree on the one walk, so that no depth can use up the
+// stack: each folder made as the walk enters it, each file as it is met,
+// each folder given its original's attributes as the walk leaves it (after
+// its contents, so a read-only folder does not stand in their way), the top
+// one excepted. Stops at the first step that fails.
+class TreeCopy : public TreeVisitor {
+  public:
+    TreeCopy(const std::wstring& from, const std::wstring& to, DWORD attributes, Copied& copied)
+        : fromLength_(from.size()), to_(to), attributes_(attributes), copied_(copied) {}
+
+    WalkStep Enter(const std::wstring& path) override {
+        if (copied_.empty()) {
+            copied_.push_back({L"", attributes_, {}, 0});
+        }
+        if (const platform::Status made = platform::MakeFolder(Target(path)); !made) {
+            return Fail(made.Error());
+        }
+        open_.push_back(copied_.size() - 1);
+        return WalkStep::Go;
+    }
+
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                   const platform::UniqueFile*) override {
+        // A link cannot be carried to another volume as a link and is never
+        // followed.
+        if (entry.link || (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return Fail(ERROR_NOT_SAME_DEVICE);
+        }
+        if (!platform::IsExpressibleName(entry.name)) {
+            return Fail(ERROR_INVALID_NAME);
+        }
+        copied_.push_back({path.substr(fromLength_), entry.attributes, {}, 0});
+        if (entry.folder) {
+            return WalkStep::Go;
+        }
+        const platform::Result<platform::FileStamp> stamp = platform::StampOf(path);
+        if (!stamp) {
+            return Fail(stamp.Error());
+        }
+        if (const platform::Status copy = platform::CopyNewFile(path, Target(path)); !copy) {
+            return Fail(copy.Error());
+        }
+        copied_.back().stamp = *stamp;
+        return WalkStep::Go;
+    }
+
+    WalkStep Leave(const std::wstring& path, platform::UniqueFile&) override {
+        const std::size_t index = open_.back();
+        open_.pop_back();
+        copied_[index].end = copied_.size();
+        if (index != 0) {
+            if (const platform::Status set =
+                    CopyAttributes(Target(path), copied_[index].attributes);
+                !set) {
+                return Fail(set.Error());
+            }
+        }
+        return WalkStep::Go;
+    }
+
+    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+
+    platform::Status Result() const {
+        return error_ == 0 ? platform::Status() : platform::Failure(error_);
+    }
+
+  private:
+    std::wstring Target(const std::wstring& path) const { return to_ + path.substr(fromLength_); }
+
+    WalkStep Fail(DWORD error) {
+        error_ = error;
+        return WalkStep::Stop;
+    }
+
+    std::size_t fromLength_;
+    const std::wstring& to_;
+    DWORD attributes_;
+    Copied& copied_;
+    std::vector<std::size_t> open_;  // the folders entered and not yet left
+    DWORD error_ = 0;
 };
 
-// Copies the entry from (a file, or a folder without links) to the path to,
-// where nothing exists yet, and records in copied what it took. A folder is
-// read in full before anything is copied; what appears in it afterwards is
-// not taken. Gives the folders inside the attributes of their originals,
-// but not the folder to itself, which its caller may still have to rename.
-// Meeting a link, which cannot be carried to another volume as a link and
-// is never followed, fails with ERROR_NOT_SAME_DEVICE. On failure, what was
-// copied stays for the caller to remove.
-platform::Status CopyEntry(const std::wstring& from, const std::wstring& to, Copied& copied) {
-    if ((copied.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+// Copies the entry from (a file, or a folder without links) with the
+// attributes given to the path to, where nothing exists yet, and records in
+// copied what it took. Each folder is read in full before anything in it is
+// copied; what appears in it afterwards is not taken. Gives the folders
+// inside the attributes of their originals, but not the folder to itself,
+// which its caller may still have to rename. Meeting a link fails with
+// ERROR_NOT_SAME_DEVICE. On failure, what was copied stays for the caller
+// to remove.
+platform::Status CopyEntry(const std::wstring& from, const std::wstring& to, DWORD attributes,
+                           Copied& copied) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         const platform::Result<platform::FileStamp> stamp = platform::StampOf(from);
         if (!stamp) {
             return platform::Failure(stamp.Error());
@@ -157,32 +280,12 @@ platform::Status CopyEntry(const std::wstring& from, const std::wstring& to, Cop
         if (const platform::Status copy = platform::CopyNewFile(from, to); !copy) {
             return copy;
         }
-        copied.stamp = *stamp;
+        copied.push_back({L"", attributes, *stamp, 1});
         return {};
     }
-    if (const platform::Status made = platform::MakeFolder(to); !made) {
-        return made;
-    }
-    const platform::Result<std::vector<ChildEntry>> children = ListChildren(from);
-    if (!children) {
-        return platform::Failure(children.Error());
-    }
-    for (const ChildEntry& child : *children) {
-        if ((child.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            return platform::Failure(ERROR_NOT_SAME_DEVICE);
-        }
-        copied.inside.push_back({child.name, child.attributes, {}, {}});
-        const std::wstring target = JoinPath(to, child.name);
-        if (const platform::Status copy =
-                CopyEntry(JoinPath(from, child.name), target, copied.inside.back());
-            !copy) {
-            return copy;
-        }
-        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            if (const platform::Status set = CopyAttributes(target, child.attributes); !set) {
-                return set;
-            }
-        }
+    TreeCopy copy(from, to, attributes, copied);
+    if (!WalkTree(from, platform::HoldFor::Walking, copy)) {
+        return copy.Result().Ok() ? platform::Failure(ERROR_CANCELLED) : copy.Result();
     }
     return {};
 }
@@ -192,48 +295,64 @@ platform::Status CopyEntry(const std::wstring& from, const std::wstring& to, Cop
 // only once what was copied of it is gone and nothing else is in it. What
 // was written to after its copy, or appeared meanwhile, stays with its
 // folders, and kept is set. A failure when a deletion failed for another
-// reason; what was deleted so far is then gone.
+// reason; what was deleted so far is then gone. Iterative like the copy.
 platform::Status DeleteCopied(const std::wstring& path, const Copied& copied, bool& kept) {
-    if ((copied.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        const platform::Result<platform::IfUnchanged> removal =
-            platform::RemoveFileIfUnchanged(path, copied.stamp);
-        if (removal) {
-            kept = kept || *removal == platform::IfUnchanged::Changed;
-            return {};
+    struct Open {
+        std::size_t index;
+        bool keptInside = false;
+    };
+    std::vector<Open> open;  // the folders being emptied, innermost last
+    std::size_t next = 0;
+    while (next < copied.size() || !open.empty()) {
+        bool& outer = open.empty() ? kept : open.back().keptInside;
+        if (!open.empty() && next >= copied[open.back().index].end) {
+            const Open done = open.back();
+            open.pop_back();
+            bool& holder = open.empty() ? kept : open.back().keptInside;
+            if (done.keptInside) {
+                holder = true;
+                continue;
+            }
+            const CopiedEntry& folder = copied[done.index];
+            const platform::Status removed =
+                platform::RemoveFolderKeepingAttributes(path + folder.path, folder.attributes);
+            if (!removed) {
+                if (removed.Error() != ERROR_DIR_NOT_EMPTY) {
+                    return removed;
+                }
+                holder = true;
+            }
+            continue;
         }
-        if (platform::IsNotFound(removal.Error())) {
-            return {};  // deleted meanwhile by someone else: the copy has it
+        const CopiedEntry& entry = copied[next];
+        const std::wstring at = path + entry.path;
+        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            ++next;
+            const platform::Result<platform::IfUnchanged> removal =
+                platform::RemoveFileIfUnchanged(at, entry.stamp);
+            if (removal) {
+                outer = outer || *removal == platform::IfUnchanged::Changed;
+            } else if (!platform::IsNotFound(removal.Error())) {
+                return platform::Failure(removal.Error());
+            }  // else deleted meanwhile by someone else: the copy has it
+            continue;
         }
-        return platform::Failure(removal.Error());
-    }
-    // A folder replaced meanwhile (by a link, say) is not what was copied.
-    const platform::PathKind kind = platform::KindOfPath(path);
-    if (kind == platform::PathKind::Missing) {
-        return {};
-    }
-    if (kind != platform::PathKind::Folder) {
-        kept = true;
-        return {};
-    }
-    bool keptInside = false;
-    for (const Copied& child : copied.inside) {
-        if (const platform::Status deleted =
-                DeleteCopied(JoinPath(path, child.name), child, keptInside);
-            !deleted) {
-            return deleted;
+        // A folder replaced meanwhile (by a link, say) is not what was
+        // copied: nothing below it is touched.
+        const platform::PathKind kind = platform::KindOfPath(at);
+        if (kind == platform::PathKind::Missing) {
+            next = entry.end;
+            continue;
         }
+        if (kind != platform::PathKind::Folder) {
+            outer = true;
+            next = entry.end;
+            continue;
+        }
+        open.push_back({next});
+        ++next;
     }
-    if (keptInside) {
-        kept = true;
-        return {};
-    }
-    const platform::Status removed =
-        platform::RemoveFolderKeepingAttributes(path, copied.attributes);
-    if (!removed && removed.Error() == ERROR_DIR_NOT_EMPTY) {
-        kept = true;
-        return {};
-    }
-    return removed;
+    return {};
 }
 
 // Copies one file across volumes into a folder of the original, under a
@@ -256,33 +375,72 @@ platform::Status CopyFileIntoPlace(const std::wstring& source, const std::wstrin
 }
 
 // After a deletion that stopped halfway: makes the original whole again from
-// the complete copy, adding only what is missing and giving the folders back
-// the attributes the deletion may have lifted.
-platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& original) {
-    const platform::Result<std::vector<ChildEntry>> children = ListChildren(copy);
-    if (!children) {
-        return platform::Failure(children.Error());
-    }
-    for (const ChildEntry& child : *children) {
-        const std::wstring source = JoinPath(copy, child.name);
-        const std::wstring target = JoinPath(original, child.name);
-        platform::Status step;
-        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+// the complete copy, on the one walk over that copy, adding only what is
+// missing and giving the folders back the attributes the deletion may have
+// lifted (each as the walk leaves it, after what it holds).
+class PutBack : public TreeVisitor {
+  public:
+    PutBack(const std::wstring& copy, const std::wstring& original)
+        : copyLength_(copy.size()), original_(original) {}
+
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                   const platform::UniqueFile*) override {
+        // The copy is ours and holds no links.
+        if (entry.link || (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            !platform::IsExpressibleName(entry.name)) {
+            return Fail(ERROR_NOT_SAME_DEVICE);
+        }
+        const std::wstring target = original_ + path.substr(copyLength_);
+        if (entry.folder) {
             if (!Exists(target)) {
-                step = platform::MakeFolder(target);
+                if (const platform::Status made = platform::MakeFolder(target); !made) {
+                    return Fail(made.Error());
+                }
             }
-            if (step) {
-                step = PutBackMissing(source, target);
-            }
-            if (step) {
-                step = CopyAttributes(target, child.attributes);
-            }
-        } else if (!Exists(target)) {
-            step = CopyFileIntoPlace(source, target, original);
+            folders_.push_back(entry.attributes);
+            return WalkStep::Go;
         }
-        if (!step) {
-            return step;
+        if (Exists(target)) {
+            return WalkStep::Go;
         }
+        const std::size_t slash = target.rfind(L'\\');
+        const platform::Status placed = CopyFileIntoPlace(path, target, target.substr(0, slash));
+        return placed ? WalkStep::Go : Fail(placed.Error());
+    }
+
+    WalkStep Leave(const std::wstring& path, platform::UniqueFile&) override {
+        if (path.size() == copyLength_) {
+            return WalkStep::Go;  // the top one is its caller's
+        }
+        const DWORD attributes = folders_.back();
+        folders_.pop_back();
+        const platform::Status set =
+            CopyAttributes(original_ + path.substr(copyLength_), attributes);
+        return set ? WalkStep::Go : Fail(set.Error());
+    }
+
+    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+
+    platform::Status Result() const {
+        return error_ == 0 ? platform::Status() : platform::Failure(error_);
+    }
+
+  private:
+    WalkStep Fail(DWORD error) {
+        error_ = error;
+        return WalkStep::Stop;
+    }
+
+    std::size_t copyLength_;
+    const std::wstring& original_;
+    std::vector<DWORD> folders_;  // the attributes of the folders entered, innermost last
+    DWORD error_ = 0;
+};
+
+platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& original) {
+    PutBack putBack(copy, original);
+    if (!WalkTree(copy, platform::HoldFor::Walking, putBack)) {
+        return putBack.Result().Ok() ? platform::Failure(ERROR_CANCELLED) : putBack.Result();
     }
     return {};
 }
@@ -300,14 +458,19 @@ MoveResult LeftInPlace(MoveResult result, DWORD error) {
 // only what was copied.
 MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
                              const std::wstring& incompleteFolder, DWORD attributes,
-                             MoveResult result) {
+                             const CopyAnnouncement& announce, MoveResult result) {
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const std::wstring incomplete = IncompleteCopyPath(incompleteFolder);
     if (incomplete.empty()) {
         return LeftInPlace(result, ERROR_CANNOT_MAKE);
     }
-    Copied copied{L"", attributes, {}, {}};
-    if (const platform::Status copy = CopyEntry(from, incomplete, copied); !copy) {
+    if (announce) {
+        if (const platform::Status told = announce(incomplete); !told) {
+            return LeftInPlace(result, told.Error());
+        }
+    }
+    Copied copied;
+    if (const platform::Status copy = CopyEntry(from, incomplete, attributes, copied); !copy) {
         RemoveCopy(incomplete);
         return LeftInPlace(result, copy.Error());
     }
@@ -378,7 +541,7 @@ MoveResult CheckLinkMoved(const std::wstring& to, const std::wstring& linkTarget
 // to another volume is made in incompleteFolder first (see
 // MoveAcrossVolumes).
 MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
-                     const std::wstring& incompleteFolder) {
+                     const std::wstring& incompleteFolder, const CopyAnnouncement& announce) {
     MoveResult result;
     const platform::Result<DWORD> read = platform::EntryAttributes(from);
     if (!read) {
@@ -404,7 +567,7 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
     }
     result.copied = true;
     if (!link) {
-        return MoveAcrossVolumes(from, to, incompleteFolder, attributes, result);
+        return MoveAcrossVolumes(from, to, incompleteFolder, attributes, announce, result);
     }
     // Recreating a link on another volume is not always allowed; following
     // it would copy what it points to. It stays.

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,11 +46,15 @@ platform::Result<std::vector<ChildEntry>> ListChildren(const std::wstring& folde
 // Whether a name is one under which a copy to another volume was being made.
 bool IsIncompleteCopyName(const std::wstring& name);
 MoveResult LeftInPlace(MoveResult result, DWORD error);
+// Told the literal path of a copy to another volume before that copy is
+// begun, so that a run stopped halfway leaves a record of it; a failure
+// leaves the entry where it is, with that error.
+using CopyAnnouncement = std::function<platform::Status(const std::wstring& incomplete)>;
 // Moves one entry (literal paths) to a path where nothing exists yet; a copy
 // to another volume is made in incompleteFolder first, and the original is
 // deleted only after that copy is whole, and only what was copied.
 MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
-                     const std::wstring& incompleteFolder);
+                     const std::wstring& incompleteFolder, const CopyAnnouncement& announce = {});
 
 // ---- The manifest on disk (manifest_file.cpp)
 

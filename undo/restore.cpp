@@ -66,7 +66,8 @@ struct Merge {
 // missing there, going down into the folders that are in both; what exists
 // in both stays in copy, unless it is an exact copy of the file there. A
 // copy that is then empty goes.
-void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& merge) {
+void MoveMissing(const std::wstring& copy, const std::wstring& original,
+                 const CopyAnnouncement& announce, Merge& merge) {
     const platform::Result<std::vector<ChildEntry>> children = ListChildren(copy);
     if (!children) {
         merge.allBack = false;
@@ -78,7 +79,7 @@ void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& 
         const std::wstring target = JoinPath(original, child.name);
         const platform::PathKind there = platform::KindOfPath(target);
         if (there == platform::PathKind::Missing) {
-            const MoveResult moved = MoveWhole(source, target, original);
+            const MoveResult moved = MoveWhole(source, target, original, announce);
             merge.anyBack = merge.anyBack || moved.outcome != MoveOutcome::LeftInPlace;
             if (moved.outcome != MoveOutcome::Moved) {
                 merge.allBack = false;
@@ -86,7 +87,7 @@ void MoveMissing(const std::wstring& copy, const std::wstring& original, Merge& 
             }
         } else if (there == platform::PathKind::Folder &&
                    KindOf(child.attributes) == EntryKind::Folder) {
-            MoveMissing(source, target, merge);
+            MoveMissing(source, target, announce, merge);
         } else if (there != platform::PathKind::File ||
                    KindOf(child.attributes) != EntryKind::File || !DropExactCopy(source, target)) {
             merge.allBack = false;
@@ -111,7 +112,7 @@ RestoredEntry Outcome(RestoredEntry restored, RestoreOutcome outcome, DWORD erro
 // merge: a folder that exists at its old place gets what is missing in it.
 RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry& entry,
                          const std::wstring& dataFolder, const platform::FileIdentity& data,
-                         bool merge) {
+                         bool merge, const CopyAnnouncement& announce) {
     const RestoredEntry restored{entry, RestoreOutcome::Failed, 0};
     bool backup = false;
     const std::optional<std::wstring> name = PlaceName(entry.place, &backup);
@@ -159,7 +160,7 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
         }
         if (merge && there == platform::PathKind::Folder && kind == platform::PathKind::Folder) {
             Merge merged;
-            MoveMissing(source, target, merged);
+            MoveMissing(source, target, announce, merged);
             return merged.allBack ? Outcome(restored, RestoreOutcome::Restored)
                    : merged.anyBack
                        ? Outcome(restored, RestoreOutcome::PartlyRestored, merged.error)
@@ -167,7 +168,7 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
         }
         return Outcome(restored, RestoreOutcome::AlreadyThere);
     }
-    const MoveResult moved = MoveWhole(source, target, literalParent);
+    const MoveResult moved = MoveWhole(source, target, literalParent, announce);
     switch (moved.outcome) {
         case MoveOutcome::Moved:
             return Outcome(restored, RestoreOutcome::Restored);
@@ -259,6 +260,27 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
         report.refusal = RestoreRefusal::NotConfirmed;
         return report;
     }
+    // A copy that an earlier restore was making in the data folder when it
+    // was stopped is still there while its path is: its original never left
+    // this folder, so it adds nothing. It is named, never deleted, and stays
+    // in the manifest until it is gone.
+    Manifest onDisk = *manifest;
+    onDisk.incompleteCopies.clear();
+    for (const std::wstring& copy : manifest->incompleteCopies) {
+        if (IsAbsolutePath(copy) && Exists(LiteralPath(copy))) {
+            onDisk.incompleteCopies.push_back(copy);
+        }
+    }
+    // Each copy into the data folder is named in the manifest on the disk
+    // before it is begun, so that a restore stopped halfway leaves a record
+    // of what it was making there.
+    std::vector<std::wstring> announced;
+    const CopyAnnouncement announce = [&](const std::wstring& incomplete) {
+        announced.push_back(PlainPath(incomplete));
+        Manifest told = onDisk;
+        told.incompleteCopies.push_back(announced.back());
+        return WriteManifest(literal, told);
+    };
     std::vector<ManifestEntry> entries = manifest->entries;
     const size_t listed = entries.size();
     for (ManifestEntry& entry : Unlisted(literal, *manifest)) {
@@ -271,7 +293,8 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
         // A folder moved in part, or one that a stopped run never listed
         // (and may have left half moved), gets back what it is missing.
         const bool merge = entry.partial || i >= listed;
-        report.entries.push_back(RestoreOne(literal, entry, manifest->dataFolder, *data, merge));
+        report.entries.push_back(
+            RestoreOne(literal, entry, manifest->dataFolder, *data, merge, announce));
         const RestoreOutcome outcome = report.entries.back().outcome;
         if (outcome != RestoreOutcome::Restored && outcome != RestoreOutcome::NotFound) {
             remaining.entries.push_back(entry);
@@ -281,7 +304,16 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
         }
     }
     report.incompleteCopies = IncompleteCopies(literal, plain);
-    if (remaining.entries.empty() && report.incompleteCopies.empty()) {
+    remaining.incompleteCopies = onDisk.incompleteCopies;
+    for (const std::wstring& copy : announced) {
+        // Only one whose removal failed is still there.
+        if (Exists(LiteralPath(copy))) {
+            remaining.incompleteCopies.push_back(copy);
+        }
+    }
+    report.stoppedRestoreCopies = remaining.incompleteCopies;
+    if (remaining.entries.empty() && report.incompleteCopies.empty() &&
+        remaining.incompleteCopies.empty()) {
         report.folderRemoved = RemoveIfEmpty(literal);
     } else {
         // One that cannot be written leaves the old one in place, which

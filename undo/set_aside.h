@@ -181,6 +181,10 @@ struct RestoreReport {
     // Copies that a run stopped before they were complete (full paths): their
     // originals had not been touched yet. None goes back; they stay.
     std::vector<std::wstring> incompleteCopies;
+    // Copies that a restore stopped before they were complete left in the
+    // data folder (full paths), as its manifest names them: what they were
+    // copied from was still in the set-aside folder. They stay.
+    std::vector<std::wstring> stoppedRestoreCopies;
     bool folderRemoved = false;  // all went back, and the emptied folder is gone
 };
 

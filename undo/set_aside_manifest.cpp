@@ -104,6 +104,22 @@ std::optional<Manifest> ReadManifest(const json& document) {
         }
         manifest.entries.push_back(std::move(entry));
     }
+    // Written only when there are any, so a manifest without it reads as before.
+    const auto copies = document.find("incompleteCopies");
+    if (copies != document.end()) {
+        if (!copies->is_array()) {
+            return std::nullopt;
+        }
+        for (const json& item : *copies) {
+            std::optional<std::wstring> path =
+                item.is_string() ? platform::WideFromUtf8(item.get_ref<const std::string&>())
+                                 : std::nullopt;
+            if (!path) {
+                return std::nullopt;
+            }
+            manifest.incompleteCopies.push_back(std::move(*path));
+        }
+    }
     return manifest;
 }
 
@@ -129,6 +145,13 @@ std::optional<std::string> ManifestJson(const Manifest& manifest) {
         {"dataFolder", Exactly(manifest.dataFolder, ok)},
         {"entries", std::move(entries)},
     };
+    if (!manifest.incompleteCopies.empty()) {
+        json copies = json::array();
+        for (const std::wstring& path : manifest.incompleteCopies) {
+            copies.push_back(Exactly(path, ok));
+        }
+        document["incompleteCopies"] = std::move(copies);
+    }
     if (!ok) {
         return std::nullopt;
     }

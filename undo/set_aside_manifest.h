@@ -38,6 +38,10 @@ struct Manifest {
     std::wstring dataFolder;  // plain full path
     std::wstring created;     // local date and time, "YYYY-MM-DD hh:mm:ss"
     std::vector<ManifestEntry> entries;
+    // Copies a restore was making in the data folder (plain full paths),
+    // named here before each was begun: one that a stopped restore left
+    // behind is found by this, not by its name.
+    std::vector<std::wstring> incompleteCopies;
 };
 
 // The manifest as JSON text (UTF-8). Nothing when a text in it has no UTF-8

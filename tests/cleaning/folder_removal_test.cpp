@@ -213,32 +213,6 @@ TEST(RemoveFolderTree, EveryEntryIsExaminedTheFirstOneToo) {
     }
 }
 
-// Runs work on a thread with 32 KiB of stack left, less than the smallest
-// thread Windows makes (a 64 KiB reservation). Wine gives every thread at
-// least 1 MiB, so the rest is used up before the work starts.
-void OnSmallStack(const std::function<void()>& work) {
-    struct Start {
-        static DWORD WINAPI Run(void* parameter) {
-            MEMORY_BASIC_INFORMATION stack{};
-            VirtualQuery(&stack, &stack, sizeof stack);
-            const auto bottom = reinterpret_cast<std::uintptr_t>(stack.AllocationBase);
-            const auto here = reinterpret_cast<std::uintptr_t>(&stack);
-            constexpr std::uintptr_t kLeft = 32 * 1024;
-            if (here - bottom > kLeft) {
-                volatile char* used = static_cast<char*>(__builtin_alloca(here - bottom - kLeft));
-                used[0] = 0;
-            }
-            (*static_cast<const std::function<void()>*>(parameter))();
-            return 0;
-        }
-    };
-    platform::UniqueKernelHandle thread(CreateThread(nullptr, 64 * 1024, &Start::Run,
-                                                     const_cast<std::function<void()>*>(&work),
-                                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    ASSERT_TRUE(thread.IsValid());
-    WaitForSingleObject(thread.Get(), INFINITE);
-}
-
 TEST(RemoveFolderTree, TreesDeeperThanASmallStackCouldRecurseInto) {
     // With a stack frame per level, a recursive removal ran out of these
     // 32 KiB at about 120 levels (and of 64 KiB at about 280); the thread
@@ -250,10 +224,10 @@ TEST(RemoveFolderTree, TreesDeeperThanASmallStackCouldRecurseInto) {
     std::int64_t files = 0, bytes = 0;
     bool complete = false;
     int removed = 0;
-    OnSmallStack([&] {
+    ASSERT_TRUE(testsupport::OnSmallStack([&] {
         complete = cleaning::MeasureFolderTree(dir / L"d", files, bytes);
         removed = RemoveFolderTree(dir / L"d");
-    });
+    }));
     EXPECT_TRUE(complete);
     EXPECT_EQ(files, kLevels);
     EXPECT_EQ(bytes, kLevels);

@@ -1493,6 +1493,37 @@ TEST_F(MoveToOtherVolumeTest, ARunStoppedWhileDeletingWhatItCopiedIsMadeWholeByA
     EXPECT_TRUE(DatedFolder().empty());
 }
 
+// A restore stopped dead while it copies old\ back into the data folder
+// (after one of its two files) leaves its copy there under a name of its
+// own. The next restore puts old\ back whole and names that copy, as the
+// manifest recorded it, and goes on naming it, folder and manifest kept,
+// until it is gone.
+TEST_F(MoveToOtherVolumeTest, ARestoreStoppedWhileCopyingIsNamedByTheNextOne) {
+    MixedTree();
+    const auto before = Contents(data_);
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    const Result killed = RunConsole(
+        {L"copy", L"\\old\\c.dat", L"1", L"--restore", dated, L"--yes"}, "", L"killed_run.exe");
+    ASSERT_EQ(killed.exitCode, 86) << killed.out << killed.err;
+    const std::wstring copy = Data(L"Ofullständig kopia");
+    ASSERT_TRUE(testsupport::Exists(copy));
+
+    // What went back before the stop is missing from the folder now ("Saknas").
+    const Result restore = RunConsole({L"--restore", dated, L"--yes"});
+    const std::string named = "Ofullständig kopia " + Utf8(copy) + ": en återställning avbröts";
+    ExpectContains(restore.out, {named.c_str(), "Kvar i mappen: 0\n"});
+    EXPECT_TRUE(testsupport::Exists(copy));  // named, not deleted
+    testsupport::RemoveTree(copy);
+    EXPECT_EQ(Contents(data_), before);
+    ASSERT_TRUE(testsupport::Exists(dated));
+
+    const Result again = RunConsole({L"--restore", dated, L"--yes"});
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_EQ(again.out.find("Ofullständig kopia"), std::string::npos) << again.out;
+    EXPECT_TRUE(DatedFolder().empty());
+}
+
 // Edited by hand, a manifest may name any folder: a restore writes only into
 // the data folder it names, while that folder still holds the register, and
 // every entry only at its own place in it, however reached.

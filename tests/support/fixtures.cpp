@@ -469,4 +469,33 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
     SetEnvironmentVariableW(name_.c_str(), hadOld_ ? old_.c_str() : nullptr);
 }
 
+// Runs work on a thread with 32 KiB of stack left, less than the smallest
+// thread Windows makes (a 64 KiB reservation). Wine gives every thread at
+// least 1 MiB, so the rest is used up before the work starts.
+bool OnSmallStack(const std::function<void()>& work) {
+    struct Start {
+        static DWORD WINAPI Run(void* parameter) {
+            MEMORY_BASIC_INFORMATION stack{};
+            VirtualQuery(&stack, &stack, sizeof stack);
+            const auto bottom = reinterpret_cast<std::uintptr_t>(stack.AllocationBase);
+            const auto here = reinterpret_cast<std::uintptr_t>(&stack);
+            constexpr std::uintptr_t kLeft = 32 * 1024;
+            if (here - bottom > kLeft) {
+                volatile char* used = static_cast<char*>(__builtin_alloca(here - bottom - kLeft));
+                used[0] = 0;
+            }
+            (*static_cast<const std::function<void()>*>(parameter))();
+            return 0;
+        }
+    };
+    platform::UniqueKernelHandle thread(CreateThread(nullptr, 64 * 1024, &Start::Run,
+                                                     const_cast<std::function<void()>*>(&work),
+                                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread.IsValid()) {
+        return false;
+    }
+    WaitForSingleObject(thread.Get(), INFINITE);
+    return true;
+}
+
 }  // namespace testsupport

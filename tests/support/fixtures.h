@@ -161,4 +161,10 @@ class ScopedEnvironmentVariable {
     bool hadOld_ = false;
 };
 
+// Runs work on a thread with 32 KiB of stack left, less than the smallest
+// thread Windows makes (a 64 KiB reservation). Wine gives every thread at
+// least 1 MiB, so the rest is used up before the work starts.
+// False when no such thread could be made.
+bool OnSmallStack(const std::function<void()>& work);
+
 }  // namespace testsupport

@@ -24,12 +24,14 @@ Manifest SampleManifest() {
         {m.dataFolder + L"\\länk", L"Datamapp\\länk", EntryKind::FolderLink, 0, L""});
     m.entries.push_back(
         {m.dataFolder + L"\\fillänk", L"Datamapp\\fillänk", EntryKind::FileLink, 0, L"x"});
+    m.incompleteCopies.push_back(m.dataFolder + L"\\BACKUP\\Ofullständig kopia 2");
     return m;
 }
 
 void ExpectSame(const Manifest& a, const Manifest& b) {
     EXPECT_EQ(a.dataFolder, b.dataFolder);
     EXPECT_EQ(a.created, b.created);
+    EXPECT_EQ(a.incompleteCopies, b.incompleteCopies);
     ASSERT_EQ(a.entries.size(), b.entries.size());
     for (size_t i = 0; i < a.entries.size(); ++i) {
         EXPECT_EQ(a.entries[i].from, b.entries[i].from);
@@ -96,6 +98,8 @@ TEST(Manifest, WhatIsNotAManifestIsRefused) {
             R"("entries":[{"from":"C:\\D\\x","place":"Datamapp\\x","kind":"file","bytes":1,"reason":"","partial":1}])"),
         document(head + "\"entries\":[{\"from\":\"C:\\\\D\\\\\xFF\",\"place\":\"Datamapp\\\\x\","
                         "\"kind\":\"file\",\"bytes\":1,\"reason\":\"\"}]"),
+        document(head + R"("entries":[],"incompleteCopies":"C:\\D\\x")"),
+        document(head + R"("entries":[],"incompleteCopies":[1])"),
     };
     for (const std::string& text : bad) {
         EXPECT_FALSE(ParseManifest(text).has_value()) << text;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/folder_removal.h"
 #include "platform/files.h"
 #include "platform/seam.h"
 #include "platform/write_seam.h"
@@ -538,6 +539,35 @@ TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
 // While a folder is copied, nothing is at its place yet: a run stopped then
 // leaves no partial copy there for a restore to take for the whole. Its
 // original is deleted only once the copy is complete at its place.
+// Across volumes a move copies a tree and then deletes what it copied, and a
+// restore the same the other way: with a stack frame per level, either ran
+// out of the small stack a 32-bit program's thread may have long before
+// these 250 levels, and the thread died with the tree half moved.
+TEST_F(AcrossVolumes, TreesDeeperThanASmallStackCouldRecurseIntoGoAndComeBack) {
+    constexpr int kLevels = 250;
+    const std::wstring deep = Data() + L"\\Djup";
+    testsupport::MakeFolders(deep);
+    ASSERT_TRUE(testsupport::MakeNestedFoldersUnix(deep, kLevels));
+    cleaning::MoveResult moved;
+    std::int64_t filesAway = 0, bytesAway = 0;
+    cleaning::RestoreReport report;
+    ASSERT_TRUE(testsupport::OnSmallStack([&] {
+        moved = folder_->SetAside(Origin::DataFolder, L"Djup", kLevels, L"");
+        cleaning::MeasureFolderTree(Placed() + L"\\Djup", filesAway, bytesAway);
+        static_cast<void>(folder_->Finish());
+        report = cleaning::RestoreSetAside(folder_->Path());
+    }));
+    EXPECT_EQ(moved.outcome, MoveOutcome::Moved);
+    EXPECT_EQ(filesAway, kLevels);
+    ASSERT_EQ(report.entries.size(), 1u);
+    EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
+    std::int64_t files = 0, bytes = 0;
+    EXPECT_TRUE(cleaning::MeasureFolderTree(deep, files, bytes));
+    EXPECT_EQ(files, kLevels);
+    EXPECT_EQ(bytes, kLevels);
+    EXPECT_TRUE(report.folderRemoved);
+}
+
 TEST_F(AcrossVolumes, NothingIsAtItsPlaceUntilItsCopyIsComplete) {
     int copies = 0;
     int deletions = 0;
