@@ -149,13 +149,18 @@ std::vector<std::wstring> RunLog::Totals() const {
     return lines;
 }
 
-std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
+LogHeader RunLog::Header() const {
     LogHeader header;
     header.when = when_;
     header.program = program_;
     header.version = kProgramVersion;
     header.kind = setAsideFolder_.empty() ? LogKind::Cleaning : LogKind::Move;
     header.dataFolder = dataFolder_;
+    return header;
+}
+
+std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
+    LogHeader header = Header();
     // A move that moved nothing leaves no folder behind to name.
     header.movedTo =
         setAsideFolder_.empty() || moved_.Entries() > 0 ? setAsideFolder_ : L"ingenting flyttades";
@@ -195,12 +200,7 @@ void RunLog::OnRunEnd(const RunCounts& counts) {
 }
 
 void RunLog::OnRunRefused(const std::wstring& why) {
-    LogHeader header;
-    header.when = when_;
-    header.program = program_;
-    header.version = kProgramVersion;
-    header.kind = setAsideFolder_.empty() ? LogKind::Cleaning : LogKind::Move;
-    header.dataFolder = dataFolder_;
+    LogHeader header = Header();
     header.outcome = L"avbröts, ingenting raderades";
     std::vector<std::wstring> lines = LogHeaderLines(header);
     lines.emplace_back();

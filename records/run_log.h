@@ -81,6 +81,9 @@ class RunLog : public RunObserver {
         std::int64_t Entries() const { return files + folders; }
     };
     std::vector<std::wstring> Totals() const;
+    // The header's fields that every log of this run has; the outcome is
+    // the caller's.
+    LogHeader Header() const;
 
     std::wstring program_;
     std::wstring dataFolder_;
