@@ -455,7 +455,11 @@ class Walker {
             Fail(report, opened.Error());
             return;
         }
-        const platform::Result<platform::FileState> state = platform::StateOf(*opened);
+        // The identity only where a preview's is compared: asking for it
+        // costs a look at the volume for every file.
+        const platform::Result<platform::FileState> state = platform::StateOf(
+            *opened, confirmed_ != nullptr ? platform::StateParts::WithIdentity
+                                           : platform::StateParts::WithoutIdentity);
         if (!state) {
             Fail(report, state.Error());
             return;
