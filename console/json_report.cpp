@@ -71,7 +71,7 @@ void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
     if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
         // What stopped a failed removal, as the removal reported it.
         const bool blocked = entry.isFolder && entry.outcome == cleaning::Outcome::Failed;
-        entries_.push_back({entry, blocked ? cleaning::BlockingEntry(entry) : L""});
+        entries_.push_back({entry, blocked ? records::BlockingEntry(entry) : L""});
     }
 }
 
@@ -110,8 +110,8 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
             {"name", JsonText(e.name)},
             {"type", TypeId(e)},
             {"action", ActionId(e)},
-            {"rule", cleaning::ReasonId(e)},
-            {"reason", JsonText(cleaning::ReasonText(e))},
+            {"rule", records::ReasonId(e)},
+            {"reason", JsonText(records::ReasonText(e))},
             {"keptOnlyIgnoringCase", e.keptOnlyIgnoringCase},
             {"bytes", e.bytes},
             {"filesInside", e.filesInside},

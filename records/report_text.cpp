@@ -9,7 +9,20 @@
 #include "host/orvanta_names.h"
 #include "platform/files.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::CountText;
+using cleaning::EntryPath;
+using cleaning::EntryReport;
+using cleaning::IsLeftAlone;
+using cleaning::kErrorChangedWhileMoved;
+using cleaning::MatchesIgnoringCase;
+using cleaning::Outcome;
+using cleaning::Reason;
+using cleaning::Rule;
+using cleaning::RunMode;
+using cleaning::Walk;
+using cleaning::WalkStatus;
 
 namespace {
 
@@ -310,4 +323,4 @@ std::wstring ListingFailedText(Walk walk, std::uint32_t error) {
            L". Resten av mappen gicks inte igenom.";
 }
 
-}  // namespace cleaning
+}  // namespace records

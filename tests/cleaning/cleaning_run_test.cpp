@@ -694,9 +694,9 @@ TEST_F(CleaningRunTest, TheEntryNamedAsStoppingARemovalIsTheOneWhoseStepFailed) 
         ASSERT_NE(old, nullptr);
         EXPECT_EQ(old->outcome, cleaning::Outcome::Failed);
         EXPECT_EQ(old->error, c.error);
-        EXPECT_EQ(cleaning::BlockingEntry(*old), c.blocker);
-        const std::wstring detail = cleaning::ErrorDetail(c.error);
-        EXPECT_EQ(cleaning::FailureText(*old),
+        EXPECT_EQ(records::BlockingEntry(*old), c.blocker);
+        const std::wstring detail = records::ErrorDetail(c.error);
+        EXPECT_EQ(records::FailureText(*old),
                   c.blocker == L"old\\" ? detail : L"stoppades av " + c.blocker + L": " + detail);
         held.reset();
         testsupport::RemoveTree(Data(L"old"));
@@ -1292,7 +1292,7 @@ TEST_F(NeededFolderTest, ANeededFolderInTheDataFolderStaysWithWhatHoldsItAndAllI
         for (const cleaning::EntryReport& entry : recorder.entries) {
             if (cleaning::IsNeededFolder(entry)) {
                 EXPECT_FALSE(entry.remove);
-                reasons[cleaning::EntryPath(entry)] = cleaning::ReasonId(entry);
+                reasons[cleaning::EntryPath(entry)] = records::ReasonId(entry);
             }
         }
         EXPECT_EQ(reasons, c.reasons);
