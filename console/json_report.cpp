@@ -43,14 +43,14 @@ const char* StatusId(cleaning::WalkStatus status) {
     return "folder-unreadable";
 }
 
-Json OutcomeId(cleaning::Outcome outcome) {
-    switch (outcome) {
+Json OutcomeId(const cleaning::EntryReport& entry) {
+    switch (entry.outcome) {
         case cleaning::Outcome::Deleted:
             return "deleted";
         case cleaning::Outcome::Failed:
             return "failed";
-        case cleaning::Outcome::Moved:
-            return "moved";
+        case cleaning::Outcome::Disposed:
+            return entry.disposedAs;  // "moved"
         case cleaning::Outcome::Gone:
             return "gone";
         case cleaning::Outcome::NotAttempted:
@@ -116,7 +116,7 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
             {"bytes", e.bytes},
             {"filesInside", e.filesInside},
             {"countsIncomplete", e.countsIncomplete},
-            {"outcome", OutcomeId(e.outcome)},
+            {"outcome", OutcomeId(e)},
             {"error", e.error},
             {"blockedBy", blockedBy.empty() ? Json() : JsonText(blockedBy)},
         }));

@@ -54,7 +54,7 @@ platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::En
         entry.walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder,
         entry.name, entry.bytes, records::ReasonText(entry));
     if (moved.outcome == undo::MoveOutcome::Moved) {
-        return cleaning::Outcome::Moved;
+        return cleaning::Outcome::Disposed;
     }
     // Split: part of it is still in the data folder, so it did not go.
     if (entry.isFolder && entry.reason == cleaning::Reason::WholeFolder) {

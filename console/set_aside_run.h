@@ -19,6 +19,7 @@ class SetAsideDisposal : public cleaning::Disposal {
     platform::Result<cleaning::Outcome> Dispose(const cleaning::EntryReport& entry,
                                                 const std::wstring& path) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }
+    std::string Label() const override { return undo::kMovedLabel; }
 
   private:
     undo::SetAsideFolder& folder_;

@@ -15,7 +15,7 @@ using cleaning::CountText;
 using cleaning::EntryPath;
 using cleaning::EntryReport;
 using cleaning::IsLeftAlone;
-using cleaning::kErrorChangedWhileMoved;
+using cleaning::kErrorChangedWhileDisposed;
 using cleaning::MatchesIgnoringCase;
 using cleaning::Outcome;
 using cleaning::Reason;
@@ -220,7 +220,7 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
     if (entry.outcome == Outcome::Failed) {
         return kFailed;
     }
-    if (entry.outcome == Outcome::Moved) {
+    if (entry.outcome == Outcome::Disposed) {
         return kMoved;
     }
     if (entry.outcome == Outcome::Gone) {
@@ -278,7 +278,7 @@ std::wstring ErrorText(std::uint32_t error) {
             return L"namnet går inte att använda i Windows";
         case ERROR_FILENAME_EXCED_RANGE:
             return L"sökvägen är för lång";
-        case kErrorChangedWhileMoved:
+        case kErrorChangedWhileDisposed:
             return L"tillkom eller ändrades medan det flyttades, och ligger kvar";
         default:
             return UnknownErrorText(error);
@@ -289,7 +289,7 @@ std::wstring ErrorDetail(std::uint32_t error) {
     const std::wstring text = ErrorText(error);
     // An error without words of its own already carries its number; one of
     // the program's own has no number that would mean anything to anyone.
-    return text == UnknownErrorText(error) || error == kErrorChangedWhileMoved
+    return text == UnknownErrorText(error) || error == kErrorChangedWhileDisposed
                ? text
                : text + L" (fel " + std::to_wstring(error) + L")";
 }

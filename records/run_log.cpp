@@ -100,7 +100,7 @@ void RunLog::OnEntry(const EntryReport& entry) {
         leftAlone_.Add(entry);
     } else if (entry.outcome == Outcome::Deleted) {
         deleted_.Add(entry);
-    } else if (entry.outcome == Outcome::Moved) {
+    } else if (entry.outcome == Outcome::Disposed) {
         moved_.Add(entry);
     } else if (entry.outcome == Outcome::Failed) {
         notDeleted_.Add(entry);

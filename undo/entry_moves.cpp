@@ -11,7 +11,6 @@ namespace undo::moves {
 
 using cleaning::IsSameOrBelow;
 using cleaning::JoinPath;
-using cleaning::kErrorChangedWhileMoved;
 using cleaning::PlainPath;
 using cleaning::TreeVisitor;
 using cleaning::WalkStep;

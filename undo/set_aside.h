@@ -37,6 +37,16 @@ namespace undo {
 // with "_02" to "_99" for further cleanings in the same second.
 inline constexpr wchar_t kSetAsidePrefix[] = L"Rensning";
 
+// The label (cleaning::Disposal::Label) of an entry set aside instead of
+// being deleted.
+inline constexpr char kMovedLabel[] = "moved";
+
+// Not a system error: an entry that changed while it was being moved to
+// another volume (a file written to after its copy was begun, or a folder
+// in which something appeared or was written to). What changed stays where
+// it is; to the cleaning it is an entry that changed while it was disposed of.
+inline constexpr DWORD kErrorChangedWhileMoved = cleaning::kErrorChangedWhileDisposed;
+
 // Where the cleaning found an entry: in the data folder itself, or in its
 // BACKUP subfolder.
 enum class Origin { DataFolder, Backup };

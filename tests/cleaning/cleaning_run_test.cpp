@@ -610,8 +610,9 @@ class ScriptedDisposal : public cleaning::Disposal {
         if (name == failing) {
             return platform::Failure(ERROR_SHARING_VIOLATION);
         }
-        return cleaning::Outcome::Moved;
+        return cleaning::Outcome::Disposed;
     }
+    std::string Label() const override { return "scripted"; }
     std::wstring failing;
     Names handed;
 };
@@ -641,7 +642,8 @@ TEST_F(CleaningRunTest, ADisposalIsHandedExactlyWhatTheRunWouldRemove) {
     EXPECT_EQ(disposal.handed, removed);
     EXPECT_EQ(removed, (Names{L"C7654321.DBF", L"old\\", L"orvw.avs.jpg", L"BACKUP\\stale.jpg"}));
     EXPECT_EQ(TreeListing(data_), before);  // the walk itself deleted nothing
-    EXPECT_EQ(run.Find(L"old\\")->outcome, cleaning::Outcome::Moved);
+    EXPECT_EQ(run.Find(L"old\\")->outcome, cleaning::Outcome::Disposed);
+    EXPECT_EQ(run.Find(L"old\\")->disposedAs, "scripted");  // the report says what became of it
     const cleaning::EntryReport* failed = run.Find(L"C7654321.DBF");
     EXPECT_EQ(failed->outcome, cleaning::Outcome::Failed);
     EXPECT_EQ(failed->error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));

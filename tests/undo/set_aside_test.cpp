@@ -466,7 +466,7 @@ TEST_F(AcrossVolumes, WhatAppearsInAFolderWhileItIsCopiedStaysWithItsFolder) {
     });
     const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::Split);
-    EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+    EXPECT_EQ(moved.error, undo::kErrorChangedWhileMoved);
     // What appeared stays, with the folders that hold it and their attributes;
     // everything that was there before is at its new place, and only there.
     const DWORD hidden = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
@@ -501,7 +501,7 @@ TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
                                        [&] { AppendBytes(Data() + L"\\Mapp\\a.txt", "+"); });
         const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
         EXPECT_EQ(moved.outcome, MoveOutcome::Split);
-        EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+        EXPECT_EQ(moved.error, undo::kErrorChangedWhileMoved);
     }
     EXPECT_EQ(Below(Snapshot(Data()), L"Mapp\\"), (Tree{{L"a.txt", 0, "a+"}}));
     EXPECT_EQ(Snapshot(Placed() + L"\\Mapp"), Below(before_, L"Mapp\\"));
@@ -517,7 +517,7 @@ TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
         const undo::MoveResult moved =
             folder_->SetAside(Origin::DataFolder, L"Ärende Åkeri.txt", 2, L"");
         EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
-        EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+        EXPECT_EQ(moved.error, undo::kErrorChangedWhileMoved);
     }
     EXPECT_EQ(testsupport::ReadAllBytes(Data() + L"\\Ärende Åkeri.txt"), "\xC3\xA5!");
     EXPECT_FALSE(testsupport::Exists(Placed() + L"\\Ärende Åkeri.txt"));
