@@ -45,8 +45,8 @@ void NormaliseAccountNumber(const unsigned char* field, char* slot) {
 
 AccountEntry DecodeRecord(const unsigned char* record) {
     AccountEntry entry;
-    NormaliseAccountNumber(record + 30, entry.first);
-    NormaliseAccountNumber(record + 30 + kNumberFieldSize, entry.second);
+    NormaliseAccountNumber(record + kFirstNumberOffset, entry.first);
+    NormaliseAccountNumber(record + kSecondNumberOffset, entry.second);
     return entry;
 }
 

@@ -14,6 +14,9 @@ namespace host {
 inline constexpr std::int64_t kRegisterHeaderSize = 114;
 inline constexpr std::int64_t kRegisterRecordSize = 50;
 inline constexpr std::size_t kNumberFieldSize = 9;
+// Where a record's two number fields stand, from the record's start.
+inline constexpr std::size_t kFirstNumberOffset = 30;
+inline constexpr std::size_t kSecondNumberOffset = kFirstNumberOffset + kNumberFieldSize;
 inline constexpr int kAccountNumberWidth = 8;
 
 // One record's account numbers, each 8 characters zero-filled on the left and
