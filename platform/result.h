@@ -46,9 +46,15 @@ class [[nodiscard]] Status {
     ErrorCode error_ = 0;
 };
 
-// A value, or the error of a failure.
+// A value, or the error of a failure; with a second argument, or why it
+// failed, in the words of the layer that failed (which file, which problem:
+// a default-constructible description that carries the Win32 error among
+// what it tells).
+template <typename T, typename Why = Failure>
+class Result;
+
 template <typename T>
-class [[nodiscard]] Result {
+class [[nodiscard]] Result<T, Failure> {
   public:
     Result(T value) : value_(std::move(value)) {}
     Result(Failure failure) : error_(failure.Code()) {}
@@ -73,6 +79,29 @@ class [[nodiscard]] Result {
   private:
     std::optional<T> value_;
     ErrorCode error_ = 0;
+};
+
+template <typename T, typename Why>
+class [[nodiscard]] Result {
+  public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Why why) : why_(std::move(why)) {}
+
+    bool Ok() const { return value_.has_value(); }
+    explicit operator bool() const { return Ok(); }
+    // Why it failed; as Why() gives it when there is a value.
+    const Why& WhyNot() const { return why_; }
+    T& Value() & { return value_.value(); }
+    const T& Value() const& { return value_.value(); }
+    T Value() && { return std::move(value_.value()); }
+    T* operator->() { return &value_.value(); }
+    const T* operator->() const { return &value_.value(); }
+    T& operator*() & { return value_.value(); }
+    const T& operator*() const& { return value_.value(); }
+
+  private:
+    std::optional<T> value_;
+    Why why_{};
 };
 
 #if defined(_WIN32)
