@@ -223,18 +223,14 @@ platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
     }
     LoadedRegister loaded;
     try {
-        platform::ErrorCode readError = 0;
-        auto fromFile = [&file, &readError](unsigned char* buffer, unsigned long bytes) {
-            const platform::Result<unsigned long> read = platform::ReadBytes(file, buffer, bytes);
-            if (!read) {
-                readError = read.Error();
-                return -1L;
-            }
-            return static_cast<long>(*read);
+        auto fromFile = [&file](unsigned char* buffer, unsigned long bytes) {
+            return platform::ReadBytes(file, buffer, bytes);
         };
-        if (!ReadRecords(records, fromFile, loaded.accounts)) {
-            // Fewer bytes than its size promised: it shrank, or a read failed.
-            return RegisterFailure{RegisterProblem::Unreadable, readError};
+        if (const platform::Status read = ReadRecords(records, fromFile, loaded.accounts); !read) {
+            // A read failed, or it gave fewer bytes than its size promised:
+            // the register shrank, which no error of the system's names.
+            return RegisterFailure{RegisterProblem::Unreadable,
+                                   read.Error() == platform::kErrorHandleEof ? 0 : read.Error()};
         }
     } catch (const std::bad_alloc&) {
         return RegisterFailure{RegisterProblem::Unreadable, ERROR_NOT_ENOUGH_MEMORY};

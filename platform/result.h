@@ -20,6 +20,10 @@ using ErrorCode = unsigned long;
 
 // ERROR_GEN_FAILURE: what a failure without a code of its own carries.
 inline constexpr ErrorCode kErrorGenFailure = 31;
+// ERROR_BAD_FORMAT and ERROR_HANDLE_EOF, for the OS-free code that reads
+// outside bytes: what it was given is no such thing, or ends too early.
+inline constexpr ErrorCode kErrorBadFormat = 11;
+inline constexpr ErrorCode kErrorHandleEof = 38;
 
 // The error of a failed operation: never 0.
 class Failure {
