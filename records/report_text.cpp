@@ -26,7 +26,7 @@ using cleaning::WalkStatus;
 
 namespace {
 
-std::wstring UnknownErrorText(std::uint32_t error) {
+std::wstring UnknownErrorText(platform::ErrorCode error) {
     return L"Windows-fel " + std::to_wstring(error);
 }
 
@@ -256,7 +256,7 @@ std::wstring FailureText(const EntryReport& entry) {
     return L"stoppades av " + blocker + L": " + detail;
 }
 
-std::wstring ErrorText(std::uint32_t error) {
+std::wstring ErrorText(platform::ErrorCode error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
@@ -285,7 +285,7 @@ std::wstring ErrorText(std::uint32_t error) {
     }
 }
 
-std::wstring ErrorDetail(std::uint32_t error) {
+std::wstring ErrorDetail(platform::ErrorCode error) {
     const std::wstring text = ErrorText(error);
     // An error without words of its own already carries its number; one of
     // the program's own has no number that would mean anything to anyone.
@@ -294,7 +294,8 @@ std::wstring ErrorDetail(std::uint32_t error) {
                : text + L" (fel " + std::to_wstring(error) + L")";
 }
 
-std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error) {
+std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status,
+                            platform::ErrorCode error) {
     switch (status) {
         case WalkStatus::Walked:
             break;
@@ -317,7 +318,7 @@ std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::
     return L"";
 }
 
-std::wstring ListingFailedText(Walk walk, std::uint32_t error) {
+std::wstring ListingFailedText(Walk walk, platform::ErrorCode error) {
     return std::wstring(walk == Walk::Backup ? L"Mappen BACKUP" : L"Datamappen") +
            L" kunde inte läsas färdigt: " + ErrorDetail(error) +
            L". Resten av mappen gicks inte igenom.";
