@@ -155,7 +155,7 @@ void TForm1::FormCreate() {
     Obs.SetText(kObsText);
     Intro2.SetText(kIntro2Text);
     if (LocateInstallation() < 0) {
-        StartupFailure(host::kNotInstalledMessage);
+        StartupFailure(host::NotInstalledMessage());
         return;
     }
     // The full path, which is what the cleaning uses: a relative Data.txt
