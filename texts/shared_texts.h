@@ -50,7 +50,10 @@ inline constexpr Pattern<1> kRegisterTooShortWhy{
 inline constexpr Pattern<1> kRegisterErrorWhy{L"Windows-fel {1}."};
 inline constexpr wchar_t kRegisterIncompleteWhy[] = L"Det kunde inte läsas helt.";
 
-// ---- Before a cleaning: the gates ----
+// ---- Before a cleaning: the question, and the gates ----
+
+inline constexpr wchar_t kCleanWarning[] =
+    L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du fortsätta?";
 
 inline constexpr wchar_t kCleaningRunning[] =
     L"En rensning av den här Datamappen pågår redan. Vänta tills den är klar och försök sedan "
@@ -140,5 +143,116 @@ inline constexpr Pattern<1> kLogIsHere{L"\nLoggen över rensningen finns här:\n
 inline constexpr wchar_t kLogNotWritten[] = L"\nLoggen skrevs inte.";
 // {1} why not.
 inline constexpr Pattern<1> kLogNotWrittenBecause{L"\nLoggen skrevs inte: {1}."};
+
+// ---- An entry: why it goes or stays, what became of it, what stopped it ----
+
+inline constexpr wchar_t kEmptyFile[] = L"tom fil";
+inline constexpr wchar_t kGoneWhenSized[] = L"filen fanns inte kvar när storleken lästes";
+inline constexpr wchar_t kOrvantaRegister[] = L"Orvantas kontoregister";
+inline constexpr wchar_t kOrvantaContactFile[] = L"Orvantas kontaktfil";
+inline constexpr wchar_t kUnusedMwnPos[] = L"MWN.POS används inte av Orvanta 8";
+inline constexpr wchar_t kTextFile[] = L"textfil (TXT, XML eller TAB)";
+inline constexpr wchar_t kUnusedExtension[] = L"filändelsen används inte av Orvanta 8";
+inline constexpr wchar_t kTestAccount[] = L"hör till ett av Orvantas testkonton";
+inline constexpr wchar_t kOrvantaOrvFile[] = L"Orvantas egen fil med namnet ORV";
+inline constexpr wchar_t kNotRegisterLetter[] =
+    L"DBF-fil vars första bokstav inte används av Orvanta";
+inline constexpr wchar_t kNotEightCharacters[] =
+    L"namnet har inte 8 tecken före punkten, som Orvantas kontofiler har";
+inline constexpr wchar_t kSpaceInName[] = L"namnet innehåller ett mellanslag";
+inline constexpr wchar_t kNoAccountNumber[] = L"namnet innehåller inget kontonummer";
+inline constexpr wchar_t kAccountInRegister[] = L"kontot finns i kontoregistret";
+inline constexpr wchar_t kAccountNotInRegister[] = L"kontot finns inte i kontoregistret";
+inline constexpr wchar_t kIsProgramFolder[] = L"Orvantas programmapp";
+inline constexpr wchar_t kIsLocationFiles[] = L"Orvantas mapp med Data.txt och Program.txt";
+inline constexpr wchar_t kIsLogsFolder[] = L"mappen med loggarna över rensningar";
+inline constexpr wchar_t kIsMoveToFolder[] = L"mappen som rensningen flyttar till";
+inline constexpr wchar_t kBackupFolder[] = L"mapp för säkerhetskopior (BACKUP)";
+inline constexpr wchar_t kFolderLink[] = L"mapplänk (bara länken, inte det den pekar på)";
+inline constexpr wchar_t kLoadedRegister[] = L"kontoregistret som programmet läste in";
+inline constexpr wchar_t kNotConfirmed[] =
+    L"tillkom efter förhandsvisningen, eller skulle inte raderas då";
+inline constexpr wchar_t kChangedAfterPreview[] = L"ändrades efter förhandsvisningen";
+inline constexpr wchar_t kWrittenMeanwhile[] = L"skrevs till medan rensningen pågick";
+inline constexpr wchar_t kErrorNotFound[] = L"finns inte";
+inline constexpr wchar_t kErrorAccessDenied[] = L"åtkomst nekad";
+inline constexpr wchar_t kErrorInUse[] = L"används av en annan process";
+inline constexpr wchar_t kErrorNotEmpty[] = L"mappen är inte tom";
+inline constexpr wchar_t kErrorNotAFolder[] = L"är ingen mapp";
+inline constexpr wchar_t kErrorChangedWhileMoved[] =
+    L"tillkom eller ändrades medan det flyttades, och ligger kvar";
+inline constexpr wchar_t kBackupMissing[] = L"Mappen BACKUP finns inte; där finns inget att rensa.";
+inline constexpr wchar_t kBackupIsFile[] =
+    L"BACKUP är en fil och ingen mapp; där finns inget att rensa.";
+inline constexpr wchar_t kUnexpressibleName[] =
+    L"namnet har tecken som Windows inte tillåter i ett namn, så ingen sökväg pekar ut just den";
+inline constexpr wchar_t kBackupIsLink[] =
+    L"BACKUP är en länk till en mapp någon annanstans; den gås inte igenom, så ingenting där "
+    L"rensas.";
+// {1} the error in words.
+inline constexpr Pattern<1> kSizeUnreadableBecause{L"storleken kunde inte läsas, {1}"};
+inline constexpr wchar_t kFolder[] = L"undermapp";
+inline constexpr wchar_t kFolderWithoutFiles[] = L"undermapp utan filer";
+inline constexpr wchar_t kFileOne[] = L"fil";
+inline constexpr wchar_t kFileMany[] = L"filer";
+// {1} how many files, counted with kFileOne or kFileMany.
+inline constexpr Pattern<1> kFolderWith{L"undermapp med {1}"};
+inline constexpr Pattern<1> kFolderWithAtLeast{L"undermapp med minst {1}"};
+// {1} kFolder or kFolderWithAtLeast.
+inline constexpr Pattern<1> kFolderCountIncomplete{
+    L"{1} (antalet filer är ofullständigt: en mapp i den kunde inte läsas färdigt)"};
+// {1} the needed folder it holds.
+inline constexpr Pattern<1> kHolds{L"innehåller {1}"};
+// {1} the reason the exact name would have had.
+inline constexpr Pattern<1> kSameNameForWindows{
+    L"{1} (samma namn för Windows, som inte skiljer på stora och små bokstäver)"};
+// The outcomes, in a preview and in a clean.
+inline constexpr wchar_t kGoesPreview[] = L"Raderas";
+inline constexpr wchar_t kGoesClean[] = L"Raderades";
+inline constexpr wchar_t kStaysPreview[] = L"Behålls";
+inline constexpr wchar_t kStaysClean[] = L"Behölls";
+inline constexpr wchar_t kLeftAlonePreview[] = L"Lämnas kvar";
+inline constexpr wchar_t kLeftAloneClean[] = L"Lämnades kvar";
+inline constexpr wchar_t kFailedClean[] = L"Kunde inte raderas";
+inline constexpr wchar_t kMovedClean[] = L"Flyttades";
+inline constexpr wchar_t kGoneClean[] = L"Fanns inte längre";
+// {1} the entry inside that stopped the removal, {2} its error.
+inline constexpr Pattern<2> kStoppedBy{L"stoppades av {1}: {2}"};
+// {1} the error in words, {2} its code.
+inline constexpr Pattern<2> kErrorWithCode{L"{1} (fel {2})"};
+
+// ---- A walk that did not go through its folder ----
+
+// {1} the folder, {2} the error in words.
+inline constexpr Pattern<2> kFolderNotOpened{L"Mappen {1} kunde inte öppnas: {2}"};
+inline constexpr Pattern<2> kFolderPathUnreadable{
+    L"Mappen {1} öppnades, men dess sökväg kunde inte läsas: {2}. Ingenting i den gicks igenom."};
+inline constexpr Pattern<1> kFolderIsProgramFolder{
+    L"Mappen {1} är Orvantas programmapp eller ligger i den; ingenting i den rensas."};
+inline constexpr wchar_t kTheBackupFolder[] = L"Mappen BACKUP";
+inline constexpr wchar_t kTheDataFolder[] = L"Datamappen";
+// {1} kTheBackupFolder or kTheDataFolder, {2} the error in words.
+inline constexpr Pattern<2> kListingBroke{
+    L"{1} kunde inte läsas färdigt: {2}. Resten av mappen gicks inte igenom."};
+
+inline constexpr wchar_t kFolderOne[] = L"mapp";
+inline constexpr wchar_t kFolderMany[] = L"mappar";
+
+// ---- What the programs say about the folders they keep and the log ----
+
+// {1} the location file Program.txt.
+inline constexpr Pattern<1> kProgramTxtNamesNoFolder{
+    L"Filen Program.txt ({1}) anger ingen programmapp, så Orvantas programmapp skyddas inte."};
+// {1} the program folder, {2} the location file Program.txt.
+inline constexpr Pattern<2> kProgramFolderMissing{
+    L"Orvantas programmapp {1}, som filen Program.txt ({2}) anger, finns inte, så den skyddas "
+    L"inte."};
+// {1} the log folder.
+inline constexpr Pattern<1> kLogFolderInDataFolder{
+    L"loggmappen {1} ligger i Datamappen, där nästa rensning skulle ta bort loggen"};
+inline constexpr wchar_t kNoLogFolder[] =
+    L"LOCALAPPDATA anger ingen fullständig sökväg till en mapp för loggarna";
+// {1} the log folder, {2} the error in words.
+inline constexpr Pattern<2> kLogFolderUnusable{L"loggmappen {1} gick inte att använda, {2}"};
 
 }  // namespace texts
