@@ -237,6 +237,11 @@ inline constexpr Pattern<2> kListingBroke{
 
 inline constexpr wchar_t kFolderOne[] = L"mapp";
 inline constexpr wchar_t kFolderMany[] = L"mappar";
+// "4 filer och 2 mappar", or nothing at all.
+inline constexpr wchar_t kAnd[] = L" och ";
+inline constexpr wchar_t kNothing[] = L"ingenting";
+// After a size below a kilobyte: "12 byte".
+inline constexpr wchar_t kBytes[] = L" byte";
 
 // ---- What the programs say about the folders they keep and the log ----
 
