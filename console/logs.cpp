@@ -17,7 +17,7 @@ namespace {
 
 // The folder of the logs, or a message on the error stream and nothing.
 std::wstring LogFolderOrSayWhyNot() {
-    const std::wstring folder = cleaning::RunLogFolder();
+    const std::wstring folder = records::RunLogFolder();
     if (folder.empty()) {
         Err(texts::kNoLogFolderHere);
     }
@@ -25,11 +25,11 @@ std::wstring LogFolderOrSayWhyNot() {
 }
 
 // The logs, or a message on the error stream when the folder could not be read.
-bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
-    platform::Result<std::vector<cleaning::RunLogFile>> listed = cleaning::ListRunLogs();
+bool ListOrSayWhyNot(std::vector<records::RunLogFile>& logs) {
+    platform::Result<std::vector<records::RunLogFile>> listed = records::ListRunLogs();
     if (!listed) {
-        Err(texts::Fill(texts::kLogFolderUnreadable, cleaning::RunLogFolder(),
-                        cleaning::ErrorDetail(listed.Error())));
+        Err(texts::Fill(texts::kLogFolderUnreadable, records::RunLogFolder(),
+                        records::ErrorDetail(listed.Error())));
         return false;
     }
     logs = std::move(listed).Value();
@@ -39,17 +39,17 @@ bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
 // One log of the list, from its own header: what could not be read from it
 // is said to be unknown, never guessed; its time, when the header does not
 // give one, is the one its name gives.
-std::wstring LogEntry(size_t number, const cleaning::RunLogFile& log) {
-    const platform::Result<std::string> start = cleaning::ReadLogStart(log);
+std::wstring LogEntry(size_t number, const records::RunLogFile& log) {
+    const platform::Result<std::string> start = records::ReadLogStart(log);
     const DWORD error = start.Error();
-    const cleaning::LogHeader header = cleaning::ReadLogHeader(start.ValueOr({}));
+    const records::LogHeader header = records::ReadLogHeader(start.ValueOr({}));
     std::wstring text =
-        std::to_wstring(number) + L". " + cleaning::TimeText(header.when.value_or(log.when)) +
+        std::to_wstring(number) + L". " + records::TimeText(header.when.value_or(log.when)) +
         L"  " + (header.program.empty() ? texts::kUnknownProgram : header.program) + L"  " +
-        (header.kind ? cleaning::LogKindText(*header.kind) : texts::kUnknownKind) + L"\n";
+        (header.kind ? records::LogKindText(*header.kind) : texts::kUnknownKind) + L"\n";
     const std::wstring indent = L"   ";
     if (error != 0) {
-        text += indent + texts::Fill(texts::kLogUnreadable, cleaning::ErrorDetail(error));
+        text += indent + texts::Fill(texts::kLogUnreadable, records::ErrorDetail(error));
     } else {
         text += indent + texts::kHeaderDataFolder + L": " +
                 (header.dataFolder.empty() ? texts::kUnknownFolder : header.dataFolder) + L"\n";
@@ -86,12 +86,12 @@ size_t ListNumber(std::wstring_view text) {
 
 }  // namespace
 
-void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json, const wchar_t* of) {
+void SayWhereTheLogIs(const records::RunLogWrite& written, bool json, const wchar_t* of) {
     const std::wstring text =
         written.written ? texts::Fill(texts::kLogOfRunIs, of, written.path)
         : written.inDataFolder
-            ? texts::Fill(texts::kLogOfRunNotWritten, of, cleaning::LogInDataFolderText())
-            : texts::Fill(texts::kLogOfRunUnwritable, of, cleaning::ErrorDetail(written.error));
+            ? texts::Fill(texts::kLogOfRunNotWritten, of, records::LogInDataFolderText())
+            : texts::Fill(texts::kLogOfRunUnwritable, of, records::ErrorDetail(written.error));
     (json ? Err : Out)((json ? L"" : L"\n") + text);
 }
 
@@ -101,7 +101,7 @@ int ListLogs() {
         return kStatusCannotStart;
     }
     Out(texts::Fill(texts::kLogsAreIn, folder));
-    std::vector<cleaning::RunLogFile> logs;
+    std::vector<records::RunLogFile> logs;
     if (!ListOrSayWhyNot(logs)) {
         return kStatusCannotStart;
     }
@@ -125,17 +125,17 @@ int ShowLog(const std::wstring& nameOrNumber) {
         Err(texts::Fill(texts::kLogsTakesNoPath, folder, nameOrNumber));
         return kStatusCannotStart;
     }
-    std::vector<cleaning::RunLogFile> logs;
+    std::vector<records::RunLogFile> logs;
     if (!ListOrSayWhyNot(logs)) {
         return kStatusCannotStart;
     }
     // Only a log of the list: a name is matched as Windows would open it.
-    const cleaning::RunLogFile* chosen = nullptr;
+    const records::RunLogFile* chosen = nullptr;
     const size_t number = ListNumber(nameOrNumber);
     if (number >= 1 && number <= logs.size()) {
         chosen = &logs[number - 1];
     }
-    for (const cleaning::RunLogFile& log : logs) {
+    for (const records::RunLogFile& log : logs) {
         if (chosen == nullptr && platform::SameNameIgnoringCase(log.name, nameOrNumber)) {
             chosen = &log;
         }
@@ -144,10 +144,10 @@ int ShowLog(const std::wstring& nameOrNumber) {
         Err(texts::Fill(texts::kNoSuchLog, nameOrNumber, folder));
         return kStatusCannotStart;
     }
-    platform::Result<std::string> read = cleaning::ReadLog(*chosen);
+    platform::Result<std::string> read = records::ReadLog(*chosen);
     if (!read) {
         Err(texts::Fill(texts::kThatLogUnreadable, chosen->path,
-                        cleaning::ErrorDetail(read.Error())));
+                        records::ErrorDetail(read.Error())));
         return kStatusNotAllDone;
     }
     std::string bytes = std::move(read).Value();
@@ -160,7 +160,7 @@ int ShowLog(const std::wstring& nameOrNumber) {
         if (end == std::string::npos) end = bytes.size();
         std::string_view line(bytes.data() + start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        text += cleaning::ShownLogLine(line) + L"\n";
+        text += records::ShownLogLine(line) + L"\n";
         start = end + 1;
     }
     Out(text);

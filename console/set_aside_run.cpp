@@ -52,12 +52,11 @@ platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::En
     // The set-aside folder names the entry by the data folder it was started
     // with and the listed name, as an exact path; the walk's own path is the
     // same entry.
-    const cleaning::MoveResult moved =
-        folder_.SetAside(entry.walk == cleaning::Walk::Backup ? cleaning::Origin::Backup
-                                                              : cleaning::Origin::DataFolder,
-                         entry.name, entry.bytes, cleaning::ReasonText(entry));
-    if (moved.outcome == cleaning::MoveOutcome::Moved) {
-        return cleaning::Outcome::Moved;
+    const undo::MoveResult moved = folder_.SetAside(
+        entry.walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder,
+        entry.name, entry.bytes, records::ReasonText(entry));
+    if (moved.outcome == undo::MoveOutcome::Moved) {
+        return cleaning::Outcome::Disposed;
     }
     // Split: part of it is still in the data folder, so it did not go.
     if (entry.isFolder && entry.reason == cleaning::Reason::WholeFolder) {
@@ -66,62 +65,62 @@ platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::En
     return platform::Failure(moved.error);
 }
 
-std::wstring SetAsideStartError(const cleaning::SetAsideStart& start,
-                                const std::wstring& dataFolder, const std::wstring& folder) {
+std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wstring& dataFolder,
+                                const std::wstring& folder) {
     if (start.folder) {
         return L"";
     }
     switch (start.refusal) {
-        case cleaning::PlaceRefusal::InsideDataFolder:
+        case undo::PlaceRefusal::InsideDataFolder:
             return texts::Fill(texts::kMoveToInsideDataFolder, folder, dataFolder);
-        case cleaning::PlaceRefusal::NoFolderGiven:
+        case undo::PlaceRefusal::NoFolderGiven:
             return texts::Fill(texts::kOptionNeedsFolder, L"--move-to");
-        case cleaning::PlaceRefusal::DataFolderNotFound:
+        case undo::PlaceRefusal::DataFolderNotFound:
             return texts::Fill(texts::kDataFolderUnreadable, dataFolder,
-                               cleaning::ErrorDetail(start.error));
-        case cleaning::PlaceRefusal::CannotTell:
+                               records::ErrorDetail(start.error));
+        case undo::PlaceRefusal::CannotTell:
             return texts::Fill(texts::kMoveToUncertain, folder, dataFolder,
-                               cleaning::ErrorDetail(start.error));
-        case cleaning::PlaceRefusal::None:
+                               records::ErrorDetail(start.error));
+        case undo::PlaceRefusal::None:
             break;
     }
-    return texts::Fill(texts::kMoveToNotMade, folder, cleaning::ErrorDetail(start.error));
+    return texts::Fill(texts::kMoveToNotMade, folder, records::ErrorDetail(start.error));
 }
 
 namespace {
 
-std::wstring RestoreLine(const cleaning::RestoredEntry& restored, const std::wstring& folder) {
+std::wstring RestoreLine(const undo::RestoredEntry& restored, const std::wstring& folder) {
     const std::wstring& from = restored.entry.from;
     const std::wstring here = folder + L"\\" + restored.entry.place;
     switch (restored.outcome) {
-        case cleaning::RestoreOutcome::Restored:
+        case undo::RestoreOutcome::Restored:
             return texts::Fill(texts::kRestored, from);
-        case cleaning::RestoreOutcome::AlreadyThere:
+        case undo::RestoreOutcome::AlreadyThere:
             return texts::Fill(texts::kAlreadyThere, from, here);
-        case cleaning::RestoreOutcome::PartlyRestored:
+        case undo::RestoreOutcome::PartlyRestored:
             return texts::Fill(texts::kPartlyRestored, from, here);
-        case cleaning::RestoreOutcome::NotFound:
+        case undo::RestoreOutcome::NotFound:
             return texts::Fill(texts::kMissingFromSetAside, from, here);
-        case cleaning::RestoreOutcome::Refused:
+        case undo::RestoreOutcome::Refused:
             return texts::Fill(texts::kRestoreRefused, from, here);
-        case cleaning::RestoreOutcome::Split:
-            return texts::Fill(texts::kRestoreSplit, from, cleaning::ErrorDetail(restored.error));
-        case cleaning::RestoreOutcome::Failed:
+        case undo::RestoreOutcome::Split:
+            return texts::Fill(texts::kRestoreSplit, from, records::ErrorDetail(restored.error));
+        case undo::RestoreOutcome::Failed:
             break;
     }
-    return texts::Fill(texts::kNotMovedBack, from, cleaning::ErrorDetail(restored.error));
+    return texts::Fill(texts::kNotMovedBack, from, records::ErrorDetail(restored.error));
 }
 
 // Why a restore did not begin; empty when it did.
-std::wstring RefusalText(const cleaning::RestoreReport& report) {
+std::wstring RefusalText(const undo::RestoreReport& report) {
     switch (report.refusal) {
-        case cleaning::RestoreRefusal::DataFolderMissing:
+        case undo::RestoreRefusal::DataFolderMissing:
             return texts::Fill(texts::kRestoreDataFolderMissing, report.dataFolder,
-                               cleaning::ErrorDetail(report.error));
-        case cleaning::RestoreRefusal::NoRegister:
+                               records::ErrorDetail(report.error));
+        case undo::RestoreRefusal::NoRegister:
             return texts::Fill(texts::kRestoreNoRegister, report.dataFolder);
-        case cleaning::RestoreRefusal::NotConfirmed:
-        case cleaning::RestoreRefusal::None:
+        case undo::RestoreRefusal::NotConfirmed:
+        case undo::RestoreRefusal::None:
             break;
     }
     return L"";
@@ -132,7 +131,7 @@ std::wstring RefusalText(const cleaning::RestoreReport& report) {
 struct SetAsideRun {
     std::wstring path;
     std::wstring when;  // "YYYY-MM-DD hh:mm:ss"
-    std::optional<cleaning::Manifest> manifest;
+    std::optional<undo::Manifest> manifest;
     DWORD error = 0;  // why the manifest could not be read
 };
 
@@ -145,17 +144,17 @@ std::vector<SetAsideRun> RunsIn(const std::wstring& folder) {
             continue;  // a link is not followed, not even to look
         }
         SetAsideRun run{folder + L"\\" + entry.name, L"", std::nullopt, 0};
-        if (platform::Result<cleaning::Manifest> read = cleaning::ReadSetAsideManifest(run.path)) {
+        if (platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(run.path)) {
             run.manifest = std::move(read).Value();
         } else {
             run.error = read.Error();
         }
-        const std::optional<cleaning::DatedNameParts> named =
-            cleaning::ParseDatedName(entry.name, cleaning::kSetAsidePrefix, L"");
+        const std::optional<records::DatedNameParts> named =
+            records::ParseDatedName(entry.name, undo::kSetAsidePrefix, L"");
         if (run.manifest) {
             run.when = run.manifest->created;
         } else if (named) {
-            run.when = cleaning::TimeText(named->when);
+            run.when = records::TimeText(named->when);
         } else {
             continue;
         }
@@ -185,13 +184,13 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
         default:
             break;
     }
-    if (const platform::Result<cleaning::Manifest> read = cleaning::ReadSetAsideManifest(folder);
+    if (const platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(folder);
         read || read.Error() != ERROR_FILE_NOT_FOUND) {
         return L"";  // a set-aside folder, or one whose manifest the restore will say is unread
     }
     const std::vector<SetAsideRun> runs = RunsIn(folder);
     if (runs.empty()) {
-        return texts::Fill(texts::kNoSetAsideHere, folder, cleaning::kManifestName);
+        return texts::Fill(texts::kNoSetAsideHere, folder, undo::kManifestName);
     }
     std::wstring text = texts::Fill(texts::kSetAsidesHere, folder,
                                     cleaning::CountText(static_cast<std::int64_t>(runs.size()),
@@ -203,7 +202,7 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
                                    cleaning::CountText(
                                        static_cast<std::int64_t>(run.manifest->entries.size()),
                                        texts::kEntryOneOfMany, texts::kEntriesMany))
-                     : texts::Fill(texts::kManifestUnreadable, cleaning::ErrorDetail(run.error))) +
+                     : texts::Fill(texts::kManifestUnreadable, records::ErrorDetail(run.error))) +
                 texts::Fill(texts::kRestoreCommand, run.path);
     }
     return text;
@@ -218,10 +217,10 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
         Err(notASetAside);
         return status;
     }
-    const cleaning::LocalTime when = cleaning::LocalTimeNow();
+    const records::LocalTime when = records::LocalTimeNow();
     // The data folder and the question before anything goes back. The
     // question goes where the person sees it, as before a clean.
-    auto confirm = [&](const cleaning::RestoreReport& plan) {
+    auto confirm = [&](const undo::RestoreReport& plan) {
         Out(texts::Fill(texts::kRestoreHeading, plan.dataFolder, setAsideFolder));
         if (yes) {
             return true;
@@ -240,26 +239,26 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
         write(texts::kRestoreCancelled);
         return false;
     };
-    const cleaning::RestoreReport report = cleaning::RestoreSetAside(setAsideFolder, confirm);
+    const undo::RestoreReport report = undo::RestoreSetAside(setAsideFolder, confirm);
     if (!report.manifestRead) {
         Err(texts::Fill(texts::kSetAsideUnreadable, setAsideFolder,
-                        cleaning::ErrorDetail(report.error)));
+                        records::ErrorDetail(report.error)));
         return kStatusCannotStart;
     }
-    if (report.refusal == cleaning::RestoreRefusal::NotConfirmed) {
+    if (report.refusal == undo::RestoreRefusal::NotConfirmed) {
         return kStatusAnsweredNo;
     }
-    if (report.refusal != cleaning::RestoreRefusal::None) {
+    if (report.refusal != undo::RestoreRefusal::None) {
         Err(RefusalText(report));
         return kStatusCannotStart;
     }
     std::int64_t back = 0;
     std::int64_t missing = 0;
     std::vector<std::wstring> lines;
-    for (const cleaning::RestoredEntry& restored : report.entries) {
+    for (const undo::RestoredEntry& restored : report.entries) {
         lines.push_back(RestoreLine(restored, setAsideFolder));
-        back += restored.outcome == cleaning::RestoreOutcome::Restored ? 1 : 0;
-        missing += restored.outcome == cleaning::RestoreOutcome::NotFound ? 1 : 0;
+        back += restored.outcome == undo::RestoreOutcome::Restored ? 1 : 0;
+        missing += restored.outcome == undo::RestoreOutcome::NotFound ? 1 : 0;
     }
     for (const std::wstring& copy : report.incompleteCopies) {
         lines.push_back(texts::Fill(texts::kIncompleteCopyOfClean, copy));
@@ -282,11 +281,11 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
 
     // The same in a log, beside the logs of the cleanings, so that what came
     // back can be read afterwards as what went can.
-    cleaning::LogHeader header;
+    records::LogHeader header;
     header.when = when;
     header.program = L"ORVCleanC";
-    header.version = cleaning::kProgramVersion;
-    header.kind = cleaning::LogKind::Restore;
+    header.version = records::kProgramVersion;
+    header.kind = records::LogKind::Restore;
     header.dataFolder = report.dataFolder;
     header.restoredFrom = platform::FullPath(setAsideFolder);
     header.outcome =
@@ -294,14 +293,13 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
                     cleaning::CountText(back, texts::kRestoredOne, texts::kRestoredMany)) +
         texts::Fill(texts::kLogOutcomeStayed, cleaning::NumberText(stayed)) +
         (missing > 0 ? texts::Fill(texts::kLogOutcomeMissing, cleaning::NumberText(missing)) : L"");
-    std::vector<std::wstring> log = cleaning::LogHeaderLines(header);
+    std::vector<std::wstring> log = records::LogHeaderLines(header);
     log.emplace_back();
     log.insert(log.end(), lines.begin(), lines.end());
     log.emplace_back();
     log.insert(log.end(), totals.begin(), totals.end());
-    SayWhereTheLogIs(
-        cleaning::WriteRunLog(log, when, report.dataFolder, cleaning::kRestoreLogPrefix), false,
-        texts::kOfTheRestore);
+    SayWhereTheLogIs(records::WriteRunLog(log, when, report.dataFolder, records::kRestoreLogPrefix),
+                     false, texts::kOfTheRestore);
     return stayed > 0 || missing > 0 ? kStatusNotAllDone : kStatusDone;
 }
 

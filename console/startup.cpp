@@ -29,7 +29,7 @@ std::wstring NotInstalledText(const host::LocateFailure& failure) {
         why = texts::Fill(texts::kLocationMissing, failure.file);
     } else {
         why = texts::Fill(texts::kLocationUnreadable, failure.file,
-                          cleaning::ErrorDetail(failure.error));
+                          records::ErrorDetail(failure.error));
     }
     return texts::Fill(texts::kNotInstalledExplained, texts::kNotInstalled, why,
                        texts::kProgramEnds);

@@ -6,7 +6,7 @@
 #include "platform/utf8_text.h"
 #include "texts/log_texts.h"
 
-namespace cleaning {
+namespace records {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::wstring ShownText(std::wstring text) {
     return text;
 }
 
-}  // namespace cleaning
+}  // namespace records

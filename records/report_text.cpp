@@ -10,7 +10,20 @@
 #include "platform/files.h"
 #include "texts/shared_texts.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::CountText;
+using cleaning::EntryPath;
+using cleaning::EntryReport;
+using cleaning::IsLeftAlone;
+using cleaning::kErrorChangedWhileDisposed;
+using cleaning::MatchesIgnoringCase;
+using cleaning::Outcome;
+using cleaning::Reason;
+using cleaning::Rule;
+using cleaning::RunMode;
+using cleaning::Walk;
+using cleaning::WalkStatus;
 
 namespace {
 
@@ -210,22 +223,22 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
     if (entry.outcome == Outcome::Failed) {
         return kFailed;
     }
-    if (entry.outcome == Outcome::Moved) {
+    if (entry.outcome == Outcome::Disposed) {
         return kMoved;
     }
     if (entry.outcome == Outcome::Gone) {
         return kGone;
     }
-    const OutcomeTexts& texts = IsLeftAlone(entry) ? kLeftAlone : entry.remove ? kGoes : kStays;
-    return clean ? texts.clean : texts.preview;
+    const OutcomeTexts& pair = IsLeftAlone(entry) ? kLeftAlone : entry.remove ? kGoes : kStays;
+    return clean ? pair.clean : pair.preview;
 }
 
 size_t OutcomeWidth(RunMode mode) {
     const bool clean = mode == RunMode::Delete;
     size_t width =
         clean ? std::max({std::wcslen(kFailed), std::wcslen(kMoved), std::wcslen(kGone)}) : 0;
-    for (const OutcomeTexts& texts : {kGoes, kStays, kLeftAlone}) {
-        width = std::max(width, std::wcslen(clean ? texts.clean : texts.preview));
+    for (const OutcomeTexts& pair : {kGoes, kStays, kLeftAlone}) {
+        width = std::max(width, std::wcslen(clean ? pair.clean : pair.preview));
     }
     return width;
 }
@@ -268,7 +281,7 @@ std::wstring ErrorText(std::uint32_t error) {
             return texts::kUnusableName;
         case ERROR_FILENAME_EXCED_RANGE:
             return texts::kPathTooLong;
-        case kErrorChangedWhileMoved:
+        case kErrorChangedWhileDisposed:
             return texts::kErrorChangedWhileMoved;
         default:
             return UnknownErrorText(error);
@@ -279,7 +292,7 @@ std::wstring ErrorDetail(std::uint32_t error) {
     const std::wstring text = ErrorText(error);
     // An error without words of its own already carries its number; one of
     // the program's own has no number that would mean anything to anyone.
-    return text == UnknownErrorText(error) || error == kErrorChangedWhileMoved
+    return text == UnknownErrorText(error) || error == kErrorChangedWhileDisposed
                ? text
                : texts::Fill(texts::kErrorWithCode, text, std::to_wstring(error));
 }
@@ -310,4 +323,4 @@ std::wstring ListingFailedText(Walk walk, std::uint32_t error) {
                        ErrorDetail(error));
 }
 
-}  // namespace cleaning
+}  // namespace records
