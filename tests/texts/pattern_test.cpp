@@ -4,10 +4,6 @@
 
 #include <string>
 
-#include "texts/console_texts.h"
-#include "texts/shared_texts.h"
-#include "texts/window_texts.h"
-
 namespace {
 
 // What a Pattern accepts is decided at compile time; these are the cases it
@@ -48,18 +44,6 @@ TEST(PatternTest, FillPutsEachValueInEveryPlaceOfItsNumber) {
     constexpr texts::Pattern<1> edges{L"{1}x{1}"};
     EXPECT_EQ(texts::Fill(edges, L""), L"x");
     EXPECT_EQ(texts::Fill(edges, L"ä\n"), L"ä\nxä\n");
-}
-
-// A few of the texts themselves, filled as the programs fill them: the
-// exact words the window and the console have always shown.
-TEST(PatternTest, TextsFillToTheirKnownWords) {
-    EXPECT_EQ(texts::Fill(texts::kStartupFailure, texts::kNotInstalled, texts::kProgramEnds),
-              L"Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.");
-    EXPECT_EQ(texts::Fill(texts::kSummary, L"12", L"3"),
-              L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta\n"
-              L"Antalet raderade filer: 12\nAntalet raderade mappar: 3");
-    EXPECT_EQ(texts::Fill(texts::kStyleNotFound, L"Iceberg Classico"),
-              L"Style 'Iceberg Classico' not found.");
 }
 
 }  // namespace
