@@ -18,6 +18,7 @@
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
+#include "texts/console_texts.h"
 
 namespace console {
 
@@ -69,18 +70,19 @@ bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Option
     const bool onOutput = !options.json && OutputIsConsole();
     const bool headingThere = onOutput || (!options.json && ErrorGoesWithOutput());
     void (*write)(const std::wstring&) = onOutput ? Out : Err;
-    const std::wstring folder = headingThere ? L"" : L"Datamapp: " + data.path + L"\n";
+    const std::wstring folder =
+        headingThere ? L"" : texts::Fill(texts::kDataFolderHeading, data.path);
     if (preview.rejected.Empty()) {
-        write(folder + L"\nDet finns ingenting att radera, så ingen fråga ställs.\n");
+        write(folder + texts::kNothingToDelete);
         return true;
     }
     const std::wstring plan =
         folder + L"\n" + TotalsText(preview, cleaning::RunMode::Preview) +
-        (!setAsidePath.empty() ? L"Flyttas till: " + setAsidePath + L"\n" : L"") + L"\n";
+        (!setAsidePath.empty() ? texts::Fill(texts::kMovesTo, setAsidePath) : L"") + L"\n";
     if (AskToClean(plan, write)) {
         return true;
     }
-    write(L"Avbrutet: ingenting raderades.\n");
+    write(texts::kCleanCancelled);
     return false;
 }
 
@@ -91,14 +93,12 @@ void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, DWORD error,
                       const Options& options) {
     void (*write)(const std::wstring&) = options.json ? Err : Out;
     if (folder.Contents().entries.empty()) {
-        write(L"Ingenting flyttades.\n");
+        write(texts::kNothingMoved);
     } else {
-        write(L"Flyttat till: " + folder.Path() + L"\nÅterställ med: ORVCleanC --restore \"" +
-              folder.Path() + L"\"\n");
+        write(texts::Fill(texts::kMovedToRestoreWith, folder.Path()));
     }
     if (!written) {
-        Err(L"Förteckningen manifest.json kunde inte skrivas: " + records::ErrorDetail(error) +
-            L"\nDet flyttade kan ändå återställas med --restore.\n");
+        Err(texts::Fill(texts::kManifestNotWritten, records::ErrorDetail(error)));
     }
 }
 
@@ -139,7 +139,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     const FlushOutAtEnd flush;
     const ParseResult parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
-        Err(parsed.error + L"\nSkriv ORVCleanC --help för hjälp.\n");
+        Err(parsed.error + texts::kSeeHelp);
         return kStatusCannotStart;
     }
     const Options options = WithFullPaths(parsed.options);

@@ -5,9 +5,11 @@
 // that they say the same thing the same way.
 //
 // No windows.h here: error codes are platform::ErrorCode, the system's DWORD
-// codes in the OS-free result type. The entry texts live in report_text.cpp beside the engine
-// whose reports they describe; the number and size texts (number_text.h,
-// in the cleaning layer, whose summary uses them too) call no OS function.
+// codes in the OS-free result type. Which text an entry gets is decided in
+// report_text.cpp beside the engine whose reports it describes; the words
+// themselves stand in texts/shared_texts.h. The number and size texts
+// (number_text.h, in the cleaning layer, whose summary uses them too) call no
+// OS function.
 #pragma once
 
 #include <cstddef>
