@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/new_texts.h"
 #include "version.h"
 
 namespace console {
@@ -14,8 +15,8 @@ bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 // The long options, as --help spells them.
 constexpr const wchar_t* kLongOptions[] = {
-    L"--data-folder", L"--keep", L"--clean", L"--move-to", L"--restore",
-    L"--yes",         L"--json", L"--logs",  L"--help",    L"--version",
+    L"--data-folder", L"--keep", L"--summary", L"--clean", L"--move-to", L"--restore",
+    L"--yes",         L"--json", L"--logs",    L"--help",  L"--version",
 };
 
 // Letters A-Z made small; the options are plain ASCII, so nothing else needs it.
@@ -141,7 +142,7 @@ std::wstring ConflictText(const Options& o) {
     if (o.logs && o.restore) {
         return L"--logs och --restore gör var sitt: kör dem var för sig.";
     }
-    if (o.logs && (o.keep || o.dataFolder || o.moveTo)) {
+    if (o.logs && (o.keep || o.dataFolder || o.moveTo || o.summary)) {
         return L"--logs visar loggarna över alla rensningar och tar inga andra val än --help.";
     }
     if (o.restore && o.clean) {
@@ -155,6 +156,9 @@ std::wstring ConflictText(const Options& o) {
     if (o.restore && (o.keep || o.json)) {
         return L"--restore visar alltid varje post som text; --keep och --json gäller bara "
                L"förhandsvisningen och rensningen.";
+    }
+    if (o.summary && o.keep) {
+        return kSummaryWithKeepText;
     }
     if (o.moveTo && !o.clean) {
         return L"--move-to flyttar undan det som en rensning tar bort, så det gäller bara "
@@ -180,6 +184,8 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             options.version = true;
         } else if (argument == L"--keep") {
             options.keep = true;
+        } else if (argument == L"--summary") {
+            options.summary = true;
         } else if (argument == L"--clean") {
             options.clean = true;
         } else if (argument == L"--yes") {
@@ -238,10 +244,10 @@ const wchar_t* HelpText() {
     return L"ORVCleanC visar vad en rensning av Orvantas Datamapp skulle radera och\n"
            L"varför, och rensar på begäran.\n"
            L"\n"
-           L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
+           L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep | --summary] [--json]\n"
            L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--move-to MAPP] [--yes]\n"
-           L"                      [--json]\n"
-           L"            ORVCleanC --restore MAPP\\Rensning_<datum> [--yes]\n"
+           L"                      [--summary] [--json]\n"
+           L"            ORVCleanC --restore MAPP\\Rensning_<datum> [--yes] [--summary]\n"
            L"            ORVCleanC --logs [NUMMER | NAMN]\n"
            L"\n"
            L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
@@ -253,9 +259,14 @@ const wchar_t* HelpText() {
            L"                        för den Datamapp som Orvanta anger. Fungerar även\n"
            L"                        där Orvanta inte är installerat.\n"
            L"  --keep                Visa även det som behålls, och varför.\n"
+           L"  --summary             Visa bara summorna och utfallet, inte en rad för varje\n"
+           L"                        post (förhandsvisningen, --clean och --restore); det\n"
+           L"                        som inte kunde göras visas ändå. JSON-dokumentet är\n"
+           L"                        detsamma.\n"
            L"  --clean               Rensa på riktigt, med samma regler som ORVCleanP.\n"
-           L"                        Visar först Datamappen och hur mycket som raderas,\n"
-           L"                        och frågar sedan om du vill fortsätta.\n"
+           L"                        Visar först Datamappen och det som raderas, som\n"
+           L"                        förhandsvisningen, och frågar sedan om du vill\n"
+           L"                        fortsätta.\n"
            L"  --move-to MAPP        Flytta i stället för att radera (med --clean): allt\n"
            L"                        som skulle raderas flyttas till en ny undermapp\n"
            L"                        Rensning_<datum> i MAPP, med en förteckning. MAPP\n"
@@ -263,12 +274,17 @@ const wchar_t* HelpText() {
            L"  --restore MAPP        Lägg tillbaka allt i en sådan undermapp, i den\n"
            L"                        Datamapp som förteckningen anger och bara där, så\n"
            L"                        länge kontoregistret ORVW.AVS finns i den. Visar\n"
-           L"                        Datamappen och frågar först. Det som har fått en ny\n"
-           L"                        fil eller mapp på sin gamla plats ligger kvar;\n"
-           L"                        ingenting skrivs över. Ges mappen från --move-to\n"
+           L"                        Datamappen och hur mycket som läggs tillbaka och\n"
+           L"                        frågar först. Det som har fått en ny fil eller\n"
+           L"                        mapp på sin gamla plats ligger kvar; ingenting\n"
+           L"                        skrivs över. Ges mappen från --move-to\n"
            L"                        visas rensningarna i den, nyaste först, med\n"
            L"                        kommandot som återställer var och en.\n"
            L"  --yes                 Fråga inte först (med --clean eller --restore).\n"
+           L"                        Utan --yes läses svaret från standardinmatningen\n"
+           L"                        (tangentbordet, en fil eller ett rör); är den NUL\n"
+           L"                        eller saknas den, avslutas programmet med status 2\n"
+           L"                        utan att göra något.\n"
            L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript;\n"
            L"                        även när svaret på frågan är nej.\n"
            L"  --logs                Visa loggarna, nyaste först: när, vilket program,\n"

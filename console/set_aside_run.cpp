@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/logs.h"
+#include "console/new_texts.h"
 #include "console/question.h"
 #include "console/run.h"
 #include "console/streams.h"
@@ -217,31 +218,59 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
     return text;
 }
 
+// What the set-aside folder holds to put back, as its manifest lists it:
+// "3 filer och 1 mapp". An entry whose place there is empty has nothing to
+// put back ("Saknas" after the restore) and is not counted.
+std::wstring ToPutBack(const std::wstring& setAsideFolder) {
+    const platform::Result<cleaning::Manifest> read =
+        cleaning::ReadSetAsideManifest(setAsideFolder);
+    std::int64_t files = 0;
+    std::int64_t folders = 0;
+    for (const cleaning::ManifestEntry& entry :
+         read ? read->entries : std::vector<cleaning::ManifestEntry>{}) {
+        if (platform::KindOfPath(setAsideFolder + L"\\" + entry.place) ==
+            platform::PathKind::Missing) {
+            continue;
+        }
+        const bool folder = entry.kind == cleaning::EntryKind::Folder ||
+                            entry.kind == cleaning::EntryKind::FolderLink;
+        ++(folder ? folders : files);
+    }
+    return cleaning::FilesAndFoldersText(files, folders);
+}
+
 }  // namespace
 
-int RunRestore(const std::wstring& setAsideFolder, bool yes) {
+int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     int status = 0;
     const std::wstring notASetAside = NotASetAsideText(setAsideFolder, status);
     if (!notASetAside.empty()) {
         Err(notASetAside);
         return status;
     }
+    // Nothing put back when nothing can answer the question: waiting would
+    // wait for nobody.
+    const QuestionRoute route = RouteOfQuestion(false, options.yes);
+    if (route.asking == Asking::Refused) {
+        Err(std::wstring(kNoAnswerToRestoreText) + L"\n");
+        return kStatusCannotStart;
+    }
     const cleaning::LocalTime when = cleaning::LocalTimeNow();
-    // The data folder and the question before anything goes back. The
-    // question goes where the person sees it, as before a clean.
+    // The data folder and the question before anything goes back, with how
+    // much goes back. The question goes where the person sees it, as before
+    // a clean.
     auto confirm = [&](const cleaning::RestoreReport& plan) {
         Out(L"Datamapp: " + plan.dataFolder + L"\nÅterställs från: " + setAsideFolder + L"\n\n");
-        if (yes) {
+        if (options.yes) {
             return true;
         }
-        const bool onOutput = OutputIsConsole();
-        void (*write)(const std::wstring&) = onOutput ? Out : Err;
-        const bool folderSeen = onOutput || ErrorGoesWithOutput();
-        if (AskYesNo((folderSeen ? L"" : L"Datamapp: " + plan.dataFolder + L"\n") +
-                         L"Det som flyttades undan läggs tillbaka i Datamappen. Ingenting "
+        const Writer write = WriterOf(route.place);
+        if (AskYesNo((route.namesFolder ? L"Datamapp: " + plan.dataFolder + L"\n\n" : L"") +
+                         kToPutBackLabel + L": " + ToPutBack(setAsideFolder) +
+                         L"\n\nDet som flyttades undan läggs tillbaka i Datamappen. Ingenting "
                          L"skrivs över.\nVill du fortsätta?",
                      write)) {
-            if (onOutput) {
+            if (route.place == QuestionPlace::Output) {
                 Out(L"\n");  // the lines of the restore under the answer, as under the heading
             }
             return true;
@@ -265,8 +294,12 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
     std::int64_t back = 0;
     std::int64_t missing = 0;
     std::vector<std::wstring> lines;
+    // With --summary the lines of what went back are left out where they are
+    // shown; the log still has every line.
+    std::vector<bool> restoredLine;
     for (const cleaning::RestoredEntry& restored : report.entries) {
         lines.push_back(RestoreLine(restored, setAsideFolder));
+        restoredLine.push_back(restored.outcome == cleaning::RestoreOutcome::Restored);
         back += restored.outcome == cleaning::RestoreOutcome::Restored ? 1 : 0;
         missing += restored.outcome == cleaning::RestoreOutcome::NotFound ? 1 : 0;
     }
@@ -289,8 +322,14 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
         totals.push_back(L"Saknas: " + cleaning::NumberText(missing));
     }
     std::wstring shown;
-    for (const std::wstring& line : lines) shown += line + L"\n";
-    shown += L"\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!options.summary || i >= restoredLine.size() || !restoredLine[i]) {
+            shown += lines[i] + L"\n";
+        }
+    }
+    if (!options.summary || !shown.empty()) {
+        shown += L"\n";
+    }
     for (const std::wstring& line : totals) shown += line + L"\n";
     Out(shown);
 
