@@ -7,7 +7,6 @@
 #include "cleaning/start_gates.h"
 #include "console/json_report.h"
 #include "console/logs.h"
-#include "console/new_texts.h"
 #include "console/options.h"
 #include "console/question.h"
 #include "console/set_aside_run.h"
@@ -19,6 +18,7 @@
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
+#include "texts/console_texts.h"
 
 namespace console {
 
@@ -66,18 +66,19 @@ RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& acc
 bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const QuestionRoute& route,
                   const std::wstring& setAsidePath) {
     const Writer write = WriterOf(route.place);
-    const std::wstring folder = route.namesFolder ? L"Datamapp: " + data.path + L"\n" : L"";
+    const std::wstring folder =
+        route.namesFolder ? texts::Fill(texts::kDataFolderHeading, data.path) : L"";
     if (preview.rejected.Empty()) {
-        write(folder + L"\nDet finns ingenting att radera, så ingen fråga ställs.\n");
+        write(folder + texts::kNothingToDelete);
         return true;
     }
     const std::wstring plan =
         folder + L"\n" + TotalsText(preview, cleaning::RunMode::Preview) +
-        (!setAsidePath.empty() ? L"Flyttas till: " + setAsidePath + L"\n" : L"") + L"\n";
+        (!setAsidePath.empty() ? texts::Fill(texts::kMovesTo, setAsidePath) : L"") + L"\n";
     if (AskToClean(plan, write)) {
         return true;
     }
-    write(L"Avbrutet: ingenting raderades.\n");
+    write(texts::kCleanCancelled);
     return false;
 }
 
@@ -88,14 +89,12 @@ void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, DWORD error,
                       const Options& options) {
     void (*write)(const std::wstring&) = options.json ? Err : Out;
     if (folder.Contents().entries.empty()) {
-        write(L"Ingenting flyttades.\n");
+        write(texts::kNothingMoved);
     } else {
-        write(L"Flyttat till: " + folder.Path() + L"\nÅterställ med: ORVCleanC --restore \"" +
-              folder.Path() + L"\"\n");
+        write(texts::Fill(texts::kMovedToRestoreWith, folder.Path()));
     }
     if (!written) {
-        Err(L"Förteckningen manifest.json kunde inte skrivas: " + records::ErrorDetail(error) +
-            L"\nDet flyttade kan ändå återställas med --restore.\n");
+        Err(texts::Fill(texts::kManifestNotWritten, records::ErrorDetail(error)));
     }
 }
 
@@ -136,7 +135,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     const FlushOutAtEnd flush;
     const ParseResult parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
-        Err(parsed.error + L"\nSkriv ORVCleanC --help för hjälp.\n");
+        Err(parsed.error + texts::kSeeHelp);
         return kStatusCannotStart;
     }
     const Options options = WithFullPaths(parsed.options);
@@ -196,7 +195,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     // checked and before anything is shown: waiting would wait for nobody.
     const QuestionRoute route = RouteOfQuestion(options.json, options.yes);
     if (options.clean && route.asking == Asking::Refused) {
-        Err(std::wstring(kNoAnswerToCleanText) + L"\n");
+        Err(texts::kNoAnswerToClean);
         return kStatusCannotStart;
     }
     cleaning::AccountIndex accounts(data.accounts);
