@@ -1,5 +1,5 @@
-// Prints how long LoadAccountRegister takes for registers of 1,000 and
-// 100,000 records, and the memory the loaded register holds.
+// Prints how long the register load (ReadAccountRegister, behind LoadAccountRegister) takes for
+// registers of 1,000 and 100,000 records, and the memory the loaded register holds.
 #include <windows.h>
 
 #include <chrono>
