@@ -92,7 +92,7 @@ class [[nodiscard]] Result : public detail::ValueOrWhy<T, Why> {
     Result(T value) : Base(std::move(value)) {}
     Result(Why why) : Base(typename Base::Failed{}, std::move(why)) {}
 
-    // Why it failed; as Why() gives it when there is a value.
+    // Why it failed; a Why made by default when there is a value.
     const Why& WhyNot() const { return this->why_; }
 };
 
