@@ -2,12 +2,15 @@
 
 #include <optional>
 
+#include "app/cleaning_preview.h"
+#include "app/window_texts.h"
 #include "cleaning/cleaning_run.h"
 #include "host/installation.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "records/run_log.h"
 #include "ui/application.h"
+#include "ui/list_dialog.h"
 #include "ui/message_dialog.h"
 #include "ui/wait_cursor.h"
 #include "undo/set_aside.h"
@@ -47,19 +50,49 @@ class WindowRunLog : public cleaning::RunLog {
     cleaning::RunCounts counts_;
 };
 
+// What the preview before the warning walks: the same folder, register and
+// folders to keep as the clean after it.
+struct PreviewOf {
+    const std::wstring& dataFolder;
+    const cleaning::AccountIndex& accounts;
+    const std::optional<platform::FileIdentity>& registerFile;
+    const std::vector<cleaning::NeededFolder>& needed;
+};
+
 // The cleaning run's question and summary, as the form's message dialogs.
-// Between them the walks run without handling messages: the wait cursor
-// shows that the window is busy, from the answer Yes until the summary (or
-// until the run ends some other way).
+// Before the question the preview runs, under the wait cursor, and the
+// warning says what it found and offers the list of it; the clean after the
+// Yes removes only that. Between the Yes and the summary the walks run
+// without handling messages: the wait cursor shows that the window is busy
+// until the summary (or until the run ends some other way).
 class FormDialogs : public cleaning::RunDialogs {
   public:
     // note: a line the summary adds before where the log is (see
     // ProgramFolderNote); empty for none.
-    FormDialogs(ui::Form& owner, const WindowRunLog& log, std::wstring note)
-        : form_(owner), owner_(owner.Handle()), log_(log), note_(std::move(note)) {}
+    FormDialogs(ui::Form& owner, const WindowRunLog& log, std::wstring note, PreviewOf preview)
+        : form_(owner),
+          owner_(owner.Handle()),
+          log_(log),
+          note_(std::move(note)),
+          previewOf_(preview) {}
+    void BeforeQuestion() override {
+        const ui::WaitCursor busy;
+        preview_ = CleaningPreview();
+        cleaning::WalkDataFolder(previewOf_.dataFolder, previewOf_.accounts,
+                                 cleaning::RunMode::Preview, &preview_, previewOf_.registerFile,
+                                 nullptr, previewOf_.needed);
+    }
+    // Always the preview's set, empty when none ran: nothing it did not list goes.
+    const cleaning::ConfirmedEntries* Confirmed() const override { return &preview_.Confirmed(); }
     bool AskToProceed(const std::wstring& text) override {
-        const bool yes = ui::MessageDlg(owner_, text, ui::DialogType::Warning,
-                                        ui::kButtonYes | ui::kButtonNo) == ui::kAnswerYes;
+        ui::DialogAdditions additions;
+        additions.note = preview_.Line();
+        additions.moreCaption = windowtext::kShowList;
+        additions.moreEnabled = !preview_.Going().empty();
+        additions.onMore = [this](HWND warning) { ui::ListDlg(warning, preview_.List()); };
+        const bool yes =
+            ui::MessageDlg(owner_, text, ui::DialogType::Warning, ui::kButtonYes | ui::kButtonNo,
+                           additions) == ui::kAnswerYes;
         if (yes) {
             busy_.emplace();
             // The walks handle no messages until the summary: without this
@@ -94,8 +127,32 @@ class FormDialogs : public cleaning::RunDialogs {
     HWND owner_;
     const WindowRunLog& log_;
     std::wstring note_;
+    PreviewOf previewOf_;
+    CleaningPreview preview_;
     std::optional<ui::WaitCursor> busy_;
 };
+
+// Why the register could not be loaded at start-up. When the data folder
+// itself is not there (or is a file), that is what is said, with the
+// location file its path came from: a missing register would send the user
+// looking in a folder that does not exist.
+std::wstring RegisterFailureMessage(const std::wstring& dataFolder,
+                                    const host::RegisterFailure& failure) {
+    if (failure.problem == host::RegisterProblem::Missing) {
+        std::wstring path = dataFolder;
+        if (path.size() > 3 && path.back() == L'\\') {
+            path.pop_back();  // the folder itself, not what is in it
+        }
+        const platform::PathKind kind = platform::KindOfPath(path);
+        if (kind == platform::PathKind::Missing || kind == platform::PathKind::File) {
+            return (kind == platform::PathKind::Missing ? windowtext::kDataFolderMissing
+                                                        : windowtext::kDataFolderIsAFile) +
+                   dataFolder + L"\n" + windowtext::kDataFolderFrom +
+                   host::LocationFile(L"Data.txt") + L".\n" + windowtext::kEnd;
+        }
+    }
+    return host::RegisterUnreadableMessage(dataFolder, failure);
+}
 
 }  // namespace
 
@@ -162,7 +219,7 @@ void TForm1::FormCreate() {
     // shows here where it leads.
     Datamapp.SetText(DataFolderPath);
     if (LoadAccountRegister() < 0) {
-        StartupFailure(host::RegisterUnreadableMessage(DataFolderPath, registerFailure_));
+        StartupFailure(RegisterFailureMessage(DataFolderPath, registerFailure_));
         return;
     }
     neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
@@ -247,8 +304,9 @@ void TForm1::CleanDataFolder() {
     if (!note.empty()) {
         log.Note(note);
     }
-    FormDialogs dialogs(*this, log, note);
-    cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log,
-                              cleaning::FoldersToKeep(ProgramFolderPath, host::LocationFolder()),
+    const std::vector<cleaning::NeededFolder> needed =
+        cleaning::FoldersToKeep(ProgramFolderPath, host::LocationFolder());
+    FormDialogs dialogs(*this, log, note, {DataFolderPath, accountIndex_, registerFile_, needed});
+    cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log, needed,
                               neverCleaned_, dataFolderIdentity_);
 }
