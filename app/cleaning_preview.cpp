@@ -79,7 +79,7 @@ ui::ListContent CleaningPreview::List() const {
     list.title = windowtext::kListTitle;
     list.columns = {{windowtext::kNameColumn, 220, false},
                     {windowtext::kSizeColumn, 70, true},
-                    {windowtext::kReasonColumn, 340, false}};
+                    {windowtext::kReasonColumn, 440, false}};
     list.copyCaption = windowtext::kCopy;
     list.closeCaption = windowtext::kClose;
     for (const cleaning::EntryReport& e : going_) {
