@@ -5,6 +5,7 @@
 #include "records/log_header.h"
 #include "records/report_text.h"
 
+namespace app {
 namespace {
 
 // As the console's preview shows it: files and whole subfolders have a
@@ -84,12 +85,14 @@ ui::ListContent CleaningPreview::List() const {
     list.closeCaption = windowtext::kClose;
     for (const cleaning::EntryReport& e : going_) {
         // A name from a share may hold control characters.
-        const std::wstring name = cleaning::ShownText(cleaning::EntryPath(e));
+        const std::wstring name = records::ShownText(cleaning::EntryPath(e));
         const std::wstring size = SizeOf(e);
-        const std::wstring reason = cleaning::ReasonText(e);
+        const std::wstring reason = records::ReasonText(e);
         list.rows.push_back({name, size, reason});
         // As the console's preview writes each line, without its outcome.
         list.copyText += name + (size.empty() ? L"" : L" (" + size + L")") + L": " + reason + L"\n";
     }
     return list;
 }
+
+}  // namespace app

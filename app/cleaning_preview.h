@@ -10,6 +10,8 @@
 #include "cleaning/cleaning_run.h"
 #include "ui/list_dialog.h"
 
+namespace app {
+
 class CleaningPreview : public cleaning::RunObserver {
   public:
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
@@ -37,3 +39,5 @@ class CleaningPreview : public cleaning::RunObserver {
     cleaning::ConfirmedEntries confirmed_;
     bool failed_ = false;
 };
+
+}  // namespace app

@@ -15,6 +15,8 @@
 #include "ui/wait_cursor.h"
 #include "undo/set_aside.h"
 
+namespace app {
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -37,7 +39,7 @@ ui::Font FormFont() { return ui::MakeFont(L"Segoe UI", 12, false, ANSI_CHARSET);
 
 // The run's log, which also keeps the counts the run ended with: the
 // summary tells where the log is only when something stayed.
-class WindowRunLog : public cleaning::RunLog {
+class WindowRunLog : public records::RunLog {
   public:
     using RunLog::RunLog;
     void OnRunEnd(const cleaning::RunCounts& counts) override {
@@ -108,13 +110,13 @@ class FormDialogs : public cleaning::RunDialogs {
     void ShowSummary(const std::wstring& text) override {
         busy_.reset();
         // The log is written before the summary is shown.
-        const cleaning::RunLogWrite& written = log_.Written();
+        const records::RunLogWrite& written = log_.Written();
         cleaning::LogPlace place;
         place.written = written.written;
         place.path = written.path;
         place.inDataFolder = written.inDataFolder;
         if (!written.written) {
-            place.whyNot = cleaning::LogNotWrittenText(written);
+            place.whyNot = records::LogNotWrittenText(written);
         }
         ui::MessageDlg(
             owner_,
@@ -222,8 +224,8 @@ void TForm1::FormCreate() {
         StartupFailure(RegisterFailureMessage(DataFolderPath, registerFailure_));
         return;
     }
-    neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
-    if (const std::wstring setAside = cleaning::SetAsideFolderHolding(DataFolderPath);
+    neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
+    if (const std::wstring setAside = undo::SetAsideFolderHolding(DataFolderPath);
         !setAside.empty()) {
         neverCleaned_.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
     }
@@ -300,13 +302,15 @@ void TForm1::CleanDataFolder() {
     // the run nor what the window says, unless it was kept out of the data
     // folder.
     WindowRunLog log(L"ORVCleanP", DataFolderPath);
-    const std::wstring note = cleaning::ProgramFolderNote(ProgramFolderPath);
+    const std::wstring note = records::ProgramFolderNote(ProgramFolderPath);
     if (!note.empty()) {
         log.Note(note);
     }
     const std::vector<cleaning::NeededFolder> needed =
-        cleaning::FoldersToKeep(ProgramFolderPath, host::LocationFolder());
+        records::FoldersToKeep(ProgramFolderPath, host::LocationFolder());
     FormDialogs dialogs(*this, log, note, {DataFolderPath, accountIndex_, registerFile_, needed});
     cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log, needed,
                               neverCleaned_, dataFolderIdentity_);
 }
+
+}  // namespace app

@@ -3,7 +3,7 @@
 // together so that they read alike and are found in one place.
 #pragma once
 
-namespace windowtext {
+namespace app::windowtext {
 
 // The warning's added line.
 inline constexpr wchar_t kGoes[] = L" raderas.";
@@ -33,4 +33,4 @@ inline constexpr wchar_t kDataFolderIsAFile[] = L"Datamappen är ingen mapp utan
 inline constexpr wchar_t kDataFolderFrom[] = L"Sökvägen till Datamappen kommer från filen ";
 inline constexpr wchar_t kEnd[] = L"Programmet avslutas.";
 
-}  // namespace windowtext
+}  // namespace app::windowtext

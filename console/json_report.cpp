@@ -43,14 +43,14 @@ const char* StatusId(cleaning::WalkStatus status) {
     return "folder-unreadable";
 }
 
-Json OutcomeId(cleaning::Outcome outcome) {
-    switch (outcome) {
+Json OutcomeId(const cleaning::EntryReport& entry) {
+    switch (entry.outcome) {
         case cleaning::Outcome::Deleted:
             return "deleted";
         case cleaning::Outcome::Failed:
             return "failed";
-        case cleaning::Outcome::Moved:
-            return "moved";
+        case cleaning::Outcome::Disposed:
+            return entry.disposedAs;  // "moved"
         case cleaning::Outcome::Gone:
             return "gone";
         case cleaning::Outcome::NotAttempted:
@@ -71,7 +71,7 @@ void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
     if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
         // What stopped a failed removal, as the removal reported it.
         const bool blocked = entry.isFolder && entry.outcome == cleaning::Outcome::Failed;
-        entries_.push_back({entry, blocked ? cleaning::BlockingEntry(entry) : L""});
+        entries_.push_back({entry, blocked ? records::BlockingEntry(entry) : L""});
     }
 }
 
@@ -110,13 +110,13 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
             {"name", JsonText(e.name)},
             {"type", TypeId(e)},
             {"action", ActionId(e)},
-            {"rule", cleaning::ReasonId(e)},
-            {"reason", JsonText(cleaning::ReasonText(e))},
+            {"rule", records::ReasonId(e)},
+            {"reason", JsonText(records::ReasonText(e))},
             {"keptOnlyIgnoringCase", e.keptOnlyIgnoringCase},
             {"bytes", e.bytes},
             {"filesInside", e.filesInside},
             {"countsIncomplete", e.countsIncomplete},
-            {"outcome", OutcomeId(e.outcome)},
+            {"outcome", OutcomeId(e)},
             {"error", e.error},
             {"blockedBy", blockedBy.empty() ? Json() : JsonText(blockedBy)},
         }));

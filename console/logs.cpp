@@ -16,7 +16,7 @@ namespace {
 
 // The folder of the logs, or a message on the error stream and nothing.
 std::wstring LogFolderOrSayWhyNot() {
-    const std::wstring folder = cleaning::RunLogFolder();
+    const std::wstring folder = records::RunLogFolder();
     if (folder.empty()) {
         Err(L"Mappen för loggar kan inte bestämmas: LOCALAPPDATA saknas eller är ingen hel "
             L"sökväg.\n");
@@ -25,11 +25,11 @@ std::wstring LogFolderOrSayWhyNot() {
 }
 
 // The logs, or a message on the error stream when the folder could not be read.
-bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
-    platform::Result<std::vector<cleaning::RunLogFile>> listed = cleaning::ListRunLogs();
+bool ListOrSayWhyNot(std::vector<records::RunLogFile>& logs) {
+    platform::Result<std::vector<records::RunLogFile>> listed = records::ListRunLogs();
     if (!listed) {
-        Err(L"Mappen " + cleaning::RunLogFolder() + L" kunde inte läsas: " +
-            cleaning::ErrorDetail(listed.Error()) + L"\n");
+        Err(L"Mappen " + records::RunLogFolder() + L" kunde inte läsas: " +
+            records::ErrorDetail(listed.Error()) + L"\n");
         return false;
     }
     logs = std::move(listed).Value();
@@ -39,17 +39,17 @@ bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
 // One log of the list, from its own header: what could not be read from it
 // is said to be unknown, never guessed; its time, when the header does not
 // give one, is the one its name gives.
-std::wstring LogEntry(size_t number, const cleaning::RunLogFile& log) {
-    const platform::Result<std::string> start = cleaning::ReadLogStart(log);
+std::wstring LogEntry(size_t number, const records::RunLogFile& log) {
+    const platform::Result<std::string> start = records::ReadLogStart(log);
     const DWORD error = start.Error();
-    const cleaning::LogHeader header = cleaning::ReadLogHeader(start.ValueOr({}));
+    const records::LogHeader header = records::ReadLogHeader(start.ValueOr({}));
     std::wstring text = std::to_wstring(number) + L". " +
-                        cleaning::TimeText(header.when.value_or(log.when)) + L"  " +
+                        records::TimeText(header.when.value_or(log.when)) + L"  " +
                         (header.program.empty() ? L"okänt program" : header.program) + L"  " +
-                        (header.kind ? cleaning::LogKindText(*header.kind) : L"okänt slag") + L"\n";
+                        (header.kind ? records::LogKindText(*header.kind) : L"okänt slag") + L"\n";
     const std::wstring indent = L"   ";
     if (error != 0) {
-        text += indent + L"Loggen kunde inte läsas: " + cleaning::ErrorDetail(error) + L"\n";
+        text += indent + L"Loggen kunde inte läsas: " + records::ErrorDetail(error) + L"\n";
     } else {
         text += indent + L"Datamapp: " +
                 (header.dataFolder.empty() ? L"okänd" : header.dataFolder) + L"\n";
@@ -85,13 +85,13 @@ size_t ListNumber(std::wstring_view text) {
 
 }  // namespace
 
-void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json, const wchar_t* of) {
+void SayWhereTheLogIs(const records::RunLogWrite& written, bool json, const wchar_t* of) {
     const std::wstring loggen = L"Loggen över " + std::wstring(of);
     const std::wstring text =
         written.written ? loggen + L": " + written.path + L"\n"
         : written.inDataFolder
-            ? loggen + L" skrevs inte: " + cleaning::LogInDataFolderText() + L".\n"
-            : loggen + L" kunde inte skrivas: " + cleaning::ErrorDetail(written.error) + L"\n";
+            ? loggen + L" skrevs inte: " + records::LogInDataFolderText() + L".\n"
+            : loggen + L" kunde inte skrivas: " + records::ErrorDetail(written.error) + L"\n";
     (json ? Err : Out)((json ? L"" : L"\n") + text);
 }
 
@@ -101,7 +101,7 @@ int ListLogs() {
         return kStatusCannotStart;
     }
     Out(L"Loggarna finns i " + folder + L"\n");
-    std::vector<cleaning::RunLogFile> logs;
+    std::vector<records::RunLogFile> logs;
     if (!ListOrSayWhyNot(logs)) {
         return kStatusCannotStart;
     }
@@ -126,17 +126,17 @@ int ShowLog(const std::wstring& nameOrNumber) {
             L", ingen sökväg: " + nameOrNumber + L"\n");
         return kStatusCannotStart;
     }
-    std::vector<cleaning::RunLogFile> logs;
+    std::vector<records::RunLogFile> logs;
     if (!ListOrSayWhyNot(logs)) {
         return kStatusCannotStart;
     }
     // Only a log of the list: a name is matched as Windows would open it.
-    const cleaning::RunLogFile* chosen = nullptr;
+    const records::RunLogFile* chosen = nullptr;
     const size_t number = ListNumber(nameOrNumber);
     if (number >= 1 && number <= logs.size()) {
         chosen = &logs[number - 1];
     }
-    for (const cleaning::RunLogFile& log : logs) {
+    for (const records::RunLogFile& log : logs) {
         if (chosen == nullptr && platform::SameNameIgnoringCase(log.name, nameOrNumber)) {
             chosen = &log;
         }
@@ -146,10 +146,10 @@ int ShowLog(const std::wstring& nameOrNumber) {
             L". Skriv ORVCleanC --logs för att se loggarna.\n");
         return kStatusCannotStart;
     }
-    platform::Result<std::string> read = cleaning::ReadLog(*chosen);
+    platform::Result<std::string> read = records::ReadLog(*chosen);
     if (!read) {
         Err(L"Loggen " + chosen->path + L" kunde inte läsas: " +
-            cleaning::ErrorDetail(read.Error()) + L"\n");
+            records::ErrorDetail(read.Error()) + L"\n");
         return kStatusNotAllDone;
     }
     std::string bytes = std::move(read).Value();
@@ -162,7 +162,7 @@ int ShowLog(const std::wstring& nameOrNumber) {
         if (end == std::string::npos) end = bytes.size();
         std::string_view line(bytes.data() + start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        text += cleaning::ShownLogLine(line) + L"\n";
+        text += records::ShownLogLine(line) + L"\n";
         start = end + 1;
     }
     Out(text);

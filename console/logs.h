@@ -9,7 +9,7 @@ namespace console {
 // After a clean or a restore: where its log is, or that it could not be
 // written; of names the run ("rensningen"). Never changes the exit status.
 // On the error stream when output is JSON, so that the document stays whole.
-void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json,
+void SayWhereTheLogIs(const records::RunLogWrite& written, bool json,
                       const wchar_t* of = L"rensningen");
 
 // --logs: the folder, then each log newest first, numbered, with what its

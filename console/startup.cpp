@@ -23,7 +23,7 @@ std::wstring NotInstalledText(const host::LocateFailure& failure) {
         why = L"Filen " + failure.file + L" finns inte.\n";
     } else {
         why = L"Filen " + failure.file + L" kunde inte läsas: " +
-              cleaning::ErrorDetail(failure.error) + L".\n";
+              records::ErrorDetail(failure.error) + L".\n";
     }
     return L"Orvanta 8 är ej installerat eller ej installerat korrekt!\n" + why +
            L"Datamappen kan också anges direkt, även på en dator där Orvanta inte är\n"

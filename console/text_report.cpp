@@ -32,15 +32,15 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode) {
     // gone or could not be read, and subfolders not measured to the end have none.
     const bool sized = e.bytes >= 0 && !cleaning::IsLeftAlone(e) && !e.countsIncomplete &&
                        (!e.isFolder || e.reason == cleaning::Reason::WholeFolder);
-    std::wstring line = Padded(cleaning::OutcomeText(e, mode), cleaning::OutcomeWidth(mode)) +
-                        L"  " + cleaning::EntryPath(e) +
+    std::wstring line = Padded(records::OutcomeText(e, mode), records::OutcomeWidth(mode)) + L"  " +
+                        cleaning::EntryPath(e) +
                         (sized ? L" (" + cleaning::SizeText(e.bytes) + L")" : L"") + L": " +
-                        cleaning::ReasonText(e);
+                        records::ReasonText(e);
     if (e.outcome == cleaning::Outcome::Failed) {
-        line += L"; " + cleaning::FailureText(e);
+        line += L"; " + records::FailureText(e);
     }
     // A name from a share may hold control characters.
-    return cleaning::ShownText(std::move(line));
+    return records::ShownText(std::move(line));
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void TextReport::Line(const std::wstring& text) {
 void TextReport::OnWalkStatus(cleaning::Walk, const std::wstring& folder,
                               cleaning::WalkStatus status, DWORD error) {
     if (status != cleaning::WalkStatus::Walked) {
-        Line(cleaning::WalkStatusText(folder, status, error));
+        Line(records::WalkStatusText(folder, status, error));
     }
 }
 
@@ -115,7 +115,7 @@ void TextReport::OnEntry(const cleaning::EntryReport& entry) {
 }
 
 void TextReport::OnListingFailed(cleaning::Walk walk, DWORD error) {
-    Line(cleaning::ListingFailedText(walk, error));
+    Line(records::ListingFailedText(walk, error));
 }
 
 void TextReport::End(const std::wstring&, const cleaning::RunCounts&, const RunTotals& totals) {

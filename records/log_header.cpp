@@ -5,7 +5,7 @@
 
 #include "platform/utf8_text.h"
 
-namespace cleaning {
+namespace records {
 
 namespace {
 
@@ -149,4 +149,4 @@ std::wstring ShownText(std::wstring text) {
     return text;
 }
 
-}  // namespace cleaning
+}  // namespace records

@@ -9,7 +9,20 @@
 #include "host/orvanta_names.h"
 #include "platform/files.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::CountText;
+using cleaning::EntryPath;
+using cleaning::EntryReport;
+using cleaning::IsLeftAlone;
+using cleaning::kErrorChangedWhileDisposed;
+using cleaning::MatchesIgnoringCase;
+using cleaning::Outcome;
+using cleaning::Reason;
+using cleaning::Rule;
+using cleaning::RunMode;
+using cleaning::Walk;
+using cleaning::WalkStatus;
 
 namespace {
 
@@ -207,7 +220,7 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
     if (entry.outcome == Outcome::Failed) {
         return kFailed;
     }
-    if (entry.outcome == Outcome::Moved) {
+    if (entry.outcome == Outcome::Disposed) {
         return kMoved;
     }
     if (entry.outcome == Outcome::Gone) {
@@ -265,7 +278,7 @@ std::wstring ErrorText(std::uint32_t error) {
             return L"namnet går inte att använda i Windows";
         case ERROR_FILENAME_EXCED_RANGE:
             return L"sökvägen är för lång";
-        case kErrorChangedWhileMoved:
+        case kErrorChangedWhileDisposed:
             return L"tillkom eller ändrades medan det flyttades, och ligger kvar";
         default:
             return UnknownErrorText(error);
@@ -276,7 +289,7 @@ std::wstring ErrorDetail(std::uint32_t error) {
     const std::wstring text = ErrorText(error);
     // An error without words of its own already carries its number; one of
     // the program's own has no number that would mean anything to anyone.
-    return text == UnknownErrorText(error) || error == kErrorChangedWhileMoved
+    return text == UnknownErrorText(error) || error == kErrorChangedWhileDisposed
                ? text
                : text + L" (fel " + std::to_wstring(error) + L")";
 }
@@ -310,4 +323,4 @@ std::wstring ListingFailedText(Walk walk, std::uint32_t error) {
            L". Resten av mappen gicks inte igenom.";
 }
 
-}  // namespace cleaning
+}  // namespace records

@@ -8,7 +8,23 @@
 #include "records/log_header.h"
 #include "records/report_text.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::CountText;
+using cleaning::EntryPath;
+using cleaning::EntryReport;
+using cleaning::FilesAndFoldersText;
+using cleaning::IsLeftAlone;
+using cleaning::IsNamedWhenKept;
+using cleaning::IsWalkFailure;
+using cleaning::NeededFolder;
+using cleaning::NumberText;
+using cleaning::Outcome;
+using cleaning::Reason;
+using cleaning::RunCounts;
+using cleaning::RunMode;
+using cleaning::Walk;
+using cleaning::WalkStatus;
 
 std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
                                         const std::wstring& locationFolder) {
@@ -84,7 +100,7 @@ void RunLog::OnEntry(const EntryReport& entry) {
         leftAlone_.Add(entry);
     } else if (entry.outcome == Outcome::Deleted) {
         deleted_.Add(entry);
-    } else if (entry.outcome == Outcome::Moved) {
+    } else if (entry.outcome == Outcome::Disposed) {
         moved_.Add(entry);
     } else if (entry.outcome == Outcome::Failed) {
         notDeleted_.Add(entry);
@@ -216,4 +232,4 @@ void RunLog::OnRunRefused(const std::wstring& why) {
     written_ = WriteRunLog(lines, when_, dataFolder_);
 }
 
-}  // namespace cleaning
+}  // namespace records

@@ -12,6 +12,7 @@
 
 namespace {
 
+using app::CleaningPreview;
 using testsupport::TreeListing;
 using testsupport::WriteBytes;
 using Names = std::vector<std::wstring>;

@@ -1882,7 +1882,7 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         options.clean = true;
         console::Tally tally;
         console::JsonReport jsonReport(options);
-        cleaning::RunLog log(L"ORVCleanC", L"C:\\Data\\", {2024, 5, 7, 9, 3, 2});
+        records::RunLog log(L"ORVCleanC", L"C:\\Data\\", {2024, 5, 7, 9, 3, 2});
         console::Observers all{&tally, &jsonReport, &log};
         cleaning::RunCounts counts;
         for (int i = 0; i < c.count; ++i) {
