@@ -79,10 +79,18 @@ class FormDialogs : public cleaning::RunDialogs {
           previewOf_(preview) {}
     void BeforeQuestion() override {
         const ui::WaitCursor busy;
+        // The walks leave the data folder current. While the question waits
+        // it must not be: a current folder is held open, and neither Orvanta
+        // nor anyone else could rename or move it meanwhile. After any answer
+        // but Yes the current folder is as it was.
+        const platform::Result<std::wstring> current = platform::CurrentFolder();
         preview_ = CleaningPreview();
         cleaning::WalkDataFolder(previewOf_.dataFolder, previewOf_.accounts,
                                  cleaning::RunMode::Preview, &preview_, previewOf_.registerFile,
                                  nullptr, previewOf_.needed);
+        if (current) {
+            static_cast<void>(platform::SetCurrentFolder(*current));
+        }
     }
     // Always the preview's set, empty when none ran: nothing it did not list goes.
     const cleaning::ConfirmedEntries* Confirmed() const override { return &preview_.Confirmed(); }

@@ -513,9 +513,10 @@ TEST_F(ProgramFolderTest, NoLogIsWrittenInTheDataFolderAndTheSummarySaysSo) {
 
 namespace {
 
-// Ctrl+C as the keyboard gives it, to the program's window in the foreground.
+// Ctrl+C as the keyboard gives it, once the program's window is in the
+// foreground (a dialog takes it when it opens, its owner when it closes).
 void PressCtrlC(HWND window) {
-    SetForegroundWindow(window);
+    EXPECT_TRUE(testsupport::WaitUntil([window] { return GetForegroundWindow() == window; }, 3000));
     EXPECT_TRUE(testdriver::TypeChord({VK_CONTROL, 'C'}));
 }
 

@@ -196,9 +196,10 @@ int ShowWhile(const std::wstring& text, ui::DialogType type, unsigned buttons,
     return result;
 }
 
-// Ctrl+C as the keyboard gives it, to the dialog in the foreground.
+// Ctrl+C as the keyboard gives it, once the dialog is in the foreground (a
+// dialog takes the foreground when it opens).
 void PressCtrlC(HWND dialog) {
-    SetForegroundWindow(dialog);
+    EXPECT_TRUE(testsupport::WaitUntil([dialog] { return GetForegroundWindow() == dialog; }, 3000));
     EXPECT_TRUE(testdriver::TypeChord({VK_CONTROL, 'C'}));
 }
 
