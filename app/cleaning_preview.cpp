@@ -1,9 +1,10 @@
 #include "app/cleaning_preview.h"
 
-#include "app/window_texts.h"
 #include "cleaning/number_text.h"
 #include "records/log_header.h"
 #include "records/report_text.h"
+#include "texts/shared_texts.h"
+#include "texts/window_texts.h"
 
 namespace app {
 namespace {
@@ -49,48 +50,50 @@ std::wstring CleaningPreview::Line() const {
         }
     }
     if (going_.empty()) {
-        return failed_ ? windowtext::kPreviewFailed : windowtext::kNothingToDelete;
+        return failed_ ? texts::kPreviewFailed : texts::kNothingToDelete;
     }
-    std::wstring line;
+    std::wstring what;
     if (files > 0) {
-        line = cleaning::CountText(files, L"fil", L"filer") + L" (" +
-               cleaning::SizeText(fileBytes) + L")";
+        what = texts::Fill(texts::kGoingFiles,
+                           cleaning::CountText(files, texts::kFileOne, texts::kFileMany),
+                           cleaning::SizeText(fileBytes));
     }
     if (folders > 0) {
-        line += (line.empty() ? L"" : windowtext::kAnd) +
-                cleaning::CountText(folders, L"mapp", L"mappar");
-        if (filesInFolders > 0) {
-            line += windowtext::kFoldersHold +
-                    cleaning::CountText(filesInFolders, L"fil", L"filer") + L", " +
-                    cleaning::SizeText(folderBytes) + L")";
-        }
+        const std::wstring count =
+            cleaning::CountText(folders, texts::kFolderOne, texts::kFolderMany);
+        what += (what.empty() ? L"" : texts::kGoingAnd) +
+                (filesInFolders > 0
+                     ? texts::Fill(
+                           texts::kGoingFoldersHolding, count,
+                           cleaning::CountText(filesInFolders, texts::kFileOne, texts::kFileMany),
+                           cleaning::SizeText(folderBytes))
+                     : count);
     }
-    line += windowtext::kGoes;
-    line += L" ";
-    line += windowtext::kStays;
+    std::wstring line = texts::Fill(texts::kGoingLine, what);
     if (failed_) {
         line += L" ";
-        line += windowtext::kPreviewIncomplete;
+        line += texts::kPreviewIncomplete;
     }
     return line;
 }
 
 ui::ListContent CleaningPreview::List() const {
     ui::ListContent list;
-    list.title = windowtext::kListTitle;
-    list.columns = {{windowtext::kNameColumn, 220, false},
-                    {windowtext::kSizeColumn, 70, true},
-                    {windowtext::kReasonColumn, 440, false}};
-    list.copyCaption = windowtext::kCopy;
-    list.closeCaption = windowtext::kClose;
+    list.title = texts::kListTitle;
+    list.columns = {{texts::kNameColumn, 220, false},
+                    {texts::kSizeColumn, 70, true},
+                    {texts::kReasonColumn, 440, false}};
+    list.copyCaption = texts::kCopyButton;
+    list.closeCaption = texts::kCloseButton;
     for (const cleaning::EntryReport& e : going_) {
         // A name from a share may hold control characters.
         const std::wstring name = records::ShownText(cleaning::EntryPath(e));
         const std::wstring size = SizeOf(e);
         const std::wstring reason = records::ReasonText(e);
         list.rows.push_back({name, size, reason});
-        // As the console's preview writes each line, without its outcome.
-        list.copyText += name + (size.empty() ? L"" : L" (" + size + L")") + L": " + reason + L"\n";
+        list.copyText += (size.empty() ? texts::Fill(texts::kListLine, name, reason)
+                                       : texts::Fill(texts::kListLineSized, name, size, reason)) +
+                         L"\n";
     }
     return list;
 }

@@ -3,12 +3,13 @@
 #include <optional>
 
 #include "app/cleaning_preview.h"
-#include "app/window_texts.h"
 #include "cleaning/cleaning_run.h"
 #include "host/installation.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "records/run_log.h"
+#include "texts/shared_texts.h"
+#include "texts/window_texts.h"
 #include "ui/application.h"
 #include "ui/list_dialog.h"
 #include "ui/message_dialog.h"
@@ -20,17 +21,6 @@ namespace app {
 TForm1* Form1 = nullptr;
 
 namespace {
-
-const wchar_t kIntroText[] =
-    L"Datamappen i Orvanta ska användas exklusivt av Orvanta.\n"
-    L"För de som uppgraderat från version 6 eller äldre finns det flera filer i Datamappen som "
-    L"inte används av version 8.\n"
-    L"Detta program tar bort alla filer i Datamappen och Programmappen som inte behövs.\n";
-const wchar_t kObsText[] =
-    L"OBS! Har du felaktigt sparat andra filer i din Datamapp kommer även de att raderas.";
-const wchar_t kIntro2Text[] =
-    L"Om du t.ex. har sparat hämtade filer i din Datamapp kommer de att raderas.\n"
-    L"Sådana filer bör sparas i annan mapp.";
 
 constexpr COLORREF kMaroon = RGB(128, 0, 0);
 constexpr COLORREF kNavy = RGB(0, 0, 128);
@@ -97,7 +87,7 @@ class FormDialogs : public cleaning::RunDialogs {
     bool AskToProceed(const std::wstring& text) override {
         ui::DialogAdditions additions;
         additions.note = preview_.Line();
-        additions.moreCaption = windowtext::kShowList;
+        additions.moreCaption = texts::kShowListButton;
         additions.moreEnabled = !preview_.Going().empty();
         additions.onMore = [this](HWND warning) { ui::ListDlg(warning, preview_.List()); };
         const bool yes =
@@ -155,10 +145,11 @@ std::wstring RegisterFailureMessage(const std::wstring& dataFolder,
         }
         const platform::PathKind kind = platform::KindOfPath(path);
         if (kind == platform::PathKind::Missing || kind == platform::PathKind::File) {
-            return (kind == platform::PathKind::Missing ? windowtext::kDataFolderMissing
-                                                        : windowtext::kDataFolderIsAFile) +
-                   dataFolder + L"\n" + windowtext::kDataFolderFrom +
-                   host::LocationFile(L"Data.txt") + L".\n" + windowtext::kEnd;
+            return (kind == platform::PathKind::Missing ? texts::kDataFolderMissing
+                                                        : texts::kDataFolderIsFile) +
+                   dataFolder + L"\n" +
+                   texts::Fill(texts::kDataFolderFromFile, host::LocationFile(L"Data.txt")) +
+                   texts::kProgramEnds;
         }
     }
     return host::RegisterUnreadableMessage(dataFolder, failure);
@@ -178,7 +169,7 @@ TForm1::TForm1() {
 }
 
 void TForm1::CreateComponents() {
-    CreateHandle(L"TForm1", L"Orvanta, rensa Datamapp", 639, 219);
+    CreateHandle(L"TForm1", texts::kFormCaption, 639, 219);
 
     ilButImg.Load(L"BUTTONIMAGES", 16);
     Intro.Create(*this, 8, 2, FormFont());
@@ -189,19 +180,19 @@ void TForm1::CreateComponents() {
     // height on Windows, and narrow enough for "Starta rensning" wherever
     // Segoe UI is replaced by a wider font.
     ToolBar1.Create(*this, ui::MessageFont(), ilButImg, 86, 38);
-    bVisa.Caption = L"Visa filer";
-    bVisa.Hint = L"Visar filerna i din Datamapp";
+    bVisa.Caption = texts::kShowFilesCaption;
+    bVisa.Hint = texts::kShowFilesHint;
     bVisa.ImageIndex = 29;
     bVisa.OnClick = [this] { bVisaClick(); };
     ToolButton2.Kind = ui::ToolButtonKind::Separator;
     ToolButton2.Width = 8;
-    bStart.Caption = L"Starta rensning";
-    bStart.Hint = L"Raderar de filer som inte behövs i din Datamapp";
+    bStart.Caption = texts::kStartCaption;
+    bStart.Hint = texts::kStartHint;
     bStart.ImageIndex = 30;
     bStart.OnClick = [this] { bStartClick(); };
     ToolButton4.Kind = ui::ToolButtonKind::Separator;
     ToolButton4.Width = 8;
-    bExit.Caption = L"Avsluta";
+    bExit.Caption = texts::kExitCaption;
     bExit.ImageIndex = 65;
     bExit.OnClick = [this] { bExitClick(); };
     ToolBar1.AddButtons({&bVisa, &ToolButton2, &bStart, &ToolButton4, &bExit});
@@ -210,7 +201,7 @@ void TForm1::CreateComponents() {
     // Created after the toolbar: the toolbar comes first in the tab order.
     Datamapp.Create(*this, RECT{8, 140, 8 + 521, 140 + 18},
                     ui::MakeFont(L"Segoe UI Semibold", 12, true, ANSI_CHARSET), true,
-                    L"Nuvarande Datamapp", ui::MakeFont(L"Segoe UI", 11, false, ANSI_CHARSET),
+                    texts::kDataFolderLabel, ui::MakeFont(L"Segoe UI", 11, false, ANSI_CHARSET),
                     kNavy);
     Image2.Create(*this, 8, 51, L"OBSPICTURE", 24);
 
@@ -218,11 +209,11 @@ void TForm1::CreateComponents() {
 }
 
 void TForm1::FormCreate() {
-    Intro.SetText(kIntroText);
-    Obs.SetText(kObsText);
-    Intro2.SetText(kIntro2Text);
+    Intro.SetText(texts::kIntro);
+    Obs.SetText(texts::kObs);
+    Intro2.SetText(texts::kIntro2);
     if (LocateInstallation() < 0) {
-        StartupFailure(host::kNotInstalledMessage);
+        StartupFailure(host::NotInstalledMessage());
         return;
     }
     // The full path, which is what the cleaning uses: a relative Data.txt
@@ -258,7 +249,7 @@ void TForm1::FormActivate() { SetFocus(ToolBar1.Handle()); }
 
 void TForm1::bVisaClick() {
     FOpen.InitialDir = DataFolderPath;
-    FOpen.Filter = L"Alla filer|*.*";
+    FOpen.Filter = texts::kAllFilesFilter;
     FOpen.Options = ui::ofReadOnly | ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofPathMustExist |
                     ui::ofFileMustExist | ui::ofNoNetworkButton | ui::ofEnableSizing;
     if (!FOpen.Execute(Handle())) {
@@ -302,8 +293,7 @@ void TForm1::CleanDataFolder() {
     // register every account's files would count as foreign, so no cleaning.
     if (!registerLoaded_) {
         platform::SimpleBeep();
-        ui::MessageDlg(Handle(), L"Kontoregistret har inte lästs in. Ingenting rensas.",
-                       ui::DialogType::Error, ui::kButtonOk);
+        ui::MessageDlg(Handle(), texts::kRegisterNotLoaded, ui::DialogType::Error, ui::kButtonOk);
         return;
     }
     // The log is a record only: whether it could be written changes neither

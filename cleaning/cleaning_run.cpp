@@ -15,9 +15,6 @@
 
 namespace cleaning {
 
-const wchar_t kWarningText[] =
-    L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du fortsätta?";
-
 bool IsNeededFolder(const EntryReport& entry) {
     switch (entry.reason) {
         case Reason::ProgramFolder:

@@ -19,6 +19,7 @@
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
+#include "texts/shared_texts.h"
 
 namespace cleaning {
 
@@ -53,7 +54,8 @@ class RunDialogs {
 class RunObserver;
 struct NeededFolder;
 
-extern const wchar_t kWarningText[];
+// The question before anything is deleted; its words stand with the others.
+inline constexpr const wchar_t* kWarningText = texts::kCleanWarning;
 
 // The whole command: the question, both walks, the summary. It does not
 // start while a program runs from Orvanta's program folder (the needed folder

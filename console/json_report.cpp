@@ -4,6 +4,8 @@
 #include "console/streams.h"
 #include "console/text_report.h"
 #include "records/report_text.h"
+#include "texts/console_texts.h"
+#include "texts/shared_texts.h"
 
 namespace console {
 
@@ -127,15 +129,16 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
                       {"folders", rejected.folders},
                       {"filesInFolders", rejected.filesInFolders},
                       {"bytes", rejected.bytes},
-                      {"text", JsonText(FilesAndFolders(rejected, L"innehåller"))},
+                      {"text", JsonText(FilesAndFolders(rejected, texts::kHolding))},
                       {"bytesText", JsonText(cleaning::SizeText(rejected.bytes))}});
     const std::int64_t filesDeleted = clean_ ? counts.FilesDeleted : 0;
     const std::int64_t foldersDeleted = clean_ ? counts.FoldersDeleted : 0;
     document["filesDeleted"] = filesDeleted;
-    document["filesDeletedText"] = JsonText(cleaning::CountText(filesDeleted, L"fil", L"filer"));
+    document["filesDeletedText"] =
+        JsonText(cleaning::CountText(filesDeleted, texts::kFileOne, texts::kFileMany));
     document["foldersDeleted"] = foldersDeleted;
     document["foldersDeletedText"] =
-        JsonText(cleaning::CountText(foldersDeleted, L"mapp", L"mappar"));
+        JsonText(cleaning::CountText(foldersDeleted, texts::kFolderOne, texts::kFolderMany));
     document["bytesDeleted"] = totals.deleted.bytes;
     document["notDeleted"] = totals.notDeleted.Entries();
     document["notDeletedText"] = JsonText(FilesAndFolders(totals.notDeleted, nullptr));

@@ -5,9 +5,10 @@
 // that they say the same thing the same way.
 //
 // No windows.h here: error codes are the system's DWORD codes as
-// std::uint32_t. The entry texts live in report_text.cpp beside the engine
-// whose reports they describe; the number and size texts (number_text.h,
-// in the cleaning layer, whose summary uses them too) call no OS function.
+// std::uint32_t. Which text an entry gets is decided in report_text.cpp
+// beside the engine whose reports it describes; the words themselves stand
+// in texts/shared_texts.h. The number and size texts (number_text.h, in the
+// cleaning layer, whose summary uses them too) call no OS function.
 #pragma once
 
 #include <cstddef>
