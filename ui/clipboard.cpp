@@ -5,18 +5,6 @@
 namespace ui {
 namespace {
 
-std::wstring WithCrLf(const std::wstring& text) {
-    std::wstring out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) {
-            out += L'\r';
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 LRESULT CALLBACK FilterCtrlC(int code, WPARAM wParam, LPARAM lParam) {
     auto* message = reinterpret_cast<MSG*>(lParam);
     if (code == MSGF_DIALOGBOX && message != nullptr && message->message == WM_KEYDOWN &&
@@ -30,6 +18,18 @@ LRESULT CALLBACK FilterCtrlC(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+std::wstring WithCrLf(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) {
+            out += L'\r';
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 bool CopyToClipboard(HWND owner, const std::wstring& text) {
     const std::wstring copied = WithCrLf(text);

@@ -8,6 +8,9 @@
 
 namespace ui {
 
+// The text with each line break as CR LF, as the clipboard carries it.
+std::wstring WithCrLf(const std::wstring& text);
+
 // Puts text on the clipboard as Unicode text, its line breaks as CR LF.
 // False when the clipboard could not be had.
 bool CopyToClipboard(HWND owner, const std::wstring& text);

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/callback_guard.h"
 #include "ui/clipboard.h"
 #include "ui/font.h"
-#include "ui/style.h"
+#include "ui/modal_dialog.h"
 
 namespace ui {
 namespace {
@@ -22,16 +21,12 @@ constexpr int kScrollBarRoom = 24;
 struct ListState {
     const ListContent* content;
     Font font;
-    platform::CallbackGuard guard;
 };
 
 HWND AddControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id,
                 int left, int top, int width, int height, const Font& font) {
-    HWND control = CreateWindowExW(
-        0, className, text, WS_CHILD | WS_VISIBLE | style, left, top, width, height, dialog,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
-    return control;
+    return AddDialogControl(dialog, className, text, style, id,
+                            RECT{left, top, left + width, top + height}, font);
 }
 
 void FillList(HWND list, const ListContent& content) {
@@ -64,8 +59,7 @@ void FillList(HWND list, const ListContent& content) {
 }
 
 void LayOut(HWND dialog, ListState& state) {
-    const Style* style = StyleManager::ActiveStyle();
-    state.font = style ? MakeFont(style->fontName, style->fontHeight, false) : MessageFont();
+    state.font = DialogFont();
     const ListContent& content = *state.content;
     int listWidth = kScrollBarRoom;
     for (const ListColumn& column : content.columns) {
@@ -138,54 +132,21 @@ INT_PTR HandleListMessage(HWND dialog, ListState& state, UINT message, WPARAM wP
         case WM_CLOSE:
             EndDialog(dialog, IDCANCEL);
             return TRUE;
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            if (StyleManager::ActiveStyle() == nullptr) {
-                return FALSE;
-            }
-            SetTextColor(reinterpret_cast<HDC>(wParam), TextColour());
-            SetBkColor(reinterpret_cast<HDC>(wParam), FaceColour());
-            return reinterpret_cast<INT_PTR>(FaceBrush());
     }
     return FALSE;
-}
-
-INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<ListState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        state = reinterpret_cast<ListState*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    }
-    if (state == nullptr) {
-        return FALSE;
-    }
-    const INT_PTR handled = state->guard.Run(
-        INT_PTR{-1}, [&] { return HandleListMessage(dialog, *state, message, wParam); });
-    if (handled == -1 && state->guard.Caught()) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    return handled;
 }
 
 }  // namespace
 
 void ListDlg(HWND owner, const ListContent& content) {
-    // An in-memory template with no controls, as the message dialog's.
-    std::vector<WORD> buffer(sizeof(DLGTEMPLATE) / sizeof(WORD) + 2 + content.title.size() + 1, 0);
-    auto* dialogTemplate = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
-    dialogTemplate->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    WORD* tail = buffer.data() + sizeof(DLGTEMPLATE) / sizeof(WORD);
-    tail[0] = 0;  // no menu
-    tail[1] = 0;  // the standard dialog class
-    std::copy(content.title.begin(), content.title.end(), tail + 2);
-
-    ListState state{&content, Font(), {}};
-    const CtrlCToDialogs copyKey;
-    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner, &ListProc,
-                            reinterpret_cast<LPARAM>(&state));
-    state.guard.RethrowIfCaught();
+    ListState state{&content, Font()};
+    // A failure inside the list closes it, as Escape would.
+    RunModalDialog(
+        owner, content.title,
+        [&state](HWND dialog, UINT message, WPARAM wParam) {
+            return HandleListMessage(dialog, state, message, wParam);
+        },
+        IDCANCEL);
 }
 
 }  // namespace ui

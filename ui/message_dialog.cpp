@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/callback_guard.h"
 #include "texts/window_texts.h"
 #include "ui/clipboard.h"
 #include "ui/font.h"
-#include "ui/style.h"
+#include "ui/modal_dialog.h"
 
 namespace ui {
 namespace {
@@ -25,7 +24,6 @@ struct DialogState {
     unsigned buttons;
     const DialogAdditions* additions;
     Font font;
-    platform::CallbackGuard guard;
 };
 
 const wchar_t* Title(DialogType type) {
@@ -79,16 +77,6 @@ int EscapeResult(unsigned buttons) {
     return (buttons & kButtonOk) ? kAnswerOk : kAnswerClosed;
 }
 
-HWND AddControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id,
-                const RECT& r, const Font& font) {
-    HWND control = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                                   r.right - r.left, r.bottom - r.top, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleW(nullptr), nullptr);
-    SetControlFont(control, font);
-    return control;
-}
-
 // The size a text takes in the dialog's font, wrapped only where a line
 // would be wider than half the screen.
 SIZE Measure(HWND dialog, const Font& font, const std::wstring& text) {
@@ -102,8 +90,7 @@ SIZE Measure(HWND dialog, const Font& font, const std::wstring& text) {
 }
 
 void LayOut(HWND dialog, DialogState& state) {
-    const Style* style = StyleManager::ActiveStyle();
-    state.font = style ? MakeFont(style->fontName, style->fontHeight, false) : MessageFont();
+    state.font = DialogFont();
     const DialogAdditions& more = *state.additions;
 
     const SIZE text = Measure(dialog, state.font, *state.text);
@@ -113,17 +100,18 @@ void LayOut(HWND dialog, DialogState& state) {
 
     const int textLeft = kMargin + kIconSize + kMargin;
     const int textTop = kMargin + std::max(0, (kIconSize - textHeight) / 2);
-    HWND icon =
-        AddControl(dialog, L"STATIC", nullptr, SS_ICON, kDialogIconId,
-                   RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize}, state.font);
+    HWND icon = AddDialogControl(dialog, L"STATIC", nullptr, SS_ICON, kDialogIconId,
+                                 RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize},
+                                 state.font);
     SendMessageW(icon, STM_SETICON,
                  reinterpret_cast<WPARAM>(LoadIconW(nullptr, IconName(state.type))), 0);
-    AddControl(dialog, L"STATIC", state.text->c_str(), SS_LEFT | SS_NOPREFIX, kDialogTextId,
-               RECT{textLeft, textTop, textLeft + text.cx, textTop + text.cy}, state.font);
+    AddDialogControl(dialog, L"STATIC", state.text->c_str(), SS_LEFT | SS_NOPREFIX, kDialogTextId,
+                     RECT{textLeft, textTop, textLeft + text.cx, textTop + text.cy}, state.font);
     if (!more.note.empty()) {
         const int noteTop = textTop + text.cy + kNoteGap;
-        AddControl(dialog, L"STATIC", more.note.c_str(), SS_LEFT | SS_NOPREFIX, kDialogNoteId,
-                   RECT{textLeft, noteTop, textLeft + note.cx, noteTop + note.cy}, state.font);
+        AddDialogControl(dialog, L"STATIC", more.note.c_str(), SS_LEFT | SS_NOPREFIX, kDialogNoteId,
+                         RECT{textLeft, noteTop, textLeft + note.cx, noteTop + note.cy},
+                         state.font);
     }
 
     int buttonCount = 0;
@@ -153,14 +141,14 @@ void LayOut(HWND dialog, DialogState& state) {
         }
         DWORD style = WS_TABSTOP | (first ? WS_GROUP : 0) |
                       (b.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        AddControl(dialog, L"BUTTON", b.caption, style, b.id,
-                   RECT{left, buttonTop, left + kButtonWidth, buttonTop + kButtonHeight},
-                   state.font);
+        AddDialogControl(dialog, L"BUTTON", b.caption, style, b.id,
+                         RECT{left, buttonTop, left + kButtonWidth, buttonTop + kButtonHeight},
+                         state.font);
         left += kButtonWidth + kButtonGap;
         first = false;
     }
     if (moreWidth > 0) {
-        HWND button = AddControl(
+        HWND button = AddDialogControl(
             dialog, L"BUTTON", more.moreCaption.c_str(), WS_TABSTOP | BS_PUSHBUTTON, kDialogMoreId,
             RECT{left, buttonTop, left + moreWidth, buttonTop + kButtonHeight}, state.font);
         EnableWindow(button, more.moreEnabled ? TRUE : FALSE);
@@ -268,44 +256,11 @@ INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARA
             // manager would otherwise make of it.
             EndDialog(dialog, kAnswerClosed);
             return TRUE;
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            if (StyleManager::ActiveStyle() == nullptr) {
-                return FALSE;
-            }
-            SetTextColor(reinterpret_cast<HDC>(wParam), TextColour());
-            SetBkColor(reinterpret_cast<HDC>(wParam), FaceColour());
-            return reinterpret_cast<INT_PTR>(FaceBrush());
     }
     return FALSE;
 }
 
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        state = reinterpret_cast<DialogState*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    }
-    if (state == nullptr) {
-        return FALSE;
-    }
-    // A failure inside the dialog closes it as its close control would; the
-    // exception goes on from MessageDlg, once the dialog's frames are left.
-    const INT_PTR handled = state->guard.Run(
-        INT_PTR{-1}, [&] { return HandleDialogMessage(dialog, *state, message, wParam); });
-    if (handled == -1 && state->guard.Caught()) {
-        EndDialog(dialog, kAnswerClosed);
-        return TRUE;
-    }
-    return handled;
-}
-
 }  // namespace
-
-// The template's menu, class and title follow its fixed 18-byte header, WORD
-// by WORD: a padded header would shift them.
-static_assert(sizeof(DLGTEMPLATE) == 18 && sizeof(DLGTEMPLATE) % sizeof(WORD) == 0);
 
 // Windows' message box copies itself (Ctrl+C) as these lines, each closed
 // by CR LF: a line of 27 dashes, the title, dashes, the text, dashes, each
@@ -318,14 +273,8 @@ std::wstring MessageBoxCopyText(const std::wstring& title, const std::wstring& t
     for (const std::wstring& caption : captions) {
         buttons += caption + L"   ";
     }
-    std::wstring body;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) {
-            body += L'\r';
-        }
-        body += text[i];
-    }
-    return dashes + title + L"\r\n" + dashes + body + L"\r\n" + dashes + buttons + L"\r\n" + dashes;
+    return dashes + title + L"\r\n" + dashes + WithCrLf(text) + L"\r\n" + dashes + buttons +
+           L"\r\n" + dashes;
 }
 
 int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons) {
@@ -337,22 +286,14 @@ int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned b
     if ((buttons & (kButtonYes | kButtonNo | kButtonOk)) == 0) {
         buttons = kButtonOk;
     }
-    // An in-memory template with no controls: they are laid out in pixels
-    // once the text has been measured.
-    const std::wstring title = Title(type);
-    std::vector<WORD> buffer(sizeof(DLGTEMPLATE) / sizeof(WORD) + 2 + title.size() + 1, 0);
-    auto* dialogTemplate = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
-    dialogTemplate->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    WORD* tail = buffer.data() + sizeof(DLGTEMPLATE) / sizeof(WORD);
-    tail[0] = 0;  // no menu
-    tail[1] = 0;  // the standard dialog class
-    std::copy(title.begin(), title.end(), tail + 2);
-
-    DialogState state{&text, type, buttons, &additions, Font(), {}};
-    const CtrlCToDialogs copyKey;
-    INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner,
-                                             &DialogProc, reinterpret_cast<LPARAM>(&state));
-    state.guard.RethrowIfCaught();
+    DialogState state{&text, type, buttons, &additions, Font()};
+    // A failure inside the dialog closes it as its close control would.
+    const INT_PTR result = RunModalDialog(
+        owner, Title(type),
+        [&state](HWND dialog, UINT message, WPARAM wParam) {
+            return HandleDialogMessage(dialog, state, message, wParam);
+        },
+        kAnswerClosed);
     return result > 0 ? static_cast<int>(result) : kAnswerClosed;
 }
 
