@@ -213,6 +213,33 @@ EOX
 check "a JUnit report is counted as passed, failed and skipped" 0 '^2 1 1$' -- \
   with_lib "orv_junit_counts '$work/report.xml'"
 
+# The emulated run tries a failing case again: a real CTest run of cases that
+# pass at once, on the second try, never, or skip, tells which passed only on
+# a retry.
+mkdir -p "$work/retry"
+cat >"$work/retry/CMakeLists.txt" <<'EOC'
+cmake_minimum_required(VERSION 3.25)
+project(retry NONE)
+enable_testing()
+add_test(NAME Second.Try COMMAND sh -c "[ -e once ] && exit 0; touch once; exit 1")
+add_test(NAME Third.Try COMMAND sh -c "[ -e twice ] && exit 0; [ -e one ] && touch twice; touch one; exit 1")
+add_test(NAME At.Once COMMAND true)
+add_test(NAME Never.Passes COMMAND false)
+add_test(NAME Is.Skipped COMMAND echo "[  SKIPPED ]")
+set_tests_properties(Is.Skipped PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED")
+EOC
+if cmake -S "$work/retry" -B "$work/retry/build" >/dev/null 2>&1; then
+  (cd "$work/retry/build" && ctest --repeat until-pass:3 >"$work/retry/out.log" 2>&1)
+  check "cases that passed only on a retry are counted from CTest's own output" 0 '^2$' -- \
+    with_lib "orv_passed_on_retry '$work/retry/out.log'"
+else
+  failed=$((failed + 1))
+  echo "FAILED: could not configure the CTest project of the retry check"
+fi
+check "no output of a run counts no retries" 0 '^0$' -- with_lib "orv_passed_on_retry '$work/none.log'"
+check "durations read as seconds, then minutes and seconds" 0 '^59 s\|1 min 00 s\|7 min 05 s\|$' -- \
+  with_lib "for s in 59 60 425; do orv_duration \$s; done | tr '\n' '|'"
+
 # The Wine of the emulated suites: a listing that hangs is tried again, and
 # only a whole listing is passed on; anything else goes straight to Wine.
 mkdir -p "$work/fakewine"
