@@ -355,7 +355,7 @@ DriveLetter::DriveLetter(const std::string& unixFolder,
     const std::string devices = UnixPath(L"C:\\").empty()
                                     ? std::string()
                                     : std::string(prefix, prefix + length) + "/dosdevices/";
-    for (wchar_t letter = L'Q'; letter <= L'Y' && root_.empty() && !devices.empty(); ++letter) {
+    for (wchar_t letter = L'K'; letter <= L'Y' && root_.empty() && !devices.empty(); ++letter) {
         const std::wstring root = std::wstring(1, letter) + L":\\";
         if (GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) {
             continue;  // taken

@@ -70,7 +70,7 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link);
 // that cannot be done here.
 bool RepointFolderLink(const std::wstring& target, const std::wstring& link);
 
-// Under Wine: a drive letter of its own (from Q: to Y:) that leads to a Unix
+// Under Wine: a drive letter of its own (from K: to Y:) that leads to a Unix
 // folder, made as a link in the prefix's dosdevices folder; removed again on
 // destruction. On Windows a drive letter made with "subst" leads into a
 // folder the same way. Test processes that run side by side in one prefix
