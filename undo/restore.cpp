@@ -8,7 +8,12 @@
 #include "undo/entry_moves.h"
 #include "undo/set_aside.h"
 
-namespace cleaning {
+namespace undo {
+
+using cleaning::IsAbsolutePath;
+using cleaning::JoinPath;
+using cleaning::LiteralPath;
+using cleaning::PlainPath;
 
 using namespace moves;
 
@@ -323,4 +328,4 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     return report;
 }
 
-}  // namespace cleaning
+}  // namespace undo
