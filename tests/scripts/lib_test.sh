@@ -177,9 +177,11 @@ for tool in apt-get apt; do
   printf '#!/bin/sh\necho "%s $*" >>"$CALLS"\n' "$tool" >"$work/fakedpkg/$tool"
 done
 chmod +x "$work/fakedpkg"/*
+# Nothing but dpkg on PATH, as on a fresh machine, where nothing else may be
+# installed yet.
 check "missing packages come from one look at dpkg's database, the package manager untouched" 0 \
   '^wine32\|libbar-dev\|removed\|absent\|$' '^calls=1$' '^apt=0$' -- \
-  with_lib "export CALLS='$work/calls'; rm -f \"\$CALLS\"; PATH='$work/fakedpkg':\$PATH; orv_missing_packages cmake wine32:i386 wine32 libfoo-dev libbar-dev removed absent | tr '\n' '|'; echo; echo calls=\$(wc -l <\"\$CALLS\"); echo apt=\$(grep -c apt \"\$CALLS\")"
+  with_lib "export CALLS='$work/calls'; rm -f \"\$CALLS\"; missing=\$(PATH='$work/fakedpkg' orv_missing_packages cmake wine32:i386 wine32 libfoo-dev libbar-dev removed absent); echo \"\$missing\" | tr '\n' '|'; echo; echo calls=\$(wc -l <\"\$CALLS\"); echo apt=\$(grep -c apt \"\$CALLS\")"
 
 # The sanitizers' runtime follows the installed clang, whichever release.
 mkdir -p "$work/fakeclang"
