@@ -15,8 +15,8 @@ bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 // The long options, as --help spells them.
 constexpr const wchar_t* kLongOptions[] = {
-    L"--data-folder", L"--keep", L"--clean", L"--move-to", L"--restore",
-    L"--yes",         L"--json", L"--logs",  L"--help",    L"--version",
+    L"--data-folder", L"--keep", L"--summary", L"--clean", L"--move-to", L"--restore",
+    L"--yes",         L"--json", L"--logs",    L"--help",  L"--version",
 };
 
 // Letters A-Z made small; the options are plain ASCII, so nothing else needs it.
@@ -140,7 +140,7 @@ std::wstring ConflictText(const Options& o) {
     if (o.logs && o.restore) {
         return texts::kLogsWithRestore;
     }
-    if (o.logs && (o.keep || o.dataFolder || o.moveTo)) {
+    if (o.logs && (o.keep || o.dataFolder || o.moveTo || o.summary)) {
         return texts::kLogsWithOthers;
     }
     if (o.restore && o.clean) {
@@ -151,6 +151,9 @@ std::wstring ConflictText(const Options& o) {
     }
     if (o.restore && (o.keep || o.json)) {
         return texts::kRestoreWithReport;
+    }
+    if (o.summary && o.keep) {
+        return texts::kSummaryWithKeep;
     }
     if (o.moveTo && !o.clean) {
         return texts::kMoveToWithoutClean;
@@ -174,6 +177,8 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             options.version = true;
         } else if (argument == L"--keep") {
             options.keep = true;
+        } else if (argument == L"--summary") {
+            options.summary = true;
         } else if (argument == L"--clean") {
             options.clean = true;
         } else if (argument == L"--yes") {

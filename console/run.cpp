@@ -58,20 +58,16 @@ RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& acc
     return tally.Totals();
 }
 
-// Before a clean: which folder, and what the clean will remove (from the
-// preview), then the question. The question goes where the person sees it:
-// standard output when that is the console and carries the text report,
-// whose heading has named the folder already; otherwise the error stream,
-// with the folder named there, unless that is the file the heading went to.
-// With nothing to remove there is nothing to ask: said where the question
-// would be, and the clean goes on to its report.
-bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Options& options,
+// Before a clean: what the clean will remove (its totals, under the
+// preview's lines), then the question, where the route puts it; the folder
+// too, where the report's heading is not seen. With nothing to remove there
+// is nothing to ask: said where the question would be, and the clean goes on
+// to its report.
+bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const QuestionRoute& route,
                   const std::wstring& setAsidePath) {
-    const bool onOutput = !options.json && OutputIsConsole();
-    const bool headingThere = onOutput || (!options.json && ErrorGoesWithOutput());
-    void (*write)(const std::wstring&) = onOutput ? Out : Err;
+    const Writer write = WriterOf(route.place);
     const std::wstring folder =
-        headingThere ? L"" : texts::Fill(texts::kDataFolderHeading, data.path);
+        route.namesFolder ? texts::Fill(texts::kDataFolderHeading, data.path) : L"";
     if (preview.rejected.Empty()) {
         write(folder + texts::kNothingToDelete);
         return true;
@@ -152,7 +148,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         return kStatusDone;
     }
     if (options.restore) {
-        return RunRestore(*options.restore, options.yes);
+        return RunRestore(*options.restore, options);
     }
     if (options.logs) {
         return options.log ? ShowLog(*options.log) : ListLogs();
@@ -194,6 +190,14 @@ int Run(const std::vector<std::wstring>& arguments) {
         Err(refused + L"\n");
         return kStatusCannotStart;
     }
+    // Where the question goes, and whether anything can answer it. When
+    // nothing can, the clean is refused here, once the start-up has been
+    // checked and before anything is shown: waiting would wait for nobody.
+    const QuestionRoute route = RouteOfQuestion(options.json, options.yes);
+    if (options.clean && route.asking == Asking::Refused) {
+        Err(texts::kNoAnswerToClean);
+        return kStatusCannotStart;
+    }
     cleaning::AccountIndex accounts(data.accounts);
     // Never removed, wherever a setting puts them: Orvanta's folders, the
     // logs' folder, and the folder this clean moves entries into.
@@ -225,14 +229,20 @@ int Run(const std::vector<std::wstring>& arguments) {
         // With --yes nobody is asked, so there is no preview to hold the clean
         // to: the clean is the one walk, and what it deletes is what it reports.
         if (!options.yes) {
+            // The preview's lines come first, as the preview shows them.
             // Answered no, the JSON document still comes: what would have
             // gone, and that nothing was done.
             std::unique_ptr<JsonReport> declined;
+            std::unique_ptr<TextReport> shown;
             if (options.json) {
                 declined = std::make_unique<JsonReport>(options);
+            } else {
+                shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
             }
-            const RunTotals preview = PreviewClean(data, accounts, needed, going, declined.get());
-            if (!ConfirmClean(data, preview, options, setAsidePath)) {
+            const RunTotals preview = PreviewClean(
+                data, accounts, needed, going,
+                declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
+            if (!ConfirmClean(data, preview, route, setAsidePath)) {
                 if (declined) {
                     declined->Cancelled();
                     declined->End(data.path, {}, preview);

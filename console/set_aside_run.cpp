@@ -208,30 +208,59 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
     return text;
 }
 
+// What the set-aside folder holds to put back, as its manifest lists it:
+// "3 filer och 1 mapp". An entry whose place there is empty has nothing to
+// put back ("Saknas" after the restore) and is not counted.
+std::wstring ToPutBack(const std::wstring& setAsideFolder) {
+    const platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(setAsideFolder);
+    std::int64_t files = 0;
+    std::int64_t folders = 0;
+    for (const undo::ManifestEntry& entry :
+         read ? read->entries : std::vector<undo::ManifestEntry>{}) {
+        if (platform::KindOfPath(setAsideFolder + L"\\" + entry.place) ==
+            platform::PathKind::Missing) {
+            continue;
+        }
+        const bool folder =
+            entry.kind == undo::EntryKind::Folder || entry.kind == undo::EntryKind::FolderLink;
+        ++(folder ? folders : files);
+    }
+    return cleaning::FilesAndFoldersText(files, folders);
+}
+
 }  // namespace
 
-int RunRestore(const std::wstring& setAsideFolder, bool yes) {
+int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     int status = 0;
     const std::wstring notASetAside = NotASetAsideText(setAsideFolder, status);
     if (!notASetAside.empty()) {
         Err(notASetAside);
         return status;
     }
+    // Nothing put back when nothing can answer the question: waiting would
+    // wait for nobody.
+    const QuestionRoute route = RouteOfQuestion(false, options.yes);
+    if (route.asking == Asking::Refused) {
+        Err(texts::kNoAnswerToRestore);
+        return kStatusCannotStart;
+    }
     const records::LocalTime when = records::LocalTimeNow();
-    // The data folder and the question before anything goes back. The
-    // question goes where the person sees it, as before a clean.
+    // The data folder and the question before anything goes back, with how
+    // much goes back. The question goes where the person sees it, as before
+    // a clean.
     auto confirm = [&](const undo::RestoreReport& plan) {
         Out(texts::Fill(texts::kRestoreHeading, plan.dataFolder, setAsideFolder));
-        if (yes) {
+        if (options.yes) {
             return true;
         }
-        const bool onOutput = OutputIsConsole();
-        void (*write)(const std::wstring&) = onOutput ? Out : Err;
-        const bool folderSeen = onOutput || ErrorGoesWithOutput();
-        if (AskYesNo((folderSeen ? L"" : texts::Fill(texts::kDataFolderHeading, plan.dataFolder)) +
-                         texts::kRestoreWarning,
-                     write)) {
-            if (onOutput) {
+        const Writer write = WriterOf(route.place);
+        if (AskYesNo(
+                (route.namesFolder ? texts::Fill(texts::kDataFolderHeading, plan.dataFolder) + L"\n"
+                                   : L"") +
+                    texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder)) +
+                    texts::kRestoreWarning,
+                write)) {
+            if (route.place == QuestionPlace::Output) {
                 Out(L"\n");  // the lines of the restore under the answer, as under the heading
             }
             return true;
@@ -255,8 +284,12 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
     std::int64_t back = 0;
     std::int64_t missing = 0;
     std::vector<std::wstring> lines;
+    // With --summary the lines of what went back are left out where they are
+    // shown; the log still has every line.
+    std::vector<bool> restoredLine;
     for (const undo::RestoredEntry& restored : report.entries) {
         lines.push_back(RestoreLine(restored, setAsideFolder));
+        restoredLine.push_back(restored.outcome == undo::RestoreOutcome::Restored);
         back += restored.outcome == undo::RestoreOutcome::Restored ? 1 : 0;
         missing += restored.outcome == undo::RestoreOutcome::NotFound ? 1 : 0;
     }
@@ -274,8 +307,14 @@ int RunRestore(const std::wstring& setAsideFolder, bool yes) {
         totals.push_back(texts::Fill(texts::kMissingTotal, cleaning::NumberText(missing)));
     }
     std::wstring shown;
-    for (const std::wstring& line : lines) shown += line + L"\n";
-    shown += L"\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!options.summary || i >= restoredLine.size() || !restoredLine[i]) {
+            shown += lines[i] + L"\n";
+        }
+    }
+    if (!options.summary || !shown.empty()) {
+        shown += L"\n";
+    }
     for (const std::wstring& line : totals) shown += line + L"\n";
     Out(shown);
 

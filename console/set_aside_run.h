@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cleaning/cleaning_run.h"
+#include "console/options.h"
 #include "undo/set_aside.h"
 
 namespace console {
@@ -31,9 +32,10 @@ class SetAsideDisposal : public cleaning::Disposal {
 std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wstring& dataFolder,
                                 const std::wstring& folder);
 
-// --restore FOLDER: shows the data folder the entries go back to and asks
-// (unless yes), puts back what a clean moved there, reports each entry;
-// returns the exit status.
-int RunRestore(const std::wstring& setAsideFolder, bool yes);
+// --restore FOLDER: shows the data folder the entries go back to and how
+// many, and asks (unless --yes), puts back what a clean moved there, reports
+// each entry (with --summary only those that did not go back); returns the
+// exit status.
+int RunRestore(const std::wstring& setAsideFolder, const Options& options);
 
 }  // namespace console

@@ -109,12 +109,20 @@ void TextReport::Line(const std::wstring& text) {
 
 void TextReport::OnWalkStatus(cleaning::Walk, const std::wstring& folder,
                               cleaning::WalkStatus status, DWORD error) {
-    if (status != cleaning::WalkStatus::Walked) {
+    if (status != cleaning::WalkStatus::Walked && (!summary_ || cleaning::IsWalkFailure(status))) {
         Line(records::WalkStatusText(folder, status, error));
     }
 }
 
 void TextReport::OnEntry(const cleaning::EntryReport& entry) {
+    // A summary still names what could not be done: the totals count it, and
+    // only its line says which entry it is.
+    if (summary_) {
+        if (cleaning::IsLeftAlone(entry) || entry.outcome == cleaning::Outcome::Failed) {
+            Line(EntryLine(entry, mode_));
+        }
+        return;
+    }
     if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
         Line(EntryLine(entry, mode_));
     }

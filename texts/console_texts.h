@@ -52,6 +52,14 @@ inline constexpr wchar_t kNothingToDelete[] =
 inline constexpr Pattern<1> kMovesTo{L"Flyttas till: {1}\n"};
 inline constexpr wchar_t kYesNoPrompt[] = L" (ja/nej): ";
 inline constexpr wchar_t kCleanCancelled[] = L"Avbrutet: ingenting raderades.\n";
+// Nothing can answer the question (standard input missing, NUL, or a
+// console without a window): refused before anything is done.
+inline constexpr wchar_t kNoAnswerToClean[] =
+    L"Svaret på frågan före rensningen kan inte läsas, eftersom standardinmatningen saknas "
+    L"eller är NUL; ange --yes för att rensa utan fråga.\n";
+inline constexpr wchar_t kNoAnswerToRestore[] =
+    L"Svaret på frågan före återställningen kan inte läsas, eftersom standardinmatningen "
+    L"saknas eller är NUL; ange --yes för att återställa utan fråga.\n";
 inline constexpr wchar_t kNothingMoved[] = L"Ingenting flyttades.\n";
 // {1} the set-aside folder.
 inline constexpr Pattern<1> kMovedToRestoreWith{
@@ -176,6 +184,8 @@ inline constexpr Pattern<1> kManifestUnreadable{L"förteckningen kunde inte läs
 inline constexpr Pattern<1> kRestoreCommand{L"\n  ORVCleanC --restore \"{1}\"\n"};
 // {1} the data folder, {2} the set-aside folder.
 inline constexpr Pattern<2> kRestoreHeading{L"Datamapp: {1}\nÅterställs från: {2}\n\n"};
+// {1} how many files and folders go back.
+inline constexpr Pattern<1> kToPutBack{L"Att lägga tillbaka: {1}\n\n"};
 inline constexpr wchar_t kRestoreWarning[] =
     L"Det som flyttades undan läggs tillbaka i Datamappen. Ingenting skrivs över.\nVill du "
     L"fortsätta?";
@@ -215,6 +225,9 @@ inline constexpr wchar_t kRestoreWithDataFolder[] =
 inline constexpr wchar_t kRestoreWithReport[] =
     L"--restore visar alltid varje post som text; --keep och --json gäller bara förhandsvisningen "
     L"och rensningen.";
+inline constexpr wchar_t kSummaryWithKeep[] =
+    L"--summary visar bara summorna och --keep visar även varje post som behålls, så de går "
+    L"inte att kombinera.";
 inline constexpr wchar_t kMoveToWithoutClean[] =
     L"--move-to flyttar undan det som en rensning tar bort, så det gäller bara tillsammans med "
     L"--clean.";
@@ -228,10 +241,10 @@ inline constexpr wchar_t kHelp[] =
     L"ORVCleanC visar vad en rensning av Orvantas Datamapp skulle radera och\n"
     L"varför, och rensar på begäran.\n"
     L"\n"
-    L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
+    L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep | --summary] [--json]\n"
     L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--move-to MAPP] [--yes]\n"
-    L"                      [--json]\n"
-    L"            ORVCleanC --restore MAPP\\Rensning_<datum> [--yes]\n"
+    L"                      [--summary] [--json]\n"
+    L"            ORVCleanC --restore MAPP\\Rensning_<datum> [--yes] [--summary]\n"
     L"            ORVCleanC --logs [NUMMER | NAMN]\n"
     L"\n"
     L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
@@ -243,9 +256,14 @@ inline constexpr wchar_t kHelp[] =
     L"                        för den Datamapp som Orvanta anger. Fungerar även\n"
     L"                        där Orvanta inte är installerat.\n"
     L"  --keep                Visa även det som behålls, och varför.\n"
+    L"  --summary             Visa bara summorna och utfallet, inte en rad för varje\n"
+    L"                        post (förhandsvisningen, --clean och --restore); det\n"
+    L"                        som inte kunde göras visas ändå. JSON-dokumentet är\n"
+    L"                        detsamma.\n"
     L"  --clean               Rensa på riktigt, med samma regler som ORVCleanP.\n"
-    L"                        Visar först Datamappen och hur mycket som raderas,\n"
-    L"                        och frågar sedan om du vill fortsätta.\n"
+    L"                        Visar först Datamappen och det som raderas, som\n"
+    L"                        förhandsvisningen, och frågar sedan om du vill\n"
+    L"                        fortsätta.\n"
     L"  --move-to MAPP        Flytta i stället för att radera (med --clean): allt\n"
     L"                        som skulle raderas flyttas till en ny undermapp\n"
     L"                        Rensning_<datum> i MAPP, med en förteckning. MAPP\n"
@@ -253,12 +271,17 @@ inline constexpr wchar_t kHelp[] =
     L"  --restore MAPP        Lägg tillbaka allt i en sådan undermapp, i den\n"
     L"                        Datamapp som förteckningen anger och bara där, så\n"
     L"                        länge kontoregistret ORVW.AVS finns i den. Visar\n"
-    L"                        Datamappen och frågar först. Det som har fått en ny\n"
-    L"                        fil eller mapp på sin gamla plats ligger kvar;\n"
-    L"                        ingenting skrivs över. Ges mappen från --move-to\n"
+    L"                        Datamappen och hur mycket som läggs tillbaka och\n"
+    L"                        frågar först. Det som har fått en ny fil eller\n"
+    L"                        mapp på sin gamla plats ligger kvar; ingenting\n"
+    L"                        skrivs över. Ges mappen från --move-to\n"
     L"                        visas rensningarna i den, nyaste först, med\n"
     L"                        kommandot som återställer var och en.\n"
     L"  --yes                 Fråga inte först (med --clean eller --restore).\n"
+    L"                        Utan --yes läses svaret från standardinmatningen\n"
+    L"                        (tangentbordet, en fil eller ett rör); är den NUL\n"
+    L"                        eller saknas den, avslutas programmet med status 2\n"
+    L"                        utan att göra något.\n"
     L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript;\n"
     L"                        även när svaret på frågan är nej.\n"
     L"  --logs                Visa loggarna, nyaste först: när, vilket program,\n"
