@@ -155,6 +155,11 @@ TEST_F(RegisterLoaderTest, TellsWhichFileItRead) {
     EXPECT_EQ(file, platform::IdentityByName(dir_ / L"ORVW.AVS").Value());
     EXPECT_EQ(file, platform::IdentityByName(dir_ / L"orvw.avs").Value());
     EXPECT_NE(file, platform::IdentityByName(dir_ / L"other.avs").Value());
+
+    // A failed load gives no file: what a caller holds from before stays.
+    ASSERT_TRUE(DeleteFileW((dir_ / L"ORVW.AVS").c_str()));
+    EXPECT_EQ(Load(), -1);
+    EXPECT_EQ(problem_, RegisterProblem::Missing);
 }
 
 // The data folder travels as UTF-16 from the location file on: letters the
