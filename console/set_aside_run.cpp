@@ -89,6 +89,18 @@ std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wst
 
 namespace {
 
+// Entries of a set-aside folder, said as files and folders ("3 filer och 1
+// mapp"), as a clean counts what it moves: a folder link is a folder.
+struct EntryCount {
+    std::int64_t files = 0;
+    std::int64_t folders = 0;
+    void Add(undo::EntryKind kind) {
+        ++(kind == undo::EntryKind::Folder || kind == undo::EntryKind::FolderLink ? folders
+                                                                                  : files);
+    }
+    std::wstring Text() const { return cleaning::FilesAndFoldersText(files, folders); }
+};
+
 std::wstring RestoreLine(const undo::RestoredEntry& restored, const std::wstring& folder) {
     const std::wstring& from = restored.entry.from;
     const std::wstring here = folder + L"\\" + restored.entry.place;
@@ -196,12 +208,14 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
                                     cleaning::CountText(static_cast<std::int64_t>(runs.size()),
                                                         texts::kSetAsideOne, texts::kSetAsideMany));
     for (const SetAsideRun& run : runs) {
+        EntryCount held;
+        for (const undo::ManifestEntry& entry :
+             run.manifest ? run.manifest->entries : std::vector<undo::ManifestEntry>{}) {
+            held.Add(entry.kind);
+        }
         text += L"\n" + run.when + L"  " +
                 (run.manifest
-                     ? texts::Fill(texts::kSetAsideFrom, run.manifest->dataFolder,
-                                   cleaning::CountText(
-                                       static_cast<std::int64_t>(run.manifest->entries.size()),
-                                       texts::kEntryOneOfMany, texts::kEntriesMany))
+                     ? texts::Fill(texts::kSetAsideFrom, run.manifest->dataFolder, held.Text())
                      : texts::Fill(texts::kManifestUnreadable, records::ErrorDetail(run.error))) +
                 texts::Fill(texts::kRestoreCommand, run.path);
     }
@@ -213,19 +227,15 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
 // put back ("Saknas" after the restore) and is not counted.
 std::wstring ToPutBack(const std::wstring& setAsideFolder) {
     const platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(setAsideFolder);
-    std::int64_t files = 0;
-    std::int64_t folders = 0;
+    EntryCount count;
     for (const undo::ManifestEntry& entry :
          read ? read->entries : std::vector<undo::ManifestEntry>{}) {
-        if (platform::KindOfPath(setAsideFolder + L"\\" + entry.place) ==
+        if (platform::KindOfPath(setAsideFolder + L"\\" + entry.place) !=
             platform::PathKind::Missing) {
-            continue;
+            count.Add(entry.kind);
         }
-        const bool folder =
-            entry.kind == undo::EntryKind::Folder || entry.kind == undo::EntryKind::FolderLink;
-        ++(folder ? folders : files);
     }
-    return cleaning::FilesAndFoldersText(files, folders);
+    return count.Text();
 }
 
 }  // namespace
@@ -281,8 +291,10 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
         Err(RefusalText(report));
         return kStatusCannotStart;
     }
-    std::int64_t back = 0;
-    std::int64_t missing = 0;
+    // Each entry once: put back, missing from the folder, or still in it.
+    EntryCount back;
+    EntryCount missing;
+    EntryCount stayed;
     std::vector<std::wstring> lines;
     // With --summary the lines of what went back are left out where they are
     // shown; the log still has every line.
@@ -290,8 +302,10 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     for (const undo::RestoredEntry& restored : report.entries) {
         lines.push_back(RestoreLine(restored, setAsideFolder));
         restoredLine.push_back(restored.outcome == undo::RestoreOutcome::Restored);
-        back += restored.outcome == undo::RestoreOutcome::Restored ? 1 : 0;
-        missing += restored.outcome == undo::RestoreOutcome::NotFound ? 1 : 0;
+        (restored.outcome == undo::RestoreOutcome::Restored   ? back
+         : restored.outcome == undo::RestoreOutcome::NotFound ? missing
+                                                              : stayed)
+            .Add(restored.entry.kind);
     }
     for (const std::wstring& copy : report.incompleteCopies) {
         lines.push_back(texts::Fill(texts::kIncompleteCopyOfClean, copy));
@@ -299,12 +313,13 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     for (const std::wstring& copy : report.stoppedRestoreCopies) {
         lines.push_back(texts::Fill(texts::kIncompleteCopyOfRestore, copy));
     }
-    const std::int64_t stayed = static_cast<std::int64_t>(report.entries.size()) - back - missing;
-    std::vector<std::wstring> totals{
-        texts::Fill(texts::kRestoredTotal, cleaning::NumberText(back)),
-        texts::Fill(texts::kStayedTotal, cleaning::NumberText(stayed))};
-    if (missing > 0) {
-        totals.push_back(texts::Fill(texts::kMissingTotal, cleaning::NumberText(missing)));
+    const std::int64_t backCount = back.files + back.folders;
+    const std::int64_t stayedCount = stayed.files + stayed.folders;
+    const std::int64_t missingCount = missing.files + missing.folders;
+    std::vector<std::wstring> totals{texts::Fill(texts::kRestoredTotal, back.Text()),
+                                     texts::Fill(texts::kStayedTotal, stayed.Text())};
+    if (missingCount > 0) {
+        totals.push_back(texts::Fill(texts::kMissingTotal, missing.Text()));
     }
     std::wstring shown;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -329,9 +344,11 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     header.restoredFrom = platform::FullPath(setAsideFolder);
     header.outcome =
         texts::Fill(texts::kLogOutcomePart,
-                    cleaning::CountText(back, texts::kRestoredOne, texts::kRestoredMany)) +
-        texts::Fill(texts::kLogOutcomeStayed, cleaning::NumberText(stayed)) +
-        (missing > 0 ? texts::Fill(texts::kLogOutcomeMissing, cleaning::NumberText(missing)) : L"");
+                    cleaning::CountText(backCount, texts::kRestoredOne, texts::kRestoredMany)) +
+        texts::Fill(texts::kLogOutcomeStayed, cleaning::NumberText(stayedCount)) +
+        (missingCount > 0
+             ? texts::Fill(texts::kLogOutcomeMissing, cleaning::NumberText(missingCount))
+             : L"");
     std::vector<std::wstring> log = records::LogHeaderLines(header);
     log.emplace_back();
     log.insert(log.end(), lines.begin(), lines.end());
@@ -339,7 +356,7 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     log.insert(log.end(), totals.begin(), totals.end());
     SayWhereTheLogIs(records::WriteRunLog(log, when, report.dataFolder, records::kRestoreLogPrefix),
                      false, texts::kOfTheRestore);
-    return stayed > 0 || missing > 0 ? kStatusNotAllDone : kStatusDone;
+    return stayedCount > 0 || missingCount > 0 ? kStatusNotAllDone : kStatusDone;
 }
 
 }  // namespace console

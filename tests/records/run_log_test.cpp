@@ -84,9 +84,9 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     const std::vector<std::wstring> expected{
         L"Tid: 2024-05-07 09:03:02",
         L"Program: ORVCleanP " ORV_VERSION_WIDE,
-        L"Slag: rensning",
+        L"Typ: rensning",
         L"Datamapp: " + data_ + L"\\",
-        L"Utfall: 2 raderade, 1 kvar",
+        L"Resultat: 2 raderade, 1 kvar",
         L"",
         L"Kunde inte raderas: held.jpg (",  // ...); used by another process (32)
         L"Raderades: old\\ (",
