@@ -762,7 +762,7 @@ TEST_F(ConsoleTest, AWalkThatCannotBeginIsToldAndIsAFailure) {
     };
     const Case cases[] = {
         {platform::Operation::SetCurrentFolder, "not-entered",
-         "BACKUP kunde inte öppnas: åtkomst nekad (fel 5)\n"},
+         "BACKUP kunde inte öppnas: åtkomst nekad (fel 5).\n"},
         {platform::Operation::ReadCurrentFolder, "folder-unreadable",
          "öppnades, men dess sökväg kunde inte läsas: åtkomst nekad (fel 5). Ingenting i den "
          "gicks igenom.\n"},
@@ -1620,7 +1620,7 @@ TEST_F(MoveToTest, RestoreWritesOnlyIntoTheDataFolderItCameFrom) {
                         .c_str(),
                     "Vägrades           ", "\\..\\Outside\\MWN.POS: ligger inte i Datamappen",
                     "BACKUP\\stale.jpg: ligger inte i Datamappen", "Återställdes       ",
-                    "C7654321", "Kvar i mappen: 4\n"});
+                    "C7654321", "Kvar i mappen: 3 filer och 1 mapp\n"});
     EXPECT_EQ(Contents(root_ / L"Outside"), outside);
     EXPECT_TRUE(testsupport::Exists(dated + L"\\Datamapp\\photo.jpg"));
     EXPECT_TRUE(testsupport::Exists(dated + L"\\BACKUP\\stale.jpg"));
