@@ -1593,13 +1593,23 @@ TEST_F(MoveToTest, RestoreWritesOnlyIntoTheDataFolderItCameFrom) {
     const auto data = Contents(data_);
     const auto outside = Contents(root_ / L"Outside");
 
-    // Another folder, without a register, or none at all: nothing is done.
-    for (const std::wstring& other : {root_ / L"Outside", root_ / L"Saknas"}) {
-        edit([&](json& m) { m["dataFolder"] = Utf8(other); });
+    // Another folder, without a register, or none at all: nothing is done,
+    // and the register is said to be missing as at start-up.
+    struct Other {
+        std::wstring folder;
+        std::string says;
+    } const others[] = {
+        {root_ / L"Outside", "Kontoregistret ORVW.AVS finns inte i Datamappen " +
+                                 Utf8(root_ / L"Outside") + ", som förteckningen anger, "},
+        {root_ / L"Saknas",
+         "Datamappen " + Utf8(root_ / L"Saknas") + ", som förteckningen anger, kan inte öppnas: "},
+    };
+    for (const Other& other : others) {
+        edit([&](json& m) { m["dataFolder"] = Utf8(other.folder); });
         const Result result = RunConsole({L"--restore", dated, L"--yes"});
         EXPECT_EQ(result.exitCode, 2) << result.out;
-        ExpectContains(result.err,
-                       {("Datamappen " + Utf8(other)).c_str(), "Ingenting återställdes"});
+        EXPECT_TRUE(result.err.starts_with(other.says)) << result.err;
+        EXPECT_TRUE(result.err.ends_with(".\nIngenting återställdes.\n")) << result.err;
         EXPECT_EQ(Contents(data_), data);
         EXPECT_EQ(Contents(root_ / L"Outside"), outside);
     }
