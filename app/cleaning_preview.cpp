@@ -81,7 +81,7 @@ ui::ListContent CleaningPreview::List() const {
     ui::ListContent list;
     list.title = texts::kListTitle;
     list.columns = {{texts::kNameColumn, 220, false},
-                    {texts::kSizeColumn, 70, true},
+                    {texts::kSizeColumn, 95, true},
                     {texts::kReasonColumn, 440, false}};
     list.copyCaption = texts::kCopyButton;
     list.closeCaption = texts::kCloseButton;
