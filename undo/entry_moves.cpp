@@ -460,6 +460,12 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
                              const std::wstring& incompleteFolder, DWORD attributes,
                              const CopyAnnouncement& announce, MoveResult result) {
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // A system may refuse the rename for the volume before it looks at the
+    // place: an entry there again would otherwise be found only after a
+    // whole copy.
+    if (Exists(to)) {
+        return LeftInPlace(result, ERROR_ALREADY_EXISTS);
+    }
     const std::wstring incomplete = IncompleteCopyPath(incompleteFolder);
     if (incomplete.empty()) {
         return LeftInPlace(result, ERROR_CANNOT_MAKE);
