@@ -152,10 +152,15 @@ class Destinations {
         return std::nullopt;
     }
 
+    // Whether a move into the folder was refused a rename for the volume
+    // (see MoveWhole).
+    bool& AcrossVolumes(bool backup) { return held_[backup ? 1 : 0].acrossVolumes; }
+
   private:
     struct Held {
         platform::UniqueFile hold;
         bool confined = false;
+        bool acrossVolumes = false;
     };
     const platform::FileIdentity& data_;
     Held held_[2];
@@ -190,12 +195,14 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
         return Outcome(restored, refusal->first, refusal->second);
     }
     const std::wstring target = LiteralPath(entry.from);
-    // Without a merge, whatever is at the old place again stays, and the
-    // move, which never replaces an entry, tells so itself: no look first
+    // Without a merge, whatever is at the old place again stays, and a
+    // rename, which never replaces an entry, tells so itself: no look first
     // for a name that is normally not there, which can cost the system a
-    // search of the whole folder.
+    // search of the whole folder. A copy from another volume is only put in
+    // place at its end: the place is looked at before it is begun.
+    bool& acrossVolumes = destinations.AcrossVolumes(backup);
     const platform::PathKind there =
-        merge ? platform::KindOfPath(target) : platform::PathKind::Missing;
+        merge || acrossVolumes ? platform::KindOfPath(target) : platform::PathKind::Missing;
     if (there != platform::PathKind::Missing) {
         const platform::PathKind kind = platform::KindOfPath(source);
         if (merge && there == platform::PathKind::File && kind == platform::PathKind::File &&
@@ -212,7 +219,7 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
         }
         return Outcome(restored, RestoreOutcome::AlreadyThere);
     }
-    const MoveResult moved = MoveWhole(source, target, literalParent, announce);
+    const MoveResult moved = MoveWhole(source, target, literalParent, announce, &acrossVolumes);
     switch (moved.outcome) {
         case MoveOutcome::Moved:
             return Outcome(restored, RestoreOutcome::Restored);
