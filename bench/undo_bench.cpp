@@ -10,8 +10,10 @@
 // folder its making and its removal.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,8 +21,10 @@
 
 #include "cleaning/cleaning_run.h"
 #include "platform/files.h"
+#include "records/run_log_store.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
+#include "undo/set_aside.h"
 
 namespace {
 
@@ -111,16 +115,16 @@ std::set<std::wstring> Tree(const std::wstring& root) {
     return paths;
 }
 
-// ORVCleanC with these arguments, its output in outputFile; its exit status,
+// The ORVCleanC at program with these arguments, its output in outputFile; its exit status,
 // or -1 when it could not be started or did not end within ten minutes.
-int RunConsole(const std::wstring& arguments, const std::wstring& outputFile, double& seconds) {
+int RunConsole(const std::wstring& program, const std::wstring& arguments,
+               const std::wstring& outputFile, double& seconds) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE output = CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                OPEN_EXISTING, 0, nullptr);
-    std::wstring command =
-        L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\" " + arguments;
+    std::wstring command = L"\"" + program + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -231,18 +235,53 @@ int FloorMoves(const std::wstring& folder, const std::wstring& to, bool across, 
     return moved;
 }
 
-struct Figures {
+// The times of one run of each, in seconds.
+struct Round {
     double moveTo = 0;
     double restore = 0;
     double floorMove = 0;
     double floorRestore = 0;
+    double clean = 0;  // the clean that deletes the same entries
+    double beforeMoveTo = 0;
+    double beforeRestore = 0;
+    double moduleMove = 0;  // the undo's own work alone, in this process
+    double moduleRestore = 0;
 };
 
-void Print(const char* where, const Figures& f) {
-    std::printf("%s: --move-to %6.2f s, least work %6.2f s; ratio %.2f (target <= %.1f)\n", where,
-                f.moveTo, f.floorMove, f.moveTo / f.floorMove, kTarget);
-    std::printf("%s: --restore %6.2f s, least work %6.2f s; ratio %.2f (target <= %.1f)\n", where,
-                f.restore, f.floorRestore, f.restore / f.floorRestore, kTarget);
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double MedianOf(const std::vector<Round>& rounds, double Round::*figure) {
+    std::vector<double> values;
+    for (const Round& round : rounds) {
+        values.push_back(round.*figure);
+    }
+    return Median(values);
+}
+
+// The medians of the rounds, each of ours beside its floor.
+void Print(const char* where, const std::vector<Round>& rounds, bool before) {
+    const double floorMove = MedianOf(rounds, &Round::floorMove);
+    const double floorRestore = MedianOf(rounds, &Round::floorRestore);
+    auto line = [&](const char* what, double ours, double floor) {
+        std::printf("%s: %s %6.2f s, least work %6.2f s; ratio %.2f (target <= %.1f)\n", where,
+                    what, ours, floor, ours / floor, kTarget);
+    };
+    line("--move-to", MedianOf(rounds, &Round::moveTo), floorMove);
+    line("--restore", MedianOf(rounds, &Round::restore), floorRestore);
+    line("the undo alone, setting aside", MedianOf(rounds, &Round::moduleMove), floorMove);
+    line("the undo alone, restoring", MedianOf(rounds, &Round::moduleRestore), floorRestore);
+    if (before) {
+        line("--move-to of the program compared", MedianOf(rounds, &Round::beforeMoveTo),
+             floorMove);
+        line("--restore of the program compared", MedianOf(rounds, &Round::beforeRestore),
+             floorRestore);
+    }
+    std::printf("%s: --clean without --move-to (deleting the same) %6.2f s\n", where,
+                MedianOf(rounds, &Round::clean));
 }
 
 // Prints what a failed run of ORVCleanC said; false.
@@ -252,63 +291,172 @@ bool Failed(const char* what, int status, const std::wstring& outputFile) {
     return false;
 }
 
-// Times ours and the floor, each a move into setAsideRoot (a folder on the
-// volume to be measured) and back, over two identical layouts under root.
-bool Measure(const testsupport::TempFolder& root, const std::wstring& setAsideRoot, bool across,
-             const cleaning::AccountIndex& accounts, Figures& figures) {
-    const std::wstring data = root / L"data";
-    const std::wstring floorData = root / L"floor";
-    const std::wstring ours = setAsideRoot + L"\\ours";
-    const std::wstring floor = setAsideRoot + L"\\floor";
-    const std::wstring output = root / L"output.txt";
-    BuildLayout(data);
-    BuildLayout(floorData);
+// One program's move of the layout at data into a new folder in setAsideRoot
+// and its restore, timed; the data folder must be as it was afterwards.
+bool TimeOurs(const std::wstring& program, const std::wstring& data,
+              const std::wstring& setAsideRoot, const std::wstring& output, double& moveTo,
+              double& restore) {
     const std::set<std::wstring> before = Tree(data);
-
-    int status =
-        RunConsole(L"--data-folder \"" + data + L"\" --clean --yes --move-to \"" + ours + L"\"",
-                   output, figures.moveTo);
+    int status = RunConsole(
+        program,
+        L"--data-folder \"" + data + L"\" --clean --yes --move-to \"" + setAsideRoot + L"\"",
+        output, moveTo);
     if (status != 0) {
         return Failed("--clean --move-to", status, output);
     }
-    const std::wstring setAside = SetAsideIn(ours);
-    status = RunConsole(L"--restore \"" + setAside + L"\" --yes", output, figures.restore);
+    const std::wstring setAside = SetAsideIn(setAsideRoot);
+    status = RunConsole(program, L"--restore \"" + setAside + L"\" --yes", output, restore);
     if (status != 0) {
         return Failed("--restore", status, output);
     }
-    if (Tree(data) != before) {
+    if (Tree(data) != before || !SetAsideIn(setAsideRoot).empty()) {
         std::printf("FAILED: the data folder is not as it was after the move and the restore\n");
         return false;
     }
+    return true;
+}
 
-    Goes goes;
-    cleaning::WalkDataFolder(floorData, accounts, cleaning::RunMode::Preview, &goes);
-    const std::wstring floorBackup = floorData + L"\\BACKUP";
-    const std::wstring dataPlace = floor + L"\\Datamapp";
-    const std::wstring backupPlace = floor + L"\\BACKUP";
+// The floor's move of the layout at data into setAside and back, timed.
+bool TimeFloor(const std::wstring& data, const std::wstring& setAside, bool across,
+               const Goes& goes, double& move, double& restore) {
+    const std::wstring backup = data + L"\\BACKUP";
+    const std::wstring dataPlace = setAside + L"\\Datamapp";
+    const std::wstring backupPlace = setAside + L"\\BACKUP";
     auto start = std::chrono::steady_clock::now();
     testsupport::MakeFolders(backupPlace);
     testsupport::MakeFolders(dataPlace);
-    int moved = FloorMoves(floorData, dataPlace, across, &goes, cleaning::Walk::DataFolder) +
-                FloorMoves(floorBackup, backupPlace, across, &goes, cleaning::Walk::Backup);
-    figures.floorMove = Seconds(start);
+    const int moved = FloorMoves(data, dataPlace, across, &goes, cleaning::Walk::DataFolder) +
+                      FloorMoves(backup, backupPlace, across, &goes, cleaning::Walk::Backup);
+    move = Seconds(start);
     start = std::chrono::steady_clock::now();
-    int back = FloorMoves(dataPlace, floorData, across, nullptr, cleaning::Walk::DataFolder) +
-               FloorMoves(backupPlace, floorBackup, across, nullptr, cleaning::Walk::Backup);
-    figures.floorRestore = Seconds(start);
+    const int back = FloorMoves(dataPlace, data, across, nullptr, cleaning::Walk::DataFolder) +
+                     FloorMoves(backupPlace, backup, across, nullptr, cleaning::Walk::Backup);
+    restore = Seconds(start);
     const int expected = kTopFiles + kBackupFiles + kTopFolders + kBackupFolders;
     if (moved != expected || back != expected) {
         std::printf("FAILED: the least work moved %d entries and %d back, not %d\n", moved, back,
                     expected);
         return false;
     }
+    testsupport::RemoveTree(setAside);
     return true;
+}
+
+// The undo's own work alone, without the cleaning's walk and the program's
+// start: each entry that goes set aside by name into a new folder in
+// setAsideRoot, and the restore of that folder, timed.
+bool TimeModule(const std::wstring& data, const std::wstring& setAsideRoot, const Goes& goes,
+                double& move, double& restore) {
+    const std::set<std::wstring> before = Tree(data);
+    auto start = std::chrono::steady_clock::now();
+    const cleaning::SetAsideStart made =
+        cleaning::StartSetAside(data, setAsideRoot, cleaning::LocalTimeNow());
+    if (!made.folder) {
+        std::printf("FAILED: no set-aside folder could be made (error %lu)\n", made.error);
+        return false;
+    }
+    int moved = 0;
+    for (const auto& [walk, name] : goes.names) {
+        const cleaning::Origin origin = walk == cleaning::Walk::Backup
+                                            ? cleaning::Origin::Backup
+                                            : cleaning::Origin::DataFolder;
+        moved += made.folder->SetAside(origin, name, 0, L"").outcome == cleaning::MoveOutcome::Moved
+                     ? 1
+                     : 0;
+    }
+    const bool finished = made.folder->Finish().Ok();
+    move = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    const cleaning::RestoreReport report = cleaning::RestoreSetAside(made.folder->Path());
+    restore = Seconds(start);
+    if (moved != static_cast<int>(goes.names.size()) || !finished || !report.folderRemoved ||
+        Tree(data) != before) {
+        std::printf("FAILED: the undo alone moved %d of %zu entries, or did not put all back\n",
+                    moved, goes.names.size());
+        return false;
+    }
+    return true;
+}
+
+// Rounds of ours (and of the program compared, when given) and of the floor,
+// taken in turn so that a change in the machine's load meets all of them,
+// each moving into a folder in setAsideRoot (on the volume to be measured)
+// and back, over identical layouts under root.
+bool Measure(const std::wstring& setAsideRoot, bool across, const cleaning::AccountIndex& accounts,
+             const std::wstring& before, int rounds, std::vector<Round>& figures) {
+    testsupport::TempFolder root;
+    const std::wstring data = root / L"data";
+    const std::wstring beforeData = root / L"before";
+    const std::wstring floorData = root / L"floor";
+    const std::wstring moduleData = root / L"module";
+    const std::wstring output = root / L"output.txt";
+    const std::wstring oldCurrent = platform::CurrentFolder().Value();
+    BuildLayout(data);
+    BuildLayout(floorData);
+    BuildLayout(moduleData);
+    if (!before.empty()) {
+        BuildLayout(beforeData);
+    }
+    Goes goes;
+    cleaning::WalkDataFolder(floorData, accounts, cleaning::RunMode::Preview, &goes);
+    static_cast<void>(platform::SetCurrentFolder(oldCurrent));
+    const std::wstring program = testsupport::ExecutableFolder() + L"ORVCleanC.exe";
+    for (int i = 0; i < rounds; ++i) {
+        Round round;
+        if (!TimeOurs(program, data, setAsideRoot + L"\\ours", output, round.moveTo,
+                      round.restore) ||
+            (!before.empty() && !TimeOurs(before, beforeData, setAsideRoot + L"\\before", output,
+                                          round.beforeMoveTo, round.beforeRestore)) ||
+            !TimeFloor(floorData, setAsideRoot + L"\\floor", across, goes, round.floorMove,
+                       round.floorRestore) ||
+            !TimeModule(moduleData, setAsideRoot + L"\\module", goes, round.moduleMove,
+                        round.moduleRestore)) {
+            return false;
+        }
+        const std::wstring deleted = root / (L"deleted" + std::to_wstring(i));
+        BuildLayout(deleted);
+        const int status = RunConsole(program, L"--data-folder \"" + deleted + L"\" --clean --yes",
+                                      output, round.clean);
+        if (status != 0) {
+            return Failed("--clean", status, output);
+        }
+        figures.push_back(round);
+    }
+    return true;
+}
+
+// Whether a folder renamed from the data folder's volume to folder is
+// refused for the volume, as between two drives.
+bool OnAnotherVolume(const std::wstring& folder) {
+    testsupport::TempFolder here;
+    const std::wstring probe = here / L"probe";
+    testsupport::MakeFolders(probe);
+    const std::wstring there = folder + L"\\probe";
+    if (MoveFileExW(probe.c_str(), there.c_str(), 0)) {
+        MoveFileExW(there.c_str(), probe.c_str(), 0);
+        return false;
+    }
+    return GetLastError() == ERROR_NOT_SAME_DEVICE;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    int rounds = 3;
+    std::wstring before;
+    std::wstring other;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--compare" && i + 1 < argc) {
+            const std::string path = argv[++i];
+            before.assign(path.begin(), path.end());
+        } else {
+            other.assign(arg.begin(), arg.end());
+        }
+    }
     std::vector<host::AccountEntry> entries;
     for (int i = 0; i < kKeptAccounts; ++i) {
         host::AccountEntry entry{};
@@ -317,39 +465,35 @@ int main(int argc, char** argv) {
         entries.push_back(entry);
     }
     const cleaning::AccountIndex accounts(entries);
-    const std::wstring oldCurrent = platform::CurrentFolder().Value();
     std::printf(
         "undo: %d files and %d folders of %d files each go, %d of the files and %d of the "
-        "folders from BACKUP; %d files stay\n",
+        "folders from BACKUP; %d files stay; the median of %d rounds\n",
         kTopFiles + kBackupFiles, kTopFolders + kBackupFolders, kFilesPerFolder, kBackupFiles,
-        kBackupFolders, 2 * kKeptAccounts + 1);
+        kBackupFolders, 2 * kKeptAccounts + 1, rounds);
     bool ok = true;
     {
-        testsupport::TempFolder root;
         testsupport::TempFolder setAside;
-        Figures figures;
-        if (Measure(root, setAside.Path(), false, accounts, figures)) {
-            Print("same volume", figures);
+        std::vector<Round> figures;
+        if (Measure(setAside.Path(), false, accounts, before, rounds, figures)) {
+            Print("same volume", figures, !before.empty());
         } else {
             ok = false;
         }
-        static_cast<void>(platform::SetCurrentFolder(oldCurrent));
     }
-    if (argc > 1) {
-        const std::string given = argv[1];
-        const std::wstring other(given.begin(), given.end());
-        testsupport::TempFolder root;
+    if (other.empty()) {
+        std::printf("across volumes: not measured (no folder on another volume given)\n");
+    } else {
         testsupport::MakeFolders(other);
-        Figures figures;
-        if (Measure(root, other, true, accounts, figures)) {
-            Print("across volumes", figures);
+        std::vector<Round> figures;
+        if (!OnAnotherVolume(other)) {
+            std::printf("across volumes: not measured (%ls is on the data folder's volume)\n",
+                        other.c_str());
+        } else if (Measure(other, true, accounts, before, rounds, figures)) {
+            Print("across volumes", figures, !before.empty());
         } else {
             ok = false;
         }
-        static_cast<void>(platform::SetCurrentFolder(oldCurrent));
         testsupport::RemoveTree(other);
-    } else {
-        std::printf("across volumes: not measured (no folder on another volume given)\n");
     }
     return ok ? 0 : 1;
 }
