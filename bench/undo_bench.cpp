@@ -4,10 +4,17 @@
 // the least work that does the same moves on an identical layout, and their
 // ratio against the target of 1.5. On the data folder's volume that least
 // work is one listing of each walked folder and a rename per entry that goes;
-// onto another volume (the folder given as the first argument, a drive on
-// another file system) it is, per file, a copy, a flush to the disk, a
-// rename that writes through and the deletion of the original, and per
-// folder its making and its removal.
+// onto another volume it is, per file, a copy, a flush to the disk, a rename
+// that writes through and the deletion of the original, and per folder its
+// making and its removal. Beside them: the undo's own work alone in this
+// process (each entry set aside by name, then the restore), without the
+// cleaning's walk and the program's start, and the clean that deletes the
+// same entries. Each figure is the median of rounds taken in turn.
+//
+// Usage: undo_bench [--rounds N] [--compare OTHER-ORVCleanC.exe] [FOLDER]
+// FOLDER: a folder on another volume (a drive on another file system); the
+// moves across volumes are measured only with one. --compare times another
+// build of the program in the same rounds, beside this one.
 #include <windows.h>
 
 #include <algorithm>
