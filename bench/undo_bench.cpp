@@ -356,25 +356,23 @@ bool TimeModule(const std::wstring& data, const std::wstring& setAsideRoot, cons
                 double& move, double& restore) {
     const std::set<std::wstring> before = Tree(data);
     auto start = std::chrono::steady_clock::now();
-    const cleaning::SetAsideStart made =
-        cleaning::StartSetAside(data, setAsideRoot, cleaning::LocalTimeNow());
+    const undo::SetAsideStart made =
+        undo::StartSetAside(data, setAsideRoot, records::LocalTimeNow());
     if (!made.folder) {
         std::printf("FAILED: no set-aside folder could be made (error %lu)\n", made.error);
         return false;
     }
     int moved = 0;
     for (const auto& [walk, name] : goes.names) {
-        const cleaning::Origin origin = walk == cleaning::Walk::Backup
-                                            ? cleaning::Origin::Backup
-                                            : cleaning::Origin::DataFolder;
-        moved += made.folder->SetAside(origin, name, 0, L"").outcome == cleaning::MoveOutcome::Moved
-                     ? 1
-                     : 0;
+        const undo::Origin origin =
+            walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder;
+        moved +=
+            made.folder->SetAside(origin, name, 0, L"").outcome == undo::MoveOutcome::Moved ? 1 : 0;
     }
     const bool finished = made.folder->Finish().Ok();
     move = Seconds(start);
     start = std::chrono::steady_clock::now();
-    const cleaning::RestoreReport report = cleaning::RestoreSetAside(made.folder->Path());
+    const undo::RestoreReport report = undo::RestoreSetAside(made.folder->Path());
     restore = Seconds(start);
     if (moved != static_cast<int>(goes.names.size()) || !finished || !report.folderRemoved ||
         Tree(data) != before) {
