@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -246,17 +247,21 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
 // follows from its place.
 std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Manifest& manifest) {
     std::vector<ManifestEntry> found;
+    // Sorted once and searched, not compared with every entry for every one
+    // found: a manifest may list tens of thousands.
+    std::vector<std::wstring_view> listed;
+    for (const ManifestEntry& entry : manifest.entries) {
+        listed.push_back(entry.place);
+    }
+    std::sort(listed.begin(), listed.end(), platform::NameBeforeIgnoringCase);
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
         // What cannot be listed stays where it is, for the next restore.
         const std::vector<ChildEntry> children =
             ListChildren(JoinPath(literalFolder, place)).ValueOr({});
         for (const ChildEntry& child : children) {
             const std::wstring entryPlace = std::wstring(place) + L"\\" + child.name;
-            bool listed = false;
-            for (const ManifestEntry& entry : manifest.entries) {
-                listed = listed || platform::SameNameIgnoringCase(entry.place, entryPlace);
-            }
-            if (!listed) {
+            if (!std::binary_search(listed.begin(), listed.end(), std::wstring_view(entryPlace),
+                                    platform::NameBeforeIgnoringCase)) {
                 const bool backup = place == std::wstring_view(kBackupPlace);
                 const std::wstring origin =
                     backup ? JoinPath(manifest.dataFolder, host::kBackupName) : manifest.dataFolder;
