@@ -26,7 +26,8 @@ bool Unfinished(const RunCounts& counts) { return counts.EntriesLeft > 0 || coun
 std::wstring HindranceText(Hindrance why, platform::ErrorCode error) {
     switch (why) {
         case Hindrance::InUse:
-            return texts::kInUse;
+            // With its code, as the console and the log say it.
+            return texts::Fill(texts::kErrorWithCode, texts::kInUse, std::to_wstring(error));
         case Hindrance::ReadOnlyFolder:
             return texts::kReadOnlyFolder;
         case Hindrance::AccessDenied:
@@ -58,12 +59,13 @@ std::wstring SummaryText(const RunCounts& counts) {
         text += texts::Fill(texts::kEntriesLeft,
                             CountText(counts.EntriesLeft, texts::kEntryOne, texts::kEntryMany));
         for (const LeftEntry& left : counts.FirstLeft) {
+            // A folder names the entry in it that stopped its removal, as the
+            // console's line does.
+            const std::wstring why = HindranceText(left.why, left.error);
             text += texts::Fill(texts::kEntryLeft, Printable(left.path),
-                                HindranceText(left.why, left.error));
-            if (!left.blocker.empty()) {
-                text += texts::Fill(texts::kEntryLeftBlocker, Printable(left.blocker));
-            }
-            text += texts::kEntryLeftEnd;
+                                left.blocker.empty()
+                                    ? why
+                                    : texts::Fill(texts::kStoppedBy, Printable(left.blocker), why));
         }
         const std::size_t named = counts.FirstLeft.size();
         if (named > 0 && static_cast<std::size_t>(counts.EntriesLeft) > named) {

@@ -141,7 +141,9 @@ int ShowLog(const std::wstring& nameOrNumber) {
         }
     }
     if (chosen == nullptr) {
-        Err(texts::Fill(texts::kNoSuchLog, nameOrNumber, folder));
+        // Digits were meant as a number of the list, even one it does not have.
+        const bool digits = nameOrNumber.find_first_not_of(L"0123456789") == std::wstring::npos;
+        Err(texts::Fill(digits ? texts::kNoLogNumbered : texts::kNoLogNamed, nameOrNumber, folder));
         return kStatusCannotStart;
     }
     platform::Result<std::string> read = records::ReadLog(*chosen);

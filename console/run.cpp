@@ -69,17 +69,20 @@ bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Questi
     const Writer write = WriterOf(route.place);
     const std::wstring folder =
         route.namesFolder ? texts::Fill(texts::kDataFolderHeading, data.path) : L"";
+    const bool move = !setAsidePath.empty();
     if (preview.rejected.Empty()) {
-        write(folder + texts::kNothingToDelete);
+        write(folder + (move ? texts::kNothingToSetAside : texts::kNothingToDelete));
         return true;
     }
     const std::wstring plan =
-        folder + L"\n" + TotalsText(preview, cleaning::RunMode::Preview) +
+        folder + L"\n" +
+        TotalsText(preview, cleaning::RunMode::Preview,
+                   move ? records::Removal::Move : records::Removal::Delete) +
         (!setAsidePath.empty() ? texts::Fill(texts::kMovesTo, setAsidePath) : L"") + L"\n";
     if (AskToClean(plan, write)) {
         return true;
     }
-    write(texts::kCleanCancelled);
+    write(move ? texts::kSetAsideCancelled : texts::kCleanCancelled);
     return false;
 }
 

@@ -89,6 +89,18 @@ std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wst
 
 namespace {
 
+// Entries of a set-aside folder, said as files and folders ("3 filer och 1
+// mapp"), as a clean counts what it moves: a folder link is a folder.
+struct EntryCount {
+    std::int64_t files = 0;
+    std::int64_t folders = 0;
+    void Add(undo::EntryKind kind) {
+        ++(kind == undo::EntryKind::Folder || kind == undo::EntryKind::FolderLink ? folders
+                                                                                  : files);
+    }
+    std::wstring Text() const { return cleaning::FilesAndFoldersText(files, folders); }
+};
+
 std::wstring RestoreLine(const undo::RestoredEntry& restored, const std::wstring& folder) {
     const std::wstring& from = restored.entry.from;
     const std::wstring here = folder + L"\\" + restored.entry.place;
@@ -196,12 +208,14 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
                                     cleaning::CountText(static_cast<std::int64_t>(runs.size()),
                                                         texts::kSetAsideOne, texts::kSetAsideMany));
     for (const SetAsideRun& run : runs) {
+        EntryCount held;
+        for (const undo::ManifestEntry& entry :
+             run.manifest ? run.manifest->entries : std::vector<undo::ManifestEntry>{}) {
+            held.Add(entry.kind);
+        }
         text += L"\n" + run.when + L"  " +
                 (run.manifest
-                     ? texts::Fill(texts::kSetAsideFrom, run.manifest->dataFolder,
-                                   cleaning::CountText(
-                                       static_cast<std::int64_t>(run.manifest->entries.size()),
-                                       texts::kEntryOneOfMany, texts::kEntriesMany))
+                     ? texts::Fill(texts::kSetAsideFrom, run.manifest->dataFolder, held.Text())
                      : texts::Fill(texts::kManifestUnreadable, records::ErrorDetail(run.error))) +
                 texts::Fill(texts::kRestoreCommand, run.path);
     }
@@ -213,19 +227,15 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
 // put back ("Saknas" after the restore) and is not counted.
 std::wstring ToPutBack(const std::wstring& setAsideFolder) {
     const platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(setAsideFolder);
-    std::int64_t files = 0;
-    std::int64_t folders = 0;
+    EntryCount count;
     for (const undo::ManifestEntry& entry :
          read ? read->entries : std::vector<undo::ManifestEntry>{}) {
-        if (platform::KindOfPath(setAsideFolder + L"\\" + entry.place) ==
+        if (platform::KindOfPath(setAsideFolder + L"\\" + entry.place) !=
             platform::PathKind::Missing) {
-            continue;
+            count.Add(entry.kind);
         }
-        const bool folder =
-            entry.kind == undo::EntryKind::Folder || entry.kind == undo::EntryKind::FolderLink;
-        ++(folder ? folders : files);
     }
-    return cleaning::FilesAndFoldersText(files, folders);
+    return count.Text();
 }
 
 }  // namespace
@@ -271,11 +281,17 @@ struct RestoreLines {
 
 RestoreLines LinesOf(const undo::RestoreReport& report, const std::wstring& setAsideFolder) {
     RestoreLines said;
+    // Each entry once: put back, missing from the folder, or still in it.
+    EntryCount back;
+    EntryCount missing;
+    EntryCount stayed;
     for (const undo::RestoredEntry& restored : report.entries) {
         said.lines.push_back(RestoreLine(restored, setAsideFolder));
         said.restoredLine.push_back(restored.outcome == undo::RestoreOutcome::Restored);
-        said.back += restored.outcome == undo::RestoreOutcome::Restored ? 1 : 0;
-        said.missing += restored.outcome == undo::RestoreOutcome::NotFound ? 1 : 0;
+        (restored.outcome == undo::RestoreOutcome::Restored   ? back
+         : restored.outcome == undo::RestoreOutcome::NotFound ? missing
+                                                              : stayed)
+            .Add(restored.entry.kind);
     }
     for (const std::wstring& copy : report.incompleteCopies) {
         said.lines.push_back(texts::Fill(texts::kIncompleteCopyOfClean, copy));
@@ -283,12 +299,13 @@ RestoreLines LinesOf(const undo::RestoreReport& report, const std::wstring& setA
     for (const std::wstring& copy : report.stoppedRestoreCopies) {
         said.lines.push_back(texts::Fill(texts::kIncompleteCopyOfRestore, copy));
     }
-    said.stayed = static_cast<std::int64_t>(report.entries.size()) - said.back - said.missing;
-    said.totals = {texts::Fill(texts::kRestoredTotal, cleaning::NumberText(said.back)),
-                   texts::Fill(texts::kStayedTotal, cleaning::NumberText(said.stayed))};
+    said.back = back.files + back.folders;
+    said.missing = missing.files + missing.folders;
+    said.stayed = stayed.files + stayed.folders;
+    said.totals = {texts::Fill(texts::kRestoredTotal, back.Text()),
+                   texts::Fill(texts::kStayedTotal, stayed.Text())};
     if (said.missing > 0) {
-        said.totals.push_back(
-            texts::Fill(texts::kMissingTotal, cleaning::NumberText(said.missing)));
+        said.totals.push_back(texts::Fill(texts::kMissingTotal, missing.Text()));
     }
     return said;
 }

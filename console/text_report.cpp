@@ -29,15 +29,16 @@ std::wstring Table(const std::vector<std::pair<std::wstring, std::wstring>>& row
     return text;
 }
 
-std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode) {
+std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode,
+                       records::Removal removal) {
     // Files and whole subfolders have a size; BACKUP, links, files that were
     // gone or could not be read, and subfolders not measured to the end have none.
     const bool sized = e.bytes >= 0 && !cleaning::IsLeftAlone(e) && !e.countsIncomplete &&
                        (!e.isFolder || e.reason == cleaning::Reason::WholeFolder);
-    std::wstring line = Padded(records::OutcomeText(e, mode), records::OutcomeWidth(mode)) + L"  " +
-                        cleaning::EntryPath(e) +
-                        (sized ? L" (" + cleaning::SizeText(e.bytes) + L")" : L"") + L": " +
-                        records::ReasonText(e);
+    std::wstring line =
+        Padded(records::OutcomeText(e, mode, removal), records::OutcomeWidth(mode, removal)) +
+        L"  " + cleaning::EntryPath(e) +
+        (sized ? L" (" + cleaning::SizeText(e.bytes) + L")" : L"") + L": " + records::ReasonText(e);
     if (e.outcome == cleaning::Outcome::Failed) {
         line += L"; " + records::FailureText(e);
     }
@@ -57,31 +58,37 @@ std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
     return text;
 }
 
-std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode) {
+std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records::Removal removal) {
+    const bool move = removal == records::Removal::Move;
     std::vector<std::pair<std::wstring, std::wstring>> rows;
     if (mode == cleaning::RunMode::Preview) {
-        rows.emplace_back(texts::kToDelete, FilesAndFolders(totals.rejected, texts::kHolding));
+        rows.emplace_back(move ? texts::kToSetAside : texts::kToDelete,
+                          FilesAndFolders(totals.rejected, texts::kHolding));
         if (!totals.rejected.Empty()) {
             rows.emplace_back(texts::kTotalSize, cleaning::SizeText(totals.rejected.bytes));
         }
     } else {
         const Amount& deleted = totals.deleted;
-        rows.emplace_back(texts::kDeletedFiles, cleaning::NumberText(deleted.files));
-        rows.emplace_back(
-            texts::kDeletedFolders,
-            cleaning::NumberText(deleted.folders) +
-                (deleted.filesInFolders > 0
-                     ? texts::Fill(texts::kFoldersHolding, texts::kHeld,
-                                   cleaning::CountText(deleted.filesInFolders, texts::kFileOne,
-                                                       texts::kFileMany))
-                     : L""));
-        if (!totals.moved.Empty()) {
+        // A move names what it moved; what it deleted only when there was some.
+        if (move) {
             rows.emplace_back(texts::kSetAside, FilesAndFolders(totals.moved, texts::kHeld));
+        }
+        if (!move || !deleted.Empty()) {
+            rows.emplace_back(texts::kDeletedFiles, cleaning::NumberText(deleted.files));
+            rows.emplace_back(
+                texts::kDeletedFolders,
+                cleaning::NumberText(deleted.folders) +
+                    (deleted.filesInFolders > 0
+                         ? texts::Fill(texts::kFoldersHolding, texts::kHeld,
+                                       cleaning::CountText(deleted.filesInFolders, texts::kFileOne,
+                                                           texts::kFileMany))
+                         : L""));
         }
         rows.emplace_back(texts::kTotalSize,
                           cleaning::SizeText(deleted.bytes + totals.moved.bytes));
         if (!totals.notDeleted.Empty()) {
-            rows.emplace_back(texts::kFailedClean, FilesAndFolders(totals.notDeleted, nullptr));
+            rows.emplace_back(move ? texts::kFailedMoveClean : texts::kFailedClean,
+                              FilesAndFolders(totals.notDeleted, nullptr));
         }
     }
     if (!totals.leftAlone.Empty()) {
@@ -119,12 +126,12 @@ void TextReport::OnEntry(const cleaning::EntryReport& entry) {
     // only its line says which entry it is.
     if (summary_) {
         if (cleaning::IsLeftAlone(entry) || entry.outcome == cleaning::Outcome::Failed) {
-            Line(EntryLine(entry, mode_));
+            Line(EntryLine(entry, mode_, removal_));
         }
         return;
     }
     if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
-        Line(EntryLine(entry, mode_));
+        Line(EntryLine(entry, mode_, removal_));
     }
 }
 
@@ -133,7 +140,7 @@ void TextReport::OnListingFailed(cleaning::Walk walk, DWORD error) {
 }
 
 void TextReport::End(const std::wstring&, const cleaning::RunCounts&, const RunTotals& totals) {
-    Out(L"\n" + TotalsText(totals, mode_));
+    Out(L"\n" + TotalsText(totals, mode_, removal_));
 }
 
 }  // namespace console

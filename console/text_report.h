@@ -4,6 +4,7 @@
 
 #include "console/options.h"
 #include "console/report.h"
+#include "records/report_text.h"
 
 namespace console {
 
@@ -12,8 +13,14 @@ namespace console {
 std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding);
 
 // The totals as lines of "label: value" with the values lined up: what a
-// clean would remove (a preview), or what it removed and what stayed.
-std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode);
+// clean would remove (a preview), or what it removed and what stayed, in
+// the words of its removal: a move says what it moved, and deleted.
+std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records::Removal removal);
+
+// How a clean with these options removes what the rules reject.
+inline records::Removal RemovalOf(const Options& options) {
+    return options.moveTo ? records::Removal::Move : records::Removal::Delete;
+}
 
 class TextReport : public Report {
   public:
@@ -23,7 +30,10 @@ class TextReport : public Report {
     // The lines of a run in mode: the preview that a clean shows before its
     // question is told Preview.
     TextReport(const Options& options, cleaning::RunMode mode)
-        : keep_(options.keep), summary_(options.summary), mode_(mode) {}
+        : keep_(options.keep),
+          summary_(options.summary),
+          mode_(mode),
+          removal_(RemovalOf(options)) {}
 
     void Begin(const std::wstring& dataFolder) override;
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
@@ -40,6 +50,7 @@ class TextReport : public Report {
     bool keep_;     // also list what stays
     bool summary_;  // only what could not be done, then the totals
     cleaning::RunMode mode_;
+    records::Removal removal_;
     bool bodyStarted_ = false;
 };
 

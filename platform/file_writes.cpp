@@ -138,19 +138,25 @@ Result<IfUnchanged> RemoveFileIfUnchanged(const std::wstring& path, const FileSt
     if (!file) {
         return LastFailure();
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.Get(), &info)) {
+    // The size, the time of writing and the attributes alone: the system's
+    // whole record of a file also names its volume, which can cost more to
+    // find than the deletion itself.
+    FILE_BASIC_INFO basic{};
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic) ||
+        !GetFileInformationByHandleEx(file.Get(), FileStandardInfo, &standard, sizeof standard)) {
         return LastFailure();
     }
-    const FileStamp now{SizeNumber(info.nFileSizeHigh, info.nFileSizeLow),
-                        TimeNumber(info.ftLastWriteTime)};
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || now != stamp) {
+    const FileStamp now{standard.EndOfFile.QuadPart,
+                        static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart)};
+    if ((basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || standard.Directory ||
+        now != stamp) {
         return IfUnchanged::Changed;
     }
-    const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const bool readOnly = (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (readOnly) {
         const Status lifted =
-            SetAttributesOf(file, info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+            SetAttributesOf(file, basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY);
         if (!lifted) {
             return Failure(lifted.Error());
         }
@@ -162,7 +168,7 @@ Result<IfUnchanged> RemoveFileIfUnchanged(const std::wstring& path, const FileSt
     }
     const Failure failure = LastFailure();
     if (readOnly) {
-        static_cast<void>(SetAttributesOf(file, info.dwFileAttributes));
+        static_cast<void>(SetAttributesOf(file, basic.FileAttributes));
     }
     return failure;
 }

@@ -160,6 +160,11 @@ bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
+bool NameBeforeIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
+}
+
 Result<FileIdentity> IdentityByName(const std::wstring& path) {
     // Attributes alone: an open that asks for no data access meets no share
     // mode, so a file held without sharing is still reached.

@@ -60,6 +60,9 @@ bool IsExpressibleName(std::wstring_view name);
 
 // Whether two names are one to the file system, which ignores case.
 bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b);
+// An order of names in which those that are one to the file system are
+// equal, for sorting and searching many of them.
+bool NameBeforeIgnoringCase(std::wstring_view a, std::wstring_view b);
 
 // The identity of an open file (see FileIdentity): the 128-bit one where the
 // system and the volume give it, the 64-bit index otherwise.

@@ -52,7 +52,7 @@ void ReadField(std::wstring_view key, std::wstring_view value, LogHeader& header
         if (!header.when) header.when = ParseTimeText(value);
     } else if (key == texts::kHeaderProgram) {
         if (header.program.empty()) ReadProgram(value, header);
-    } else if (key == texts::kHeaderKind) {
+    } else if (key == texts::kHeaderKind || key == texts::kOlderHeaderKind) {
         for (const auto& [kind, text] : kKinds) {
             if (!header.kind && value == text) header.kind = kind;
         }
@@ -60,8 +60,9 @@ void ReadField(std::wstring_view key, std::wstring_view value, LogHeader& header
         std::wstring* field = key == texts::kHeaderDataFolder     ? &header.dataFolder
                               : key == texts::kHeaderMovedTo      ? &header.movedTo
                               : key == texts::kHeaderRestoredFrom ? &header.restoredFrom
-                              : key == texts::kHeaderOutcome      ? &header.outcome
-                                                                  : nullptr;
+                              : key == texts::kHeaderOutcome || key == texts::kOlderHeaderOutcome
+                                  ? &header.outcome
+                                  : nullptr;
         if (field != nullptr && field->empty()) {
             *field = ShownText(std::wstring(value.substr(0, kLongestValue)));
         }

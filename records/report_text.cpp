@@ -117,9 +117,11 @@ struct OutcomeTexts {
     const wchar_t* clean;
 };
 constexpr OutcomeTexts kGoes{texts::kGoesPreview, texts::kGoesClean};
+constexpr OutcomeTexts kMovesAway{texts::kMovesPreview, texts::kMovedClean};
 constexpr OutcomeTexts kStays{texts::kStaysPreview, texts::kStaysClean};
 constexpr OutcomeTexts kLeftAlone{texts::kLeftAlonePreview, texts::kLeftAloneClean};
 constexpr const wchar_t* kFailed = texts::kFailedClean;
+constexpr const wchar_t* kFailedMove = texts::kFailedMoveClean;
 // Set aside instead of deleted (a clean that moves); only ever in a clean.
 constexpr const wchar_t* kMoved = texts::kMovedClean;
 // Deleted or renamed by another program before its turn came; only in a clean.
@@ -218,10 +220,11 @@ const char* ReasonId(const EntryReport& entry) {
     return "unknown";
 }
 
-const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
+const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode, Removal removal) {
     const bool clean = mode == RunMode::Delete;
+    const bool move = removal == Removal::Move;
     if (entry.outcome == Outcome::Failed) {
-        return kFailed;
+        return move ? kFailedMove : kFailed;
     }
     if (entry.outcome == Outcome::Disposed) {
         return kMoved;
@@ -229,15 +232,22 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
     if (entry.outcome == Outcome::Gone) {
         return kGone;
     }
-    const OutcomeTexts& pair = IsLeftAlone(entry) ? kLeftAlone : entry.remove ? kGoes : kStays;
+    if (entry.outcome == Outcome::Deleted) {
+        return kGoes.clean;  // deleted, whatever the run meant to do with it
+    }
+    const OutcomeTexts& pair = IsLeftAlone(entry) ? kLeftAlone
+                               : entry.remove     ? (move ? kMovesAway : kGoes)
+                                                  : kStays;
     return clean ? pair.clean : pair.preview;
 }
 
-size_t OutcomeWidth(RunMode mode) {
+size_t OutcomeWidth(RunMode mode, Removal removal) {
     const bool clean = mode == RunMode::Delete;
-    size_t width =
-        clean ? std::max({std::wcslen(kFailed), std::wcslen(kMoved), std::wcslen(kGone)}) : 0;
-    for (const OutcomeTexts& pair : {kGoes, kStays, kLeftAlone}) {
+    const bool move = removal == Removal::Move;
+    size_t width = clean ? std::max({std::wcslen(move ? kFailedMove : kFailed), std::wcslen(kMoved),
+                                     std::wcslen(kGone), std::wcslen(kGoes.clean)})
+                         : 0;
+    for (const OutcomeTexts& pair : {move ? kMovesAway : kGoes, kStays, kLeftAlone}) {
         width = std::max(width, std::wcslen(clean ? pair.clean : pair.preview));
     }
     return width;
@@ -268,7 +278,7 @@ std::wstring ErrorText(platform::ErrorCode error) {
             return texts::kErrorAccessDenied;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            return texts::kErrorInUse;
+            return texts::kInUse;
         case ERROR_DIR_NOT_EMPTY:
             return texts::kErrorNotEmpty;
         case ERROR_DIRECTORY:

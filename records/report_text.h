@@ -33,16 +33,23 @@ namespace records {
 std::wstring ReasonText(const cleaning::EntryReport& entry);
 // The same reason as a fixed identifier for scripts: "deleted-name".
 const char* ReasonId(const cleaning::EntryReport& entry);
+// What a run does with what the rules reject: deletes it, or moves it into a
+// set-aside folder (--move-to). Its words follow: "Raderas" or "Flyttas",
+// "Kunde inte raderas" or "Kunde inte flyttas".
+enum class Removal { Delete, Move };
+
 // What becomes of the entry in a preview ("Raderas", "Behålls", "Lämnas
 // kvar"), or what became of it in a clean ("Raderades", "Behölls", "Kunde
-// inte raderas", "Lämnades kvar", "Flyttades" when set aside).
-const wchar_t* OutcomeText(const cleaning::EntryReport& entry, cleaning::RunMode mode);
-// The width of the longest outcome text of the mode, so that a column of
-// them lines up.
-size_t OutcomeWidth(cleaning::RunMode mode);
+// inte raderas", "Lämnades kvar", "Flyttades" when set aside), in the words
+// of the run's removal.
+const wchar_t* OutcomeText(const cleaning::EntryReport& entry, cleaning::RunMode mode,
+                           Removal removal);
+// The width of the longest outcome text of the mode and removal, so that a
+// column of them lines up.
+size_t OutcomeWidth(cleaning::RunMode mode, Removal removal);
 // Why an entry that should have gone is still there: the error, and for a
 // subfolder the entry inside it whose step failed and stopped the removal:
-// "stoppades av old\a\held.dat: används av en annan process (fel 32)".
+// "stoppades av old\a\held.dat: används av ett annat program (fel 32)".
 std::wstring FailureText(const cleaning::EntryReport& entry);
 // That entry of an entry whose removal failed, relative to the data folder,
 // as the removal reported it (see EntryReport::stoppedAt): the subfolder
@@ -50,9 +57,9 @@ std::wstring FailureText(const cleaning::EntryReport& entry);
 // an entry that did not fail.
 std::wstring BlockingEntry(const cleaning::EntryReport& entry);
 
-// A system error code in words: "används av en annan process".
+// A system error code in words: "används av ett annat program".
 std::wstring ErrorText(platform::ErrorCode error);
-// The words and the code: "används av en annan process (fel 32)".
+// The words and the code: "används av ett annat program (fel 32)".
 std::wstring ErrorDetail(platform::ErrorCode error);
 
 // Why a walk did not go through its folder; empty for a walk that did.

@@ -117,8 +117,9 @@ void RunLog::OnEntry(const EntryReport& entry) {
             return;
         }
     }
-    std::wstring line = texts::Fill(texts::kLogEntry, OutcomeText(entry, RunMode::Delete),
-                                    EntryPath(entry), ReasonText(entry));
+    std::wstring line =
+        texts::Fill(texts::kLogEntry, OutcomeText(entry, RunMode::Delete, RemovalOfRun()),
+                    EntryPath(entry), ReasonText(entry));
     if (entry.outcome == Outcome::Failed) {
         line += texts::Fill(texts::kLogEntryFailure, FailureText(entry));
     }
@@ -150,7 +151,7 @@ std::vector<std::wstring> RunLog::Totals() const {
         went(texts::kLogDeletedVerb, deleted_);
     }
     if (notDeleted_.Entries() > 0) {
-        lines.push_back(texts::Fill(texts::kLogNotDeleted,
+        lines.push_back(texts::Fill(move ? texts::kLogNotMoved : texts::kLogNotDeleted,
                                     FilesAndFoldersText(notDeleted_.files, notDeleted_.folders)));
     }
     if (leftAlone_.Entries() > 0) {
@@ -165,6 +166,10 @@ std::vector<std::wstring> RunLog::Totals() const {
         lines.push_back(texts::Fill(texts::kLogGone, NumberText(gone_)));
     }
     return lines;
+}
+
+Removal RunLog::RemovalOfRun() const {
+    return setAsideFolder_.empty() ? Removal::Delete : Removal::Move;
 }
 
 LogHeader RunLog::Header() const {
@@ -205,7 +210,7 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
     }
     // Kept entries: only how many, in the words an entry line would use.
     EntryReport kept;
-    lines.push_back(texts::Fill(texts::kLogKept, OutcomeText(kept, RunMode::Delete),
+    lines.push_back(texts::Fill(texts::kLogKept, OutcomeText(kept, RunMode::Delete, RemovalOfRun()),
                                 CountText(kept_.files, texts::kFileOne, texts::kFileMany),
                                 CountText(kept_.folders, texts::kFolderOne, texts::kFolderMany)));
     lines.emplace_back();
@@ -222,7 +227,7 @@ void RunLog::OnRunEnd(const RunCounts& counts) {
 
 void RunLog::OnRunRefused(const std::wstring& why) {
     LogHeader header = Header();
-    header.outcome = texts::kLogRefused;
+    header.outcome = setAsideFolder_.empty() ? texts::kLogRefused : texts::kLogMoveRefused;
     std::vector<std::wstring> lines = LogHeaderLines(header);
     lines.emplace_back();
     std::size_t start = 0;

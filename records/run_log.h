@@ -17,6 +17,7 @@
 #include "cleaning/cleaning_run.h"
 #include "records/dated_names.h"
 #include "records/log_header.h"
+#include "records/report_text.h"
 #include "records/run_log_store.h"
 #include "version.h"
 
@@ -84,6 +85,8 @@ class RunLog : public cleaning::RunObserver {
     // The header's fields that every log of this run has; the outcome is
     // the caller's.
     LogHeader Header() const;
+    // Deleted, or moved into the set-aside folder: the words of the entries.
+    Removal RemovalOfRun() const;
 
     std::wstring program_;
     std::wstring dataFolder_;

@@ -27,12 +27,14 @@ inline constexpr Pattern<3> kNotInstalledExplained{
 inline constexpr Pattern<1> kDataFolderHeading{L"Datamapp: {1}\n"};
 inline constexpr wchar_t kPreviewChangesNothing[] =
     L"Förhandsvisning: ingenting raderas eller ändras.\n";
-// The totals' labels.
+// The totals' labels; a clean with --move-to moves what another deletes, and
+// says so.
 inline constexpr wchar_t kToDelete[] = L"Att radera";
+inline constexpr wchar_t kToSetAside[] = L"Att flytta undan";
 inline constexpr wchar_t kTotalSize[] = L"Sammanlagt";
 inline constexpr wchar_t kDeletedFiles[] = L"Raderade filer";
 inline constexpr wchar_t kDeletedFolders[] = L"Raderade mappar";
-inline constexpr wchar_t kSetAside[] = L"Flyttades undan";
+inline constexpr wchar_t kSetAside[] = L"Flyttade undan";
 inline constexpr wchar_t kNotRead[] = L"Kunde inte läsas";
 // {1} kHolding or kHeld, {2} how many files the folders hold.
 inline constexpr Pattern<2> kFoldersHolding{L" (som {1} {2})"};
@@ -43,10 +45,13 @@ inline constexpr wchar_t kHeld[] = L"innehöll";
 
 inline constexpr wchar_t kNothingToDelete[] =
     L"\nDet finns ingenting att radera, så ingen fråga ställs.\n";
+inline constexpr wchar_t kNothingToSetAside[] =
+    L"\nDet finns ingenting att flytta undan, så ingen fråga ställs.\n";
 // {1} the set-aside folder that will be made.
 inline constexpr Pattern<1> kMovesTo{L"Flyttas till: {1}\n"};
 inline constexpr wchar_t kYesNoPrompt[] = L" (ja/nej): ";
 inline constexpr wchar_t kCleanCancelled[] = L"Avbrutet: ingenting raderades.\n";
+inline constexpr wchar_t kSetAsideCancelled[] = L"Avbrutet: ingenting flyttades.\n";
 // Nothing can answer the question (standard input missing, NUL, or a
 // console without a window): refused before anything is done.
 inline constexpr wchar_t kNoAnswerToClean[] =
@@ -61,7 +66,7 @@ inline constexpr Pattern<1> kMovedToRestoreWith{
     L"Flyttat till: {1}\nÅterställ med: ORVCleanC --restore \"{1}\"\n"};
 // {1} the error in words.
 inline constexpr Pattern<1> kManifestNotWritten{
-    L"Förteckningen manifest.json kunde inte skrivas: {1}\nDet flyttade kan ändå återställas med "
+    L"Förteckningen manifest.json kunde inte skrivas: {1}.\nDet flyttade kan ändå återställas med "
     L"--restore.\n"};
 inline constexpr wchar_t kSeeHelp[] = L"\nSkriv ORVCleanC --help för hjälp.\n";
 inline constexpr wchar_t kUnexpectedError[] = L"Ett oväntat fel inträffade; programmet avslutas.\n";
@@ -75,11 +80,11 @@ inline constexpr wchar_t kOfTheRestore[] = L"återställningen";
 inline constexpr Pattern<2> kLogOfRunIs{L"Loggen över {1}: {2}\n"};
 // {2} why not.
 inline constexpr Pattern<2> kLogOfRunNotWritten{L"Loggen över {1} skrevs inte: {2}.\n"};
-inline constexpr Pattern<2> kLogOfRunUnwritable{L"Loggen över {1} kunde inte skrivas: {2}\n"};
+inline constexpr Pattern<2> kLogOfRunUnwritable{L"Loggen över {1} kunde inte skrivas: {2}.\n"};
 inline constexpr wchar_t kNoLogFolderHere[] =
     L"Mappen för loggar kan inte bestämmas: LOCALAPPDATA saknas eller är ingen hel sökväg.\n";
 // {1} the log folder, {2} the error in words.
-inline constexpr Pattern<2> kLogFolderUnreadable{L"Mappen {1} kunde inte läsas: {2}\n"};
+inline constexpr Pattern<2> kLogFolderUnreadable{L"Mappen {1} kunde inte läsas: {2}.\n"};
 // {1} the log folder.
 inline constexpr Pattern<1> kLogsAreIn{L"Loggarna finns i {1}\n"};
 inline constexpr wchar_t kNoLogsYet[] =
@@ -88,19 +93,22 @@ inline constexpr wchar_t kShowALog[] =
     L"\nVisa en logg: ORVCleanC --logs NUMMER (eller loggens namn)\n";
 // What a log's header does not tell.
 inline constexpr wchar_t kUnknownProgram[] = L"okänt program";
-inline constexpr wchar_t kUnknownKind[] = L"okänt slag";
+inline constexpr wchar_t kUnknownKind[] = L"okänd typ";
 inline constexpr wchar_t kUnknownFolder[] = L"okänd";
 inline constexpr wchar_t kUnknownOutcome[] = L"okänt";
 // {1} the error in words.
-inline constexpr Pattern<1> kLogUnreadable{L"Loggen kunde inte läsas: {1}\n"};
+inline constexpr Pattern<1> kLogUnreadable{L"Loggen kunde inte läsas: {1}.\n"};
 // {1} the log folder, {2} what was given.
 inline constexpr Pattern<2> kLogsTakesNoPath{
     L"--logs tar numret på en logg i listan eller namnet på en logg i {1}, ingen sökväg: {2}\n"};
-// {1} what was given, {2} the log folder.
-inline constexpr Pattern<2> kNoSuchLog{
-    L"Det finns ingen logg {1} i {2}. Skriv ORVCleanC --logs för att se loggarna.\n"};
+// {1} the number given, {2} the log folder.
+inline constexpr Pattern<2> kNoLogNumbered{
+    L"I {2} finns ingen logg med nummer {1}. Skriv ORVCleanC --logs för att se loggarna.\n"};
+// {1} the name given, {2} the log folder.
+inline constexpr Pattern<2> kNoLogNamed{
+    L"I {2} finns ingen logg som heter {1}. Skriv ORVCleanC --logs för att se loggarna.\n"};
 // {1} the log, {2} the error in words.
-inline constexpr Pattern<2> kThatLogUnreadable{L"Loggen {1} kunde inte läsas: {2}\n"};
+inline constexpr Pattern<2> kThatLogUnreadable{L"Loggen {1} kunde inte läsas: {2}.\n"};
 // {1} the log.
 inline constexpr Pattern<1> kLogHeading{L"Logg: {1}\n\n"};
 
@@ -112,12 +120,12 @@ inline constexpr Pattern<2> kMoveToInsideDataFolder{
     L"Datamappen."};
 // {3} the error in words.
 inline constexpr Pattern<3> kMoveToUncertain{
-    L"Det gick inte att avgöra om mappen {1} ligger i Datamappen {2}: {3}\nVälj en mapp som går "
+    L"Det gick inte att avgöra om mappen {1} ligger i Datamappen {2}: {3}.\nVälj en mapp som går "
     L"att läsa, utanför Datamappen."};
 // {1} the data folder, {2} the error in words.
-inline constexpr Pattern<2> kDataFolderUnreadable{L"Datamappen {1} kunde inte läsas: {2}"};
+inline constexpr Pattern<2> kDataFolderUnreadable{L"Datamappen {1} kunde inte läsas: {2}."};
 // {1} the folder, {2} the error in words.
-inline constexpr Pattern<2> kMoveToNotMade{L"Mappen {1} kunde inte skapas: {2}"};
+inline constexpr Pattern<2> kMoveToNotMade{L"Mappen {1} kunde inte skapas: {2}."};
 
 // ---- --restore ----
 
@@ -138,9 +146,9 @@ inline constexpr Pattern<1> kIncompleteCopyOfClean{
     L"Ofullständig kopia {1}: en rensning avbröts medan den kopierades, innan något av "
     L"originalet togs bort. Den läggs inte tillbaka."};
 inline constexpr Pattern<1> kIncompleteCopyOfRestore{
-    L"Ofullständig kopia {1}: en återställning avbröts medan den kopierades till datamappen. "
+    L"Ofullständig kopia {1}: en återställning avbröts medan den kopierades till Datamappen. "
     L"Originalet låg kvar i mappen för undanlagda filer, så kopian behövs inte och kan tas bort."};
-// The totals: {1} how many.
+// The totals: {1} how many files and folders.
 inline constexpr Pattern<1> kRestoredTotal{L"Återställda: {1}"};
 inline constexpr Pattern<1> kStayedTotal{L"Kvar i mappen: {1}"};
 inline constexpr Pattern<1> kMissingTotal{L"Saknas: {1}"};
@@ -151,28 +159,25 @@ inline constexpr wchar_t kRestoredMany[] = L"återställda";
 inline constexpr Pattern<1> kLogOutcomeMissing{L", {1} saknas"};
 // Why a restore did not begin: {1} the data folder, {2} the error in words.
 inline constexpr Pattern<2> kRestoreDataFolderMissing{
-    L"Datamappen {1} som förteckningen anger finns inte: {2}\nIngenting återställdes.\n"};
+    L"Datamappen {1}, som förteckningen anger, kan inte öppnas: {2}.\nIngenting återställdes.\n"};
 inline constexpr Pattern<1> kRestoreNoRegister{
-    L"Datamappen {1} som förteckningen anger har inget kontoregister (ORVW.AVS), så den är inte "
-    L"Orvantas Datamapp.\nIngenting återställdes.\n"};
+    L"Kontoregistret ORVW.AVS finns inte i Datamappen {1}, som förteckningen anger, så den är "
+    L"inte Orvantas Datamapp.\nIngenting återställdes.\n"};
 // {1} the folder given.
 inline constexpr Pattern<1> kRestoreFolderMissing{L"Mappen {1} finns inte.\n"};
 inline constexpr Pattern<1> kRestoreFolderIsFile{
-    L"{1} är en fil, inte en mapp som en rensning flyttade undan till.\n"};
+    L"{1} är en fil och ingen undanflyttad rensning.\n"};
 // {1} the folder given, {2} the manifest's name.
 inline constexpr Pattern<2> kNoSetAsideHere{
-    L"Mappen {1} är ingen flyttad rensning och innehåller ingen: där finns ingen förteckning "
-    L"({2}), och ingen undermapp Rensning_<datum> med en.\n"};
+    L"I {1} finns ingen undanflyttad rensning: varken {2} eller någon undermapp "
+    L"Rensning_<datum>.\n"};
 // {1} the folder given, {2} how many set-aside folders it holds.
 inline constexpr Pattern<2> kSetAsidesHere{
-    L"Mappen {1} är ingen flyttad rensning, men den innehåller {2}, nyaste först. Återställ en "
-    L"med kommandot under den:\n"};
-inline constexpr wchar_t kSetAsideOne[] = L"flyttad rensning";
-inline constexpr wchar_t kSetAsideMany[] = L"flyttade rensningar";
-// {1} its data folder, {2} how many entries.
+    L"I {1} finns {2}, nyaste först. Återställ en med kommandot under den:\n"};
+inline constexpr wchar_t kSetAsideOne[] = L"undanflyttad rensning";
+inline constexpr wchar_t kSetAsideMany[] = L"undanflyttade rensningar";
+// {1} its data folder, {2} how many files and folders.
 inline constexpr Pattern<2> kSetAsideFrom{L"från {1}, {2}"};
-inline constexpr wchar_t kEntryOneOfMany[] = L"post";
-inline constexpr wchar_t kEntriesMany[] = L"poster";
 // {1} the error in words.
 inline constexpr Pattern<1> kManifestUnreadable{L"förteckningen kunde inte läsas: {1}"};
 // {1} the set-aside folder.
@@ -187,7 +192,7 @@ inline constexpr wchar_t kRestoreWarning[] =
 inline constexpr wchar_t kRestoreCancelled[] = L"Avbrutet: ingenting återställdes.\n";
 // {1} the folder, {2} the error in words.
 inline constexpr Pattern<2> kSetAsideUnreadable{
-    L"Mappen {1} kunde inte läsas som en flyttad rensning: {2}\n"};
+    L"Mappen {1} kunde inte läsas som en undanflyttad rensning: {2}.\n"};
 
 // ---- Its options ----
 
@@ -280,7 +285,7 @@ inline constexpr wchar_t kHelp[] =
     L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript;\n"
     L"                        även när svaret på frågan är nej.\n"
     L"  --logs                Visa loggarna, nyaste först: när, vilket program,\n"
-    L"                        vilken Datamapp, slag och utfall. Varje rensning\n"
+    L"                        vilken Datamapp, typ och resultat. Varje rensning\n"
     L"                        och återställning skriver en logg i\n"
     L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
     L"  --logs NUMMER         Visa en logg, med dess nummer i listan eller namn.\n"

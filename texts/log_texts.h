@@ -2,8 +2,9 @@
 
 // The words of a run's log: its header's names and values, its entry lines
 // and its totals. The list of logs reads the header back by these same
-// names, so a header name changed here is one that older logs no longer
-// carry. A text with values is a Pattern, filled by texts::Fill.
+// names, and by the names older logs carry (kOlderHeaderKind,
+// kOlderHeaderOutcome): a header name changed here keeps the old one there.
+// A text with values is a Pattern, filled by texts::Fill.
 
 #include "texts/pattern.h"
 
@@ -13,11 +14,14 @@ namespace texts {
 
 inline constexpr wchar_t kHeaderTime[] = L"Tid";
 inline constexpr wchar_t kHeaderProgram[] = L"Program";
-inline constexpr wchar_t kHeaderKind[] = L"Slag";
+inline constexpr wchar_t kHeaderKind[] = L"Typ";
 inline constexpr wchar_t kHeaderDataFolder[] = L"Datamapp";
 inline constexpr wchar_t kHeaderMovedTo[] = L"Flyttat till";
 inline constexpr wchar_t kHeaderRestoredFrom[] = L"Återställt från";
-inline constexpr wchar_t kHeaderOutcome[] = L"Utfall";
+inline constexpr wchar_t kHeaderOutcome[] = L"Resultat";
+// The names the logs written before these carry for the kind and the outcome.
+inline constexpr wchar_t kOlderHeaderKind[] = L"Slag";
+inline constexpr wchar_t kOlderHeaderOutcome[] = L"Utfall";
 // The kinds of log, as the header and the list of logs name them.
 inline constexpr wchar_t kKindCleaning[] = L"rensning";
 inline constexpr wchar_t kKindMove[] = L"flytt";
@@ -34,6 +38,7 @@ inline constexpr Pattern<1> kLogOutcomePart{L"{1}, "};
 // {1} how many stayed.
 inline constexpr Pattern<1> kLogOutcomeStayed{L"{1} kvar"};
 inline constexpr wchar_t kLogRefused[] = L"avbröts, ingenting raderades";
+inline constexpr wchar_t kLogMoveRefused[] = L"avbröts, ingenting flyttades";
 
 // ---- The entries ----
 
@@ -55,6 +60,7 @@ inline constexpr Pattern<2> kLogFoldersWent{L"{1} mappar: {2}"};
 inline constexpr Pattern<1> kLogFilesInFolders{L" (som innehöll {1})"};
 // {1} how many files and folders.
 inline constexpr Pattern<1> kLogNotDeleted{L"Kunde inte raderas: {1}"};
+inline constexpr Pattern<1> kLogNotMoved{L"Kunde inte flyttas: {1}"};
 inline constexpr Pattern<1> kLogLeftAlone{L"Lämnades kvar: {1}"};
 // {1} how many folders.
 inline constexpr Pattern<1> kLogNotRead{L"Kunde inte läsas: {1}"};

@@ -70,11 +70,10 @@ inline constexpr wchar_t kCloseOrvantaFirst[] =
     L"Stäng det först och försök sedan igen, så att ingen fil som Orvanta sparar raderas.\n"
     L"Ingenting raderades.";
 // {1} what could not be found out, {2} the system's error code.
-inline constexpr Pattern<2> kGateFailed{L"{1} (fel {2})\nIngenting raderades."};
-inline constexpr wchar_t kOrvantaRunningUnknown[] =
-    L"Det gick inte att ta reda på om Orvanta körs.";
+inline constexpr Pattern<2> kGateFailed{L"{1} (fel {2}).\nIngenting raderades."};
+inline constexpr wchar_t kOrvantaRunningUnknown[] = L"Det gick inte att ta reda på om Orvanta körs";
 inline constexpr wchar_t kCleaningLockUnknown[] =
-    L"Det gick inte att se om en annan rensning av Datamappen pågår.";
+    L"Det gick inte att se om en annan rensning av Datamappen pågår";
 // {1} the programs' names, {2} kCloseOrvantaFirst.
 inline constexpr Pattern<2> kOrvantaRunning{L"Ett program i Orvantas programmapp körs: {1}.\n{2}"};
 inline constexpr wchar_t kNamesSeparator[] = L", ";
@@ -106,6 +105,8 @@ inline constexpr Pattern<1> kIsKnownFolder{
 
 // ---- What kept an entry from going ----
 
+// A file held open, in these words with its code wherever it is said: the
+// console, the log and the window's summary.
 inline constexpr wchar_t kInUse[] = L"används av ett annat program";
 inline constexpr wchar_t kReadOnlyFolder[] = L"skrivskyddad mapp";
 inline constexpr wchar_t kAccessDenied[] = L"Windows nekade åtkomst";
@@ -129,11 +130,8 @@ inline constexpr wchar_t kEntryOne[] = L"fil eller mapp";
 inline constexpr wchar_t kEntryMany[] = L"filer eller mappar";
 // {1} how many, counted with kEntryOne or kEntryMany.
 inline constexpr Pattern<1> kEntriesLeft{L"\n{1} kunde inte raderas och finns kvar:"};
-// {1} the entry, {2} what kept it.
-inline constexpr Pattern<2> kEntryLeft{L"\n• {1} ({2}"};
-// {1} the entry that stopped it.
-inline constexpr Pattern<1> kEntryLeftBlocker{L": {1}"};
-inline constexpr wchar_t kEntryLeftEnd[] = L")";
+// {1} the entry, {2} what kept it, or kStoppedBy.
+inline constexpr Pattern<2> kEntryLeft{L"\n• {1}: {2}"};
 // {1} how many more stayed than were named.
 inline constexpr Pattern<1> kMoreLeft{L"\n… och {1} till"};
 inline constexpr wchar_t kWalkIncomplete[] =
@@ -184,7 +182,6 @@ inline constexpr wchar_t kChangedAfterPreview[] = L"ändrades efter förhandsvis
 inline constexpr wchar_t kWrittenMeanwhile[] = L"skrevs till medan rensningen pågick";
 inline constexpr wchar_t kErrorNotFound[] = L"finns inte";
 inline constexpr wchar_t kErrorAccessDenied[] = L"åtkomst nekad";
-inline constexpr wchar_t kErrorInUse[] = L"används av en annan process";
 inline constexpr wchar_t kErrorNotEmpty[] = L"mappen är inte tom";
 inline constexpr wchar_t kErrorNotAFolder[] = L"är ingen mapp";
 inline constexpr wchar_t kErrorChangedWhileMoved[] =
@@ -214,14 +211,17 @@ inline constexpr Pattern<1> kHolds{L"innehåller {1}"};
 // {1} the reason the exact name would have had.
 inline constexpr Pattern<1> kSameNameForWindows{
     L"{1} (samma namn för Windows, som inte skiljer på stora och små bokstäver)"};
-// The outcomes, in a preview and in a clean.
+// The outcomes, in a preview and in a clean; a clean with --move-to moves
+// what another deletes, and its outcomes say so.
 inline constexpr wchar_t kGoesPreview[] = L"Raderas";
+inline constexpr wchar_t kMovesPreview[] = L"Flyttas";
 inline constexpr wchar_t kGoesClean[] = L"Raderades";
 inline constexpr wchar_t kStaysPreview[] = L"Behålls";
 inline constexpr wchar_t kStaysClean[] = L"Behölls";
 inline constexpr wchar_t kLeftAlonePreview[] = L"Lämnas kvar";
 inline constexpr wchar_t kLeftAloneClean[] = L"Lämnades kvar";
 inline constexpr wchar_t kFailedClean[] = L"Kunde inte raderas";
+inline constexpr wchar_t kFailedMoveClean[] = L"Kunde inte flyttas";
 inline constexpr wchar_t kMovedClean[] = L"Flyttades";
 inline constexpr wchar_t kGoneClean[] = L"Fanns inte längre";
 // {1} the entry inside that stopped the removal, {2} its error.
@@ -232,7 +232,7 @@ inline constexpr Pattern<2> kErrorWithCode{L"{1} (fel {2})"};
 // ---- A walk that did not go through its folder ----
 
 // {1} the folder, {2} the error in words.
-inline constexpr Pattern<2> kFolderNotOpened{L"Mappen {1} kunde inte öppnas: {2}"};
+inline constexpr Pattern<2> kFolderNotOpened{L"Mappen {1} kunde inte öppnas: {2}."};
 inline constexpr Pattern<2> kFolderPathUnreadable{
     L"Mappen {1} öppnades, men dess sökväg kunde inte läsas: {2}. Ingenting i den gicks igenom."};
 inline constexpr Pattern<1> kFolderIsProgramFolder{

@@ -543,7 +543,8 @@ MoveResult CheckLinkMoved(const std::wstring& to, const std::wstring& linkTarget
 // to another volume is made in incompleteFolder first (see
 // MoveAcrossVolumes).
 MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
-                     const std::wstring& incompleteFolder, const CopyAnnouncement& announce) {
+                     const std::wstring& incompleteFolder, const CopyAnnouncement& announce,
+                     bool* acrossVolumes) {
     MoveResult result;
     const platform::Result<DWORD> read = platform::EntryAttributes(from);
     if (!read) {
@@ -552,20 +553,27 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
     const DWORD attributes = *read;
     result.kind = KindOf(attributes);
     const bool link = result.kind == EntryKind::FolderLink || result.kind == EntryKind::FileLink;
-    // Where a link leads, for the check below.
-    const std::wstring linkTarget =
-        link ? platform::ResolvedFolderPath(from).ValueOr(std::wstring()) : std::wstring();
-    const platform::Status moved = platform::MoveEntry(from, to);
-    if (moved) {
-        result.outcome = MoveOutcome::Moved;
-        if (link) {
-            return CheckLinkMoved(to, linkTarget, result);
+    // A rename that is bound to be refused costs as much as one that is
+    // done: the system looks for the new name in its folder first.
+    if (acrossVolumes == nullptr || !*acrossVolumes) {
+        // Where a link leads, for the check below.
+        const std::wstring linkTarget =
+            link ? platform::ResolvedFolderPath(from).ValueOr(std::wstring()) : std::wstring();
+        const platform::Status moved = platform::MoveEntry(from, to);
+        if (moved) {
+            result.outcome = MoveOutcome::Moved;
+            if (link) {
+                return CheckLinkMoved(to, linkTarget, result);
+            }
+            return result;
         }
-        return result;
-    }
-    const DWORD error = moved.Error();
-    if (error != ERROR_NOT_SAME_DEVICE) {
-        return LeftInPlace(result, error);
+        const DWORD error = moved.Error();
+        if (error != ERROR_NOT_SAME_DEVICE) {
+            return LeftInPlace(result, error);
+        }
+        if (acrossVolumes != nullptr) {
+            *acrossVolumes = true;
+        }
     }
     result.copied = true;
     if (!link) {

@@ -53,8 +53,13 @@ using CopyAnnouncement = std::function<platform::Status(const std::wstring& inco
 // Moves one entry (literal paths) to a path where nothing exists yet; a copy
 // to another volume is made in incompleteFolder first, and the original is
 // deleted only after that copy is whole, and only what was copied.
+// acrossVolumes, when given, is the caller's record for moves between the
+// same two folders: set once the system refused a rename between them for
+// the volume, after which no rename is tried (a copy is the safe move
+// between any two folders; only a link then stays, as it would there).
 MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
-                     const std::wstring& incompleteFolder, const CopyAnnouncement& announce = {});
+                     const std::wstring& incompleteFolder, const CopyAnnouncement& announce = {},
+                     bool* acrossVolumes = nullptr);
 
 // ---- The manifest on disk (manifest_file.cpp)
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "cleaning/folder_paths.h"
 #include "platform/file_writes.h"
@@ -111,13 +113,72 @@ RestoredEntry Outcome(RestoredEntry restored, RestoreOutcome outcome, DWORD erro
     return restored;
 }
 
+// The two folders entries go back into, the data folder and its BACKUP.
+// Each is held from its first entry to the end of the restore, so that it
+// cannot be swapped for a link meanwhile, and the road a write through it
+// takes is checked once it is held: it must stay in the data folder. A
+// folder that cannot be held (or whose road does not hold) is tried again
+// for each entry.
+class Destinations {
+  public:
+    explicit Destinations(const platform::FileIdentity& data) : data_(data) {}
+
+    // Whether entries may go into the folder at literalParent (backup: it is
+    // BACKUP), and why not: the outcome and its error.
+    std::optional<std::pair<RestoreOutcome, DWORD>> Refusal(const std::wstring& literalParent,
+                                                            bool backup) {
+        Held& held = held_[backup ? 1 : 0];
+        if (held.confined) {
+            return std::nullopt;
+        }
+        if (!held.hold) {
+            platform::PathKind kind = platform::PathKind::Unknown;
+            platform::Result<platform::UniqueFile> hold = platform::HoldFolder(literalParent, kind);
+            if (hold) {
+                held.hold = std::move(hold).Value();
+            } else if (backup) {
+                const DWORD error = hold.Error();
+                // A missing BACKUP is not made again here; a link or a file
+                // named BACKUP leads outside the data folder.
+                return std::make_pair(
+                    kind == platform::PathKind::Missing || kind == platform::PathKind::Unknown
+                        ? RestoreOutcome::Failed
+                        : RestoreOutcome::Refused,
+                    error);
+            }
+            // A data folder that cannot be held is checked again for each entry.
+        }
+        // Confined by the road a write takes: a link in the data folder that
+        // leads out of it must not carry an entry out with it.
+        if (!platform::ResolvedLineageOf(literalParent).Holds(data_)) {
+            return std::make_pair(RestoreOutcome::Refused, platform::kErrorReparsePointEncountered);
+        }
+        // Only a held folder stays as it was checked.
+        held.confined = held.hold.IsValid();
+        return std::nullopt;
+    }
+
+    // Whether a move into the folder was refused a rename for the volume
+    // (see MoveWhole).
+    bool& AcrossVolumes(bool backup) { return held_[backup ? 1 : 0].acrossVolumes; }
+
+  private:
+    struct Held {
+        platform::UniqueFile hold;
+        bool confined = false;
+        bool acrossVolumes = false;
+    };
+    const platform::FileIdentity& data_;
+    Held held_[2];
+};
+
 // Puts one entry back. Its old place must be the one its place here names,
-// in the data folder, and must lie in that folder by identity; the folder it
-// goes into is held meanwhile, so that it cannot be swapped for a link.
-// merge: a folder that exists at its old place gets what is missing in it.
+// in the data folder, and must lie in that folder by identity (destinations
+// holds the folder it goes into and tells). merge: a folder that exists at
+// its old place gets what is missing in it.
 RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry& entry,
-                         const std::wstring& dataFolder, const platform::FileIdentity& data,
-                         bool merge, const CopyAnnouncement& announce) {
+                         const std::wstring& dataFolder, Destinations& destinations, bool merge,
+                         const CopyAnnouncement& announce) {
     const RestoredEntry restored{entry, RestoreOutcome::Failed, 0};
     bool backup = false;
     const std::optional<std::wstring> name = PlaceName(entry.place, &backup);
@@ -136,27 +197,18 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
             platform::IsNotFound(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
     }
     const std::wstring literalParent = LiteralPath(parent);
-    platform::UniqueFile held;
-    if (backup) {
-        platform::PathKind kind = platform::PathKind::Unknown;
-        platform::Result<platform::UniqueFile> hold = platform::HoldFolder(literalParent, kind);
-        if (!hold) {
-            const DWORD error = hold.Error();
-            // A missing BACKUP is not made again here; a link or a file
-            // named BACKUP leads outside the data folder.
-            return kind == platform::PathKind::Missing || kind == platform::PathKind::Unknown
-                       ? Outcome(restored, RestoreOutcome::Failed, error)
-                       : Outcome(restored, RestoreOutcome::Refused, error);
-        }
-        held = std::move(hold).Value();
-    }
-    // Confined by the road a write takes: a link in the data folder that
-    // leads out of it must not carry an entry out with it.
-    if (!platform::ResolvedLineageOf(literalParent).Holds(data)) {
-        return Outcome(restored, RestoreOutcome::Refused, platform::kErrorReparsePointEncountered);
+    if (const auto refusal = destinations.Refusal(literalParent, backup)) {
+        return Outcome(restored, refusal->first, refusal->second);
     }
     const std::wstring target = LiteralPath(entry.from);
-    const platform::PathKind there = platform::KindOfPath(target);
+    // Without a merge, whatever is at the old place again stays, and a
+    // rename, which never replaces an entry, tells so itself: no look first
+    // for a name that is normally not there, which can cost the system a
+    // search of the whole folder. A copy from another volume is only put in
+    // place at its end: the place is looked at before it is begun.
+    bool& acrossVolumes = destinations.AcrossVolumes(backup);
+    const platform::PathKind there =
+        merge || acrossVolumes ? platform::KindOfPath(target) : platform::PathKind::Missing;
     if (there != platform::PathKind::Missing) {
         const platform::PathKind kind = platform::KindOfPath(source);
         if (merge && there == platform::PathKind::File && kind == platform::PathKind::File &&
@@ -173,7 +225,7 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
         }
         return Outcome(restored, RestoreOutcome::AlreadyThere);
     }
-    const MoveResult moved = MoveWhole(source, target, literalParent, announce);
+    const MoveResult moved = MoveWhole(source, target, literalParent, announce, &acrossVolumes);
     switch (moved.outcome) {
         case MoveOutcome::Moved:
             return Outcome(restored, RestoreOutcome::Restored);
@@ -182,7 +234,8 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
         case MoveOutcome::LeftInPlace:
             break;
     }
-    // Something took the old place between the look and the move.
+    // Something is at the old place again (or took it between the look and
+    // the move).
     return Outcome(restored,
                    moved.error == ERROR_ALREADY_EXISTS || moved.error == ERROR_FILE_EXISTS
                        ? RestoreOutcome::AlreadyThere
@@ -194,17 +247,21 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
 // follows from its place.
 std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Manifest& manifest) {
     std::vector<ManifestEntry> found;
+    // Sorted once and searched, not compared with every entry for every one
+    // found: a manifest may list tens of thousands.
+    std::vector<std::wstring_view> listed;
+    for (const ManifestEntry& entry : manifest.entries) {
+        listed.push_back(entry.place);
+    }
+    std::sort(listed.begin(), listed.end(), platform::NameBeforeIgnoringCase);
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
         // What cannot be listed stays where it is, for the next restore.
         const std::vector<ChildEntry> children =
             ListChildren(JoinPath(literalFolder, place)).ValueOr({});
         for (const ChildEntry& child : children) {
             const std::wstring entryPlace = std::wstring(place) + L"\\" + child.name;
-            bool listed = false;
-            for (const ManifestEntry& entry : manifest.entries) {
-                listed = listed || platform::SameNameIgnoringCase(entry.place, entryPlace);
-            }
-            if (!listed) {
+            if (!std::binary_search(listed.begin(), listed.end(), std::wstring_view(entryPlace),
+                                    platform::NameBeforeIgnoringCase)) {
                 const bool backup = place == std::wstring_view(kBackupPlace);
                 const std::wstring origin =
                     backup ? JoinPath(manifest.dataFolder, host::kBackupName) : manifest.dataFolder;
@@ -278,13 +335,27 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     }
     // Each copy into the data folder is named in the manifest on the disk
     // before it is begun, so that a restore stopped halfway leaves a record
-    // of what it was making there.
+    // of what it was making there. A copy is made under the first free name
+    // of its folder, which is free again once the copy before it is in
+    // place, so most copies reuse a path that the manifest on the disk
+    // already names: that one is not written again.
     std::vector<std::wstring> announced;
     const CopyAnnouncement announce = [&](const std::wstring& incomplete) {
-        announced.push_back(PlainPath(incomplete));
+        const std::wstring path = PlainPath(incomplete);
+        for (const std::wstring& told : announced) {
+            if (told == path) {
+                return platform::Status();
+            }
+        }
         Manifest told = onDisk;
-        told.incompleteCopies.push_back(announced.back());
-        return WriteManifest(literal, told);
+        told.incompleteCopies.insert(told.incompleteCopies.end(), announced.begin(),
+                                     announced.end());
+        told.incompleteCopies.push_back(path);
+        const platform::Status written = WriteManifest(literal, told);
+        if (written) {
+            announced.push_back(path);
+        }
+        return written;
     };
     std::vector<ManifestEntry> entries = manifest->entries;
     const size_t listed = entries.size();
@@ -293,13 +364,14 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     }
     Manifest remaining = *manifest;
     remaining.entries.clear();
+    Destinations destinations(*data);
     for (size_t i = 0; i < entries.size(); ++i) {
         const ManifestEntry& entry = entries[i];
         // A folder moved in part, or one that a stopped run never listed
         // (and may have left half moved), gets back what it is missing.
         const bool merge = entry.partial || i >= listed;
         report.entries.push_back(
-            RestoreOne(literal, entry, manifest->dataFolder, *data, merge, announce));
+            RestoreOne(literal, entry, manifest->dataFolder, destinations, merge, announce));
         const RestoreOutcome outcome = report.entries.back().outcome;
         if (outcome != RestoreOutcome::Restored && outcome != RestoreOutcome::NotFound) {
             remaining.entries.push_back(entry);

@@ -82,7 +82,8 @@ MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std
         return LeftInPlace(result, ERROR_NO_UNICODE_TRANSLATION);
     }
     const std::wstring literal = LiteralPath(path_);
-    result = MoveWhole(LiteralPath(from), JoinPath(literal, place), literal);
+    result = MoveWhole(LiteralPath(from), JoinPath(literal, place), literal, {},
+                       &acrossVolumes_[backup ? 1 : 0]);
     if (result.outcome != MoveOutcome::LeftInPlace) {
         manifest_.entries.push_back({from, place, result.kind, bytes, WritableText(reason),
                                      result.outcome == MoveOutcome::Split});

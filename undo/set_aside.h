@@ -150,6 +150,9 @@ class SetAsideFolder {
     // The chosen folder and its parents that the start made (literal paths,
     // outermost first).
     std::vector<std::wstring> madeParents_;
+    // For each origin (the data folder, BACKUP): whether a move from there
+    // was refused a rename for the volume, so that the moves after it copy.
+    bool acrossVolumes_[2] = {false, false};
     bool finished_ = false;
 };
 

@@ -403,9 +403,10 @@ TEST_F(CleaningCommandTest, FilesHeldOpenElsewhereStayWithTheirAttributes) {
     const std::wstring log = installation_.Root() + L"\\Local\\ORVClean\\" + logs[1];
     EXPECT_EQ(text, Summary(6, 1) +
                         L"\n3 filer eller mappar kunde inte raderas och finns kvar:"
-                        L"\n\u2022 Gammalt\\ (används av ett annat program: Gammalt\\held.jpg)"
-                        L"\n\u2022 held.jpg (används av ett annat program)"
-                        L"\n\u2022 BACKUP\\held.jpg (används av ett annat program)"
+                        L"\n\u2022 Gammalt\\: stoppades av Gammalt\\held.jpg: används av ett "
+                        L"annat program (fel 32)"
+                        L"\n\u2022 held.jpg: används av ett annat program (fel 32)"
+                        L"\n\u2022 BACKUP\\held.jpg: används av ett annat program (fel 32)"
                         L"\nStäng Orvanta och alla andra program som använder filerna i "
                         L"Datamappen, och starta sedan rensningen igen."
                         L"\nLoggen över rensningen finns här:\n" +

@@ -901,14 +901,15 @@ TEST_F(CleaningRunTest, WhatStayedIsNamedInTheSummary) {
     EXPECT_EQ(counts.FirstLeft,
               (Left{{L"held.jpg", Hindrance::InUse, ERROR_SHARING_VIOLATION},
                     {L"sub\\", Hindrance::InUse, ERROR_SHARING_VIOLATION, L"sub\\held.jpg"}}));
-    EXPECT_EQ(dialogs.summaries,
-              std::vector<std::wstring>{
-                  cleaning::SummaryText({1, 0}) +
-                  L"\n2 filer eller mappar kunde inte raderas och finns kvar:"
-                  L"\n\u2022 held.jpg (används av ett annat program)"
-                  L"\n\u2022 sub\\ (används av ett annat program: sub\\held.jpg)"
-                  L"\nStäng Orvanta och alla andra program som använder filerna i Datamappen, "
-                  L"och starta sedan rensningen igen."});
+    EXPECT_EQ(
+        dialogs.summaries,
+        std::vector<std::wstring>{
+            cleaning::SummaryText({1, 0}) +
+            L"\n2 filer eller mappar kunde inte raderas och finns kvar:"
+            L"\n\u2022 held.jpg: används av ett annat program (fel 32)"
+            L"\n\u2022 sub\\: stoppades av sub\\held.jpg: används av ett annat program (fel 32)"
+            L"\nStäng Orvanta och alla andra program som använder filerna i Datamappen, "
+            L"och starta sedan rensningen igen."});
 }
 
 // An entry that stays, and why the summary says it stayed.

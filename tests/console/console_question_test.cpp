@@ -300,7 +300,7 @@ TEST_F(QuestionTest, SummaryShowsTheTotalsAndWhatCouldNotBeDone) {
         EXPECT_EQ(clean.out.find("Raderades "), std::string::npos) << clean.out;
         EXPECT_TRUE(Has(clean.out,
                         "\nKunde inte raderas  held.jpg (1 byte): filändelsen används inte av "
-                        "Orvanta 8; används av en annan process (fel 32)\n\nRaderade filer:     "
+                        "Orvanta 8; används av ett annat program (fel 32)\n\nRaderade filer:     "
                         "3\nRaderade mappar:    1 (som innehöll 2 filer)\n"))
             << clean.out;
         EXPECT_TRUE(Has(clean.out, "Kunde inte raderas: 1 fil\n")) << clean.out;
@@ -346,7 +346,9 @@ TEST_F(QuestionTest, ARestoreSaysHowMuchGoesBackAndItsSummaryNamesWhatStayed) {
     EXPECT_TRUE(Has(yes.out, "Finns redan        " + Utf8(data_) + "\\photo.jpg: ligger kvar i "))
         << yes.out;
     EXPECT_TRUE(Has(yes.out, "Saknas             " + Utf8(data_) + "\\MWN.POS: ")) << yes.out;
-    EXPECT_TRUE(Has(yes.out, "\n\nÅterställda: 2\nKvar i mappen: 1\nSaknas: 1\n")) << yes.out;
+    EXPECT_TRUE(
+        Has(yes.out, "\n\nÅterställda: 1 fil och 1 mapp\nKvar i mappen: 1 fil\nSaknas: 1 fil\n"))
+        << yes.out;
     EXPECT_TRUE(testsupport::Exists(Data(L"old\\a.dat")));
 }
 

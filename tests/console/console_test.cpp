@@ -601,7 +601,7 @@ TEST_F(ConsoleTest, CleanReportsEachDeletionAndEachFailure) {
     ExpectContains(result.out,
                    {"Raderades           a.jpg (1 byte): filändelsen används inte av Orvanta 8\n",
                     "Kunde inte raderas  held.jpg (1 byte): filändelsen används inte av Orvanta 8; "
-                    "används av en annan process (fel 32)\n",
+                    "används av ett annat program (fel 32)\n",
                     "\nRaderade filer:     1\n"
                     "Raderade mappar:    0\n"
                     "Sammanlagt:         1 byte\n"
@@ -672,9 +672,9 @@ TEST_F(ConsoleTest, ASubfolderThatStayedNamesTheEntryThatStoppedIt) {
     EXPECT_EQ(result.exitCode, 1);
     ExpectContains(result.out,
                    {"Kunde inte raderas  old\\ (3 byte): undermapp med 3 filer; stoppades av "
-                    "old\\a\\held.dat: används av en annan process (fel 32)\n",
+                    "old\\a\\held.dat: används av ett annat program (fel 32)\n",
                     "Kunde inte raderas  BACKUP\\sub\\ (1 byte): undermapp med 1 fil; stoppades av "
-                    "BACKUP\\sub\\held.dat: används av en annan process (fel 32)\n",
+                    "BACKUP\\sub\\held.dat: används av ett annat program (fel 32)\n",
                     "\nKunde inte raderas: 2 mappar\n"});
     EXPECT_FALSE(testsupport::Exists(Data(L"old\\a\\0.dat")));
 
@@ -768,7 +768,7 @@ TEST_F(ConsoleTest, AWalkThatCannotBeginIsToldAndIsAFailure) {
     };
     const Case cases[] = {
         {platform::Operation::SetCurrentFolder, "not-entered",
-         "BACKUP kunde inte öppnas: åtkomst nekad (fel 5)\n"},
+         "BACKUP kunde inte öppnas: åtkomst nekad (fel 5).\n"},
         {platform::Operation::ReadCurrentFolder, "folder-unreadable",
          "öppnades, men dess sökväg kunde inte läsas: åtkomst nekad (fel 5). Ingenting i den "
          "gicks igenom.\n"},
@@ -1116,7 +1116,7 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
         result = RunConsole({L"--clean", L"--yes"});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.err, notInstalled + version +
-                                  " kunde inte läsas: används av en annan process (fel 32).\n" +
+                                  " kunde inte läsas: används av ett annat program (fel 32).\n" +
                                   hint);
     }
     ASSERT_TRUE(DeleteFileW(installation_.LocationFile(L"Version.txt").c_str()));
@@ -1244,24 +1244,38 @@ TEST_F(MoveToTest, MovesWhatThePreviewListedAndRestoreGivesTheSameTreeBack) {
 
     const Result restore = RunConsole({L"--restore", dated, L"--yes"});
     EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
-    ExpectContains(restore.out, {"Återställdes", "photo.jpg\n", "Kvar i mappen: 0\n"});
+    ExpectContains(restore.out, {"Återställdes", "photo.jpg\n", "Kvar i mappen: ingenting\n"});
     EXPECT_EQ(Contents(data_), before);
     EXPECT_FALSE(testsupport::Exists(dated));
 }
 
+// A move says what it moves and moved, before the question and after it;
+// it deletes nothing, so it speaks of no deletion.
 TEST_F(MoveToTest, TheCleanSaysWhereToAndAMovedEntryReadsMoved) {
     MixedTree();
     const Result answeredNo = RunConsole({L"--clean", L"--move-to", undan_}, "nej\n");
     EXPECT_EQ(answeredNo.exitCode, 3);
     // The question goes to the error stream when the output is no console.
-    ExpectContains(answeredNo.err, {"Flyttas till: ", Utf8(undan_ + L"\\Rensning_").c_str()});
+    ExpectContains(answeredNo.err,
+                   {"Att flytta undan: 6 filer och 2 mappar (som innehåller 3 filer)\n",
+                    "Flyttas till: ", Utf8(undan_ + L"\\Rensning_").c_str(),
+                    "Avbrutet: ingenting flyttades.\n"});
+    ExpectContains(answeredNo.out, {"Flyttas      photo.jpg (5 byte): "});
     EXPECT_TRUE(DatedFolder().empty()) << "a cleaning that did not happen leaves no folder";
 
     const Result clean = RunConsole({L"--clean", L"--move-to", undan_}, "ja\n");
     EXPECT_EQ(clean.exitCode, 0) << clean.err;
-    ExpectContains(clean.out, {"Flyttades           photo.jpg (5 byte): ",
-                               "Flyttades undan: 6 filer och 2 mappar (som innehöll 3 filer)\n",
-                               "Flyttat till: "});
+    ExpectContains(clean.out,
+                   {"Flyttas      photo.jpg (5 byte): ", "Flyttades           photo.jpg (5 byte): ",
+                    "\nFlyttade undan: 6 filer och 2 mappar (som innehöll 3 filer)\n"
+                    "Sammanlagt:     ",
+                    "Flyttat till: "});
+    for (const Result* run : {&answeredNo, &clean}) {
+        for (const char* deletion : {"Radera", "radera"}) {
+            EXPECT_EQ(run->out.find(deletion), std::string::npos) << run->out;
+            EXPECT_EQ(run->err.find(deletion), std::string::npos) << run->err;
+        }
+    }
 }
 
 // One run, one time: the log of a move carries the name of the folder the
@@ -1294,8 +1308,8 @@ TEST_F(MoveToTest, TheLogsOfAMoveAndItsRestoreSayWhereTheEntriesWent) {
     const std::string movedLog = testsupport::ReadAllBytes(
         platform::WideFromUtf8(document["log"].get<std::string>()).value_or(L"?"));
     ExpectContains(movedLog,
-                   {"Slag: flytt\r\n", ("Flyttat till: " + Utf8(dated) + "\r\n").c_str(),
-                    "Utfall: 8 flyttade, 0 kvar\r\n", "Flyttades: photo.jpg (",
+                   {"Typ: flytt\r\n", ("Flyttat till: " + Utf8(dated) + "\r\n").c_str(),
+                    "Resultat: 8 flyttade, 0 kvar\r\n", "Flyttades: photo.jpg (",
                     "\r\nFlyttade filer: 6\r\nFlyttade mappar: 2 (som innehöll 3 filer)\r\n"});
     EXPECT_EQ(movedLog.find("Raderade"), std::string::npos);
     EXPECT_EQ(movedLog.find("raderade"), std::string::npos);
@@ -1317,18 +1331,18 @@ TEST_F(MoveToTest, TheLogsOfAMoveAndItsRestoreSayWhereTheEntriesWent) {
     ExpectContains(restore.out,
                    {("\nLoggen över återställningen: " + Utf8(restoreLog) + "\n").c_str()});
     const std::string restored = testsupport::ReadAllBytes(restoreLog);
-    ExpectContains(restored, {"Slag: återställning\r\n", ("Datamapp: " + Utf8(data_)).c_str(),
+    ExpectContains(restored, {"Typ: återställning\r\n", ("Datamapp: " + Utf8(data_)).c_str(),
                               ("Återställt från: " + Utf8(dated) + "\r\n").c_str(),
-                              "Utfall: 7 återställda, 1 kvar\r\n", "Återställdes       ",
+                              "Resultat: 7 återställda, 1 kvar\r\n", "Återställdes       ",
                               "Finns redan        ", "MWN.POS: ligger kvar i ",
-                              "\r\nÅterställda: 7\r\nKvar i mappen: 1\r\n"});
+                              "\r\nÅterställda: 5 filer och 2 mappar\r\nKvar i mappen: 1 fil\r\n"});
 
     const Result list = RunConsole({L"--logs"});
     ExpectContains(list.out, {"1. ", "  ORVCleanC  återställning\n",
                               ("   Återställt från: " + Utf8(dated) + "\n").c_str(),
-                              "   Utfall: 7 återställda, 1 kvar\n", "2. ", "  ORVCleanC  flytt\n",
+                              "   Resultat: 7 återställda, 1 kvar\n", "2. ", "  ORVCleanC  flytt\n",
                               ("   Flyttat till: " + Utf8(dated) + "\n").c_str(),
-                              "   Utfall: 8 flyttade, 0 kvar\n"});
+                              "   Resultat: 8 flyttade, 0 kvar\n"});
     EXPECT_LT(list.out.find("återställning\n"), list.out.find("flytt\n")) << "newest first";
 }
 
@@ -1341,7 +1355,8 @@ TEST_F(MoveToTest, RestoreNeverOverwritesAnEntryThatCameBack) {
 
     const Result restore = RunConsole({L"--restore", dated, L"--yes"});
     EXPECT_EQ(restore.exitCode, 1) << restore.err;
-    ExpectContains(restore.out, {"Finns redan", "MWN.POS: ligger kvar i ", "Kvar i mappen: 2\n"});
+    ExpectContains(restore.out,
+                   {"Finns redan", "MWN.POS: ligger kvar i ", "Kvar i mappen: 1 fil och 1 mapp\n"});
     EXPECT_EQ(testsupport::ReadAllBytes(Data(L"MWN.POS")), "new");
     EXPECT_EQ(testsupport::ReadAllBytes(dated + L"\\Datamapp\\MWN.POS"), "12345");
     EXPECT_FALSE(testsupport::Exists(Data(L"old\\c.dat")));
@@ -1355,8 +1370,14 @@ TEST_F(MoveToTest, AnEntryThatCannotBeMovedStaysAndCountsAsNotDeleted) {
     ASSERT_TRUE(held.Holding());
     const Result clean = RunConsole({L"--clean", L"--yes", L"--move-to", undan_});
     EXPECT_EQ(clean.exitCode, 1) << clean.err;
-    ExpectContains(clean.out, {"Kunde inte raderas  MWN.POS (5 byte): ",
-                               "Flyttades           photo.jpg", "Kunde inte raderas: 1 fil\n"});
+    ExpectContains(clean.out, {"Kunde inte flyttas  MWN.POS (5 byte): ",
+                               "Flyttades           photo.jpg", "Kunde inte flyttas: 1 fil\n"});
+    const json document =
+        json::parse(RunConsole({L"--json", L"--clean", L"--yes", L"--move-to", undan_ + L"2"}).out);
+    const std::string log = testsupport::ReadAllBytes(
+        platform::WideFromUtf8(document["log"].get<std::string>()).value_or(L"?"));
+    ExpectContains(log, {"\r\nKunde inte flyttas: MWN.POS (", "\r\nKunde inte flyttas: 1 fil\r\n"});
+    EXPECT_EQ(log.find("raderas"), std::string::npos) << log;
     EXPECT_TRUE(testsupport::Exists(Data(L"MWN.POS")));
     const std::wstring dated = DatedFolder();
     EXPECT_FALSE(testsupport::Exists(dated + L"\\Datamapp\\MWN.POS"));
@@ -1464,7 +1485,7 @@ TEST_F(MoveToOtherVolumeTest, AFileThatAppearsWhileAFolderIsMovedStaysAndIsNamed
         clean = RunInProcess({L"--clean", L"--yes", L"--move-to", undan_});
     }
     EXPECT_EQ(clean.exitCode, 1) << clean.out << clean.err;
-    ExpectContains(clean.out, {"Kunde inte raderas  old\\ (10 byte): undermapp med 2 filer; "
+    ExpectContains(clean.out, {"Kunde inte flyttas  old\\ (10 byte): undermapp med 2 filer; "
                                "stoppades av old\\ny.txt: tillkom eller ändrades medan det "
                                "flyttades, och ligger kvar\n",
                                "Flyttades           photo.jpg"});
@@ -1472,7 +1493,7 @@ TEST_F(MoveToOtherVolumeTest, AFileThatAppearsWhileAFolderIsMovedStaysAndIsNamed
 
     const Result restore = RunConsole({L"--restore", DatedFolder(), L"--yes"});
     EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
-    ExpectContains(restore.out, {"Återställdes", "\\old\n", "Kvar i mappen: 0\n"});
+    ExpectContains(restore.out, {"Återställdes", "\\old\n", "Kvar i mappen: ingenting\n"});
     expected[L"old\\ny.txt"] = "new|" + std::to_string(FILE_ATTRIBUTE_ARCHIVE);
     const auto after = Contents(data_);
     EXPECT_EQ(after.size(), expected.size());
@@ -1503,7 +1524,7 @@ TEST_F(MoveToOtherVolumeTest, ARunStoppedWhileCopyingLeavesNoPartialCopyForARest
     const Result restore = RunConsole({L"--restore", dated, L"--yes"});
     EXPECT_EQ(restore.out.find("\\old\n"), std::string::npos) << restore.out;
     ExpectContains(restore.out, {"Ofullständig kopia ", "Den läggs inte tillbaka.\n",
-                                 "Återställdes       ", "Kvar i mappen: 0\n"});
+                                 "Återställdes       ", "Kvar i mappen: ingenting\n"});
     EXPECT_FALSE(testsupport::Exists(Data(L"old")));
     EXPECT_TRUE(testsupport::Exists(dated));  // with the incomplete copy in it
 }
@@ -1523,7 +1544,7 @@ TEST_F(MoveToOtherVolumeTest, ARunStoppedWhileDeletingWhatItCopiedIsMadeWholeByA
 
     const Result restore = RunConsole({L"--restore", DatedFolder(), L"--yes"});
     EXPECT_EQ(restore.exitCode, 0) << restore.out;
-    ExpectContains(restore.out, {"Återställdes       ", "\\old\n", "Kvar i mappen: 0\n"});
+    ExpectContains(restore.out, {"Återställdes       ", "\\old\n", "Kvar i mappen: ingenting\n"});
     EXPECT_EQ(Contents(data_), before);
     EXPECT_TRUE(DatedFolder().empty());
 }
@@ -1547,7 +1568,7 @@ TEST_F(MoveToOtherVolumeTest, ARestoreStoppedWhileCopyingIsNamedByTheNextOne) {
     // What went back before the stop is missing from the folder now ("Saknas").
     const Result restore = RunConsole({L"--restore", dated, L"--yes"});
     const std::string named = "Ofullständig kopia " + Utf8(copy) + ": en återställning avbröts";
-    ExpectContains(restore.out, {named.c_str(), "Kvar i mappen: 0\n"});
+    ExpectContains(restore.out, {named.c_str(), "Kvar i mappen: ingenting\n"});
     EXPECT_TRUE(testsupport::Exists(copy));  // named, not deleted
     testsupport::RemoveTree(copy);
     EXPECT_EQ(Contents(data_), before);
@@ -1583,13 +1604,23 @@ TEST_F(MoveToTest, RestoreWritesOnlyIntoTheDataFolderItCameFrom) {
     const auto data = Contents(data_);
     const auto outside = Contents(root_ / L"Outside");
 
-    // Another folder, without a register, or none at all: nothing is done.
-    for (const std::wstring& other : {root_ / L"Outside", root_ / L"Saknas"}) {
-        edit([&](json& m) { m["dataFolder"] = Utf8(other); });
+    // Another folder, without a register, or none at all: nothing is done,
+    // and the register is said to be missing as at start-up.
+    struct Other {
+        std::wstring folder;
+        std::string says;
+    } const others[] = {
+        {root_ / L"Outside", "Kontoregistret ORVW.AVS finns inte i Datamappen " +
+                                 Utf8(root_ / L"Outside") + ", som förteckningen anger, "},
+        {root_ / L"Saknas",
+         "Datamappen " + Utf8(root_ / L"Saknas") + ", som förteckningen anger, kan inte öppnas: "},
+    };
+    for (const Other& other : others) {
+        edit([&](json& m) { m["dataFolder"] = Utf8(other.folder); });
         const Result result = RunConsole({L"--restore", dated, L"--yes"});
         EXPECT_EQ(result.exitCode, 2) << result.out;
-        ExpectContains(result.err,
-                       {("Datamappen " + Utf8(other)).c_str(), "Ingenting återställdes"});
+        EXPECT_TRUE(result.err.starts_with(other.says)) << result.err;
+        EXPECT_TRUE(result.err.ends_with(".\nIngenting återställdes.\n")) << result.err;
         EXPECT_EQ(Contents(data_), data);
         EXPECT_EQ(Contents(root_ / L"Outside"), outside);
     }
@@ -1610,7 +1641,7 @@ TEST_F(MoveToTest, RestoreWritesOnlyIntoTheDataFolderItCameFrom) {
                         .c_str(),
                     "Vägrades           ", "\\..\\Outside\\MWN.POS: ligger inte i Datamappen",
                     "BACKUP\\stale.jpg: ligger inte i Datamappen", "Återställdes       ",
-                    "C7654321", "Kvar i mappen: 4\n"});
+                    "C7654321", "Kvar i mappen: 3 filer och 1 mapp\n"});
     EXPECT_EQ(Contents(root_ / L"Outside"), outside);
     EXPECT_TRUE(testsupport::Exists(dated + L"\\Datamapp\\photo.jpg"));
     EXPECT_TRUE(testsupport::Exists(dated + L"\\BACKUP\\stale.jpg"));
@@ -1665,7 +1696,8 @@ TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
     auto runText = [&](const std::wstring& run, const std::string& when) {
         std::string text = "\n";
         text += when;
-        text += "  från " + Utf8(data_) + ", 8 poster\n  ORVCleanC --restore \"" + Utf8(run);
+        text += "  från " + Utf8(data_) + ", 6 filer och 2 mappar\n  ORVCleanC --restore \"" +
+                Utf8(run);
         return text + "\"\n";
     };
     auto when = [](const std::wstring& run) {
@@ -1676,9 +1708,8 @@ TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
     const std::string newestWhen = when(runs[1]);
     const std::string oldestWhen = when(runs[0]);
     const std::string listing =
-        "Mappen " + Utf8(undan_) +
-        " är ingen flyttad rensning, men den innehåller 3 flyttade rensningar, nyaste först. "
-        "Återställ en med kommandot under den:\n" +
+        "I " + Utf8(undan_) +
+        " finns 3 undanflyttade rensningar, nyaste först. Återställ en med kommandot under den:\n" +
         runText(newest, newestWhen) + runText(oldest, oldestWhen) +
         "\n2001-01-01 00:00:00  förteckningen kunde inte läsas: finns inte (fel 2)\n"
         "  ORVCleanC --restore \"" +
@@ -1692,15 +1723,13 @@ TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
         {undan_, 2, listing, false},
         {undan_ + L"\\", 2, listing, false},
         {undan_ + L"\\Annat", 2,
-         "Mappen " + Utf8(undan_ + L"\\Annat") +
-             " är ingen flyttad rensning och innehåller ingen: där finns ingen förteckning "
-             "(manifest.json), och ingen undermapp Rensning_<datum> med en.\n",
+         "I " + Utf8(undan_ + L"\\Annat") +
+             " finns ingen undanflyttad rensning: varken manifest.json eller någon undermapp "
+             "Rensning_<datum>.\n",
          false},
         {root_ / L"Nowhere", 2, "Mappen " + Utf8(root_ / L"Nowhere") + " finns inte.\n", false},
         {root_ / L"a file", 2,
-         Utf8(root_ / L"a file") +
-             " är en fil, inte en mapp som en rensning flyttade undan till.\n",
-         false},
+         Utf8(root_ / L"a file") + " är en fil och ingen undanflyttad rensning.\n", false},
         {newest, 0, "", true},
     };
     for (const Case& c : cases) {
@@ -1724,7 +1753,7 @@ TEST_F(MoveToTest, AnEntryMissingFromTheFolderCountsAsMissingNotAsLeft) {
     const Result restore = RunConsole({L"--restore", dated, L"--yes"});
     EXPECT_EQ(restore.exitCode, 1);
     ExpectContains(restore.out, {"Saknas             ", "MWN.POS: finns inte i ",
-                                 "Kvar i mappen: 0\nSaknas: 1\n"});
+                                 "Kvar i mappen: ingenting\nSaknas: 1 fil\n"});
 }
 
 // A mistyped --move-to folder is not made before the answer is yes, and a
@@ -1811,7 +1840,7 @@ TEST_F(ConsoleTest, EachCleanWritesALogThatLogsLists) {
         EXPECT_EQ(lines[at], std::to_wstring(i + 1) + L". " + time + L"  ORVCleanC  rensning");
         EXPECT_EQ(lines[at + 1], L"   Datamapp: " + data_ + L"\\");
         EXPECT_EQ(lines[at + 2],
-                  i == 0 ? L"   Utfall: 0 raderade, 0 kvar" : L"   Utfall: 8 raderade, 0 kvar");
+                  i == 0 ? L"   Resultat: 0 raderade, 0 kvar" : L"   Resultat: 8 raderade, 0 kvar");
         EXPECT_TRUE(lines[at + 3].starts_with(L"   " + name + L" (")) << lines[at + 3];
     }
     EXPECT_EQ(lines[12], L"Visa en logg: ORVCleanC --logs NUMMER (eller loggens namn)");
@@ -1842,9 +1871,9 @@ TEST_F(ConsoleTest, LogsShowsOnlyLogsOfTheListAndReadsWhatItCan) {
     EXPECT_EQ(list.exitCode, 0) << list.err;
     EXPECT_EQ(list.out, "Loggarna finns i " + Utf8(folder) +
                             "\n\n"
-                            "1. 2024-01-02 03:04:05  okänt program  okänt slag\n"
+                            "1. 2024-01-02 03:04:05  okänt program  okänd typ\n"
                             "   Datamapp: C:\\x?[2J\n"
-                            "   Utfall: okänt\n"
+                            "   Resultat: okänt\n"
                             "   " +
                             Utf8(garbled) +
                             " (59 byte)\n"
@@ -1862,11 +1891,12 @@ TEST_F(ConsoleTest, LogsShowsOnlyLogsOfTheListAndReadsWhatItCan) {
         {root_ / L"Local\\secret.txt", "ingen sökväg"},
         {L"C:secret.txt", "ingen sökväg"},
         {L"..", "ingen sökväg"},
-        {L"2", "Det finns ingen logg 2 i "},
-        {L"0", "Det finns ingen logg 0 i "},
-        {L"01", "Det finns ingen logg 01 i "},
-        {L"Rensning_2024-13-01_00-00-00.log", "Det finns ingen logg Rensning_2024-13-01"},
-        {L"secret.txt", "Det finns ingen logg secret.txt i "},
+        {L"2", "finns ingen logg med nummer 2. "},
+        {L"0", "finns ingen logg med nummer 0. "},
+        {L"01", "finns ingen logg med nummer 01. "},
+        {L"Rensning_2024-13-01_00-00-00.log",
+         "finns ingen logg som heter Rensning_2024-13-01_00-00-00.log. "},
+        {L"secret.txt", "finns ingen logg som heter secret.txt. "},
     };
     for (const Case& c : cases) {
         const Result result = RunConsole({L"--logs", c.argument});
@@ -1936,7 +1966,8 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         }
         counts.FilesDeleted = counts.FoldersDeleted = counts.EntriesLeft = c.count;
 
-        const std::wstring console = console::TotalsText(tally.Totals(), cleaning::RunMode::Delete);
+        const std::wstring console = console::TotalsText(tally.Totals(), cleaning::RunMode::Delete,
+                                                         records::Removal::Delete);
         const std::vector<std::wstring> consoleLines = Lines(Utf8(console));
         // The value of the last line with the label: in the log, the totals
         // come after the entries' lines.
@@ -1967,7 +1998,7 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         EXPECT_EQ(value(logLines, L"Raderade filer"), c.grouped) << c.count;
         EXPECT_EQ(value(logLines, L"Raderade mappar"), c.grouped + held) << c.count;
         EXPECT_EQ(value(logLines, L"Kunde inte raderas"), failed) << c.count;
-        EXPECT_EQ(value(logLines, L"Utfall"), c.twice + L" raderade, " + c.grouped + L" kvar")
+        EXPECT_EQ(value(logLines, L"Resultat"), c.twice + L" raderade, " + c.grouped + L" kvar")
             << c.count;
 
         const std::wstring summary = cleaning::SummaryText(counts);

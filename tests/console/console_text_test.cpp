@@ -213,10 +213,10 @@ TEST(WrapForConsole, Table) {
         {a60 + L" " + std::wstring(19, L'b'), 80, a60 + L"\n  " + std::wstring(19, L'b')},
         // An entry goes on under its path, after the outcome column.
         {L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av Orvanta 8; "
-         L"används av en annan process (fel 32)\n",
+         L"används av ett annat program (fel 32)\n",
          80,
          L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av\n" + under20 +
-             L"Orvanta 8; används av en annan process (fel 32)\n"},
+             L"Orvanta 8; används av ett annat program (fel 32)\n"},
         // A path with no space in it breaks after a folder, under the value.
         {L"Loggen över rensningen: C:\\Users\\Anna\\AppData\\Local\\ORVClean\\Loggar\\"
          L"Rensning_2026-12-15_11-32-15.log",
@@ -246,7 +246,7 @@ TEST(WrapForConsole, KeepsEveryWordWholeAtEveryWidth) {
     const std::wstring report =
         L"Raderades           old\\ (2 byte): undermapp med 1 fil\n"
         L"Kunde inte raderas  BACKUP\\sub\\ (1 byte): undermapp med 1 fil; stoppades av "
-        L"BACKUP\\sub\\held.dat: används av en annan process (fel 32)\n"
+        L"BACKUP\\sub\\held.dat: används av ett annat program (fel 32)\n"
         L"Lämnades kvar       odd.jpg: storleken kunde inte läsas, åtkomst nekad (fel 5)\n"
         L"\n"
         L"Raderade filer:     4\n"

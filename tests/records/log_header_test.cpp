@@ -48,9 +48,37 @@ TEST(LogHeader, WrittenAndReadBackForEachKind) {
     }
     EXPECT_EQ(LogHeaderLines(move),
               (std::vector<std::wstring>{L"Tid: 2026-12-15 11:32:15", L"Program: ORVCleanC 1.0.0.0",
-                                         L"Slag: flytt", L"Datamapp: C:\\Bjästa Åkeri AB\\Data\\",
+                                         L"Typ: flytt", L"Datamapp: C:\\Bjästa Åkeri AB\\Data\\",
                                          L"Flyttat till: D:\\Undan\\Rensning_2026-12-15_11-32-15",
-                                         L"Utfall: 6 flyttade, 1 kvar"}));
+                                         L"Resultat: 6 flyttade, 1 kvar"}));
+}
+
+// The logs written before the kind and the outcome were named "Typ" and
+// "Resultat" say "Slag" and "Utfall"; they stay in the folder and are listed
+// with the new ones.
+TEST(LogHeader, TheKindAndTheOutcomeAreReadUnderTheirNewAndTheirOldNames) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::wstring header;
+    } cases[] = {
+        {"new names", "Typ: flytt\r\nResultat: 6 flyttade, 1 kvar\r\n",
+         L"?|?|flytt||||6 flyttade, 1 kvar"},
+        {"old names",
+         "Slag: \xC3\xA5terst\xC3\xA4llning\r\nUtfall: 7 \xC3\xA5terst\xC3\xA4llda, 1 kvar\r\n",
+         L"?|?|återställning||||7 återställda, 1 kvar"},
+        {"one of each", "Slag: rensning\r\nResultat: 2 raderade, 0 kvar\r\n",
+         L"?|?|rensning||||2 raderade, 0 kvar"},
+        {"both: the first line counts",
+         "Utfall: 1 raderad, 0 kvar\r\nResultat: 9 raderade, 0 kvar\r\n"
+         "Typ: flytt\r\nSlag: rensning\r\n",
+         L"?|?|flytt||||1 raderad, 0 kvar"},
+        {"a name in another case is none of them", "typ: flytt\r\nUTFALL: 1 raderad, 0 kvar\r\n",
+         L"?|?|?||||"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(ReadLogHeader(c.bytes)), c.header) << c.what;
+    }
 }
 
 // Files in the log folder that this program did not write, or that were

@@ -138,11 +138,11 @@ TEST(SummaryText, NamesTheFirstFiveThatStayedThenHowManyMore) {
         return counts;
     };
     const std::wstring five =
-        L"\n\u2022 f1.jpg (anv\u00e4nds av ett annat program)"
-        L"\n\u2022 f2.jpg (anv\u00e4nds av ett annat program)"
-        L"\n\u2022 f3.jpg (anv\u00e4nds av ett annat program)"
-        L"\n\u2022 f4.jpg (anv\u00e4nds av ett annat program)"
-        L"\n\u2022 f5.jpg (anv\u00e4nds av ett annat program)";
+        L"\n\u2022 f1.jpg: anv\u00e4nds av ett annat program (fel 32)"
+        L"\n\u2022 f2.jpg: anv\u00e4nds av ett annat program (fel 32)"
+        L"\n\u2022 f3.jpg: anv\u00e4nds av ett annat program (fel 32)"
+        L"\n\u2022 f4.jpg: anv\u00e4nds av ett annat program (fel 32)"
+        L"\n\u2022 f5.jpg: anv\u00e4nds av ett annat program (fel 32)";
     struct Case {
         std::int32_t stayed;
         std::wstring added;
@@ -150,7 +150,7 @@ TEST(SummaryText, NamesTheFirstFiveThatStayedThenHowManyMore) {
         {0, L""},
         {1,
          L"\n1 fil eller mapp kunde inte raderas och finns kvar:"
-         L"\n\u2022 f1.jpg (anv\u00e4nds av ett annat program)" +
+         L"\n\u2022 f1.jpg: anv\u00e4nds av ett annat program (fel 32)" +
              kAdvice},
         {5, L"\n5 filer eller mappar kunde inte raderas och finns kvar:" + five + kAdvice},
         {6, L"\n6 filer eller mappar kunde inte raderas och finns kvar:" + five +
@@ -168,23 +168,29 @@ TEST(SummaryText, SaysWhyEachEntryStayed) {
         LeftEntry left;
         std::wstring line;
     } const cases[] = {
-        {{L"held.jpg", Hindrance::InUse, 32}, L"held.jpg (anv\u00e4nds av ett annat program)"},
+        // A file held open in the words and with the code the console and
+        // the log give it.
+        {{L"held.jpg", Hindrance::InUse, 32},
+         L"held.jpg: anv\u00e4nds av ett annat program (fel 32)"},
+        {{L"locked.jpg", Hindrance::InUse, 33},
+         L"locked.jpg: anv\u00e4nds av ett annat program (fel 33)"},
         {{L"sub\\", Hindrance::InUse, 32, L"sub\\a\\held.dat"},
-         L"sub\\ (anv\u00e4nds av ett annat program: sub\\a\\held.dat)"},
-        {{L"ro\\", Hindrance::ReadOnlyFolder, 5}, L"ro\\ (skrivskyddad mapp)"},
-        {{L"x.jpg", Hindrance::AccessDenied, 5}, L"x.jpg (Windows nekade \u00e5tkomst)"},
-        {{L"x.jpg", Hindrance::WriteProtected, 19}, L"x.jpg (skrivskyddad enhet)"},
-        {{L"x.jpg", Hindrance::DriveNotReady, 21}, L"x.jpg (enheten \u00e4r inte redo)"},
+         L"sub\\: stoppades av sub\\a\\held.dat: anv\u00e4nds av ett annat program (fel 32)"},
+        {{L"ro\\", Hindrance::ReadOnlyFolder, 5}, L"ro\\: skrivskyddad mapp"},
+        {{L"x.jpg", Hindrance::AccessDenied, 5}, L"x.jpg: Windows nekade \u00e5tkomst"},
+        {{L"x.jpg", Hindrance::WriteProtected, 19}, L"x.jpg: skrivskyddad enhet"},
+        {{L"x.jpg", Hindrance::DriveNotReady, 21}, L"x.jpg: enheten \u00e4r inte redo"},
         {{L"a:b.jpg", Hindrance::UnusableName, 123},
-         L"a:b.jpg (namnet g\u00e5r inte att anv\u00e4nda i Windows)"},
+         L"a:b.jpg: namnet g\u00e5r inte att anv\u00e4nda i Windows"},
         {{L"deep\\", Hindrance::PathTooLong, 206, L"deep\\a\\b.txt"},
-         L"deep\\ (s\u00f6kv\u00e4gen \u00e4r f\u00f6r l\u00e5ng: deep\\a\\b.txt)"},
-        {{L"x.DAT", Hindrance::SizeUnreadable, 5}, L"x.DAT (storleken kunde inte l\u00e4sas)"},
+         L"deep\\: stoppades av deep\\a\\b.txt: s\u00f6kv\u00e4gen \u00e4r f\u00f6r l\u00e5ng"},
+        {{L"x.DAT", Hindrance::SizeUnreadable, 5}, L"x.DAT: storleken kunde inte l\u00e4sas"},
         {{L"old\\", Hindrance::ChangedMeanwhile, 0x20000001, L"old\\new.jpg"},
-         L"old\\ (tillkom eller \u00e4ndrades medan det flyttades: old\\new.jpg)"},
-        {{L"x.jpg", Hindrance::Other, 1117}, L"x.jpg (Windows-fel 1117)"},
+         L"old\\: stoppades av old\\new.jpg: tillkom eller \u00e4ndrades medan det flyttades"},
+        {{L"x.jpg", Hindrance::Other, 1117}, L"x.jpg: Windows-fel 1117"},
         // A name from a Unix-side file system may hold control characters.
-        {{L"a\x01.jpg", Hindrance::InUse, 32, L""}, L"a?.jpg (anv\u00e4nds av ett annat program)"},
+        {{L"a\x01.jpg", Hindrance::InUse, 32, L""},
+         L"a?.jpg: anv\u00e4nds av ett annat program (fel 32)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SummaryText({3, 1, 1, {c.left}}),
@@ -200,7 +206,7 @@ TEST(SummaryText, AnIncompleteWalkIsTold) {
         L"\nDatamappen kunde inte g\u00e5s igenom helt, s\u00e5 mer kan finnas kvar.";
     const std::wstring one =
         L"\n1 fil eller mapp kunde inte raderas och finns kvar:"
-        L"\n\u2022 x (anv\u00e4nds av ett annat program)";
+        L"\n\u2022 x: anv\u00e4nds av ett annat program (fel 32)";
     const LeftEntry x{L"x", Hindrance::InUse, 32};
     struct Case {
         RunCounts run;

@@ -84,9 +84,9 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     const std::vector<std::wstring> expected{
         L"Tid: 2024-05-07 09:03:02",
         L"Program: ORVCleanP " ORV_VERSION_WIDE,
-        L"Slag: rensning",
+        L"Typ: rensning",
         L"Datamapp: " + data_ + L"\\",
-        L"Utfall: 2 raderade, 1 kvar",
+        L"Resultat: 2 raderade, 1 kvar",
         L"",
         L"Kunde inte raderas: held.jpg (",  // ...); used by another process (32)
         L"Raderades: old\\ (",
@@ -118,6 +118,35 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     EXPECT_EQ(header.kind, records::LogKind::Cleaning);
     EXPECT_EQ(header.dataFolder, data_ + L"\\");
     EXPECT_EQ(header.outcome, L"2 raderade, 1 kvar");
+}
+
+// A cleaning refused after the yes is logged with why, in the words of what
+// it would have done: a move moved nothing, a deletion deleted nothing.
+TEST_F(RunLogContentTest, ARefusedCleaningSaysNothingWentInTheWordsOfItsKind) {
+    struct Case {
+        bool move;
+        int minute;  // each case a log of its own
+        const wchar_t* kind;
+        const wchar_t* outcome;
+    } const cases[] = {
+        {false, 10, L"Typ: rensning", L"Resultat: avbröts, ingenting raderades"},
+        {true, 11, L"Typ: flytt", L"Resultat: avbröts, ingenting flyttades"},
+    };
+    for (const Case& c : cases) {
+        records::RunLog log(L"ORVCleanC", data_ + L"\\", {2024, 5, 7, 9, c.minute, 0});
+        if (c.move) {
+            log.MovesTo(root_ / L"Undan\\Rensning_2024-05-07_09-11-00");
+        }
+        log.OnRunRefused(L"En rensning pågår redan.\nIngenting raderades.");
+        ASSERT_TRUE(log.Written().written) << log.Written().error;
+        const std::vector<std::wstring> lines = LogLines(log.Written().path);
+        ASSERT_EQ(lines.size(), 8u) << c.kind;
+        EXPECT_EQ(lines[2], c.kind);
+        EXPECT_EQ(lines[4], c.outcome);
+        EXPECT_EQ(lines[6], L"En rensning pågår redan.");
+        EXPECT_EQ(records::ReadLogHeader(testsupport::ReadAllBytes(log.Written().path)).outcome,
+                  std::wstring(c.outcome).substr(10));
+    }
 }
 
 TEST_F(RunLogContentTest, NoCleaningNoLog) {

@@ -542,6 +542,34 @@ TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
 // restore the same the other way: with a stack frame per level, either ran
 // out of the small stack a 32-bit program's thread may have long before
 // these 250 levels, and the thread died with the tree half moved.
+// Each copy a restore makes into the data folder is named in the manifest on
+// the disk before it begins; the copies of one folder reuse one name, so the
+// manifest is written once for it, not once per entry: rewritten and flushed
+// for every entry, a restore's time grew with the square of its entries.
+TEST_F(AcrossVolumes, ARestoreNamesTheCopiesOfOneFolderInItsManifestOnce) {
+    constexpr int kFiles = 20;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::wstring name = L"gammal" + std::to_wstring(i) + L".v6";
+        WriteBytes(Data() + L"\\" + name, "old");
+        ASSERT_EQ(folder_->SetAside(Origin::DataFolder, name, 3, L"").outcome, MoveOutcome::Moved);
+    }
+    ASSERT_TRUE(folder_->Finish());
+    int manifests = 0;
+    testsupport::ScopedWriteFaultHook counting([&](platform::WriteOperation op,
+                                                   std::wstring_view name) {
+        manifests +=
+            op == platform::WriteOperation::CreateFile && name.ends_with(L"\\manifest.json.new");
+        return DWORD{0};
+    });
+    const undo::RestoreReport report = undo::RestoreSetAside(folder_->Path());
+    ASSERT_EQ(report.entries.size(), static_cast<size_t>(kFiles));
+    for (const undo::RestoredEntry& restored : report.entries) {
+        EXPECT_EQ(restored.outcome, RestoreOutcome::Restored);
+    }
+    EXPECT_EQ(manifests, 1);
+    EXPECT_TRUE(report.folderRemoved);
+}
+
 TEST_F(AcrossVolumes, TreesDeeperThanASmallStackCouldRecurseIntoGoAndComeBack) {
     constexpr int kLevels = 250;
     const std::wstring deep = Data() + L"\\Djup";
