@@ -265,20 +265,24 @@ void TForm1::bVisaClick() {
 void TForm1::bStartClick() { CleanDataFolder(); }
 
 int TForm1::LocateInstallation() {
-    host::InstallationFolders folders;
-    host::LocateFailure failure;
-    const int result = host::LocateInstallation(folders, failure);
+    const auto found = host::FindInstallation();
+    // After a failure the fields hold what the steps reached.
+    const host::InstallationFolders& folders = found ? *found : found.WhyNot().reached;
     DataFolderPath = folders.dataFolder;
     ProgramFolderPath = folders.programFolder;
     DataFolder = platform::ToAnsiText(DataFolderPath);
     ProgramFolder = platform::ToAnsiText(ProgramFolderPath);
-    return result;
+    return found ? 0 : -1;
 }
 
 int TForm1::LoadAccountRegister() {
-    if (host::LoadAccountRegister(DataFolderPath, Accounts, registerFile_, registerFailure_) < 0) {
+    auto loaded = host::ReadAccountRegister(DataFolderPath);
+    if (!loaded) {
+        registerFailure_ = loaded.WhyNot();
         return -1;
     }
+    Accounts = std::move(loaded->accounts);
+    registerFile_ = loaded->file;
     accountIndex_ = cleaning::AccountIndex(Accounts);
     registerLoaded_ = true;
     if (const platform::Result<platform::FileIdentity> identity =

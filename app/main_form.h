@@ -3,7 +3,6 @@
 // Orvanta 8 and loads the account register before the window is shown.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +50,8 @@ class TForm1 : public ui::Form {
     std::wstring ProgramFolderPath;  // full, with its closing backslash; empty when none is named
     std::string DataFolder;          // ANSI text, with its closing backslash
     std::string ProgramFolder;       // ANSI text; the cleaning never removes it
+    // Its size is the number of accounts: no second field keeps a copy.
     std::vector<host::AccountEntry> Accounts;
-    std::int32_t AccountCount() const { return static_cast<std::int32_t>(Accounts.size()); }
 
   private:
     // The form's design: window, components, their settings and handlers.

@@ -1,5 +1,5 @@
-// Prints how long LoadAccountRegister takes for registers of 1,000 and
-// 100,000 records, and the memory the loaded register holds.
+// Prints how long the register load (ReadAccountRegister, behind LoadAccountRegister) takes for
+// registers of 1,000 and 100,000 records, and the memory the loaded register holds.
 #include <windows.h>
 
 #include <chrono>
@@ -12,7 +12,7 @@
 
 int main() {
     testsupport::TempFolder folder;
-    const std::string dataFolder(folder.Path().begin(), folder.Path().end());  // ASCII temp path
+    const std::wstring dataFolder = folder.Path() + L"\\";
     for (int records : {1000, 100000}) {
         testsupport::RegisterNumbers numbers;
         for (int i = 0; i < records; ++i) {
@@ -26,18 +26,17 @@ int main() {
         double best = 1e9;
         size_t loaded = 0;
         for (int run = 0; run < 5; ++run) {
-            std::vector<host::AccountEntry> accounts;
             auto start = std::chrono::steady_clock::now();
-            int result = host::LoadAccountRegister(dataFolder + "\\", accounts);
+            const auto result = host::ReadAccountRegister(dataFolder);
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
-            if (result != 0) {
+            if (!result) {
                 std::printf("load failed\n");
                 return 1;
             }
             best = ms < best ? ms : best;
-            loaded = accounts.size();
+            loaded = result->accounts.size();
         }
         std::printf(
             "register of %7d records: load %8.2f ms (best of 5), %zu entries, %zu bytes held\n",

@@ -666,13 +666,11 @@ std::wstring CheckAfterYes(const std::wstring& dataFolder,
     // when the folder came without its closing backslash.
     const std::wstring folder =
         dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
-    std::vector<host::AccountEntry> now;
-    std::optional<platform::FileIdentity> read;
-    host::RegisterFailure failure;
-    if (host::LoadAccountRegister(folder, now, read, failure) != 0) {
-        return host::RegisterNotRereadMessage(folder, failure);
+    const auto now = host::ReadAccountRegister(folder);
+    if (!now) {
+        return host::RegisterNotRereadMessage(folder, now.WhyNot());
     }
-    accounts.Add(now);
+    accounts.Add(now->accounts);
     return L"";
 }
 

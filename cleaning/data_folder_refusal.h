@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace cleaning {
 
 enum class Protection {
@@ -49,7 +51,7 @@ std::vector<ProtectedFolder> FoldersNeverCleaned(const std::wstring& locationFol
 struct DataFolderRefusal {
     Protection kind = Protection::None;  // None: the folder may be cleaned
     std::wstring folder;                 // the protected folder it is or lies in
-    DWORD error = 0;                     // with Unknown
+    platform::ErrorCode error = 0;       // with Unknown
     explicit operator bool() const { return kind != Protection::None; }
 };
 

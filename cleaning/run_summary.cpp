@@ -23,7 +23,7 @@ bool Unfinished(const RunCounts& counts) { return counts.EntriesLeft > 0 || coun
 
 }  // namespace
 
-std::wstring HindranceText(Hindrance why, std::uint32_t error) {
+std::wstring HindranceText(Hindrance why, platform::ErrorCode error) {
     switch (why) {
         case Hindrance::InUse:
             // With its code, as the console and the log say it.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace cleaning {
 
 // Why an entry that should have gone is still there, in the words of the
@@ -30,7 +32,7 @@ enum class Hindrance {
 struct LeftEntry {
     std::wstring path;  // relative to the data folder, a folder with its closing backslash
     Hindrance why = Hindrance::Other;
-    std::uint32_t error = 0;  // the system's error code behind why
+    platform::ErrorCode error = 0;  // the system's error code behind why
     // For a subfolder: the entry inside it whose step failed, relative to
     // the data folder; empty when it was the subfolder itself.
     std::wstring blocker = {};
@@ -59,7 +61,7 @@ struct RunCounts {
 std::wstring DataFolderChangedText(const std::wstring& dataFolder);
 
 // The hindrance in a few words: "används av ett annat program".
-std::wstring HindranceText(Hindrance why, std::uint32_t error = 0);
+std::wstring HindranceText(Hindrance why, platform::ErrorCode error = 0);
 
 // The summary box's text: the two counts, exactly as every run has shown
 // them; then, when something stayed that should have gone or a walk could

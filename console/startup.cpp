@@ -69,41 +69,35 @@ std::wstring NoFolderText(const std::wstring& dataFolder, bool located) {
 
 DataFolder LoadDataFolder(const Options& options) {
     DataFolder data;
-    int loaded;
-    host::RegisterFailure registerFailure;
-    host::InstallationFolders folders;
-    host::LocateFailure failure;
-    const bool located = host::LocateInstallation(folders, failure) == 0;
-    if (located) {
-        data.programFolder = folders.programFolder;
+    const auto found = host::FindInstallation();
+    if (found) {
+        data.programFolder = found->programFolder;
         data.located = true;
     }
     if (options.dataFolder) {
         // Made full once, at start-up (see ResolvePaths); the report names
         // the folder that is walked.
         data.path = platform::FullPath(WithClosingBackslash(*options.dataFolder));
-        loaded =
-            host::LoadAccountRegister(data.path, data.accounts, data.registerFile, registerFailure);
     } else {
         // The same start-up as the window program.
-        if (!located) {
-            data.error = NotInstalledText(failure);
+        if (!found) {
+            data.error = NotInstalledText(found.WhyNot());
             return data;
         }
-        data.path = folders.dataFolder;
-        loaded =
-            host::LoadAccountRegister(data.path, data.accounts, data.registerFile, registerFailure);
+        data.path = found->dataFolder;
     }
-    if (loaded == 0) {
+    auto loaded = host::ReadAccountRegister(data.path);
+    if (loaded) {
+        data.accounts = std::move(loaded->accounts);
+        data.registerFile = loaded->file;
         if (const platform::Result<platform::FileIdentity> identity =
                 platform::IdentityByName(data.path)) {
             data.identity = *identity;
         }
-    }
-    if (loaded < 0) {
+    } else {
         data.error = NoFolderText(data.path, !options.dataFolder);
         if (data.error.empty()) {
-            data.error = RegisterUnreadableText(data.path, registerFailure, !options.dataFolder);
+            data.error = RegisterUnreadableText(data.path, loaded.WhyNot(), !options.dataFolder);
         }
     }
     return data;

@@ -45,8 +45,8 @@ void NormaliseAccountNumber(const unsigned char* field, char* slot) {
 
 AccountEntry DecodeRecord(const unsigned char* record) {
     AccountEntry entry;
-    NormaliseAccountNumber(record + 30, entry.first);
-    NormaliseAccountNumber(record + 30 + kNumberFieldSize, entry.second);
+    NormaliseAccountNumber(record + kFirstNumberOffset, entry.first);
+    NormaliseAccountNumber(record + kSecondNumberOffset, entry.second);
     return entry;
 }
 
@@ -61,8 +61,8 @@ std::int64_t RegisterRecordCount(std::int64_t fileSize) {
     return records;
 }
 
-bool ReadRecords(std::int64_t records, const RegisterReader& read,
-                 std::vector<AccountEntry>& entries) {
+platform::Status ReadRecords(std::int64_t records, const RegisterReader& read,
+                             std::vector<AccountEntry>& entries) {
     entries.reserve(entries.size() + static_cast<std::size_t>(records));
     // Whole records in large reads: a few system calls for any register.
     constexpr std::int64_t kRecordsPerRead = 4096;
@@ -70,36 +70,42 @@ bool ReadRecords(std::int64_t records, const RegisterReader& read,
         static_cast<std::size_t>(std::min(records, kRecordsPerRead) * kRegisterRecordSize));
     for (std::int64_t done = 0; done < records;) {
         const std::int64_t count = std::min(records - done, kRecordsPerRead);
-        const long wanted = static_cast<long>(count * kRegisterRecordSize);
-        if (read(chunk.data(), static_cast<unsigned long>(wanted)) != wanted) {
-            return false;
+        const auto wanted = static_cast<unsigned long>(count * kRegisterRecordSize);
+        const platform::Result<unsigned long> got = read(chunk.data(), wanted);
+        if (!got) {
+            return platform::Failure(got.Error());
+        }
+        if (*got != wanted) {
+            return platform::Failure(platform::kErrorHandleEof);
         }
         for (std::int64_t i = 0; i < count; ++i) {
             entries.push_back(DecodeRecord(chunk.data() + i * kRegisterRecordSize));
         }
         done += count;
     }
-    return true;
+    return {};
 }
 
-std::optional<std::vector<AccountEntry>> DecodeRegisterImage(const unsigned char* data,
-                                                             std::size_t size) {
+platform::Result<std::vector<AccountEntry>> DecodeRegisterImage(const unsigned char* data,
+                                                                std::size_t size) {
     if (size > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max())) {
-        return std::nullopt;
+        return platform::Failure(platform::kErrorBadFormat);
     }
     const std::int64_t records = RegisterRecordCount(static_cast<std::int64_t>(size));
     if (records < 0) {
-        return std::nullopt;
+        return platform::Failure(platform::kErrorBadFormat);
     }
     std::size_t offset = static_cast<std::size_t>(kRegisterHeaderSize);
-    auto fromMemory = [&](unsigned char* buffer, unsigned long bytes) -> long {
+    auto fromMemory = [&](unsigned char* buffer,
+                          unsigned long bytes) -> platform::Result<unsigned long> {
         const std::size_t given = std::min<std::size_t>(bytes, size - offset);
         std::memcpy(buffer, data + offset, given);
         offset += given;
-        return static_cast<long>(given);
+        return static_cast<unsigned long>(given);
     };
     std::vector<AccountEntry> entries;
-    ReadRecords(records, fromMemory, entries);
+    // The size gave the count, so every record is there.
+    static_cast<void>(ReadRecords(records, fromMemory, entries));
     return entries;
 }
 

@@ -6,14 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
+
+#include "platform/result.h"
 
 namespace host {
 
 inline constexpr std::int64_t kRegisterHeaderSize = 114;
 inline constexpr std::int64_t kRegisterRecordSize = 50;
 inline constexpr std::size_t kNumberFieldSize = 9;
+// Where a record's two number fields stand, from the record's start.
+inline constexpr std::size_t kFirstNumberOffset = 30;
+inline constexpr std::size_t kSecondNumberOffset = kFirstNumberOffset + kNumberFieldSize;
 inline constexpr int kAccountNumberWidth = 8;
 
 // One record's account numbers, each 8 characters zero-filled on the left and
@@ -44,20 +48,22 @@ AccountEntry DecodeRecord(const unsigned char* record);
 // whole record are ignored.
 std::int64_t RegisterRecordCount(std::int64_t fileSize);
 
-// Fills buffer with up to bytes bytes of the register, in order; returns how
-// many it gave (fewer at its end, negative on a failure).
-using RegisterReader = std::function<long(unsigned char* buffer, unsigned long bytes)>;
+// Fills buffer with up to bytes bytes of the register, in order, and says how
+// many it gave (fewer at its end).
+using RegisterReader =
+    std::function<platform::Result<unsigned long>(unsigned char* buffer, unsigned long bytes)>;
 
 // Reads the given number of records that follow the header through read, in
 // whole records and a few large pieces, and appends their entries in record
-// order. False when a read gives fewer bytes than asked: the register is then
-// shorter than its size said, or unreadable. The load from disk and
-// DecodeRegisterImage both decode through here.
-bool ReadRecords(std::int64_t records, const RegisterReader& read,
-                 std::vector<AccountEntry>& entries);
+// order. Fails with read's failure, or with kErrorHandleEof when a read gives
+// fewer bytes than asked: the register is then shorter than its size said.
+// The load from disk and DecodeRegisterImage both decode through here.
+platform::Status ReadRecords(std::int64_t records, const RegisterReader& read,
+                             std::vector<AccountEntry>& entries);
 
-// Decodes a whole register held in memory; nothing when it is no register.
-std::optional<std::vector<AccountEntry>> DecodeRegisterImage(const unsigned char* data,
-                                                             std::size_t size);
+// Decodes a whole register held in memory; fails with kErrorBadFormat when
+// it is no register.
+platform::Result<std::vector<AccountEntry>> DecodeRegisterImage(const unsigned char* data,
+                                                                std::size_t size);
 
 }  // namespace host

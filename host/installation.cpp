@@ -23,50 +23,55 @@ std::wstring LocationFilePath(const wchar_t* fileName) {
     return platform::ReadEnvironmentVariable(L"LOCALAPPDATA") + L"\\TOLMERA\\ORVANTA\\" + fileName;
 }
 
+template <typename T>
+using Located = platform::Result<T, LocateFailure>;
+
+// The failure of a location file that could not be read as it must be.
+LocateFailure FailedFile(const wchar_t* fileName, platform::ErrorCode error) {
+    LocateFailure failure;
+    failure.file = LocationFile(fileName);
+    failure.error = error;
+    return failure;
+}
+
 // Opens the file without sharing, reads up to maxBytes from its start and
-// closes it. False when it cannot be opened or the read fails outright; then
-// failure names the file and the error.
-bool ReadLocationFile(const wchar_t* fileName, long maxBytes, std::string& bytes,
-                      LocateFailure& failure) {
+// closes it. Fails when it cannot be opened or the read fails outright.
+Located<std::string> ReadLocationFile(const wchar_t* fileName, long maxBytes) {
     const platform::Result<platform::UniqueFile> file =
         platform::OpenExclusiveForReading(LocationFilePath(fileName));
     if (!file) {
-        failure = {LocationFile(fileName), file.Error(), false};
-        return false;
+        return FailedFile(fileName, file.Error());
     }
-    bytes.assign(static_cast<size_t>(maxBytes), '\0');
+    std::string bytes(static_cast<size_t>(maxBytes), '\0');
     const platform::Result<unsigned long> got =
         platform::ReadBytes(*file, bytes.data(), static_cast<unsigned long>(maxBytes));
     if (!got) {
-        failure = {LocationFile(fileName), got.Error(), false};
-        return false;
+        return FailedFile(fileName, got.Error());
     }
     bytes.resize(*got);
-    return true;
+    return bytes;
 }
 
-// The folder a location file names, as text (see FolderLine).
-bool ReadFolderFile(const wchar_t* fileName, std::wstring& text, LocateFailure& failure) {
-    std::string bytes;
-    if (!ReadLocationFile(fileName, static_cast<long>(kLocationFileLimit + 1), bytes, failure)) {
-        return false;
+// The folder a location file names, as UTF-16 text (see FolderLine): the
+// one conversion of the path the file holds.
+Located<std::wstring> ReadFolderFile(const wchar_t* fileName) {
+    const Located<std::string> bytes =
+        ReadLocationFile(fileName, static_cast<long>(kLocationFileLimit + 1));
+    if (!bytes) {
+        return bytes.WhyNot();
     }
-    const LocationLine line = FolderLine(bytes);
+    const LocationLine line = FolderLine(*bytes);
     if (!line.complete) {
-        failure = {LocationFile(fileName), ERROR_FILENAME_EXCED_RANGE, false};
-        return false;
+        return FailedFile(fileName, ERROR_FILENAME_EXCED_RANGE);
     }
     if (!line.utf8) {
-        text = platform::ToWideText(line.text);
-        return true;
+        return platform::ToWideText(line.text);
     }
     std::optional<std::wstring> wide = platform::WideFromUtf8(line.text);
     if (!wide) {
-        failure = {LocationFile(fileName), ERROR_NO_UNICODE_TRANSLATION, false};
-        return false;
+        return FailedFile(fileName, ERROR_NO_UNICODE_TRANSLATION);
     }
-    text = std::move(*wide);
-    return true;
+    return std::move(*wide);
 }
 
 // The folder's full path with its closing backslash, resolved now, once.
@@ -86,52 +91,40 @@ std::wstring LocationFile(const wchar_t* fileName) {
 
 std::wstring LocationFolder() { return platform::FullPath(LocationFilePath(L"")); }
 
-int LocateInstallation(std::string& dataFolder, std::string& programFolder) {
-    LocateFailure ignored;
-    return LocateInstallation(dataFolder, programFolder, ignored);
-}
-
-int LocateInstallation(std::string& dataFolder, std::string& programFolder,
-                       LocateFailure& failure) {
-    InstallationFolders folders;
-    folders.dataFolder = platform::ToWideText(dataFolder);
-    folders.programFolder = platform::ToWideText(programFolder);
-    const int result = LocateInstallation(folders, failure);
-    dataFolder = platform::ToAnsiText(folders.dataFolder);
-    programFolder = platform::ToAnsiText(folders.programFolder);
-    return result;
-}
-
-int LocateInstallation(InstallationFolders& folders, LocateFailure& failure) {
-    std::string version;
-    if (!ReadLocationFile(L"Version.txt", kVersionBytes, version, failure)) {
-        return -1;
+Located<InstallationFolders> FindInstallation() {
+    const Located<std::string> version = ReadLocationFile(L"Version.txt", kVersionBytes);
+    if (!version) {
+        return version.WhyNot();
     }
-    if (version.size() < 11 || version.compare(8, 3, " 8.") != 0) {
-        failure = {LocationFile(L"Version.txt"), 0, true};
-        return -1;
+    if (version->size() < 11 || version->compare(8, 3, " 8.") != 0) {
+        LocateFailure failure = FailedFile(L"Version.txt", 0);
+        failure.notVersion8 = true;
+        return failure;
     }
-    folders.dataFolder.clear();
-    folders.dataText.clear();
-    if (!ReadFolderFile(L"Data.txt", folders.dataText, failure)) {
-        return -1;
+    Located<std::wstring> dataText = ReadFolderFile(L"Data.txt");
+    if (!dataText) {
+        return dataText.WhyNot();
     }
     // An empty path would be the current directory, wherever that is when
     // it is used: never a data folder.
-    if (folders.dataText.empty()) {
-        failure = {LocationFile(L"Data.txt"), 0, false, true};
-        return -1;
+    if (dataText->empty()) {
+        LocateFailure failure = FailedFile(L"Data.txt", 0);
+        failure.namesNoFolder = true;
+        return failure;
     }
-    folders.dataFolder = FullFolderPath(folders.dataText);
-    folders.programFolder.clear();
-    std::wstring programText;
-    if (!ReadFolderFile(L"Program.txt", programText, failure)) {
-        return -1;
+    InstallationFolders folders;
+    folders.dataFolder = FullFolderPath(*dataText);
+    folders.dataText = std::move(*dataText);
+    const Located<std::wstring> programText = ReadFolderFile(L"Program.txt");
+    if (!programText) {
+        LocateFailure failure = programText.WhyNot();
+        failure.reached = std::move(folders);
+        return failure;
     }
-    if (!programText.empty()) {
-        folders.programFolder = FullFolderPath(programText);
+    if (!programText->empty()) {
+        folders.programFolder = FullFolderPath(*programText);
     }
-    return 0;
+    return folders;
 }
 
 std::wstring NotInstalledMessage() {
@@ -188,30 +181,9 @@ std::wstring RegisterNotRereadMessage(const std::wstring& dataFolder,
     return texts::Fill(texts::kRegisterNotReread, why, dataFolder + kRegisterName);
 }
 
-int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts) {
-    std::optional<platform::FileIdentity> loaded;
-    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts, loaded);
-}
-
-int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts) {
-    std::optional<platform::FileIdentity> loaded;
-    return LoadAccountRegister(dataFolder, accounts, loaded);
-}
-
-int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts,
-                        std::optional<platform::FileIdentity>& loaded) {
-    return LoadAccountRegister(platform::ToWideText(dataFolder), accounts, loaded);
-}
-
-int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
-                        std::optional<platform::FileIdentity>& loaded) {
-    RegisterFailure ignored;
-    return LoadAccountRegister(dataFolder, accounts, loaded, ignored);
-}
-
 namespace {
 
-RegisterProblem ProblemOfOpen(DWORD error) {
+RegisterProblem ProblemOfOpen(platform::ErrorCode error) {
     if (platform::IsNotFound(error)) {
         return RegisterProblem::Missing;
     }
@@ -226,60 +198,47 @@ RegisterProblem ProblemOfOpen(DWORD error) {
 
 }  // namespace
 
-int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
-                        std::optional<platform::FileIdentity>& loaded, RegisterFailure& failure) {
-    failure = {};
+platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
+    const std::wstring& dataFolder) {
     const std::wstring path = dataFolder + kRegisterName;
     const platform::Result<platform::UniqueFile> opened = platform::OpenExclusiveForReading(path);
     if (!opened) {
-        failure = {ProblemOfOpen(opened.Error()), opened.Error()};
-        return -1;
+        return RegisterFailure{ProblemOfOpen(opened.Error()), opened.Error()};
     }
     const platform::UniqueFile& file = *opened;
     const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
     const std::int64_t size = sized ? *sized : -1;
     const std::int64_t records = RegisterRecordCount(size);
     if (records < 0) {
-        failure = size >= 0 && size < kRegisterHeaderSize
-                      ? RegisterFailure{RegisterProblem::TooShort, 0, size}
-                      : RegisterFailure{RegisterProblem::Unreadable, sized.Error()};
-        return -1;
+        return size >= 0 && size < kRegisterHeaderSize
+                   ? RegisterFailure{RegisterProblem::TooShort, 0, size}
+                   : RegisterFailure{RegisterProblem::Unreadable, sized.Error()};
     }
     if (const platform::Status sought =
             platform::SeekFromStart(file, static_cast<long>(kRegisterHeaderSize));
         !sought) {
-        failure = {RegisterProblem::Unreadable, sought.Error()};
-        return -1;
+        return RegisterFailure{RegisterProblem::Unreadable, sought.Error()};
     }
+    LoadedRegister loaded;
     try {
-        std::vector<AccountEntry> decoded;
-        DWORD readError = 0;
-        auto fromFile = [&file, &readError](unsigned char* buffer, unsigned long bytes) {
-            const platform::Result<unsigned long> read = platform::ReadBytes(file, buffer, bytes);
-            if (!read) {
-                readError = read.Error();
-                return -1L;
-            }
-            return static_cast<long>(*read);
+        auto fromFile = [&file](unsigned char* buffer, unsigned long bytes) {
+            return platform::ReadBytes(file, buffer, bytes);
         };
-        if (!ReadRecords(records, fromFile, decoded)) {
-            // Fewer bytes than its size promised: it shrank, or a read failed.
-            failure = {RegisterProblem::Unreadable, readError};
-            return -1;
+        if (const platform::Status read = ReadRecords(records, fromFile, loaded.accounts); !read) {
+            // A read failed, or it gave fewer bytes than its size promised:
+            // the register shrank, which no error of the system's names.
+            return RegisterFailure{RegisterProblem::Unreadable,
+                                   read.Error() == platform::kErrorHandleEof ? 0 : read.Error()};
         }
-        accounts = std::move(decoded);
     } catch (const std::bad_alloc&) {
-        failure = {RegisterProblem::Unreadable, ERROR_NOT_ENOUGH_MEMORY};
-        return -1;
+        return RegisterFailure{RegisterProblem::Unreadable, ERROR_NOT_ENOUGH_MEMORY};
     }
     // Taken from the handle that was read: the file the loader got, whatever
     // the case of its name.
     if (const platform::Result<platform::FileIdentity> identity = platform::IdentityOf(file)) {
-        loaded = *identity;
-    } else {
-        loaded.reset();
+        loaded.file = *identity;
     }
-    return 0;
+    return loaded;
 }
 
 }  // namespace host

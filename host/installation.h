@@ -9,6 +9,7 @@
 
 #include "host/account_register.h"
 #include "platform/files.h"
+#include "platform/result.h"
 
 namespace host {
 
@@ -24,50 +25,30 @@ struct InstallationFolders {
     std::wstring dataText;
 };
 
-// Which location file stopped LocateInstallation, for a message that names it.
+// Which location file stopped the search, for a message that names it.
 struct LocateFailure {
-    std::wstring file;           // its full path
-    std::uint32_t error = 0;     // the system's error code when it could not be read
-    bool notVersion8 = false;    // Version.txt was read and names another version
-    bool namesNoFolder = false;  // Data.txt was read and names no folder
+    std::wstring file;              // its full path
+    platform::ErrorCode error = 0;  // the system's error code when it could not be read
+    bool notVersion8 = false;       // Version.txt was read and names another version
+    bool namesNoFolder = false;     // Data.txt was read and names no folder
+    // What the steps before the one that failed found: the data folder when
+    // only Program.txt stopped the search, nothing otherwise.
+    InstallationFolders reached;
 };
 
 // Reads the three location files under %LOCALAPPDATA%\TOLMERA\ORVANTA\:
 // Version.txt must carry " 8." at bytes 8 to 10 (of its first 27); Data.txt
 // and Program.txt are read whole (up to kLocationFileLimit) and their first
-// line gives the folder (see FolderLine). 0 on success, -1 on any failure:
-// a file that cannot be read, a first line longer than the limit, text after
-// a UTF-8 byte-order mark that is no UTF-8 (ERROR_NO_UNICODE_TRANSLATION),
-// or a Data.txt that names no folder. Each folder is emptied just before its
-// own file is tried, so after a failure it holds what the steps reached. On
-// failure, failure receives the file that stopped it and why.
-int LocateInstallation(InstallationFolders& folders, LocateFailure& failure);
-
-// The same, with the folders as ANSI text, derived from the full paths.
-int LocateInstallation(std::string& dataFolder, std::string& programFolder);
-int LocateInstallation(std::string& dataFolder, std::string& programFolder, LocateFailure& failure);
+// line gives the folder (see FolderLine), converted to UTF-16 here, once.
+// Fails on a file that cannot be read, a first line longer than the limit,
+// text after a UTF-8 byte-order mark that is no UTF-8
+// (ERROR_NO_UNICODE_TRANSLATION), or a Data.txt that names no folder.
+platform::Result<InstallationFolders, LocateFailure> FindInstallation();
 
 // The full path of a location file, for messages: "...\TOLMERA\ORVANTA\Data.txt".
 std::wstring LocationFile(const wchar_t* fileName);
 // The full path of the folder that holds the location files.
 std::wstring LocationFolder();
-
-// Loads "ORVW.AVS" from the data folder (which ends with its backslash) into
-// accounts, in record order. 0 on success, also for a register with a header
-// and no records; -1 when the register cannot be opened, or is shorter than
-// its header, or its size cannot be found, or it cannot be read whole. On -1
-// accounts is left as it was: a damaged register must never pass for an
-// empty one, since an empty register keeps no account's files.
-int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts);
-// The same for a data folder given as UTF-16 text (with its closing backslash).
-int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts);
-// Either of the above; on success loaded also receives the identity of the
-// file that was read (nothing when the system cannot tell it), by which the
-// cleaning run knows the register under any case of its name.
-int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts,
-                        std::optional<platform::FileIdentity>& loaded);
-int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
-                        std::optional<platform::FileIdentity>& loaded);
 
 // Why the register could not be loaded, for a message that says so.
 enum class RegisterProblem {
@@ -79,12 +60,27 @@ enum class RegisterProblem {
 };
 struct RegisterFailure {
     RegisterProblem problem = RegisterProblem::None;
-    std::uint32_t error = 0;  // the system's error code, when a call failed
-    std::int64_t size = -1;   // with TooShort: the file's size in bytes
+    platform::ErrorCode error = 0;  // the system's error code, when a call failed
+    std::int64_t size = -1;         // with TooShort: the file's size in bytes
 };
-// The same; on failure, failure receives why.
-int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry>& accounts,
-                        std::optional<platform::FileIdentity>& loaded, RegisterFailure& failure);
+
+// What a load of the register gives.
+struct LoadedRegister {
+    std::vector<AccountEntry> accounts;  // in record order
+    // The identity of the file that was read (nothing when the system cannot
+    // tell it), by which the cleaning run knows the register under any case
+    // of its name.
+    std::optional<platform::FileIdentity> file;
+};
+
+// Loads "ORVW.AVS" from the data folder (UTF-16, with its closing
+// backslash). A register with a header and no records loads, with no
+// accounts; one that cannot be opened, is shorter than its header, whose size
+// cannot be found or that cannot be read whole fails: a damaged register must
+// never pass for an empty one, since an empty register keeps no account's
+// files.
+platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
+    const std::wstring& dataFolder);
 
 // The start-up failures' messages, shared by the window and the console.
 std::wstring NotInstalledMessage();

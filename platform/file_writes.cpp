@@ -68,15 +68,18 @@ Status FlushFileToDisk(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool readOnly =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-        return LastFailure();
+    if (readOnly) {
+        if (const Status lifted = SetAttributes(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+            !lifted) {
+            return lifted;
+        }
     }
     UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const Status flushed = file ? CallStatus(FlushFileBuffers(file.Get())) : LastFailure();
     file.Reset();
     if (readOnly) {
-        SetFileAttributesW(path.c_str(), attributes);
+        static_cast<void>(SetAttributes(path, attributes));
     }
     return flushed;
 }
@@ -89,20 +92,20 @@ std::int64_t SizeNumber(DWORD high, DWORD low) {
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
 }
 
-// Attributes set through an open handle; 0 there would mean "unchanged".
-Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
-    constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    FILE_BASIC_INFO basic{};
-    basic.FileAttributes = attributes & kSettable;
-    if (basic.FileAttributes == 0) {
-        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    }
-    return CallStatus(SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic));
+// What is set for attributes of which none is settable: through a handle, 0
+// would mean "unchanged".
+DWORD SettableOrNormal(DWORD attributes) {
+    const DWORD settable = attributes & kSettableAttributes;
+    return settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
 }
 
 }  // namespace
+
+Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
+    FILE_BASIC_INFO basic{};  // times of zero are left as they are
+    basic.FileAttributes = SettableOrNormal(attributes);
+    return CallStatus(SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic));
+}
 
 Status CopyNewFile(const std::wstring& from, const std::wstring& to) {
     if (const DWORD injected = InjectedWriteFault(WriteOperation::Copy, from)) {
@@ -182,7 +185,7 @@ Status SetAttributes(const std::wstring& path, DWORD attributes) {
     if (const DWORD injected = InjectedWriteFault(WriteOperation::SetAttributes, path)) {
         return Failure(injected);
     }
-    return CallStatus(SetFileAttributesW(path.c_str(), attributes));
+    return CallStatus(SetFileAttributesW(path.c_str(), SettableOrNormal(attributes)));
 }
 
 Result<std::wstring> ResolvedFolderPath(const std::wstring& folder) {
@@ -226,12 +229,11 @@ Status RemoveKeepingAttributes(const std::wstring& path, DWORD attributes, Remov
     const bool lift =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (lift) {
-        const DWORD lifted = attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY;
-        static_cast<void>(SetAttributes(path, lifted != 0 ? lifted : FILE_ATTRIBUTE_NORMAL));
+        static_cast<void>(SetAttributes(path, attributes & ~FILE_ATTRIBUTE_READONLY));
     }
     const Status removed = remove(path);
     if (!removed && lift) {
-        static_cast<void>(SetAttributes(path, attributes & kSettableAttributes));
+        static_cast<void>(SetAttributes(path, attributes));
     }
     return removed;
 }

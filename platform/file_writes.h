@@ -69,16 +69,22 @@ Result<FileStamp> StampOf(const std::wstring& path);
 enum class IfUnchanged { Removed, Changed };
 Result<IfUnchanged> RemoveFileIfUnchanged(const std::wstring& path, const FileStamp& stamp);
 
-// The entry's own attributes (a link's, not its target's).
-Result<DWORD> EntryAttributes(const std::wstring& path);
-Status SetAttributes(const std::wstring& path, DWORD attributes);
-
 // The attributes a program may set on a file or folder; the others (folder,
-// link, compression...) only describe it.
+// link, compression...) only describe it. Whatever puts attributes back or
+// carries them to a copy sets these and only these: an entry that stays
+// keeps every one it had, and a copy carries every one its original had, as
+// a move within one volume would.
 inline constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
                                              FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+
+// The entry's own attributes (a link's, not its target's).
+Result<DWORD> EntryAttributes(const std::wstring& path);
+// Sets the settable ones among attributes, by path or through an open
+// handle (which needs FILE_WRITE_ATTRIBUTES); none of them is FILE_ATTRIBUTE_NORMAL.
+Status SetAttributes(const std::wstring& path, DWORD attributes);
+Status SetAttributesOf(const UniqueFile& file, DWORD attributes);
 
 // Deletes one file, or removes one empty folder, whose attributes were last
 // seen as attributes (INVALID_FILE_ATTRIBUTES when unknown). The read-only

@@ -2,6 +2,7 @@
 
 #include <winternl.h>
 
+#include "platform/file_writes.h"
 #include "platform/seam.h"
 
 // Declared by the driver kit's headers only, which clash with winternl.h.
@@ -83,12 +84,6 @@ Result<IndexAndAttributes> IndexAndAttributesOf(const UniqueFile& file) {
     }
     return IndexAndAttributes{static_cast<std::uint64_t>(internal.IndexNumber.QuadPart),
                               basic.FileAttributes};
-}
-
-Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
-    FILE_BASIC_INFO basic{};  // times of zero are left as they are
-    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-    return CallStatus(SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof basic));
 }
 
 }  // namespace

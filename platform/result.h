@@ -20,6 +20,10 @@ using ErrorCode = unsigned long;
 
 // ERROR_GEN_FAILURE: what a failure without a code of its own carries.
 inline constexpr ErrorCode kErrorGenFailure = 31;
+// ERROR_BAD_FORMAT and ERROR_HANDLE_EOF, for the OS-free code that reads
+// outside bytes: what it was given is no such thing, or ends too early.
+inline constexpr ErrorCode kErrorBadFormat = 11;
+inline constexpr ErrorCode kErrorHandleEof = 38;
 
 // The error of a failed operation: never 0.
 class Failure {
@@ -46,17 +50,14 @@ class [[nodiscard]] Status {
     ErrorCode error_ = 0;
 };
 
-// A value, or the error of a failure.
-template <typename T>
-class [[nodiscard]] Result {
-  public:
-    Result(T value) : value_(std::move(value)) {}
-    Result(Failure failure) : error_(failure.Code()) {}
+namespace detail {
 
+// What both kinds of Result hold: a value, or what the failure was.
+template <typename T, typename Why>
+class ValueOrWhy {
+  public:
     bool Ok() const { return value_.has_value(); }
     explicit operator bool() const { return Ok(); }
-    // 0 when there is a value.
-    ErrorCode Error() const { return error_; }
     // The value; asking a failure for it throws std::bad_optional_access.
     T& Value() & { return value_.value(); }
     const T& Value() const& { return value_.value(); }
@@ -67,12 +68,46 @@ class [[nodiscard]] Result {
     const T* operator->() const { return &value_.value(); }
     T& operator*() & { return value_.value(); }
     const T& operator*() const& { return value_.value(); }
-    // The value, or fallback for a failure.
-    T ValueOr(T fallback) const& { return value_ ? *value_ : std::move(fallback); }
 
-  private:
+  protected:
+    struct Failed {};
+    ValueOrWhy(T value) : value_(std::move(value)) {}
+    ValueOrWhy(Failed, Why why) : why_(std::move(why)) {}
+
     std::optional<T> value_;
-    ErrorCode error_ = 0;
+    Why why_{};
+};
+
+}  // namespace detail
+
+// A value, or the error of a failure; with a second argument, or why it
+// failed, in the words of the layer that failed (which file, which problem:
+// a default-constructible description that carries the Win32 error among
+// what it tells).
+template <typename T, typename Why = Failure>
+class [[nodiscard]] Result : public detail::ValueOrWhy<T, Why> {
+    using Base = detail::ValueOrWhy<T, Why>;
+
+  public:
+    Result(T value) : Base(std::move(value)) {}
+    Result(Why why) : Base(typename Base::Failed{}, std::move(why)) {}
+
+    // Why it failed; a Why made by default when there is a value.
+    const Why& WhyNot() const { return this->why_; }
+};
+
+template <typename T>
+class [[nodiscard]] Result<T, Failure> : public detail::ValueOrWhy<T, ErrorCode> {
+    using Base = detail::ValueOrWhy<T, ErrorCode>;
+
+  public:
+    Result(T value) : Base(std::move(value)) {}
+    Result(Failure failure) : Base(typename Base::Failed{}, failure.Code()) {}
+
+    // 0 when there is a value.
+    ErrorCode Error() const { return this->why_; }
+    // The value, or fallback for a failure.
+    T ValueOr(T fallback) const& { return this->value_ ? *this->value_ : std::move(fallback); }
 };
 
 #if defined(_WIN32)

@@ -27,7 +27,7 @@ using cleaning::WalkStatus;
 
 namespace {
 
-std::wstring UnknownErrorText(std::uint32_t error) {
+std::wstring UnknownErrorText(platform::ErrorCode error) {
     return texts::Fill(texts::kWindowsError, std::to_wstring(error));
 }
 
@@ -269,7 +269,7 @@ std::wstring FailureText(const EntryReport& entry) {
     return texts::Fill(texts::kStoppedBy, blocker, detail);
 }
 
-std::wstring ErrorText(std::uint32_t error) {
+std::wstring ErrorText(platform::ErrorCode error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
@@ -298,7 +298,7 @@ std::wstring ErrorText(std::uint32_t error) {
     }
 }
 
-std::wstring ErrorDetail(std::uint32_t error) {
+std::wstring ErrorDetail(platform::ErrorCode error) {
     const std::wstring text = ErrorText(error);
     // An error without words of its own already carries its number; one of
     // the program's own has no number that would mean anything to anyone.
@@ -307,7 +307,8 @@ std::wstring ErrorDetail(std::uint32_t error) {
                : texts::Fill(texts::kErrorWithCode, text, std::to_wstring(error));
 }
 
-std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error) {
+std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status,
+                            platform::ErrorCode error) {
     switch (status) {
         case WalkStatus::Walked:
             break;
@@ -327,7 +328,7 @@ std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::
     return L"";
 }
 
-std::wstring ListingFailedText(Walk walk, std::uint32_t error) {
+std::wstring ListingFailedText(Walk walk, platform::ErrorCode error) {
     return texts::Fill(texts::kListingBroke,
                        walk == Walk::Backup ? texts::kTheBackupFolder : texts::kTheDataFolder,
                        ErrorDetail(error));

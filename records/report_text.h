@@ -4,18 +4,19 @@
 // report, the log of each run, the window's summary line of what stayed), so
 // that they say the same thing the same way.
 //
-// No windows.h here: error codes are the system's DWORD codes as
-// std::uint32_t. Which text an entry gets is decided in report_text.cpp
-// beside the engine whose reports it describes; the words themselves stand
-// in texts/shared_texts.h. The number and size texts (number_text.h, in the
-// cleaning layer, whose summary uses them too) call no OS function.
+// No windows.h here: error codes are platform::ErrorCode, the system's DWORD
+// codes in the OS-free result type. Which text an entry gets is decided in
+// report_text.cpp beside the engine whose reports it describes; the words
+// themselves stand in texts/shared_texts.h. The number and size texts
+// (number_text.h, in the cleaning layer, whose summary uses them too) call no
+// OS function.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "cleaning/number_text.h"
+#include "platform/result.h"
 
 namespace cleaning {
 struct EntryReport;
@@ -57,14 +58,14 @@ std::wstring FailureText(const cleaning::EntryReport& entry);
 std::wstring BlockingEntry(const cleaning::EntryReport& entry);
 
 // A system error code in words: "används av ett annat program".
-std::wstring ErrorText(std::uint32_t error);
+std::wstring ErrorText(platform::ErrorCode error);
 // The words and the code: "används av ett annat program (fel 32)".
-std::wstring ErrorDetail(std::uint32_t error);
+std::wstring ErrorDetail(platform::ErrorCode error);
 
 // Why a walk did not go through its folder; empty for a walk that did.
 std::wstring WalkStatusText(const std::wstring& folder, cleaning::WalkStatus status,
-                            std::uint32_t error);
+                            platform::ErrorCode error);
 // A walk whose listing broke off before its end.
-std::wstring ListingFailedText(cleaning::Walk walk, std::uint32_t error);
+std::wstring ListingFailedText(cleaning::Walk walk, platform::ErrorCode error);
 
 }  // namespace records

@@ -86,7 +86,8 @@ void RunLog::Amount::Add(const EntryReport& entry) {
     }
 }
 
-void RunLog::OnWalkStatus(Walk, const std::wstring& folder, WalkStatus status, DWORD error) {
+void RunLog::OnWalkStatus(Walk, const std::wstring& folder, WalkStatus status,
+                          platform::ErrorCode error) {
     walked_ = true;
     if (status != WalkStatus::Walked) {
         body_.push_back(WalkStatusText(folder, status, error));
@@ -125,7 +126,7 @@ void RunLog::OnEntry(const EntryReport& entry) {
     body_.push_back(ShownText(std::move(line)));
 }
 
-void RunLog::OnListingFailed(Walk walk, DWORD error) {
+void RunLog::OnListingFailed(Walk walk, platform::ErrorCode error) {
     body_.push_back(ListingFailedText(walk, error));
     ++foldersNotRead_;
 }

@@ -56,9 +56,9 @@ class RunLog : public cleaning::RunObserver {
     void Note(std::wstring line);
 
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
-                      DWORD error) override;
+                      platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
     // After both walks: adds the totals and writes the log. Only a run
     // whose walks began has anything to write; otherwise nothing is written.
     void OnRunEnd(const cleaning::RunCounts& counts) override;

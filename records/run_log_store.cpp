@@ -81,7 +81,7 @@ platform::Status EnsureFolder(const std::wstring& path, std::vector<std::wstring
     return status;
 }
 
-RunLogWrite Failed(DWORD error, const std::vector<std::wstring>& madeFolders) {
+RunLogWrite Failed(platform::ErrorCode error, const std::vector<std::wstring>& madeFolders) {
     for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) {
         static_cast<void>(platform::RemoveFolder(*it));
     }
@@ -120,7 +120,7 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
         const std::wstring path = literalFolder + L"\\" + name;
         platform::Result<platform::UniqueFile> file = platform::CreateNewFile(path);
         if (!file) {
-            const DWORD error = file.Error();
+            const platform::ErrorCode error = file.Error();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
                 continue;  // a run earlier in the same second
             }

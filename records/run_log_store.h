@@ -34,8 +34,8 @@ std::wstring RunLogFolder();
 
 struct RunLogWrite {
     bool written = false;
-    std::wstring path;  // the new log, once written
-    DWORD error = 0;    // why it was not
+    std::wstring path;              // the new log, once written
+    platform::ErrorCode error = 0;  // why it was not
     // Not written since the log folder is the data folder or lies in it.
     bool inDataFolder = false;
 };

@@ -32,12 +32,6 @@ bool IsBelow(const std::wstring& path, const std::wstring& folder) {
 
 // ---- Entries ---------------------------------------------------------------
 
-// What a copy carries over of its original: the attributes a program may set
-// on a file or folder, less those that tell how the system stores it.
-constexpr DWORD kCopiedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                    FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
 EntryKind KindOf(DWORD attributes) {
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -69,7 +63,7 @@ platform::Result<std::vector<ChildEntry>> ListChildren(const std::wstring& folde
 // Gives a copied folder the attributes of its original (after its contents,
 // so a read-only folder does not stand in their way).
 platform::Status CopyAttributes(const std::wstring& path, DWORD attributes) {
-    const DWORD settable = attributes & kCopiedAttributes;
+    const DWORD settable = attributes & platform::kSettableAttributes;
     if (settable == 0) {
         return {};
     }

@@ -581,15 +581,13 @@ TEST_F(CleaningRunTest, TheLoadedRegisterIsKeptWhateverTheCaseOfItsName) {
         // BACKUP's copy is not the loaded register, but the register's name
         // in another case: kept by the rules.
         WriteBytes(Data(L"BACKUP\\orvw.avs"), Register());
-        std::vector<host::AccountEntry> entries;
-        std::optional<platform::FileIdentity> loaded;
-        ASSERT_EQ(host::LoadAccountRegister(platform::ToAnsiText(data_) + "\\", entries, loaded),
-                  0);
-        ASSERT_TRUE(loaded.has_value());
+        const auto loaded = host::ReadAccountRegister(data_ + L"\\");
+        ASSERT_TRUE(loaded.Ok());
+        ASSERT_TRUE(loaded->file.has_value());
 
         ScriptedDialogs dialogs(testsupport::Reply::Yes);
-        cleaning::CleanDataFolder(data_ + L"\\", cleaning::AccountIndex(entries), dialogs,
-                                  c.handedOver ? loaded : std::nullopt);
+        cleaning::CleanDataFolder(data_ + L"\\", cleaning::AccountIndex(loaded->accounts), dialogs,
+                                  c.handedOver ? loaded->file : std::nullopt);
         EXPECT_EQ(TreeListing(data_), c.expected);
         if (c.lowerCaseOnly && testsupport::Exists(Data(L"orvw.avs"))) {
             EXPECT_EQ(testsupport::ReadAllBytes(Data(L"orvw.avs")), Register());

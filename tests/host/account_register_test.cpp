@@ -90,7 +90,7 @@ std::string Register(const testsupport::RegisterNumbers& records, char other = '
     return testsupport::RegisterImage(records, {.header = other, .record = other}) + trailer;
 }
 
-std::optional<std::vector<AccountEntry>> Decode(const std::string& image) {
+platform::Result<std::vector<AccountEntry>> Decode(const std::string& image) {
     return DecodeRegisterImage(reinterpret_cast<const unsigned char*>(image.data()), image.size());
 }
 
@@ -112,9 +112,9 @@ TEST(DecodeRegisterImage, SizesDecideTheRecordCount) {
         std::string image(c.size, '1');
         auto entries = Decode(image);
         if (c.records < 0) {
-            EXPECT_FALSE(entries.has_value()) << "size " << c.size;
+            EXPECT_FALSE(entries.Ok()) << "size " << c.size;
         } else {
-            ASSERT_TRUE(entries.has_value()) << "size " << c.size;
+            ASSERT_TRUE(entries.Ok()) << "size " << c.size;
             EXPECT_EQ(entries->size(), static_cast<size_t>(c.records)) << "size " << c.size;
         }
     }
@@ -123,7 +123,7 @@ TEST(DecodeRegisterImage, SizesDecideTheRecordCount) {
 TEST(DecodeRegisterImage, KeepsRecordOrderAndBothNumbers) {
     auto entries = Decode(Register(
         {{"1111-1111", "2222-2222"}, {"333333333", "       44"}, {"5555 5555", "6666-6666"}}));
-    ASSERT_TRUE(entries.has_value());
+    ASSERT_TRUE(entries.Ok());
     ASSERT_EQ(entries->size(), 3u);
     EXPECT_STREQ((*entries)[0].first, "11111111");
     EXPECT_STREQ((*entries)[0].second, "22222222");

@@ -24,12 +24,17 @@ class LocatorTest : public testing::Test {
         Write(L"Data.txt", data);
         Write(L"Program.txt", program);
     }
-    int Locate() { return host::LocateInstallation(dataFolder_, programFolder_, failure_); }
+    // 0 when the installation was found, -1 when not; folders_ then holds
+    // what the steps reached, failure_ what stopped them.
+    int Locate() {
+        const auto found = host::FindInstallation();
+        failure_ = found ? host::LocateFailure{} : found.WhyNot();
+        folders_ = found ? *found : failure_.reached;
+        return found ? 0 : -1;
+    }
 
     testsupport::OrvantaInstallation installation_;
-    // Stale values show which fields a run cleared.
-    std::string dataFolder_ = "stale data";
-    std::string programFolder_ = "stale program";
+    host::InstallationFolders folders_;
     host::LocateFailure failure_;
 };
 
@@ -52,12 +57,10 @@ TEST_F(LocatorTest, VersionTest) {
     };
     for (const Case& c : cases) {
         WriteAll(c.version, "C:\\ORVA\\DATA\\", "C:\\ORVA\\");
-        dataFolder_ = "stale";
-        programFolder_ = "stale";
-        failure_ = {};
         EXPECT_EQ(Locate(), c.result) << testing::PrintToString(c.version);
         if (c.result == -1) {
-            EXPECT_EQ(dataFolder_, "stale") << "a failed version test must not touch the folders";
+            EXPECT_EQ(folders_.dataFolder, L"") << "a failed version test reaches no folder";
+            EXPECT_EQ(folders_.programFolder, L"");
             EXPECT_EQ(failure_.file, File(L"Version.txt"));
             EXPECT_TRUE(failure_.notVersion8);
             EXPECT_EQ(failure_.error, 0u);
@@ -89,11 +92,9 @@ TEST_F(LocatorTest, FolderFilesAreReadWholeAndMadeFull) {
     };
     for (const Case& c : cases) {
         WriteAll(kVersion8, c.bytes, c.bytes);
-        host::InstallationFolders folders;
-        ASSERT_EQ(host::LocateInstallation(folders, failure_), 0)
-            << testing::PrintToString(c.bytes);
-        EXPECT_EQ(folders.dataFolder, c.folder) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(folders.programFolder, c.folder) << testing::PrintToString(c.bytes);
+        ASSERT_EQ(Locate(), 0) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(folders_.dataFolder, c.folder) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(folders_.programFolder, c.folder) << testing::PrintToString(c.bytes);
     }
 }
 
@@ -105,13 +106,12 @@ TEST_F(LocatorTest, ARelativeFolderIsMadeFullAgainstTheCurrentDirectory) {
     WriteAll(kVersion8, "..\\", "..\\..\\Prog");
     const std::wstring oldCurrent = platform::CurrentFolder().Value();
     ASSERT_TRUE(platform::SetCurrentFolder(start));
-    host::InstallationFolders folders;
-    const int result = host::LocateInstallation(folders, failure_);
+    const int result = Locate();
     EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(folders.dataFolder, installation_.Root() + L"\\Shop\\Data\\");
-    EXPECT_EQ(folders.dataText, L"..\\");
-    EXPECT_EQ(folders.programFolder, installation_.Root() + L"\\Shop\\Prog\\");
+    EXPECT_EQ(folders_.dataFolder, installation_.Root() + L"\\Shop\\Data\\");
+    EXPECT_EQ(folders_.dataText, L"..\\");
+    EXPECT_EQ(folders_.programFolder, installation_.Root() + L"\\Shop\\Prog\\");
 }
 
 TEST_F(LocatorTest, FolderFilesThatNameNoUsableFolder) {
@@ -138,16 +138,13 @@ TEST_F(LocatorTest, FolderFilesThatNameNoUsableFolder) {
     };
     for (const Case& c : cases) {
         WriteAll(kVersion8, c.data, c.program);
-        failure_ = {};
-        host::InstallationFolders folders;
-        EXPECT_EQ(host::LocateInstallation(folders, failure_), c.result)
-            << testing::PrintToString(c.data);
+        EXPECT_EQ(Locate(), c.result) << testing::PrintToString(c.data);
         if (c.failed != nullptr) {
             EXPECT_EQ(failure_.file, File(c.failed)) << testing::PrintToString(c.data);
             EXPECT_EQ(failure_.error, c.error) << testing::PrintToString(c.data);
             EXPECT_EQ(failure_.namesNoFolder, c.namesNoFolder) << testing::PrintToString(c.data);
         } else {
-            EXPECT_EQ(folders.programFolder, L"");
+            EXPECT_EQ(folders_.programFolder, L"");
         }
     }
 }
@@ -155,21 +152,18 @@ TEST_F(LocatorTest, FolderFilesThatNameNoUsableFolder) {
 TEST_F(LocatorTest, MissingFilesAndTheFieldsTheyLeave) {
     struct Case {
         const wchar_t* missing;
-        std::string data;
-        std::string program;
+        std::wstring data;  // what the steps before reached
     } cases[] = {
-        {L"Version.txt", "stale data", "stale program"},
-        {L"Data.txt", "", "stale program"},
-        {L"Program.txt", "C:\\D\\", ""},
+        {L"Version.txt", L""},
+        {L"Data.txt", L""},
+        {L"Program.txt", L"C:\\D\\"},
     };
     for (const Case& c : cases) {
         WriteAll(kVersion8, "C:\\D\\", "C:\\P\\");
         ASSERT_TRUE(DeleteFileW(File(c.missing).c_str()));
-        dataFolder_ = "stale data";
-        programFolder_ = "stale program";
         EXPECT_EQ(Locate(), -1) << testing::PrintToString(std::wstring(c.missing));
-        EXPECT_EQ(dataFolder_, c.data);
-        EXPECT_EQ(programFolder_, c.program);
+        EXPECT_EQ(folders_.dataFolder, c.data);
+        EXPECT_EQ(folders_.programFolder, L"");
         EXPECT_EQ(failure_.file, File(c.missing));
         EXPECT_EQ(failure_.error, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
         EXPECT_FALSE(failure_.notVersion8);
@@ -218,9 +212,9 @@ TEST(Locator, ProfilePathOutsideTheAnsiCodePage) {
     WriteBytes(installation.LocationFile(L"Version.txt"), kVersion8);
     WriteBytes(installation.LocationFile(L"Data.txt"), "C:\\D\\");
     WriteBytes(installation.LocationFile(L"Program.txt"), "C:\\P\\");
-    std::string data, program;
-    EXPECT_EQ(host::LocateInstallation(data, program), 0);
-    EXPECT_EQ(data, "C:\\D\\");
+    const auto found = host::FindInstallation();
+    ASSERT_TRUE(found.Ok());
+    EXPECT_EQ(found->dataFolder, L"C:\\D\\");
 }
 
 TEST(Locator, UnsetLocalAppDataMeansTheRootOfTheCurrentDrive) {
@@ -237,12 +231,11 @@ TEST(Locator, UnsetLocalAppDataMeansTheRootOfTheCurrentDrive) {
 
     std::wstring oldCurrent = platform::CurrentFolder().Value();
     ASSERT_TRUE(platform::SetCurrentFolder(L"C:\\windows"));
-    std::string data, program;
-    int result = host::LocateInstallation(data, program);
+    const auto found = host::FindInstallation();
     EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(data, "C:\\ROOTDATA\\");
-    EXPECT_EQ(program, "C:\\ROOTPROG\\");
+    ASSERT_TRUE(found.Ok());
+    EXPECT_EQ(found->dataFolder, L"C:\\ROOTDATA\\");
+    EXPECT_EQ(found->programFolder, L"C:\\ROOTPROG\\");
 }
 
 }  // namespace

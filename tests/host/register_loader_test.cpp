@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "host/installation.h"
-#include "platform/text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
 
 namespace {
 
 using host::AccountEntry;
+using host::RegisterProblem;
 using testsupport::RegisterHeader;
 using testsupport::RegisterImage;
 using testsupport::RegisterRecord;
@@ -20,15 +20,26 @@ using testsupport::TempFolder;
 
 class RegisterLoaderTest : public testing::Test {
   protected:
-    // The data folder as the locator gives it: ANSI text with a closing backslash.
-    std::string DataFolder() const { return platform::ToAnsiText(dir_.Path()) + "\\"; }
+    // The data folder as the locator gives it: with a closing backslash.
+    std::wstring DataFolder() const { return dir_.Path() + L"\\"; }
     void WriteRegister(const std::string& bytes) {
         testsupport::WriteBytes(dir_ / L"ORVW.AVS", bytes);
     }
-    int Load() { return host::LoadAccountRegister(DataFolder(), accounts_); }
+    // 0 when it loaded, and then accounts_ holds what it loaded; -1 when it
+    // failed, and then problem_ says why.
+    int Load() {
+        auto loaded = host::ReadAccountRegister(DataFolder());
+        if (!loaded) {
+            problem_ = loaded.WhyNot().problem;
+            return -1;
+        }
+        accounts_ = std::move(loaded->accounts);
+        return 0;
+    }
 
     TempFolder dir_;
     std::vector<AccountEntry> accounts_;
+    RegisterProblem problem_ = RegisterProblem::None;
 };
 
 TEST_F(RegisterLoaderTest, SizesAndRecords) {
@@ -49,6 +60,9 @@ TEST_F(RegisterLoaderTest, SizesAndRecords) {
         accounts_.clear();
         EXPECT_EQ(Load(), c.result) << "size " << c.bytes.size();
         EXPECT_EQ(accounts_.size(), c.entries) << "size " << c.bytes.size();
+        if (c.result < 0) {
+            EXPECT_EQ(problem_, RegisterProblem::TooShort) << "size " << c.bytes.size();
+        }
     }
 }
 
@@ -95,6 +109,7 @@ TEST_F(RegisterLoaderTest, ManyRecordsAcrossReadBoundaries) {
 TEST_F(RegisterLoaderTest, MissingOrHeldRegisterLoadsNothing) {
     accounts_ = {AccountEntry{"00000001", "00000002"}};
     EXPECT_EQ(Load(), -1);
+    EXPECT_EQ(problem_, RegisterProblem::Missing);
     EXPECT_EQ(accounts_.size(), 1u);
 
     WriteRegister(RegisterImage({{"1", "2"}}));
@@ -102,6 +117,7 @@ TEST_F(RegisterLoaderTest, MissingOrHeldRegisterLoadsNothing) {
         testsupport::HeldOpenFile held(dir_ / L"ORVW.AVS");
         ASSERT_TRUE(held.Holding());
         EXPECT_EQ(Load(), -1);
+        EXPECT_EQ(problem_, RegisterProblem::HeldOpen);
         EXPECT_EQ(accounts_.size(), 1u);
     }
     EXPECT_EQ(Load(), 0);
@@ -124,6 +140,7 @@ TEST_F(RegisterLoaderTest, UnreadableRegisterIsNotAnEmptyOne) {
         });
         accounts_.clear();
         EXPECT_EQ(Load(), -1) << c.what;
+        EXPECT_EQ(problem_, RegisterProblem::Unreadable) << c.what;
         EXPECT_TRUE(accounts_.empty()) << c.what;
     }
 }
@@ -131,26 +148,29 @@ TEST_F(RegisterLoaderTest, UnreadableRegisterIsNotAnEmptyOne) {
 TEST_F(RegisterLoaderTest, TellsWhichFileItRead) {
     WriteRegister(RegisterHeader() + RegisterRecord("1", "2"));
     testsupport::WriteBytes(dir_ / L"other.avs", RegisterHeader());
-    std::optional<platform::FileIdentity> loaded;
-    ASSERT_EQ(host::LoadAccountRegister(DataFolder(), accounts_, loaded), 0);
-    ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(loaded, platform::IdentityByName(dir_ / L"ORVW.AVS").Value());
-    EXPECT_EQ(loaded, platform::IdentityByName(dir_ / L"orvw.avs").Value());
-    EXPECT_NE(loaded, platform::IdentityByName(dir_ / L"other.avs").Value());
+    const auto loaded = host::ReadAccountRegister(DataFolder());
+    ASSERT_TRUE(loaded.Ok());
+    const std::optional<platform::FileIdentity>& file = loaded->file;
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file, platform::IdentityByName(dir_ / L"ORVW.AVS").Value());
+    EXPECT_EQ(file, platform::IdentityByName(dir_ / L"orvw.avs").Value());
+    EXPECT_NE(file, platform::IdentityByName(dir_ / L"other.avs").Value());
 
-    // A failed load leaves it as it was.
+    // A failed load gives no file: what a caller holds from before stays.
     ASSERT_TRUE(DeleteFileW((dir_ / L"ORVW.AVS").c_str()));
-    EXPECT_EQ(host::LoadAccountRegister(DataFolder(), accounts_, loaded), -1);
-    EXPECT_TRUE(loaded.has_value());
+    EXPECT_EQ(Load(), -1);
+    EXPECT_EQ(problem_, RegisterProblem::Missing);
 }
 
-TEST(RegisterLoader, DataFolderWithAnsiLetters) {
+// The data folder travels as UTF-16 from the location file on: letters the
+// ANSI code page has, and letters it lacks, lead to the register alike.
+TEST(RegisterLoader, DataFolderWithLettersInAndOutsideTheAnsiCodePage) {
     TempFolder dir;
-    const std::wstring folder = dir / L"R\u00e4kning \u00c5r";
+    const std::wstring folder = dir / L"R\u00e4kning \u00c5r \u03a9\u0142\u65e5";
     testsupport::WriteBytes(folder + L"\\ORVW.AVS", RegisterImage({{"7", "8"}}));
-    std::vector<AccountEntry> accounts;
-    EXPECT_EQ(host::LoadAccountRegister(platform::ToAnsiText(folder) + "\\", accounts), 0);
-    EXPECT_EQ(accounts.size(), 1u);
+    const auto loaded = host::ReadAccountRegister(folder + L"\\");
+    ASSERT_TRUE(loaded.Ok());
+    EXPECT_EQ(loaded->accounts.size(), 1u);
 }
 
 }  // namespace

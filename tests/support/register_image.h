@@ -22,10 +22,6 @@ struct RegisterFill {
     char pad = ' ';
 };
 
-// Where the two number fields stand in a record.
-inline constexpr std::size_t kFirstNumberOffset = 30;
-inline constexpr std::size_t kSecondNumberOffset = kFirstNumberOffset + host::kNumberFieldSize;
-
 inline std::string RegisterHeader(RegisterFill fill = {}) {
     return std::string(static_cast<std::size_t>(host::kRegisterHeaderSize), fill.header);
 }
@@ -39,8 +35,8 @@ inline std::string RegisterRecord(std::string_view first, std::string_view secon
         text.resize(host::kNumberFieldSize, fill.pad);
         return text;
     };
-    record.replace(kFirstNumberOffset, host::kNumberFieldSize, field(first));
-    record.replace(kSecondNumberOffset, host::kNumberFieldSize, field(second));
+    record.replace(host::kFirstNumberOffset, host::kNumberFieldSize, field(first));
+    record.replace(host::kSecondNumberOffset, host::kNumberFieldSize, field(second));
     return record;
 }
 
