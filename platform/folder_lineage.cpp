@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/file_writes.h"
+#include "platform/opened_files.h"
+#include "platform/tree_walk.h"
 
 namespace platform {
 
@@ -176,42 +178,91 @@ FolderPlace ContainingFolder::Place(const std::wstring& path) {
     return place;
 }
 
+namespace {
+
+// Lists the tree of real folders below a folder for ContainingFolder, on the
+// one walk: each folder reached through the hold on its parent, links never
+// entered. A folder's identity is its listed index on the root's volume
+// where that volume's identities are those indexes (NTFS, FAT, Wine's
+// drives), so that no folder's identity asks for its volume again; where
+// they are not (a volume with 128-bit identities), each folder is asked.
+class TreeOfFolders : public TreeVisitor {
+  public:
+    TreeOfFolders(std::vector<ContainingFolder::TreeFolder>& tree, std::size_t rootLength,
+                  std::optional<std::uint64_t> volume)
+        : tree_(tree), volume_(volume) {
+        open_.push_back({rootLength, 0});
+    }
+
+    WalkStep Visit(const std::wstring& path, const ListedEntry& entry, const UniqueFile*) override {
+        if (!entry.folder || entry.link) {
+            return WalkStep::Skip;  // nothing behind a link lies in the folder
+        }
+        // The walk is depth first: what was opened after this entry's parent
+        // lies inside a folder that is done by now.
+        const std::size_t parentLength = path.size() - entry.name.size() - 1;
+        while (open_.size() > 1 && open_.back().first > parentLength) {
+            open_.pop_back();
+        }
+        Result<FileIdentity> identity =
+            volume_ && entry.fileId != 0
+                ? Result<FileIdentity>(FileIdentity{*volume_, entry.fileId, 0})
+                : IdentityByName(path);
+        if (!identity) {
+            error_ = identity.Error();
+            return WalkStep::Skip;
+        }
+        tree_.push_back({*identity, open_.back().second});
+        open_.push_back({path.size(), tree_.size() - 1});
+        return WalkStep::Go;
+    }
+
+    WalkStep Failed(const std::wstring&, DWORD error) override {
+        // A folder that went meanwhile held nothing more.
+        if (!IsNotFound(error)) {
+            error_ = error;
+        }
+        return WalkStep::Go;
+    }
+
+    DWORD Error() const { return error_; }
+
+  private:
+    std::vector<ContainingFolder::TreeFolder>& tree_;
+    const std::optional<std::uint64_t> volume_;
+    // The folders entered and not yet known to be done: the length of each
+    // one's path, and its place in the tree.
+    std::vector<std::pair<std::size_t, std::size_t>> open_;
+    DWORD error_ = 0;
+};
+
+}  // namespace
+
 void ContainingFolder::ReadTree() {
     if (treeRead_) {
         return;
     }
     treeRead_ = true;
-    tree_.push_back({lineage_.identities.front(), 0});
-    // Literal paths, each with its closing backslash: a listed name is
-    // reached exactly, a trailing dot or space included.
-    std::vector<std::pair<std::wstring, size_t>> pending{{ExactPath(folder_, L""), 0}};
-    while (!pending.empty()) {
-        const auto [folder, index] = std::move(pending.back());
-        pending.pop_back();
-        Listing listing(folder + L"*");
-        const bool opened = listing.HasEntry();
-        for (bool more = opened; more; more = listing.Next()) {
-            const ListedEntry& entry = listing.Entry();
-            if (!entry.folder || entry.link || entry.name == L"." || entry.name == L"..") {
-                continue;  // a link is never entered: nothing behind it lies in the folder
-            }
-            const std::wstring child = folder + entry.name;
-            const Result<FileIdentity> identity = IdentityByName(child);
-            if (!identity) {
-                treeError_ = identity.Error();
-                continue;
-            }
-            tree_.push_back({*identity, index});
-            pending.emplace_back(child + L"\\", tree_.size() - 1);
-        }
-        // An empty drive root (it lists no "." or "..") has no first entry,
-        // nor has a folder that went meanwhile: nothing in either.
-        const DWORD error = listing.Error();
-        const bool emptyOrGone = !opened && IsNotFound(error);
-        if (!listing.EndedNormally() && !emptyOrGone) {
-            treeError_ = error;
+    const FileIdentity& self = lineage_.identities.front();
+    tree_.push_back({self, 0});
+    // Literal paths: a listed name is reached exactly, a trailing dot or
+    // space included.
+    std::wstring root = ExactPath(folder_, L"");
+    while (root.size() > RootLength(root) && root.back() == L'\\') {
+        root.pop_back();
+    }
+    // Whether this volume's identities are its 64-bit indexes: the folder's
+    // own identity tells, beside its index.
+    std::optional<std::uint64_t> volume;
+    if (Result<UniqueFile> held = OpenFolder(root)) {
+        const Result<std::uint64_t> index = IndexOf(*held);
+        if (index && self.high == 0 && self.low == *index) {
+            volume = self.volume;
         }
     }
+    TreeOfFolders folders(tree_, root.back() == L'\\' ? root.size() - 1 : root.size(), volume);
+    WalkTree(root, HoldFor::Walking, folders);
+    treeError_ = folders.Error();
 }
 
 }  // namespace platform

@@ -83,11 +83,12 @@ class ContainingFolder {
     // folder of the tree could not be read during that search.
     FolderPlace Place(const std::wstring& path);
 
-  private:
     struct TreeFolder {
         FileIdentity identity;
         size_t parent;  // index of the folder that holds it; the root has none
     };
+
+  private:
     // Lists the tree of real folders below the folder, once.
     void ReadTree();
 

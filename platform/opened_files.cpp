@@ -70,19 +70,15 @@ struct IndexAndAttributes {
     DWORD attributes = 0;
 };
 Result<IndexAndAttributes> IndexAndAttributesOf(const UniqueFile& file) {
-    FILE_INTERNAL_INFORMATION internal{};
-    IO_STATUS_BLOCK io{};
-    const NTSTATUS status = NtQueryInformationFile(file.Get(), &io, &internal, sizeof internal,
-                                                   FileInternalInformation);
-    if (status < 0) {
-        return Failure(RtlNtStatusToDosError(status));
+    const Result<std::uint64_t> index = IndexOf(file);
+    if (!index) {
+        return Failure(index.Error());
     }
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
         return LastFailure();
     }
-    return IndexAndAttributes{static_cast<std::uint64_t>(internal.IndexNumber.QuadPart),
-                              basic.FileAttributes};
+    return IndexAndAttributes{*index, basic.FileAttributes};
 }
 
 Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
@@ -92,6 +88,17 @@ Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
 }
 
 }  // namespace
+
+Result<std::uint64_t> IndexOf(const UniqueFile& file) {
+    FILE_INTERNAL_INFORMATION internal{};
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS status = NtQueryInformationFile(file.Get(), &io, &internal, sizeof internal,
+                                                   FileInternalInformation);
+    if (status < 0) {
+        return Failure(RtlNtStatusToDosError(status));
+    }
+    return static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
+}
 
 Result<FileState> StateOf(const UniqueFile& file, StateParts parts) {
     FILE_BASIC_INFO basic{};

@@ -30,6 +30,12 @@ struct FileState {
 enum class StateParts { WithIdentity, WithoutIdentity };
 Result<FileState> StateOf(const UniqueFile& file, StateParts parts = StateParts::WithIdentity);
 
+// The file's index on its volume (the 64-bit one), read without asking for
+// the volume's serial number: under Wine that question climbs every folder
+// above the file, so a walk that asked it per folder would cost the square
+// of its depth.
+Result<std::uint64_t> IndexOf(const UniqueFile& file);
+
 // Opens the folder at path to walk it and to open what it holds through it
 // (see OpenFileToDelete), following a link at its end as the system does:
 // the data folder may be reached through one. Without delete sharing, so
