@@ -164,9 +164,11 @@ FolderPlace ContainingFolder::Place(const std::wstring& path) {
     }
     ReadTree();
     for (size_t i = 1; i < tree_.size(); ++i) {
-        if (lineage.Holds(tree_[i].identity)) {
+        if (InLineage(i, lineage)) {
             for (size_t up = i; up != 0; up = tree_[up].parent) {
-                AddOnce(place.lineage, tree_[up].identity);
+                if (const std::optional<FileIdentity> identity = IdentityInTree(up)) {
+                    AddOnce(place.lineage, *identity);
+                }
             }
             AddOnce(place.lineage, self);
             place.placement = Placement::Inside;
@@ -182,15 +184,15 @@ namespace {
 
 // Lists the tree of real folders below a folder for ContainingFolder, on the
 // one walk: each folder reached through the hold on its parent, links never
-// entered. A folder's identity is its listed index on the root's volume
-// where that volume's identities are those indexes (NTFS, FAT, Wine's
-// drives), so that no folder's identity asks for its volume again; where
-// they are not (a volume with 128-bit identities), each folder is asked.
+// entered. Where the volume's identities are its indexes (NTFS, FAT, Wine's
+// drives) a folder is kept by its listed index, so that no folder asks for
+// its volume (see TreeFolder); where they are not (a volume with 128-bit
+// identities), each folder is asked for its identity.
 class TreeOfFolders : public TreeVisitor {
   public:
     TreeOfFolders(std::vector<ContainingFolder::TreeFolder>& tree, std::size_t rootLength,
-                  std::optional<std::uint64_t> volume)
-        : tree_(tree), volume_(volume) {
+                  bool byIndex)
+        : tree_(tree), byIndex_(byIndex) {
         open_.push_back({rootLength, 0});
     }
 
@@ -204,15 +206,15 @@ class TreeOfFolders : public TreeVisitor {
         while (open_.size() > 1 && open_.back().first > parentLength) {
             open_.pop_back();
         }
-        Result<FileIdentity> identity =
-            volume_ && entry.fileId != 0
-                ? Result<FileIdentity>(FileIdentity{*volume_, entry.fileId, 0})
-                : IdentityByName(path);
+        const bool indexOnly = byIndex_ && entry.fileId != 0;
+        const Result<FileIdentity> identity =
+            indexOnly ? Result<FileIdentity>(FileIdentity{0, entry.fileId, 0})
+                      : IdentityByName(path);
         if (!identity) {
             error_ = identity.Error();
             return WalkStep::Skip;
         }
-        tree_.push_back({*identity, open_.back().second});
+        tree_.push_back({*identity, open_.back().second, entry.name, indexOnly});
         open_.push_back({path.size(), tree_.size() - 1});
         return WalkStep::Go;
     }
@@ -229,7 +231,7 @@ class TreeOfFolders : public TreeVisitor {
 
   private:
     std::vector<ContainingFolder::TreeFolder>& tree_;
-    const std::optional<std::uint64_t> volume_;
+    const bool byIndex_;
     // The folders entered and not yet known to be done: the length of each
     // one's path, and its place in the tree.
     std::vector<std::pair<std::size_t, std::size_t>> open_;
@@ -244,25 +246,65 @@ void ContainingFolder::ReadTree() {
     }
     treeRead_ = true;
     const FileIdentity& self = lineage_.identities.front();
-    tree_.push_back({self, 0});
+    tree_.push_back({self, 0, L"", false});
     // Literal paths: a listed name is reached exactly, a trailing dot or
     // space included.
-    std::wstring root = ExactPath(folder_, L"");
-    while (root.size() > RootLength(root) && root.back() == L'\\') {
-        root.pop_back();
+    treeRoot_ = ExactPath(folder_, L"");
+    while (treeRoot_.size() > RootLength(treeRoot_) && treeRoot_.back() == L'\\') {
+        treeRoot_.pop_back();
     }
     // Whether this volume's identities are its 64-bit indexes: the folder's
     // own identity tells, beside its index.
-    std::optional<std::uint64_t> volume;
-    if (Result<UniqueFile> held = OpenFolder(root)) {
+    bool byIndex = false;
+    if (Result<UniqueFile> held = OpenFolder(treeRoot_)) {
         const Result<std::uint64_t> index = IndexOf(*held);
-        if (index && self.high == 0 && self.low == *index) {
-            volume = self.volume;
+        byIndex = index && self.high == 0 && self.low == *index;
+    }
+    const bool closed = treeRoot_.back() == L'\\';
+    TreeOfFolders folders(tree_, closed ? treeRoot_.size() - 1 : treeRoot_.size(), byIndex);
+    WalkTree(treeRoot_, HoldFor::Walking, folders);
+    treeError_ = folders.Error();
+}
+
+std::wstring ContainingFolder::PathInTree(size_t index) const {
+    std::vector<size_t> down;
+    for (size_t up = index; up != 0; up = tree_[up].parent) {
+        down.push_back(up);
+    }
+    std::wstring path = treeRoot_;
+    for (auto it = down.rbegin(); it != down.rend(); ++it) {
+        if (path.back() != L'\\') {
+            path += L'\\';
+        }
+        path += tree_[*it].name;
+    }
+    return path;
+}
+
+std::optional<FileIdentity> ContainingFolder::IdentityInTree(size_t index) const {
+    if (!tree_[index].indexOnly) {
+        return tree_[index].identity;
+    }
+    const Result<FileIdentity> identity = IdentityByName(PathInTree(index));
+    if (!identity) {
+        return std::nullopt;
+    }
+    return *identity;
+}
+
+bool ContainingFolder::InLineage(size_t index, const FolderLineage& lineage) const {
+    const TreeFolder& folder = tree_[index];
+    if (!folder.indexOnly) {
+        return lineage.Holds(folder.identity);
+    }
+    for (const FileIdentity& identity : lineage.identities) {
+        if (identity.high == 0 && identity.low == folder.identity.low) {
+            // The index matches: the folder's whole identity decides.
+            const std::optional<FileIdentity> whole = IdentityInTree(index);
+            return whole && lineage.Holds(*whole);
         }
     }
-    TreeOfFolders folders(tree_, root.back() == L'\\' ? root.size() - 1 : root.size(), volume);
-    WalkTree(root, HoldFor::Walking, folders);
-    treeError_ = folders.Error();
+    return false;
 }
 
 }  // namespace platform
