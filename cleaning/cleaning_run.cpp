@@ -334,13 +334,15 @@ class Walker {
     }
 
   private:
-    // One walk over the current directory. Every action names its entry by
-    // the exact path under the folder that is current, so the system cannot
-    // rewrite a listed name into another entry's (a trailing dot or space, a
-    // device name).
+    // One walk over the current directory, listed through the walk's hold
+    // on it: the folder made current is the one held, and its entries are
+    // read from that folder whatever its path names meanwhile. Every action
+    // names its entry by the exact path under the folder that is current, so
+    // the system cannot rewrite a listed name into another entry's (a
+    // trailing dot or space, a device name).
     void CleanCurrentFolder(Walk walk) {
         walk_ = walk;
-        platform::Listing listing(L"*.*");
+        platform::Listing listing(*held_, folder_);
         for (bool more = listing.HasEntry(); more; more = listing.Next()) {
             const platform::ListedEntry& entry = listing.Entry();
             EntryReport report;
