@@ -19,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         // Without the style the window keeps the system's look; the style
         // manager says so in its own box.
         ui::StyleManager::TrySetStyle(L"Iceberg Classico", true);
-        Application.CreateForm(Form1);
+        Application.CreateForm(app::Form1);
         Application.Run();
     } catch (const std::exception& error) {
         Application.ShowException(&error);

@@ -7,25 +7,17 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "records/run_log.h"
+#include "texts/window_texts.h"
 #include "ui/application.h"
 #include "ui/message_dialog.h"
 #include "ui/wait_cursor.h"
 #include "undo/set_aside.h"
 
+namespace app {
+
 TForm1* Form1 = nullptr;
 
 namespace {
-
-const wchar_t kIntroText[] =
-    L"Datamappen i Orvanta ska användas exklusivt av Orvanta.\n"
-    L"För de som uppgraderat från version 6 eller äldre finns det flera filer i Datamappen som "
-    L"inte används av version 8.\n"
-    L"Detta program tar bort alla filer i Datamappen och Programmappen som inte behövs.\n";
-const wchar_t kObsText[] =
-    L"OBS! Har du felaktigt sparat andra filer i din Datamapp kommer även de att raderas.";
-const wchar_t kIntro2Text[] =
-    L"Om du t.ex. har sparat hämtade filer i din Datamapp kommer de att raderas.\n"
-    L"Sådana filer bör sparas i annan mapp.";
 
 constexpr COLORREF kMaroon = RGB(128, 0, 0);
 constexpr COLORREF kNavy = RGB(0, 0, 128);
@@ -34,7 +26,7 @@ ui::Font FormFont() { return ui::MakeFont(L"Segoe UI", 12, false, ANSI_CHARSET);
 
 // The run's log, which also keeps the counts the run ended with: the
 // summary tells where the log is only when something stayed.
-class WindowRunLog : public cleaning::RunLog {
+class WindowRunLog : public records::RunLog {
   public:
     using RunLog::RunLog;
     void OnRunEnd(const cleaning::RunCounts& counts) override {
@@ -75,13 +67,13 @@ class FormDialogs : public cleaning::RunDialogs {
     void ShowSummary(const std::wstring& text) override {
         busy_.reset();
         // The log is written before the summary is shown.
-        const cleaning::RunLogWrite& written = log_.Written();
+        const records::RunLogWrite& written = log_.Written();
         cleaning::LogPlace place;
         place.written = written.written;
         place.path = written.path;
         place.inDataFolder = written.inDataFolder;
         if (!written.written) {
-            place.whyNot = cleaning::LogNotWrittenText(written);
+            place.whyNot = records::LogNotWrittenText(written);
         }
         ui::MessageDlg(
             owner_,
@@ -111,7 +103,7 @@ TForm1::TForm1() {
 }
 
 void TForm1::CreateComponents() {
-    CreateHandle(L"TForm1", L"Orvanta, rensa Datamapp", 639, 219);
+    CreateHandle(L"TForm1", texts::kFormCaption, 639, 219);
 
     ilButImg.Load(L"BUTTONIMAGES", 16);
     Intro.Create(*this, 8, 2, FormFont());
@@ -122,19 +114,19 @@ void TForm1::CreateComponents() {
     // height on Windows, and narrow enough for "Starta rensning" wherever
     // Segoe UI is replaced by a wider font.
     ToolBar1.Create(*this, ui::MessageFont(), ilButImg, 86, 38);
-    bVisa.Caption = L"Visa filer";
-    bVisa.Hint = L"Visar filerna i din Datamapp";
+    bVisa.Caption = texts::kShowFilesCaption;
+    bVisa.Hint = texts::kShowFilesHint;
     bVisa.ImageIndex = 29;
     bVisa.OnClick = [this] { bVisaClick(); };
     ToolButton2.Kind = ui::ToolButtonKind::Separator;
     ToolButton2.Width = 8;
-    bStart.Caption = L"Starta rensning";
-    bStart.Hint = L"Raderar de filer som inte behövs i din Datamapp";
+    bStart.Caption = texts::kStartCaption;
+    bStart.Hint = texts::kStartHint;
     bStart.ImageIndex = 30;
     bStart.OnClick = [this] { bStartClick(); };
     ToolButton4.Kind = ui::ToolButtonKind::Separator;
     ToolButton4.Width = 8;
-    bExit.Caption = L"Avsluta";
+    bExit.Caption = texts::kExitCaption;
     bExit.ImageIndex = 65;
     bExit.OnClick = [this] { bExitClick(); };
     ToolBar1.AddButtons({&bVisa, &ToolButton2, &bStart, &ToolButton4, &bExit});
@@ -143,7 +135,7 @@ void TForm1::CreateComponents() {
     // Created after the toolbar: the toolbar comes first in the tab order.
     Datamapp.Create(*this, RECT{8, 140, 8 + 521, 140 + 18},
                     ui::MakeFont(L"Segoe UI Semibold", 12, true, ANSI_CHARSET), true,
-                    L"Nuvarande Datamapp", ui::MakeFont(L"Segoe UI", 11, false, ANSI_CHARSET),
+                    texts::kDataFolderLabel, ui::MakeFont(L"Segoe UI", 11, false, ANSI_CHARSET),
                     kNavy);
     Image2.Create(*this, 8, 51, L"OBSPICTURE", 24);
 
@@ -151,11 +143,11 @@ void TForm1::CreateComponents() {
 }
 
 void TForm1::FormCreate() {
-    Intro.SetText(kIntroText);
-    Obs.SetText(kObsText);
-    Intro2.SetText(kIntro2Text);
+    Intro.SetText(texts::kIntro);
+    Obs.SetText(texts::kObs);
+    Intro2.SetText(texts::kIntro2);
     if (LocateInstallation() < 0) {
-        StartupFailure(host::kNotInstalledMessage);
+        StartupFailure(host::NotInstalledMessage());
         return;
     }
     // The full path, which is what the cleaning uses: a relative Data.txt
@@ -165,8 +157,8 @@ void TForm1::FormCreate() {
         StartupFailure(host::RegisterUnreadableMessage(DataFolderPath, registerFailure_));
         return;
     }
-    neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
-    if (const std::wstring setAside = cleaning::SetAsideFolderHolding(DataFolderPath);
+    neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
+    if (const std::wstring setAside = undo::SetAsideFolderHolding(DataFolderPath);
         !setAside.empty()) {
         neverCleaned_.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
     }
@@ -191,7 +183,7 @@ void TForm1::FormActivate() { SetFocus(ToolBar1.Handle()); }
 
 void TForm1::bVisaClick() {
     FOpen.InitialDir = DataFolderPath;
-    FOpen.Filter = L"Alla filer|*.*";
+    FOpen.Filter = texts::kAllFilesFilter;
     FOpen.Options = ui::ofReadOnly | ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofPathMustExist |
                     ui::ofFileMustExist | ui::ofNoNetworkButton | ui::ofEnableSizing;
     if (!FOpen.Execute(Handle())) {
@@ -235,20 +227,21 @@ void TForm1::CleanDataFolder() {
     // register every account's files would count as foreign, so no cleaning.
     if (!registerLoaded_) {
         platform::SimpleBeep();
-        ui::MessageDlg(Handle(), L"Kontoregistret har inte lästs in. Ingenting rensas.",
-                       ui::DialogType::Error, ui::kButtonOk);
+        ui::MessageDlg(Handle(), texts::kRegisterNotLoaded, ui::DialogType::Error, ui::kButtonOk);
         return;
     }
     // The log is a record only: whether it could be written changes neither
     // the run nor what the window says, unless it was kept out of the data
     // folder.
     WindowRunLog log(L"ORVCleanP", DataFolderPath);
-    const std::wstring note = cleaning::ProgramFolderNote(ProgramFolderPath);
+    const std::wstring note = records::ProgramFolderNote(ProgramFolderPath);
     if (!note.empty()) {
         log.Note(note);
     }
     FormDialogs dialogs(*this, log, note);
     cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log,
-                              cleaning::FoldersToKeep(ProgramFolderPath, host::LocationFolder()),
+                              records::FoldersToKeep(ProgramFolderPath, host::LocationFolder()),
                               neverCleaned_, dataFolderIdentity_);
 }
+
+}  // namespace app

@@ -16,6 +16,8 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 
+namespace app {
+
 class TForm1 : public ui::Form {
   public:
     TForm1();
@@ -81,3 +83,5 @@ class TForm1 : public ui::Form {
 
 // The one instance, created and owned by the application.
 extern TForm1* Form1;
+
+}  // namespace app

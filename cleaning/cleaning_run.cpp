@@ -15,9 +15,6 @@
 
 namespace cleaning {
 
-const wchar_t kWarningText[] =
-    L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du fortsätta?";
-
 bool IsNeededFolder(const EntryReport& entry) {
     switch (entry.reason) {
         case Reason::ProgramFolder:
@@ -97,7 +94,7 @@ Hindrance HindranceOf(const EntryReport& entry) {
             return Hindrance::UnusableName;
         case ERROR_FILENAME_EXCED_RANGE:
             return Hindrance::PathTooLong;
-        case kErrorChangedWhileMoved:
+        case kErrorChangedWhileDisposed:
             return Hindrance::ChangedMeanwhile;
         default:
             return Hindrance::Other;
@@ -521,7 +518,7 @@ class Walker {
         return false;
     }
 
-    // Hands the entry to the disposal; anything but Deleted or Moved leaves
+    // Hands the entry to the disposal; anything but Deleted or Disposed leaves
     // it in place.
     void Settle(EntryReport& report, const std::wstring& path, std::int32_t& counter) {
         Record(report, disposal_.Dispose(report, path), counter);
@@ -529,9 +526,12 @@ class Walker {
 
     void Record(EntryReport& report, const platform::Result<Outcome>& disposed,
                 std::int32_t& counter) {
-        if (disposed && (*disposed == Outcome::Deleted || *disposed == Outcome::Moved)) {
+        if (disposed && (*disposed == Outcome::Deleted || *disposed == Outcome::Disposed)) {
             report.outcome = *disposed;
             report.error = 0;
+            if (*disposed == Outcome::Disposed) {
+                report.disposedAs = disposal_.Label();
+            }
             ++counter;
         } else if (disposed && *disposed == Outcome::Gone) {
             report.outcome = Outcome::Gone;

@@ -19,6 +19,7 @@
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
+#include "texts/shared_texts.h"
 
 namespace cleaning {
 
@@ -41,7 +42,8 @@ class RunDialogs {
 class RunObserver;
 struct NeededFolder;
 
-extern const wchar_t kWarningText[];
+// The question before anything is deleted; its words stand with the others.
+inline constexpr const wchar_t* kWarningText = texts::kCleanWarning;
 
 // The whole command: the question, both walks, the summary. It does not
 // start while a program runs from Orvanta's program folder (the needed folder
@@ -120,11 +122,12 @@ enum class Reason {
     SetAsideFolder,  // the folder this cleaning moves entries into
 };
 
-// Failed: the entry is still in place (a move that failed too); Moved: set
-// aside by a Disposal other than the default, gone from the data folder;
-// Gone: no longer there when its turn came (another program deleted or
-// renamed it): not deleted by this run, and no failure.
-enum class Outcome { NotAttempted, Deleted, Failed, Moved, Gone };
+// Failed: the entry is still in place (whatever the disposal tried failed
+// too); Disposed: gone from the data folder by a Disposal other than the
+// default, as its label says (EntryReport::disposedAs); Gone: no longer
+// there when its turn came (another program deleted or renamed it): not
+// deleted by this run, and no failure.
+enum class Outcome { NotAttempted, Deleted, Failed, Disposed, Gone };
 
 // What a preview saw of an entry that goes, so that a clean after it acts
 // only on that: a file by identity, size and time of writing; a subfolder
@@ -155,6 +158,9 @@ struct EntryReport {
     std::int64_t bytes = 0;        // a file's size; for a subfolder, the bytes of its files
     std::int64_t filesInside = 0;  // for a subfolder, the files in it at any depth
     Outcome outcome = Outcome::NotAttempted;
+    // With Outcome::Disposed: what the disposal did, in its own word
+    // (Disposal::Label), for the reports.
+    std::string disposedAs = {};
     DWORD error = 0;  // with Outcome::Failed, Reason::SizeLookupFailed or UnexpressibleName: the
                       // system's error code
     // For a subfolder: some listing inside it could not be read to its end,
@@ -253,7 +259,7 @@ class RunObserver {
 // What a run does with each entry it removes. The walk hands it the entry as
 // reported so far (reason tells a file, a subfolder tree and a folder link
 // apart) and its exact path under the folder being walked; it returns
-// Deleted or Moved, or a failure with the entry left in place.
+// Deleted or Disposed, or a failure with the entry left in place.
 // The default deletes; another may move the entry elsewhere, as a link when
 // it is one, never entering it.
 class Disposal {
@@ -275,13 +281,16 @@ class Disposal {
     // After a Dispose of a subfolder that failed: where inside it the step
     // that failed was (see EntryReport::stoppedAt); empty when unknown.
     virtual std::wstring StoppedAt() const { return {}; }
+    // What an entry this disposal returned Disposed for became, in a word
+    // the layers that report it know ("moved"); the walk only carries it.
+    virtual std::string Label() const { return {}; }
 };
 
-// Not a system error, for a disposal that moves: an entry that changed while
-// it was being moved to another volume (a file written to after its copy was
-// begun, or a folder in which something appeared or was written to). What
-// changed stays where it is. Bit 29 marks an application's own code.
-inline constexpr DWORD kErrorChangedWhileMoved = 0x20000000 | 1;
+// Not a system error, for a disposal other than the default: the entry
+// changed while the disposal was handling it (something appeared in it or
+// was written to it meanwhile). What changed stays where it is, and the
+// entry counts as changed meanwhile. Bit 29 marks an application's own code.
+inline constexpr DWORD kErrorChangedWhileDisposed = 0x20000000 | 1;
 
 // Deletes: a file (a read-only one with that attribute lifted for the
 // deletion only), a subfolder with all it holds, a folder link as a link.

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
 #include "platform/system.h"
+#include "texts/shared_texts.h"
 
 namespace cleaning {
 
@@ -22,27 +23,24 @@ bool IsRootFolder(const std::wstring& path) {
 }
 
 std::wstring WhatItIs(const DataFolderRefusal& refusal) {
-    const std::wstring folder = L" (" + refusal.folder + L")";
+    const std::wstring& folder = refusal.folder;
     switch (refusal.kind) {
         case Protection::LocationFolder:
-            return L"Orvantas mapp för inställningsfilerna Version.txt, Data.txt och Program.txt" +
-                   folder;
+            return texts::Fill(texts::kIsLocationFolder, folder);
         case Protection::LogFolder:
-            return L"mappen för rensningarnas loggar" + folder;
+            return texts::Fill(texts::kIsLogFolder, folder);
         case Protection::SetAsideFolder:
-            return L"en mapp som rensningen flyttar filer till, eller en mapp i en sådan" + folder;
+            return texts::Fill(texts::kIsSetAsideFolder, folder);
         case Protection::DriveRoot:
-            return L"roten av en enhet";
+            return texts::kIsDriveRoot;
         case Protection::WindowsFolder:
-            return L"Windows-mappen eller en mapp i den" + folder;
+            return texts::Fill(texts::kIsWindowsFolder, folder);
         case Protection::ProgramFiles:
-            return L"mappen för installerade program" + folder;
+            return texts::Fill(texts::kIsProgramFiles, folder);
         case Protection::Profile:
-            return L"användarens egen mapp" + folder;
+            return texts::Fill(texts::kIsProfile, folder);
         case Protection::KnownFolder:
-            return L"en av användarens mappar Skrivbord, Dokument, Hämtade filer, Bilder, Musik "
-                   L"och Videoklipp" +
-                   folder;
+            return texts::Fill(texts::kIsKnownFolder, folder);
         case Protection::None:
         case Protection::Unknown:
             break;
@@ -114,12 +112,10 @@ DataFolderRefusal RefusedAsDataFolder(const std::wstring& dataFolder,
 std::wstring DataFolderRefusalText(const std::wstring& dataFolder,
                                    const DataFolderRefusal& refusal) {
     if (refusal.kind == Protection::Unknown) {
-        return L"Datamappen " + dataFolder + L" kunde inte undersökas (Windows-fel " +
-               std::to_wstring(refusal.error) + L"), så den rensas inte. Ingenting har raderats.";
+        return texts::Fill(texts::kDataFolderUncheckable, dataFolder,
+                           std::to_wstring(refusal.error));
     }
-    return L"Datamappen " + dataFolder + L" rensas aldrig, eftersom den är " + WhatItIs(refusal) +
-           L": rensningen skulle radera allt där som inte hör till Orvanta. Ingenting har "
-           L"raderats.";
+    return texts::Fill(texts::kDataFolderNeverCleaned, dataFolder, WhatItIs(refusal));
 }
 
 }  // namespace cleaning

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "texts/shared_texts.h"
+
 namespace cleaning {
 
 namespace {
@@ -36,11 +38,12 @@ std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* ma
 }
 
 std::wstring FilesAndFoldersText(std::int64_t files, std::int64_t folders) {
-    std::wstring text = files > 0 ? CountText(files, L"fil", L"filer") : L"";
+    std::wstring text = files > 0 ? CountText(files, texts::kFileOne, texts::kFileMany) : L"";
     if (folders > 0) {
-        text += (text.empty() ? L"" : L" och ") + CountText(folders, L"mapp", L"mappar");
+        text += (text.empty() ? L"" : texts::kAnd) +
+                CountText(folders, texts::kFolderOne, texts::kFolderMany);
     }
-    return text.empty() ? L"ingenting" : text;
+    return text.empty() ? texts::kNothing : text;
 }
 
 std::wstring SizeText(std::int64_t bytes) {
@@ -48,7 +51,7 @@ std::wstring SizeText(std::int64_t bytes) {
     const std::wstring sign = bytes < 0 ? L"-" : L"";
     const std::uint64_t magnitude = Magnitude(bytes);
     if (magnitude < 1000) {
-        return sign + std::to_wstring(magnitude) + L" byte";
+        return sign + std::to_wstring(magnitude) + texts::kBytes;
     }
     // The largest unit the size reaches; rounding may still carry it to the next.
     size_t unit = 0;

@@ -2,6 +2,7 @@
 #include "cleaning/run_summary.h"
 
 #include "cleaning/number_text.h"
+#include "texts/shared_texts.h"
 
 namespace cleaning {
 
@@ -25,79 +26,73 @@ bool Unfinished(const RunCounts& counts) { return counts.EntriesLeft > 0 || coun
 std::wstring HindranceText(Hindrance why, std::uint32_t error) {
     switch (why) {
         case Hindrance::InUse:
-            return L"används av ett annat program";
+            return texts::kInUse;
         case Hindrance::ReadOnlyFolder:
-            return L"skrivskyddad mapp";
+            return texts::kReadOnlyFolder;
         case Hindrance::AccessDenied:
-            return L"Windows nekade åtkomst";
+            return texts::kAccessDenied;
         case Hindrance::WriteProtected:
-            return L"skrivskyddad enhet";
+            return texts::kWriteProtected;
         case Hindrance::DriveNotReady:
-            return L"enheten är inte redo";
+            return texts::kDriveNotReady;
         case Hindrance::UnusableName:
-            return L"namnet går inte att använda i Windows";
+            return texts::kUnusableName;
         case Hindrance::PathTooLong:
-            return L"sökvägen är för lång";
+            return texts::kPathTooLong;
         case Hindrance::SizeUnreadable:
-            return L"storleken kunde inte läsas";
+            return texts::kSizeUnreadable;
         case Hindrance::ChangedMeanwhile:
-            return L"tillkom eller ändrades medan det flyttades";
+            return texts::kChangedWhileMoved;
         case Hindrance::Other:
             break;
     }
-    return L"Windows-fel " + std::to_wstring(error);
+    return texts::Fill(texts::kWindowsError, std::to_wstring(error));
 }
 
 std::wstring SummaryText(const RunCounts& counts) {
     // Plain digits here, as "%i" writes them: these three lines are what
     // every run has always shown.
-    std::wstring text =
-        L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta\n"
-        L"Antalet raderade filer: " +
-        std::to_wstring(counts.FilesDeleted) + L"\nAntalet raderade mappar: " +
-        std::to_wstring(counts.FoldersDeleted);
+    std::wstring text = texts::Fill(texts::kSummary, std::to_wstring(counts.FilesDeleted),
+                                    std::to_wstring(counts.FoldersDeleted));
     if (counts.EntriesLeft > 0) {
-        text += L"\n" + CountText(counts.EntriesLeft, L"fil eller mapp", L"filer eller mappar") +
-                L" kunde inte raderas och finns kvar:";
+        text += texts::Fill(texts::kEntriesLeft,
+                            CountText(counts.EntriesLeft, texts::kEntryOne, texts::kEntryMany));
         for (const LeftEntry& left : counts.FirstLeft) {
-            text += L"\n• " + Printable(left.path) + L" (" + HindranceText(left.why, left.error);
+            text += texts::Fill(texts::kEntryLeft, Printable(left.path),
+                                HindranceText(left.why, left.error));
             if (!left.blocker.empty()) {
-                text += L": " + Printable(left.blocker);
+                text += texts::Fill(texts::kEntryLeftBlocker, Printable(left.blocker));
             }
-            text += L")";
+            text += texts::kEntryLeftEnd;
         }
         const std::size_t named = counts.FirstLeft.size();
         if (named > 0 && static_cast<std::size_t>(counts.EntriesLeft) > named) {
-            text += L"\n… och " +
-                    NumberText(counts.EntriesLeft - static_cast<std::int64_t>(named)) + L" till";
+            text += texts::Fill(texts::kMoreLeft,
+                                NumberText(counts.EntriesLeft - static_cast<std::int64_t>(named)));
         }
     }
     if (counts.WalkIncomplete) {
-        text += L"\nDatamappen kunde inte gås igenom helt, så mer kan finnas kvar.";
+        text += texts::kWalkIncomplete;
     }
     if (Unfinished(counts)) {
-        text +=
-            L"\nStäng Orvanta och alla andra program som använder filerna i Datamappen, och "
-            L"starta sedan rensningen igen.";
+        text += texts::kCloseAndRetry;
     }
     return text;
 }
 
 std::wstring DataFolderChangedText(const std::wstring& dataFolder) {
-    return L"Datamappen är inte längre samma mapp som när programmet startade (den har flyttats, "
-           L"bytts ut eller tagits bort), så ingenting har raderats:\n" +
-           Printable(dataFolder) + L"\nStarta programmet igen och försök på nytt.";
+    return texts::Fill(texts::kDataFolderChanged, Printable(dataFolder));
 }
 
 std::wstring LogText(const RunCounts& counts, const LogPlace& log) {
     if (log.written) {
-        return Unfinished(counts) ? L"\nLoggen över rensningen finns här:\n" + log.path : L"";
+        return Unfinished(counts) ? texts::Fill(texts::kLogIsHere, log.path) : L"";
     }
     if (!Unfinished(counts) && !log.inDataFolder) {
         return L"";
     }
-    return log.whyNot.empty() ? L"\nLoggen skrevs inte."
-                              : L"\nLoggen skrevs inte: " + log.whyNot + L".";
+    return log.whyNot.empty() ? std::wstring(texts::kLogNotWritten)
+                              : texts::Fill(texts::kLogNotWrittenBecause, log.whyNot);
 }
 
 }  // namespace cleaning

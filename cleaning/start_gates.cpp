@@ -5,19 +5,13 @@
 #include "cleaning/cleaning_run.h"
 #include "platform/files.h"
 #include "platform/processes.h"
+#include "texts/shared_texts.h"
 
 namespace cleaning {
 
-const wchar_t kCleaningRunningText[] =
-    L"En rensning av den här Datamappen pågår redan. Vänta tills den är klar och försök sedan "
-    L"igen.\nIngenting raderades.";
-const wchar_t kCloseOrvantaText[] =
-    L"Stäng det först och försök sedan igen, så att ingen fil som Orvanta sparar raderas.\n"
-    L"Ingenting raderades.";
-
 namespace {
 std::wstring WithError(const std::wstring& text, platform::ErrorCode error) {
-    return text + L" (fel " + std::to_wstring(error) + L")\nIngenting raderades.";
+    return texts::Fill(texts::kGateFailed, text, std::to_wstring(error));
 }
 
 std::wstring FileNameOf(const std::wstring& path) {
@@ -45,7 +39,7 @@ std::wstring OrvantaRunningRefusal(const std::wstring& programFolder) {
         if (platform::IsNotFound(running.Error())) {
             return {};
         }
-        return WithError(L"Det gick inte att ta reda på om Orvanta körs.", running.Error());
+        return WithError(texts::kOrvantaRunningUnknown, running.Error());
     }
     std::vector<std::wstring> names;
     for (const platform::RunningProgram& program : *running) {
@@ -62,12 +56,12 @@ std::wstring OrvantaRunningRefusal(const std::wstring& programFolder) {
     constexpr std::size_t kNamesShown = 3;
     std::wstring list;
     for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
-        list += (list.empty() ? L"" : L", ") + names[i];
+        list += (list.empty() ? L"" : texts::kNamesSeparator) + names[i];
     }
     if (names.size() > kNamesShown) {
-        list += L" med flera";
+        list += texts::kAndMoreNames;
     }
-    return L"Ett program i Orvantas programmapp körs: " + list + L".\n" + kCloseOrvantaText;
+    return texts::Fill(texts::kOrvantaRunning, list, texts::kCloseOrvantaFirst);
 }
 
 std::wstring StartGate::Pass(const std::wstring& dataFolder, const std::wstring& programFolder) {
@@ -76,10 +70,9 @@ std::wstring StartGate::Pass(const std::wstring& dataFolder, const std::wstring&
     // lock: the walks find it missing and say so, as they always did.
     if (!lock && !platform::IsNotFound(lock.Error())) {
         if (lock.Error() == platform::kErrorCleaningRunning) {
-            return kCleaningRunningText;
+            return texts::kCleaningRunning;
         }
-        return WithError(L"Det gick inte att se om en annan rensning av Datamappen pågår.",
-                         lock.Error());
+        return WithError(texts::kCleaningLockUnknown, lock.Error());
     }
     if (lock) {
         lock_.emplace(std::move(*lock));

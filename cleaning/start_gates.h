@@ -40,8 +40,4 @@ class StartGate {
     std::optional<platform::CleaningLock> lock_;
 };
 
-// The refusal's texts, for the tests that look for them.
-extern const wchar_t kCleaningRunningText[];
-extern const wchar_t kCloseOrvantaText[];
-
 }  // namespace cleaning

@@ -4,6 +4,8 @@
 #include "console/streams.h"
 #include "console/text_report.h"
 #include "records/report_text.h"
+#include "texts/console_texts.h"
+#include "texts/shared_texts.h"
 
 namespace console {
 
@@ -43,14 +45,14 @@ const char* StatusId(cleaning::WalkStatus status) {
     return "folder-unreadable";
 }
 
-Json OutcomeId(cleaning::Outcome outcome) {
-    switch (outcome) {
+Json OutcomeId(const cleaning::EntryReport& entry) {
+    switch (entry.outcome) {
         case cleaning::Outcome::Deleted:
             return "deleted";
         case cleaning::Outcome::Failed:
             return "failed";
-        case cleaning::Outcome::Moved:
-            return "moved";
+        case cleaning::Outcome::Disposed:
+            return entry.disposedAs;  // "moved"
         case cleaning::Outcome::Gone:
             return "gone";
         case cleaning::Outcome::NotAttempted:
@@ -71,7 +73,7 @@ void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
     if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
         // What stopped a failed removal, as the removal reported it.
         const bool blocked = entry.isFolder && entry.outcome == cleaning::Outcome::Failed;
-        entries_.push_back({entry, blocked ? cleaning::BlockingEntry(entry) : L""});
+        entries_.push_back({entry, blocked ? records::BlockingEntry(entry) : L""});
     }
 }
 
@@ -110,13 +112,13 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
             {"name", JsonText(e.name)},
             {"type", TypeId(e)},
             {"action", ActionId(e)},
-            {"rule", cleaning::ReasonId(e)},
-            {"reason", JsonText(cleaning::ReasonText(e))},
+            {"rule", records::ReasonId(e)},
+            {"reason", JsonText(records::ReasonText(e))},
             {"keptOnlyIgnoringCase", e.keptOnlyIgnoringCase},
             {"bytes", e.bytes},
             {"filesInside", e.filesInside},
             {"countsIncomplete", e.countsIncomplete},
-            {"outcome", OutcomeId(e.outcome)},
+            {"outcome", OutcomeId(e)},
             {"error", e.error},
             {"blockedBy", blockedBy.empty() ? Json() : JsonText(blockedBy)},
         }));
@@ -127,15 +129,16 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
                       {"folders", rejected.folders},
                       {"filesInFolders", rejected.filesInFolders},
                       {"bytes", rejected.bytes},
-                      {"text", JsonText(FilesAndFolders(rejected, L"innehåller"))},
+                      {"text", JsonText(FilesAndFolders(rejected, texts::kHolding))},
                       {"bytesText", JsonText(cleaning::SizeText(rejected.bytes))}});
     const std::int64_t filesDeleted = clean_ ? counts.FilesDeleted : 0;
     const std::int64_t foldersDeleted = clean_ ? counts.FoldersDeleted : 0;
     document["filesDeleted"] = filesDeleted;
-    document["filesDeletedText"] = JsonText(cleaning::CountText(filesDeleted, L"fil", L"filer"));
+    document["filesDeletedText"] =
+        JsonText(cleaning::CountText(filesDeleted, texts::kFileOne, texts::kFileMany));
     document["foldersDeleted"] = foldersDeleted;
     document["foldersDeletedText"] =
-        JsonText(cleaning::CountText(foldersDeleted, L"mapp", L"mappar"));
+        JsonText(cleaning::CountText(foldersDeleted, texts::kFolderOne, texts::kFolderMany));
     document["bytesDeleted"] = totals.deleted.bytes;
     document["notDeleted"] = totals.notDeleted.Entries();
     document["notDeletedText"] = JsonText(FilesAndFolders(totals.notDeleted, nullptr));

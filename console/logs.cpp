@@ -9,6 +9,7 @@
 #include "records/log_header.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
+#include "texts/log_texts.h"
 
 namespace console {
 
@@ -16,20 +17,19 @@ namespace {
 
 // The folder of the logs, or a message on the error stream and nothing.
 std::wstring LogFolderOrSayWhyNot() {
-    const std::wstring folder = cleaning::RunLogFolder();
+    const std::wstring folder = records::RunLogFolder();
     if (folder.empty()) {
-        Err(L"Mappen för loggar kan inte bestämmas: LOCALAPPDATA saknas eller är ingen hel "
-            L"sökväg.\n");
+        Err(texts::kNoLogFolderHere);
     }
     return folder;
 }
 
 // The logs, or a message on the error stream when the folder could not be read.
-bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
-    platform::Result<std::vector<cleaning::RunLogFile>> listed = cleaning::ListRunLogs();
+bool ListOrSayWhyNot(std::vector<records::RunLogFile>& logs) {
+    platform::Result<std::vector<records::RunLogFile>> listed = records::ListRunLogs();
     if (!listed) {
-        Err(L"Mappen " + cleaning::RunLogFolder() + L" kunde inte läsas: " +
-            cleaning::ErrorDetail(listed.Error()) + L"\n");
+        Err(texts::Fill(texts::kLogFolderUnreadable, records::RunLogFolder(),
+                        records::ErrorDetail(listed.Error())));
         return false;
     }
     logs = std::move(listed).Value();
@@ -39,27 +39,28 @@ bool ListOrSayWhyNot(std::vector<cleaning::RunLogFile>& logs) {
 // One log of the list, from its own header: what could not be read from it
 // is said to be unknown, never guessed; its time, when the header does not
 // give one, is the one its name gives.
-std::wstring LogEntry(size_t number, const cleaning::RunLogFile& log) {
-    const platform::Result<std::string> start = cleaning::ReadLogStart(log);
+std::wstring LogEntry(size_t number, const records::RunLogFile& log) {
+    const platform::Result<std::string> start = records::ReadLogStart(log);
     const DWORD error = start.Error();
-    const cleaning::LogHeader header = cleaning::ReadLogHeader(start.ValueOr({}));
-    std::wstring text = std::to_wstring(number) + L". " +
-                        cleaning::TimeText(header.when.value_or(log.when)) + L"  " +
-                        (header.program.empty() ? L"okänt program" : header.program) + L"  " +
-                        (header.kind ? cleaning::LogKindText(*header.kind) : L"okänt slag") + L"\n";
+    const records::LogHeader header = records::ReadLogHeader(start.ValueOr({}));
+    std::wstring text =
+        std::to_wstring(number) + L". " + records::TimeText(header.when.value_or(log.when)) +
+        L"  " + (header.program.empty() ? texts::kUnknownProgram : header.program) + L"  " +
+        (header.kind ? records::LogKindText(*header.kind) : texts::kUnknownKind) + L"\n";
     const std::wstring indent = L"   ";
     if (error != 0) {
-        text += indent + L"Loggen kunde inte läsas: " + cleaning::ErrorDetail(error) + L"\n";
+        text += indent + texts::Fill(texts::kLogUnreadable, records::ErrorDetail(error));
     } else {
-        text += indent + L"Datamapp: " +
-                (header.dataFolder.empty() ? L"okänd" : header.dataFolder) + L"\n";
+        text += indent + texts::kHeaderDataFolder + L": " +
+                (header.dataFolder.empty() ? texts::kUnknownFolder : header.dataFolder) + L"\n";
         if (!header.movedTo.empty()) {
-            text += indent + L"Flyttat till: " + header.movedTo + L"\n";
+            text += indent + texts::kHeaderMovedTo + L": " + header.movedTo + L"\n";
         }
         if (!header.restoredFrom.empty()) {
-            text += indent + L"Återställt från: " + header.restoredFrom + L"\n";
+            text += indent + texts::kHeaderRestoredFrom + L": " + header.restoredFrom + L"\n";
         }
-        text += indent + L"Utfall: " + (header.outcome.empty() ? L"okänt" : header.outcome) + L"\n";
+        text += indent + texts::kHeaderOutcome + L": " +
+                (header.outcome.empty() ? texts::kUnknownOutcome : header.outcome) + L"\n";
     }
     return text + indent + log.name + L" (" + cleaning::SizeText(log.bytes) + L")\n";
 }
@@ -85,13 +86,12 @@ size_t ListNumber(std::wstring_view text) {
 
 }  // namespace
 
-void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json, const wchar_t* of) {
-    const std::wstring loggen = L"Loggen över " + std::wstring(of);
+void SayWhereTheLogIs(const records::RunLogWrite& written, bool json, const wchar_t* of) {
     const std::wstring text =
-        written.written ? loggen + L": " + written.path + L"\n"
+        written.written ? texts::Fill(texts::kLogOfRunIs, of, written.path)
         : written.inDataFolder
-            ? loggen + L" skrevs inte: " + cleaning::LogInDataFolderText() + L".\n"
-            : loggen + L" kunde inte skrivas: " + cleaning::ErrorDetail(written.error) + L"\n";
+            ? texts::Fill(texts::kLogOfRunNotWritten, of, records::LogInDataFolderText())
+            : texts::Fill(texts::kLogOfRunUnwritable, of, records::ErrorDetail(written.error));
     (json ? Err : Out)((json ? L"" : L"\n") + text);
 }
 
@@ -100,19 +100,19 @@ int ListLogs() {
     if (folder.empty()) {
         return kStatusCannotStart;
     }
-    Out(L"Loggarna finns i " + folder + L"\n");
-    std::vector<cleaning::RunLogFile> logs;
+    Out(texts::Fill(texts::kLogsAreIn, folder));
+    std::vector<records::RunLogFile> logs;
     if (!ListOrSayWhyNot(logs)) {
         return kStatusCannotStart;
     }
     if (logs.empty()) {
-        Out(L"Där finns inga loggar ännu: varje rensning och återställning skriver en.\n");
+        Out(texts::kNoLogsYet);
         return kStatusDone;
     }
     for (size_t i = 0; i < logs.size(); ++i) {
         Out(L"\n" + LogEntry(i + 1, logs[i]));
     }
-    Out(L"\nVisa en logg: ORVCleanC --logs NUMMER (eller loggens namn)\n");
+    Out(texts::kShowALog);
     return kStatusDone;
 }
 
@@ -122,47 +122,45 @@ int ShowLog(const std::wstring& nameOrNumber) {
         return kStatusCannotStart;
     }
     if (!IsPlainFileName(nameOrNumber)) {
-        Err(L"--logs tar numret på en logg i listan eller namnet på en logg i " + folder +
-            L", ingen sökväg: " + nameOrNumber + L"\n");
+        Err(texts::Fill(texts::kLogsTakesNoPath, folder, nameOrNumber));
         return kStatusCannotStart;
     }
-    std::vector<cleaning::RunLogFile> logs;
+    std::vector<records::RunLogFile> logs;
     if (!ListOrSayWhyNot(logs)) {
         return kStatusCannotStart;
     }
     // Only a log of the list: a name is matched as Windows would open it.
-    const cleaning::RunLogFile* chosen = nullptr;
+    const records::RunLogFile* chosen = nullptr;
     const size_t number = ListNumber(nameOrNumber);
     if (number >= 1 && number <= logs.size()) {
         chosen = &logs[number - 1];
     }
-    for (const cleaning::RunLogFile& log : logs) {
+    for (const records::RunLogFile& log : logs) {
         if (chosen == nullptr && platform::SameNameIgnoringCase(log.name, nameOrNumber)) {
             chosen = &log;
         }
     }
     if (chosen == nullptr) {
-        Err(L"Det finns ingen logg " + nameOrNumber + L" i " + folder +
-            L". Skriv ORVCleanC --logs för att se loggarna.\n");
+        Err(texts::Fill(texts::kNoSuchLog, nameOrNumber, folder));
         return kStatusCannotStart;
     }
-    platform::Result<std::string> read = cleaning::ReadLog(*chosen);
+    platform::Result<std::string> read = records::ReadLog(*chosen);
     if (!read) {
-        Err(L"Loggen " + chosen->path + L" kunde inte läsas: " +
-            cleaning::ErrorDetail(read.Error()) + L"\n");
+        Err(texts::Fill(texts::kThatLogUnreadable, chosen->path,
+                        records::ErrorDetail(read.Error())));
         return kStatusNotAllDone;
     }
     std::string bytes = std::move(read).Value();
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.erase(0, 3);
     }
-    std::wstring text = L"Logg: " + chosen->path + L"\n\n";
+    std::wstring text = texts::Fill(texts::kLogHeading, chosen->path);
     for (size_t start = 0; start < bytes.size();) {
         size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
         std::string_view line(bytes.data() + start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        text += cleaning::ShownLogLine(line) + L"\n";
+        text += records::ShownLogLine(line) + L"\n";
         start = end + 1;
     }
     Out(text);

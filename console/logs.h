@@ -3,14 +3,15 @@
 #pragma once
 
 #include "records/run_log_store.h"
+#include "texts/console_texts.h"
 
 namespace console {
 
 // After a clean or a restore: where its log is, or that it could not be
 // written; of names the run ("rensningen"). Never changes the exit status.
 // On the error stream when output is JSON, so that the document stays whole.
-void SayWhereTheLogIs(const cleaning::RunLogWrite& written, bool json,
-                      const wchar_t* of = L"rensningen");
+void SayWhereTheLogIs(const records::RunLogWrite& written, bool json,
+                      const wchar_t* of = texts::kOfTheCleaning);
 
 // --logs: the folder, then each log newest first, numbered, with what its
 // header says (time, program, kind, data folder, outcome) and its name and

@@ -7,13 +7,14 @@
 
 #include "console/run.h"
 #include "console/streams.h"
+#include "texts/console_texts.h"
 
 int wmain(int argc, wchar_t** argv) {
     const std::vector<std::wstring> arguments(argv + 1, argv + argc);
     try {
         return console::Run(arguments);
     } catch (const std::exception&) {
-        console::Err(L"Ett oväntat fel inträffade; programmet avslutas.\n");
+        console::Err(texts::kUnexpectedError);
         return console::kStatusCannotStart;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "texts/console_texts.h"
 #include "version.h"
 
 namespace console {
@@ -14,8 +15,8 @@ bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
 // The long options, as --help spells them.
 constexpr const wchar_t* kLongOptions[] = {
-    L"--data-folder", L"--keep", L"--clean", L"--move-to", L"--restore",
-    L"--yes",         L"--json", L"--logs",  L"--help",    L"--version",
+    L"--data-folder", L"--keep", L"--summary", L"--clean", L"--move-to", L"--restore",
+    L"--yes",         L"--json", L"--logs",    L"--help",  L"--version",
 };
 
 // Letters A-Z made small; the options are plain ASCII, so nothing else needs it.
@@ -98,19 +99,19 @@ bool SplitAtClosingQuote(const std::wstring& value, std::wstring& folder,
 // False, with error set, when there is none or it was given before.
 bool TakeFolder(std::vector<std::wstring>& arguments, size_t& i, const std::wstring name,
                 std::optional<std::wstring>& target, std::wstring& error) {
-    const std::wstring missing = name + L" kräver en sökväg till en mapp.";
+    const std::wstring missing = texts::Fill(texts::kOptionNeedsFolder, name);
     if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
         error = missing;
         return false;
     }
     if (target) {
-        error = name + L" får bara anges en gång.";
+        error = texts::Fill(texts::kOptionGivenTwice, name);
         return false;
     }
     std::wstring folder;
     std::vector<std::wstring> swallowed;
     if (!SplitAtClosingQuote(arguments[++i], folder, swallowed)) {
-        error = L"Sökvägen efter " + name + L" innehåller ett citattecken (\"): " + arguments[i];
+        error = texts::Fill(texts::kFolderHasQuote, name, arguments[i]);
         return false;
     }
     if (folder.empty()) {
@@ -131,38 +132,34 @@ std::wstring ConflictText(const Options& o) {
         return L"";
     }
     if (o.logs && o.clean) {
-        return L"--logs visar bara loggarna över tidigare rensningar och rensar inte, så det "
-               L"går inte att kombinera med --clean.";
+        return texts::kLogsWithClean;
     }
     if (o.logs && o.json) {
-        return L"--logs visar loggarna som text; --json gäller bara förhandsvisningen och "
-               L"rensningen.";
+        return texts::kLogsWithJson;
     }
     if (o.logs && o.restore) {
-        return L"--logs och --restore gör var sitt: kör dem var för sig.";
+        return texts::kLogsWithRestore;
     }
-    if (o.logs && (o.keep || o.dataFolder || o.moveTo)) {
-        return L"--logs visar loggarna över alla rensningar och tar inga andra val än --help.";
+    if (o.logs && (o.keep || o.dataFolder || o.moveTo || o.summary)) {
+        return texts::kLogsWithOthers;
     }
     if (o.restore && o.clean) {
-        return L"--restore lägger tillbaka det som en rensning flyttade undan, så det går "
-               L"inte att kombinera med --clean, som rensar.";
+        return texts::kRestoreWithClean;
     }
     if (o.restore && o.dataFolder) {
-        return L"--restore lägger tillbaka i den Datamapp som förteckningen i mappen anger, "
-               L"så --data-folder kan inte anges.";
+        return texts::kRestoreWithDataFolder;
     }
     if (o.restore && (o.keep || o.json)) {
-        return L"--restore visar alltid varje post som text; --keep och --json gäller bara "
-               L"förhandsvisningen och rensningen.";
+        return texts::kRestoreWithReport;
+    }
+    if (o.summary && o.keep) {
+        return texts::kSummaryWithKeep;
     }
     if (o.moveTo && !o.clean) {
-        return L"--move-to flyttar undan det som en rensning tar bort, så det gäller bara "
-               L"tillsammans med --clean.";
+        return texts::kMoveToWithoutClean;
     }
     if (o.yes && !o.clean && !o.restore) {
-        return L"--yes svarar ja på frågan före en rensning eller återställning, så det "
-               L"gäller bara tillsammans med --clean eller --restore.";
+        return texts::kYesWithoutQuestion;
     }
     return L"";
 }
@@ -180,6 +177,8 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             options.version = true;
         } else if (argument == L"--keep") {
             options.keep = true;
+        } else if (argument == L"--summary") {
+            options.summary = true;
         } else if (argument == L"--clean") {
             options.clean = true;
         } else if (argument == L"--yes") {
@@ -202,9 +201,9 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
                 return result;
             }
         } else {
-            result.error = L"Okänt argument: " + argument;
+            result.error = texts::Fill(texts::kUnknownArgument, argument);
             if (const std::wstring guess = NearestOption(argument); !guess.empty()) {
-                result.error += L"\nMenade du " + guess + L"?";
+                result.error += texts::Fill(texts::kDidYouMean, guess);
             }
             return result;
         }
@@ -234,64 +233,6 @@ std::wstring WithClosingBackslash(std::wstring folder) {
     return folder;
 }
 
-const wchar_t* HelpText() {
-    return L"ORVCleanC visar vad en rensning av Orvantas Datamapp skulle radera och\n"
-           L"varför, och rensar på begäran.\n"
-           L"\n"
-           L"Användning: ORVCleanC [--data-folder SÖKVÄG] [--keep] [--json]\n"
-           L"            ORVCleanC [--data-folder SÖKVÄG] --clean [--move-to MAPP] [--yes]\n"
-           L"                      [--json]\n"
-           L"            ORVCleanC --restore MAPP\\Rensning_<datum> [--yes]\n"
-           L"            ORVCleanC --logs [NUMMER | NAMN]\n"
-           L"\n"
-           L"Utan argument letar programmet upp Orvanta 8 och dess Datamapp precis som\n"
-           L"fönsterprogrammet ORVCleanP, läser kontoregistret ORVW.AVS och visar varje\n"
-           L"fil och mapp i Datamappen och i dess undermapp BACKUP som en rensning skulle\n"
-           L"radera, och varför, med antal och storlek. Ingenting raderas eller ändras.\n"
-           L"\n"
-           L"  --data-folder SÖKVÄG  Arbeta i den här mappen (med dess ORVW.AVS) i stället\n"
-           L"                        för den Datamapp som Orvanta anger. Fungerar även\n"
-           L"                        där Orvanta inte är installerat.\n"
-           L"  --keep                Visa även det som behålls, och varför.\n"
-           L"  --clean               Rensa på riktigt, med samma regler som ORVCleanP.\n"
-           L"                        Visar först Datamappen och hur mycket som raderas,\n"
-           L"                        och frågar sedan om du vill fortsätta.\n"
-           L"  --move-to MAPP        Flytta i stället för att radera (med --clean): allt\n"
-           L"                        som skulle raderas flyttas till en ny undermapp\n"
-           L"                        Rensning_<datum> i MAPP, med en förteckning. MAPP\n"
-           L"                        måste ligga utanför Datamappen.\n"
-           L"  --restore MAPP        Lägg tillbaka allt i en sådan undermapp, i den\n"
-           L"                        Datamapp som förteckningen anger och bara där, så\n"
-           L"                        länge kontoregistret ORVW.AVS finns i den. Visar\n"
-           L"                        Datamappen och frågar först. Det som har fått en ny\n"
-           L"                        fil eller mapp på sin gamla plats ligger kvar;\n"
-           L"                        ingenting skrivs över. Ges mappen från --move-to\n"
-           L"                        visas rensningarna i den, nyaste först, med\n"
-           L"                        kommandot som återställer var och en.\n"
-           L"  --yes                 Fråga inte först (med --clean eller --restore).\n"
-           L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript;\n"
-           L"                        även när svaret på frågan är nej.\n"
-           L"  --logs                Visa loggarna, nyaste först: när, vilket program,\n"
-           L"                        vilken Datamapp, slag och utfall. Varje rensning\n"
-           L"                        och återställning skriver en logg i\n"
-           L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
-           L"  --logs NUMMER         Visa en logg, med dess nummer i listan eller namn.\n"
-           L"  --help                Visa den här texten.\n"
-           L"  --version             Visa programmets namn och version.\n"
-           L"\n"
-           L"En rapport som sparas i en fil (ORVCleanC > rapport.txt 2>&1) skrivs i UTF-8\n"
-           L"med en BOM först, så att å, ä och ö visas rätt i Anteckningar (notepad\n"
-           L"rapport.txt), i PowerShell (Get-Content rapport.txt) och i Kommandotolken\n"
-           L"(chcp 65001, sedan type rapport.txt). JSON-dokumentet har ingen BOM; läs det\n"
-           L"i PowerShell 5.1 med Get-Content -Encoding UTF8.\n"
-           L"\n"
-           L"Slutstatus (ERRORLEVEL):\n"
-           L"  0  allt som skulle raderas raderades (eller flyttades), allt lades\n"
-           L"     tillbaka, eller förhandsvisningen gick bra\n"
-           L"  1  något som skulle raderas kunde inte raderas, en fil eller mapp kunde\n"
-           L"     inte läsas, eller något kunde inte läggas tillbaka\n"
-           L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n"
-           L"  3  du svarade inte ja på frågan; ingenting raderades eller lades tillbaka\n";
-}
+const wchar_t* HelpText() { return texts::kHelp; }
 
 }  // namespace console

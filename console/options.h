@@ -10,6 +10,7 @@ namespace console {
 struct Options {
     std::optional<std::wstring> dataFolder;  // --data-folder PATH
     bool keep = false;                       // --keep: also list what stays
+    bool summary = false;                    // --summary: totals and outcome, no entry lines
     bool clean = false;                      // --clean: delete for real
     bool yes = false;                        // --yes: no question first
     bool json = false;                       // --json

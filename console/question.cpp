@@ -6,6 +6,7 @@
 
 #include "cleaning/cleaning_run.h"
 #include "console/streams.h"
+#include "texts/console_texts.h"
 
 namespace console {
 
@@ -14,7 +15,7 @@ bool AskToClean(const std::wstring& plan, void (*write)(const std::wstring&)) {
 }
 
 bool AskYesNo(const std::wstring& question, void (*write)(const std::wstring&)) {
-    write(question + L" (ja/nej): ");
+    write(question + texts::kYesNoPrompt);
     FlushOut();  // everything before the question is seen before the answer is read
     char line[64] = {};
     if (std::fgets(line, sizeof line, stdin) == nullptr) {

@@ -31,7 +31,7 @@ void Tally::OnEntry(const cleaning::EntryReport& entry) {
     totals_.rejected.Add(entry);
     if (entry.outcome == cleaning::Outcome::Deleted) {
         totals_.deleted.Add(entry);
-    } else if (entry.outcome == cleaning::Outcome::Moved) {
+    } else if (entry.outcome == cleaning::Outcome::Disposed) {
         totals_.moved.Add(entry);
     } else if (entry.outcome == cleaning::Outcome::Failed) {
         totals_.notDeleted.Add(entry);

@@ -18,6 +18,7 @@
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
+#include "texts/console_texts.h"
 
 namespace console {
 
@@ -57,48 +58,43 @@ RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& acc
     return tally.Totals();
 }
 
-// Before a clean: which folder, and what the clean will remove (from the
-// preview), then the question. The question goes where the person sees it:
-// standard output when that is the console and carries the text report,
-// whose heading has named the folder already; otherwise the error stream,
-// with the folder named there, unless that is the file the heading went to.
-// With nothing to remove there is nothing to ask: said where the question
-// would be, and the clean goes on to its report.
-bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Options& options,
+// Before a clean: what the clean will remove (its totals, under the
+// preview's lines), then the question, where the route puts it; the folder
+// too, where the report's heading is not seen. With nothing to remove there
+// is nothing to ask: said where the question would be, and the clean goes on
+// to its report.
+bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const QuestionRoute& route,
                   const std::wstring& setAsidePath) {
-    const bool onOutput = !options.json && OutputIsConsole();
-    const bool headingThere = onOutput || (!options.json && ErrorGoesWithOutput());
-    void (*write)(const std::wstring&) = onOutput ? Out : Err;
-    const std::wstring folder = headingThere ? L"" : L"Datamapp: " + data.path + L"\n";
+    const Writer write = WriterOf(route.place);
+    const std::wstring folder =
+        route.namesFolder ? texts::Fill(texts::kDataFolderHeading, data.path) : L"";
     if (preview.rejected.Empty()) {
-        write(folder + L"\nDet finns ingenting att radera, så ingen fråga ställs.\n");
+        write(folder + texts::kNothingToDelete);
         return true;
     }
     const std::wstring plan =
         folder + L"\n" + TotalsText(preview, cleaning::RunMode::Preview) +
-        (!setAsidePath.empty() ? L"Flyttas till: " + setAsidePath + L"\n" : L"") + L"\n";
+        (!setAsidePath.empty() ? texts::Fill(texts::kMovesTo, setAsidePath) : L"") + L"\n";
     if (AskToClean(plan, write)) {
         return true;
     }
-    write(L"Avbrutet: ingenting raderades.\n");
+    write(texts::kCleanCancelled);
     return false;
 }
 
 // Says where the entries went, after the manifest was written (or not): on
 // the error stream under --json, so that standard output stays one JSON
 // document.
-void SayWhereTheyWent(cleaning::SetAsideFolder& folder, bool written, DWORD error,
+void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, DWORD error,
                       const Options& options) {
     void (*write)(const std::wstring&) = options.json ? Err : Out;
     if (folder.Contents().entries.empty()) {
-        write(L"Ingenting flyttades.\n");
+        write(texts::kNothingMoved);
     } else {
-        write(L"Flyttat till: " + folder.Path() + L"\nÅterställ med: ORVCleanC --restore \"" +
-              folder.Path() + L"\"\n");
+        write(texts::Fill(texts::kMovedToRestoreWith, folder.Path()));
     }
     if (!written) {
-        Err(L"Förteckningen manifest.json kunde inte skrivas: " + cleaning::ErrorDetail(error) +
-            L"\nDet flyttade kan ändå återställas med --restore.\n");
+        Err(texts::Fill(texts::kManifestNotWritten, records::ErrorDetail(error)));
     }
 }
 
@@ -139,7 +135,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     const FlushOutAtEnd flush;
     const ParseResult parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
-        Err(parsed.error + L"\nSkriv ORVCleanC --help för hjälp.\n");
+        Err(parsed.error + texts::kSeeHelp);
         return kStatusCannotStart;
     }
     const Options options = WithFullPaths(parsed.options);
@@ -152,7 +148,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         return kStatusDone;
     }
     if (options.restore) {
-        return RunRestore(*options.restore, options.yes);
+        return RunRestore(*options.restore, options);
     }
     if (options.logs) {
         return options.log ? ShowLog(*options.log) : ListLogs();
@@ -165,48 +161,54 @@ int Run(const std::vector<std::wstring>& arguments) {
     // Before anything is shown or asked: a folder that cannot take the
     // entries stops the clean before it begins. Only checked: nothing is
     // made there before the answer is yes.
-    const cleaning::LocalTime when = cleaning::LocalTimeNow();
+    const records::LocalTime when = records::LocalTimeNow();
     std::wstring setAsidePath;
     if (options.moveTo) {
-        cleaning::SetAsideStart check;
-        const cleaning::PlaceCheck place =
-            cleaning::CheckSetAsideFolder(data.path, *options.moveTo);
+        undo::SetAsideStart check;
+        const undo::PlaceCheck place = undo::CheckSetAsideFolder(data.path, *options.moveTo);
         check.refusal = place.refusal;
         check.error = place.error;
-        if (check.refusal != cleaning::PlaceRefusal::None) {
+        if (check.refusal != undo::PlaceRefusal::None) {
             Err(SetAsideStartError(check, data.path, *options.moveTo) + L"\n");
             return kStatusCannotStart;
         }
-        setAsidePath = cleaning::PlannedSetAsidePath(*options.moveTo, when);
+        setAsidePath = undo::PlannedSetAsidePath(*options.moveTo, when);
     }
     // After the set-aside folder's own check, which says more where the two
     // meet (a --move-to that is the data folder).
     std::vector<cleaning::ProtectedFolder> neverCleaned =
-        cleaning::FoldersNeverCleaned(host::LocationFolder(), cleaning::RunLogFolder());
+        cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
     // The folder this clean moves entries into, and an earlier set-aside
     // folder that the data folder is or lies in.
     if (options.moveTo) {
         neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder});
     }
-    if (const std::wstring setAside = cleaning::SetAsideFolderHolding(data.path);
-        !setAside.empty()) {
+    if (const std::wstring setAside = undo::SetAsideFolderHolding(data.path); !setAside.empty()) {
         neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
     }
     if (const std::wstring refused = RefusalOf(data, neverCleaned); !refused.empty()) {
         Err(refused + L"\n");
         return kStatusCannotStart;
     }
+    // Where the question goes, and whether anything can answer it. When
+    // nothing can, the clean is refused here, once the start-up has been
+    // checked and before anything is shown: waiting would wait for nobody.
+    const QuestionRoute route = RouteOfQuestion(options.json, options.yes);
+    if (options.clean && route.asking == Asking::Refused) {
+        Err(texts::kNoAnswerToClean);
+        return kStatusCannotStart;
+    }
     cleaning::AccountIndex accounts(data.accounts);
     // Never removed, wherever a setting puts them: Orvanta's folders, the
     // logs' folder, and the folder this clean moves entries into.
     std::vector<cleaning::NeededFolder> needed =
-        cleaning::FoldersToKeep(data.programFolder, host::LocationFolder());
+        records::FoldersToKeep(data.programFolder, host::LocationFolder());
     const std::unique_ptr<Report> report = MakeReport(options);
     report->Begin(data.path);
     // Said before the entries, where the person reads them (standard output
     // stays one JSON document).
     const std::wstring programNote =
-        data.located ? cleaning::ProgramFolderNote(data.programFolder) : std::wstring();
+        data.located ? records::ProgramFolderNote(data.programFolder) : std::wstring();
     if (!programNote.empty()) {
         (options.json ? Err : Out)(programNote + L"\n");
     }
@@ -227,14 +229,20 @@ int Run(const std::vector<std::wstring>& arguments) {
         // With --yes nobody is asked, so there is no preview to hold the clean
         // to: the clean is the one walk, and what it deletes is what it reports.
         if (!options.yes) {
+            // The preview's lines come first, as the preview shows them.
             // Answered no, the JSON document still comes: what would have
             // gone, and that nothing was done.
             std::unique_ptr<JsonReport> declined;
+            std::unique_ptr<TextReport> shown;
             if (options.json) {
                 declined = std::make_unique<JsonReport>(options);
+            } else {
+                shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
             }
-            const RunTotals preview = PreviewClean(data, accounts, needed, going, declined.get());
-            if (!ConfirmClean(data, preview, options, setAsidePath)) {
+            const RunTotals preview = PreviewClean(
+                data, accounts, needed, going,
+                declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
+            if (!ConfirmClean(data, preview, route, setAsidePath)) {
                 if (declined) {
                     declined->Cancelled();
                     declined->End(data.path, {}, preview);
@@ -254,7 +262,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         }
         if (!refusal.empty()) {
             Err(refusal + L"\n");
-            cleaning::RunLog refused(L"ORVCleanC", data.path, when);
+            records::RunLog refused(L"ORVCleanC", data.path, when);
             if (options.moveTo) {
                 refused.MovesTo(setAsidePath);
             }
@@ -263,9 +271,9 @@ int Run(const std::vector<std::wstring>& arguments) {
             return kStatusCannotStart;
         }
     }
-    cleaning::SetAsideStart setAside;
+    undo::SetAsideStart setAside;
     if (options.moveTo) {
-        setAside = cleaning::StartSetAside(data.path, *options.moveTo, when);
+        setAside = undo::StartSetAside(data.path, *options.moveTo, when);
         if (!setAside.folder) {
             Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
             return kStatusCannotStart;
@@ -278,7 +286,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     // Only a clean is logged; a preview changes nothing to record. The log
     // bears the set-aside folder's time, taken before the question, so that
     // the two of one run carry the same name.
-    cleaning::RunLog log(L"ORVCleanC", data.path, when);
+    records::RunLog log(L"ORVCleanC", data.path, when);
     if (!programNote.empty()) {
         log.Note(programNote);
     }

@@ -15,6 +15,8 @@
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
+#include "texts/console_texts.h"
+#include "texts/log_texts.h"
 #include "undo/set_aside_manifest.h"
 
 namespace console {
@@ -50,12 +52,11 @@ platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::En
     // The set-aside folder names the entry by the data folder it was started
     // with and the listed name, as an exact path; the walk's own path is the
     // same entry.
-    const cleaning::MoveResult moved =
-        folder_.SetAside(entry.walk == cleaning::Walk::Backup ? cleaning::Origin::Backup
-                                                              : cleaning::Origin::DataFolder,
-                         entry.name, entry.bytes, cleaning::ReasonText(entry));
-    if (moved.outcome == cleaning::MoveOutcome::Moved) {
-        return cleaning::Outcome::Moved;
+    const undo::MoveResult moved = folder_.SetAside(
+        entry.walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder,
+        entry.name, entry.bytes, records::ReasonText(entry));
+    if (moved.outcome == undo::MoveOutcome::Moved) {
+        return cleaning::Outcome::Disposed;
     }
     // Split: part of it is still in the data folder, so it did not go.
     if (entry.isFolder && entry.reason == cleaning::Reason::WholeFolder) {
@@ -64,68 +65,62 @@ platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::En
     return platform::Failure(moved.error);
 }
 
-std::wstring SetAsideStartError(const cleaning::SetAsideStart& start,
-                                const std::wstring& dataFolder, const std::wstring& folder) {
+std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wstring& dataFolder,
+                                const std::wstring& folder) {
     if (start.folder) {
         return L"";
     }
     switch (start.refusal) {
-        case cleaning::PlaceRefusal::InsideDataFolder:
-            return L"Mappen " + folder + L" ligger i Datamappen " + dataFolder +
-                   L"\nDå skulle rensningen ta med den. Välj en mapp utanför Datamappen.";
-        case cleaning::PlaceRefusal::NoFolderGiven:
-            return L"--move-to kräver en sökväg till en mapp.";
-        case cleaning::PlaceRefusal::DataFolderNotFound:
-            return L"Datamappen " + dataFolder + L" kunde inte läsas: " +
-                   cleaning::ErrorDetail(start.error);
-        case cleaning::PlaceRefusal::CannotTell:
-            return L"Det gick inte att avgöra om mappen " + folder + L" ligger i Datamappen " +
-                   dataFolder + L": " + cleaning::ErrorDetail(start.error) +
-                   L"\nVälj en mapp som går att läsa, utanför Datamappen.";
-        case cleaning::PlaceRefusal::None:
+        case undo::PlaceRefusal::InsideDataFolder:
+            return texts::Fill(texts::kMoveToInsideDataFolder, folder, dataFolder);
+        case undo::PlaceRefusal::NoFolderGiven:
+            return texts::Fill(texts::kOptionNeedsFolder, L"--move-to");
+        case undo::PlaceRefusal::DataFolderNotFound:
+            return texts::Fill(texts::kDataFolderUnreadable, dataFolder,
+                               records::ErrorDetail(start.error));
+        case undo::PlaceRefusal::CannotTell:
+            return texts::Fill(texts::kMoveToUncertain, folder, dataFolder,
+                               records::ErrorDetail(start.error));
+        case undo::PlaceRefusal::None:
             break;
     }
-    return L"Mappen " + folder + L" kunde inte skapas: " + cleaning::ErrorDetail(start.error);
+    return texts::Fill(texts::kMoveToNotMade, folder, records::ErrorDetail(start.error));
 }
 
 namespace {
 
-std::wstring RestoreLine(const cleaning::RestoredEntry& restored, const std::wstring& folder) {
+std::wstring RestoreLine(const undo::RestoredEntry& restored, const std::wstring& folder) {
     const std::wstring& from = restored.entry.from;
     const std::wstring here = folder + L"\\" + restored.entry.place;
     switch (restored.outcome) {
-        case cleaning::RestoreOutcome::Restored:
-            return L"Återställdes       " + from;
-        case cleaning::RestoreOutcome::AlreadyThere:
-            return L"Finns redan        " + from + L": ligger kvar i " + here;
-        case cleaning::RestoreOutcome::PartlyRestored:
-            return L"Delvis återställd  " + from + L": det som saknades där lades tillbaka; " +
-                   L"det som redan fanns där ligger kvar i " + here;
-        case cleaning::RestoreOutcome::NotFound:
-            return L"Saknas             " + from + L": finns inte i " + here;
-        case cleaning::RestoreOutcome::Refused:
-            return L"Vägrades           " + from + L": ligger inte i Datamappen; ligger kvar i " +
-                   here;
-        case cleaning::RestoreOutcome::Split:
-            return L"Delvis återställd  " + from + L": " + cleaning::ErrorDetail(restored.error);
-        case cleaning::RestoreOutcome::Failed:
+        case undo::RestoreOutcome::Restored:
+            return texts::Fill(texts::kRestored, from);
+        case undo::RestoreOutcome::AlreadyThere:
+            return texts::Fill(texts::kAlreadyThere, from, here);
+        case undo::RestoreOutcome::PartlyRestored:
+            return texts::Fill(texts::kPartlyRestored, from, here);
+        case undo::RestoreOutcome::NotFound:
+            return texts::Fill(texts::kMissingFromSetAside, from, here);
+        case undo::RestoreOutcome::Refused:
+            return texts::Fill(texts::kRestoreRefused, from, here);
+        case undo::RestoreOutcome::Split:
+            return texts::Fill(texts::kRestoreSplit, from, records::ErrorDetail(restored.error));
+        case undo::RestoreOutcome::Failed:
             break;
     }
-    return L"Kunde inte flyttas " + from + L": " + cleaning::ErrorDetail(restored.error);
+    return texts::Fill(texts::kNotMovedBack, from, records::ErrorDetail(restored.error));
 }
 
 // Why a restore did not begin; empty when it did.
-std::wstring RefusalText(const cleaning::RestoreReport& report) {
+std::wstring RefusalText(const undo::RestoreReport& report) {
     switch (report.refusal) {
-        case cleaning::RestoreRefusal::DataFolderMissing:
-            return L"Datamappen " + report.dataFolder + L" som förteckningen anger finns inte: " +
-                   cleaning::ErrorDetail(report.error) + L"\nIngenting återställdes.\n";
-        case cleaning::RestoreRefusal::NoRegister:
-            return L"Datamappen " + report.dataFolder +
-                   L" som förteckningen anger har inget kontoregister (ORVW.AVS), så den är "
-                   L"inte Orvantas Datamapp.\nIngenting återställdes.\n";
-        case cleaning::RestoreRefusal::NotConfirmed:
-        case cleaning::RestoreRefusal::None:
+        case undo::RestoreRefusal::DataFolderMissing:
+            return texts::Fill(texts::kRestoreDataFolderMissing, report.dataFolder,
+                               records::ErrorDetail(report.error));
+        case undo::RestoreRefusal::NoRegister:
+            return texts::Fill(texts::kRestoreNoRegister, report.dataFolder);
+        case undo::RestoreRefusal::NotConfirmed:
+        case undo::RestoreRefusal::None:
             break;
     }
     return L"";
@@ -136,7 +131,7 @@ std::wstring RefusalText(const cleaning::RestoreReport& report) {
 struct SetAsideRun {
     std::wstring path;
     std::wstring when;  // "YYYY-MM-DD hh:mm:ss"
-    std::optional<cleaning::Manifest> manifest;
+    std::optional<undo::Manifest> manifest;
     DWORD error = 0;  // why the manifest could not be read
 };
 
@@ -149,17 +144,17 @@ std::vector<SetAsideRun> RunsIn(const std::wstring& folder) {
             continue;  // a link is not followed, not even to look
         }
         SetAsideRun run{folder + L"\\" + entry.name, L"", std::nullopt, 0};
-        if (platform::Result<cleaning::Manifest> read = cleaning::ReadSetAsideManifest(run.path)) {
+        if (platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(run.path)) {
             run.manifest = std::move(read).Value();
         } else {
             run.error = read.Error();
         }
-        const std::optional<cleaning::DatedNameParts> named =
-            cleaning::ParseDatedName(entry.name, cleaning::kSetAsidePrefix, L"");
+        const std::optional<records::DatedNameParts> named =
+            records::ParseDatedName(entry.name, undo::kSetAsidePrefix, L"");
         if (run.manifest) {
             run.when = run.manifest->created;
         } else if (named) {
-            run.when = cleaning::TimeText(named->when);
+            run.when = records::TimeText(named->when);
         } else {
             continue;
         }
@@ -183,137 +178,167 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
     }
     switch (platform::KindOfPath(folder)) {
         case platform::PathKind::Missing:
-            return L"Mappen " + folder + L" finns inte.\n";
+            return texts::Fill(texts::kRestoreFolderMissing, folder);
         case platform::PathKind::File:
-            return folder + L" är en fil, inte en mapp som en rensning flyttade undan till.\n";
+            return texts::Fill(texts::kRestoreFolderIsFile, folder);
         default:
             break;
     }
-    if (const platform::Result<cleaning::Manifest> read = cleaning::ReadSetAsideManifest(folder);
+    if (const platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(folder);
         read || read.Error() != ERROR_FILE_NOT_FOUND) {
         return L"";  // a set-aside folder, or one whose manifest the restore will say is unread
     }
     const std::vector<SetAsideRun> runs = RunsIn(folder);
     if (runs.empty()) {
-        return L"Mappen " + folder +
-               L" är ingen flyttad rensning och innehåller ingen: där finns ingen "
-               L"förteckning (" +
-               cleaning::kManifestName + L"), och ingen undermapp Rensning_<datum> med en.\n";
+        return texts::Fill(texts::kNoSetAsideHere, folder, undo::kManifestName);
     }
-    std::wstring text = L"Mappen " + folder + L" är ingen flyttad rensning, men den innehåller " +
-                        cleaning::CountText(static_cast<std::int64_t>(runs.size()),
-                                            L"flyttad rensning", L"flyttade rensningar") +
-                        L", nyaste först. Återställ en med kommandot under den:\n";
+    std::wstring text = texts::Fill(texts::kSetAsidesHere, folder,
+                                    cleaning::CountText(static_cast<std::int64_t>(runs.size()),
+                                                        texts::kSetAsideOne, texts::kSetAsideMany));
     for (const SetAsideRun& run : runs) {
-        text +=
-            L"\n" + run.when + L"  " +
-            (run.manifest
-                 ? L"från " + run.manifest->dataFolder + L", " +
-                       cleaning::CountText(static_cast<std::int64_t>(run.manifest->entries.size()),
-                                           L"post", L"poster")
-                 : L"förteckningen kunde inte läsas: " + cleaning::ErrorDetail(run.error)) +
-            L"\n  ORVCleanC --restore \"" + run.path + L"\"\n";
+        text += L"\n" + run.when + L"  " +
+                (run.manifest
+                     ? texts::Fill(texts::kSetAsideFrom, run.manifest->dataFolder,
+                                   cleaning::CountText(
+                                       static_cast<std::int64_t>(run.manifest->entries.size()),
+                                       texts::kEntryOneOfMany, texts::kEntriesMany))
+                     : texts::Fill(texts::kManifestUnreadable, records::ErrorDetail(run.error))) +
+                texts::Fill(texts::kRestoreCommand, run.path);
     }
     return text;
 }
 
+// What the set-aside folder holds to put back, as its manifest lists it:
+// "3 filer och 1 mapp". An entry whose place there is empty has nothing to
+// put back ("Saknas" after the restore) and is not counted.
+std::wstring ToPutBack(const std::wstring& setAsideFolder) {
+    const platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(setAsideFolder);
+    std::int64_t files = 0;
+    std::int64_t folders = 0;
+    for (const undo::ManifestEntry& entry :
+         read ? read->entries : std::vector<undo::ManifestEntry>{}) {
+        if (platform::KindOfPath(setAsideFolder + L"\\" + entry.place) ==
+            platform::PathKind::Missing) {
+            continue;
+        }
+        const bool folder =
+            entry.kind == undo::EntryKind::Folder || entry.kind == undo::EntryKind::FolderLink;
+        ++(folder ? folders : files);
+    }
+    return cleaning::FilesAndFoldersText(files, folders);
+}
+
 }  // namespace
 
-int RunRestore(const std::wstring& setAsideFolder, bool yes) {
+int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     int status = 0;
     const std::wstring notASetAside = NotASetAsideText(setAsideFolder, status);
     if (!notASetAside.empty()) {
         Err(notASetAside);
         return status;
     }
-    const cleaning::LocalTime when = cleaning::LocalTimeNow();
-    // The data folder and the question before anything goes back. The
-    // question goes where the person sees it, as before a clean.
-    auto confirm = [&](const cleaning::RestoreReport& plan) {
-        Out(L"Datamapp: " + plan.dataFolder + L"\nÅterställs från: " + setAsideFolder + L"\n\n");
-        if (yes) {
+    // Nothing put back when nothing can answer the question: waiting would
+    // wait for nobody.
+    const QuestionRoute route = RouteOfQuestion(false, options.yes);
+    if (route.asking == Asking::Refused) {
+        Err(texts::kNoAnswerToRestore);
+        return kStatusCannotStart;
+    }
+    const records::LocalTime when = records::LocalTimeNow();
+    // The data folder and the question before anything goes back, with how
+    // much goes back. The question goes where the person sees it, as before
+    // a clean.
+    auto confirm = [&](const undo::RestoreReport& plan) {
+        Out(texts::Fill(texts::kRestoreHeading, plan.dataFolder, setAsideFolder));
+        if (options.yes) {
             return true;
         }
-        const bool onOutput = OutputIsConsole();
-        void (*write)(const std::wstring&) = onOutput ? Out : Err;
-        const bool folderSeen = onOutput || ErrorGoesWithOutput();
-        if (AskYesNo((folderSeen ? L"" : L"Datamapp: " + plan.dataFolder + L"\n") +
-                         L"Det som flyttades undan läggs tillbaka i Datamappen. Ingenting "
-                         L"skrivs över.\nVill du fortsätta?",
-                     write)) {
-            if (onOutput) {
+        const Writer write = WriterOf(route.place);
+        if (AskYesNo(
+                (route.namesFolder ? texts::Fill(texts::kDataFolderHeading, plan.dataFolder) + L"\n"
+                                   : L"") +
+                    texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder)) +
+                    texts::kRestoreWarning,
+                write)) {
+            if (route.place == QuestionPlace::Output) {
                 Out(L"\n");  // the lines of the restore under the answer, as under the heading
             }
             return true;
         }
-        write(L"Avbrutet: ingenting återställdes.\n");
+        write(texts::kRestoreCancelled);
         return false;
     };
-    const cleaning::RestoreReport report = cleaning::RestoreSetAside(setAsideFolder, confirm);
+    const undo::RestoreReport report = undo::RestoreSetAside(setAsideFolder, confirm);
     if (!report.manifestRead) {
-        Err(L"Mappen " + setAsideFolder + L" kunde inte läsas som en flyttad rensning: " +
-            cleaning::ErrorDetail(report.error) + L"\n");
+        Err(texts::Fill(texts::kSetAsideUnreadable, setAsideFolder,
+                        records::ErrorDetail(report.error)));
         return kStatusCannotStart;
     }
-    if (report.refusal == cleaning::RestoreRefusal::NotConfirmed) {
+    if (report.refusal == undo::RestoreRefusal::NotConfirmed) {
         return kStatusAnsweredNo;
     }
-    if (report.refusal != cleaning::RestoreRefusal::None) {
+    if (report.refusal != undo::RestoreRefusal::None) {
         Err(RefusalText(report));
         return kStatusCannotStart;
     }
     std::int64_t back = 0;
     std::int64_t missing = 0;
     std::vector<std::wstring> lines;
-    for (const cleaning::RestoredEntry& restored : report.entries) {
+    // With --summary the lines of what went back are left out where they are
+    // shown; the log still has every line.
+    std::vector<bool> restoredLine;
+    for (const undo::RestoredEntry& restored : report.entries) {
         lines.push_back(RestoreLine(restored, setAsideFolder));
-        back += restored.outcome == cleaning::RestoreOutcome::Restored ? 1 : 0;
-        missing += restored.outcome == cleaning::RestoreOutcome::NotFound ? 1 : 0;
+        restoredLine.push_back(restored.outcome == undo::RestoreOutcome::Restored);
+        back += restored.outcome == undo::RestoreOutcome::Restored ? 1 : 0;
+        missing += restored.outcome == undo::RestoreOutcome::NotFound ? 1 : 0;
     }
     for (const std::wstring& copy : report.incompleteCopies) {
-        lines.push_back(
-            L"Ofullständig kopia " + copy +
-            L": en rensning avbröts medan den kopierades, innan något av originalet togs bort. "
-            L"Den läggs inte tillbaka.");
+        lines.push_back(texts::Fill(texts::kIncompleteCopyOfClean, copy));
     }
     for (const std::wstring& copy : report.stoppedRestoreCopies) {
-        lines.push_back(L"Ofullständig kopia " + copy +
-                        L": en återställning avbröts medan den kopierades till datamappen. "
-                        L"Originalet låg kvar i mappen för undanlagda filer, så kopian behövs "
-                        L"inte och kan tas bort.");
+        lines.push_back(texts::Fill(texts::kIncompleteCopyOfRestore, copy));
     }
     const std::int64_t stayed = static_cast<std::int64_t>(report.entries.size()) - back - missing;
-    std::vector<std::wstring> totals{L"Återställda: " + cleaning::NumberText(back),
-                                     L"Kvar i mappen: " + cleaning::NumberText(stayed)};
+    std::vector<std::wstring> totals{
+        texts::Fill(texts::kRestoredTotal, cleaning::NumberText(back)),
+        texts::Fill(texts::kStayedTotal, cleaning::NumberText(stayed))};
     if (missing > 0) {
-        totals.push_back(L"Saknas: " + cleaning::NumberText(missing));
+        totals.push_back(texts::Fill(texts::kMissingTotal, cleaning::NumberText(missing)));
     }
     std::wstring shown;
-    for (const std::wstring& line : lines) shown += line + L"\n";
-    shown += L"\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!options.summary || i >= restoredLine.size() || !restoredLine[i]) {
+            shown += lines[i] + L"\n";
+        }
+    }
+    if (!options.summary || !shown.empty()) {
+        shown += L"\n";
+    }
     for (const std::wstring& line : totals) shown += line + L"\n";
     Out(shown);
 
     // The same in a log, beside the logs of the cleanings, so that what came
     // back can be read afterwards as what went can.
-    cleaning::LogHeader header;
+    records::LogHeader header;
     header.when = when;
     header.program = L"ORVCleanC";
-    header.version = cleaning::kProgramVersion;
-    header.kind = cleaning::LogKind::Restore;
+    header.version = records::kProgramVersion;
+    header.kind = records::LogKind::Restore;
     header.dataFolder = report.dataFolder;
     header.restoredFrom = platform::FullPath(setAsideFolder);
-    header.outcome = cleaning::CountText(back, L"återställd", L"återställda") + L", " +
-                     cleaning::NumberText(stayed) + L" kvar" +
-                     (missing > 0 ? L", " + cleaning::NumberText(missing) + L" saknas" : L"");
-    std::vector<std::wstring> log = cleaning::LogHeaderLines(header);
+    header.outcome =
+        texts::Fill(texts::kLogOutcomePart,
+                    cleaning::CountText(back, texts::kRestoredOne, texts::kRestoredMany)) +
+        texts::Fill(texts::kLogOutcomeStayed, cleaning::NumberText(stayed)) +
+        (missing > 0 ? texts::Fill(texts::kLogOutcomeMissing, cleaning::NumberText(missing)) : L"");
+    std::vector<std::wstring> log = records::LogHeaderLines(header);
     log.emplace_back();
     log.insert(log.end(), lines.begin(), lines.end());
     log.emplace_back();
     log.insert(log.end(), totals.begin(), totals.end());
-    SayWhereTheLogIs(
-        cleaning::WriteRunLog(log, when, report.dataFolder, cleaning::kRestoreLogPrefix), false,
-        L"återställningen");
+    SayWhereTheLogIs(records::WriteRunLog(log, when, report.dataFolder, records::kRestoreLogPrefix),
+                     false, texts::kOfTheRestore);
     return stayed > 0 || missing > 0 ? kStatusNotAllDone : kStatusDone;
 }
 

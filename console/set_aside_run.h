@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cleaning/cleaning_run.h"
+#include "console/options.h"
 #include "undo/set_aside.h"
 
 namespace console {
@@ -15,24 +16,26 @@ namespace console {
 // deleting it. A move that fails leaves the entry where it was: Failed.
 class SetAsideDisposal : public cleaning::Disposal {
   public:
-    explicit SetAsideDisposal(cleaning::SetAsideFolder& folder) : folder_(folder) {}
+    explicit SetAsideDisposal(undo::SetAsideFolder& folder) : folder_(folder) {}
     platform::Result<cleaning::Outcome> Dispose(const cleaning::EntryReport& entry,
                                                 const std::wstring& path) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }
+    std::string Label() const override { return undo::kMovedLabel; }
 
   private:
-    cleaning::SetAsideFolder& folder_;
+    undo::SetAsideFolder& folder_;
     std::wstring stoppedAt_;
 };
 
 // Why the --move-to folder cannot take the clean's entries, in Swedish;
 // empty when start has its folder.
-std::wstring SetAsideStartError(const cleaning::SetAsideStart& start,
-                                const std::wstring& dataFolder, const std::wstring& folder);
+std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wstring& dataFolder,
+                                const std::wstring& folder);
 
-// --restore FOLDER: shows the data folder the entries go back to and asks
-// (unless yes), puts back what a clean moved there, reports each entry;
-// returns the exit status.
-int RunRestore(const std::wstring& setAsideFolder, bool yes);
+// --restore FOLDER: shows the data folder the entries go back to and how
+// many, and asks (unless --yes), puts back what a clean moved there, reports
+// each entry (with --summary only those that did not go back); returns the
+// exit status.
+int RunRestore(const std::wstring& setAsideFolder, const Options& options);
 
 }  // namespace console

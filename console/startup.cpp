@@ -4,40 +4,43 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/report_text.h"
+#include "texts/console_texts.h"
+#include "texts/shared_texts.h"
 
 namespace console {
 
 namespace {
 
-constexpr wchar_t kEnd[] = L"Programmet avslutas.";
+// Where the data folder's path came from, when a location file gave it.
+std::wstring SourceText(bool located) {
+    return located ? texts::Fill(texts::kDataFolderFromFile, host::LocationFile(L"Data.txt"))
+                   : std::wstring();
+}
 
 // The window's message, then what a technician needs: the file that was
 // read, and that the data folder can be given without any installation.
 std::wstring NotInstalledText(const host::LocateFailure& failure) {
     std::wstring why;
     if (failure.notVersion8) {
-        why = L"Filen " + failure.file + L" anger en annan version än Orvanta 8.\n";
+        why = texts::Fill(texts::kLocationNotVersion8, failure.file);
     } else if (failure.namesNoFolder) {
-        why = L"Filen " + failure.file + L" anger ingen mapp.\n";
+        why = texts::Fill(texts::kLocationNamesNoFolder, failure.file);
     } else if (failure.error == ERROR_FILE_NOT_FOUND || failure.error == ERROR_PATH_NOT_FOUND) {
-        why = L"Filen " + failure.file + L" finns inte.\n";
+        why = texts::Fill(texts::kLocationMissing, failure.file);
     } else {
-        why = L"Filen " + failure.file + L" kunde inte läsas: " +
-              cleaning::ErrorDetail(failure.error) + L".\n";
+        why = texts::Fill(texts::kLocationUnreadable, failure.file,
+                          records::ErrorDetail(failure.error));
     }
-    return L"Orvanta 8 är ej installerat eller ej installerat korrekt!\n" + why +
-           L"Datamappen kan också anges direkt, även på en dator där Orvanta inte är\n"
-           L"installerat: ORVCleanC --data-folder \"SÖKVÄG TILL DATAMAPPEN\"\n" +
-           kEnd;
+    return texts::Fill(texts::kNotInstalledExplained, texts::kNotInstalled, why,
+                       texts::kProgramEnds);
 }
 
-std::wstring RegisterUnreadableText(const std::wstring& dataFolder, bool located) {
-    return L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" + dataFolder +
-           L"ORVW.AVS\n" +
-           (located ? L"Sökvägen till Datamappen kommer från filen " +
-                          host::LocationFile(L"Data.txt") + L".\n"
-                    : L"") +
-           kEnd;
+// Host's own reason (missing, held open, too short, unreadable), then where
+// the path came from.
+std::wstring RegisterUnreadableText(const std::wstring& dataFolder,
+                                    const host::RegisterFailure& failure, bool located) {
+    return host::RegisterUnreadableReason(dataFolder, failure) + L"\n" + SourceText(located) +
+           texts::kProgramEnds;
 }
 
 // Why there is no data folder to read a register from: it does not exist,
@@ -51,19 +54,15 @@ std::wstring NoFolderText(const std::wstring& dataFolder, bool located) {
     std::wstring what;
     switch (platform::KindOfPath(path)) {
         case platform::PathKind::Missing:
-            what = L"Datamappen finns inte:\n";
+            what = texts::kDataFolderMissing;
             break;
         case platform::PathKind::File:
-            what = L"Datamappen är ingen mapp utan en fil:\n";
+            what = texts::kDataFolderIsFile;
             break;
         default:
             return L"";
     }
-    return what + dataFolder + L"\n" +
-           (located ? L"Sökvägen till Datamappen kommer från filen " +
-                          host::LocationFile(L"Data.txt") + L".\n"
-                    : L"") +
-           kEnd;
+    return what + dataFolder + L"\n" + SourceText(located) + texts::kProgramEnds;
 }
 
 }  // namespace
@@ -71,6 +70,7 @@ std::wstring NoFolderText(const std::wstring& dataFolder, bool located) {
 DataFolder LoadDataFolder(const Options& options) {
     DataFolder data;
     int loaded;
+    host::RegisterFailure registerFailure;
     host::InstallationFolders folders;
     host::LocateFailure failure;
     const bool located = host::LocateInstallation(folders, failure) == 0;
@@ -82,7 +82,8 @@ DataFolder LoadDataFolder(const Options& options) {
         // Made full once, at start-up (see ResolvePaths); the report names
         // the folder that is walked.
         data.path = platform::FullPath(WithClosingBackslash(*options.dataFolder));
-        loaded = host::LoadAccountRegister(data.path, data.accounts, data.registerFile);
+        loaded =
+            host::LoadAccountRegister(data.path, data.accounts, data.registerFile, registerFailure);
     } else {
         // The same start-up as the window program.
         if (!located) {
@@ -90,7 +91,8 @@ DataFolder LoadDataFolder(const Options& options) {
             return data;
         }
         data.path = folders.dataFolder;
-        loaded = host::LoadAccountRegister(data.path, data.accounts, data.registerFile);
+        loaded =
+            host::LoadAccountRegister(data.path, data.accounts, data.registerFile, registerFailure);
     }
     if (loaded == 0) {
         if (const platform::Result<platform::FileIdentity> identity =
@@ -101,7 +103,7 @@ DataFolder LoadDataFolder(const Options& options) {
     if (loaded < 0) {
         data.error = NoFolderText(data.path, !options.dataFolder);
         if (data.error.empty()) {
-            data.error = RegisterUnreadableText(data.path, !options.dataFolder);
+            data.error = RegisterUnreadableText(data.path, registerFailure, !options.dataFolder);
         }
     }
     return data;

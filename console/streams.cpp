@@ -86,6 +86,39 @@ void WriteToConsole(HANDLE handle, const std::wstring& text, bool wrapped) {
     static_cast<void>(platform::WriteToConsole(handle, shown));
 }
 
+// The console's own screen, opened once: where the question goes when the
+// standard streams lead elsewhere ("> rapport.txt 2>&1" in a console window).
+HANDLE ConsoleScreen() {
+    static const platform::UniqueFile screen = platform::OpenConsoleScreen();
+    return screen.Get();
+}
+
+void ToConsoleScreen(const std::wstring& text) {
+    if (ConsoleScreen() != INVALID_HANDLE_VALUE) {
+        WriteToConsole(ConsoleScreen(), text, true);
+    }
+}
+
+void ToNowhere(const std::wstring&) {}
+
+Stream StreamOf(platform::StdStream which) {
+    const HANDLE handle = platform::StandardStream(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        return Stream::None;
+    }
+    switch (platform::KindOfStream(handle)) {
+        case platform::StreamKind::Console:
+            return Stream::Console;
+        case platform::StreamKind::File:
+            return Stream::File;
+        case platform::StreamKind::Pipe:
+            return Stream::Pipe;
+        case platform::StreamKind::Other:
+            break;
+    }
+    return Stream::Device;
+}
+
 void Write(platform::StdStream stream, const std::wstring& text) {
     HANDLE handle = platform::StandardStream(stream);
     if (IsConsole(handle)) {
@@ -99,11 +132,35 @@ void Write(platform::StdStream stream, const std::wstring& text) {
 
 void FlushOut() { HeldOut().Flush(); }
 
-bool OutputIsConsole() { return IsConsole(platform::StandardStream(platform::StdStream::Output)); }
-
 bool ErrorGoesWithOutput() {
     return platform::SameFile(platform::StandardStream(platform::StdStream::Output),
                               platform::StandardStream(platform::StdStream::Error));
+}
+
+QuestionRoute RouteOfQuestion(bool json, bool yes) {
+    StreamsSeen seen;
+    seen.input = StreamOf(platform::StdStream::Input);
+    seen.output = StreamOf(platform::StdStream::Output);
+    seen.error = StreamOf(platform::StdStream::Error);
+    seen.hasConsole = platform::HasConsoleWindow() && ConsoleScreen() != INVALID_HANDLE_VALUE;
+    seen.errorWithOutput = ErrorGoesWithOutput();
+    seen.json = json;
+    seen.yes = yes;
+    return RouteQuestion(seen);
+}
+
+Writer WriterOf(QuestionPlace place) {
+    switch (place) {
+        case QuestionPlace::Output:
+            return Out;
+        case QuestionPlace::Error:
+            return Err;
+        case QuestionPlace::Console:
+            return ToConsoleScreen;
+        case QuestionPlace::Nowhere:
+            break;
+    }
+    return ToNowhere;
 }
 
 void Out(const std::wstring& text) { Write(platform::StdStream::Output, text); }

@@ -7,14 +7,21 @@
 
 #include <string>
 
-namespace console {
+#include "console/question_route.h"
 
-// True when standard output is a console window, not a file or a pipe.
-bool OutputIsConsole();
+namespace console {
 
 // True when standard output and error go into one file ("> rapport.txt
 // 2>&1"), so that what one says the other need not say again.
 bool ErrorGoesWithOutput();
+
+// Where the question before a clean or a restore goes, from where the
+// standard streams lead now and whether the process has a console.
+QuestionRoute RouteOfQuestion(bool json, bool yes);
+
+// The writer of a place: Out, Err, the console itself, or nothing.
+using Writer = void (*)(const std::wstring&);
+Writer WriterOf(QuestionPlace place);
 
 void Out(const std::wstring& text);
 void Err(const std::wstring& text);

@@ -7,6 +7,8 @@
 #include "console/streams.h"
 #include "records/log_header.h"
 #include "records/report_text.h"
+#include "texts/console_texts.h"
+#include "texts/shared_texts.h"
 
 namespace console {
 
@@ -32,15 +34,15 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode) {
     // gone or could not be read, and subfolders not measured to the end have none.
     const bool sized = e.bytes >= 0 && !cleaning::IsLeftAlone(e) && !e.countsIncomplete &&
                        (!e.isFolder || e.reason == cleaning::Reason::WholeFolder);
-    std::wstring line = Padded(cleaning::OutcomeText(e, mode), cleaning::OutcomeWidth(mode)) +
-                        L"  " + cleaning::EntryPath(e) +
+    std::wstring line = Padded(records::OutcomeText(e, mode), records::OutcomeWidth(mode)) + L"  " +
+                        cleaning::EntryPath(e) +
                         (sized ? L" (" + cleaning::SizeText(e.bytes) + L")" : L"") + L": " +
-                        cleaning::ReasonText(e);
+                        records::ReasonText(e);
     if (e.outcome == cleaning::Outcome::Failed) {
-        line += L"; " + cleaning::FailureText(e);
+        line += L"; " + records::FailureText(e);
     }
     // A name from a share may hold control characters.
-    return cleaning::ShownText(std::move(line));
+    return records::ShownText(std::move(line));
 }
 
 }  // namespace
@@ -48,8 +50,9 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode) {
 std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
     std::wstring text = cleaning::FilesAndFoldersText(amount.files, amount.folders);
     if (holding != nullptr && amount.folders > 0 && amount.filesInFolders > 0) {
-        text += L" (som " + std::wstring(holding) + L" " +
-                cleaning::CountText(amount.filesInFolders, L"fil", L"filer") + L")";
+        text += texts::Fill(
+            texts::kFoldersHolding, holding,
+            cleaning::CountText(amount.filesInFolders, texts::kFileOne, texts::kFileMany));
     }
     return text;
 }
@@ -57,43 +60,46 @@ std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
 std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode) {
     std::vector<std::pair<std::wstring, std::wstring>> rows;
     if (mode == cleaning::RunMode::Preview) {
-        rows.emplace_back(L"Att radera", FilesAndFolders(totals.rejected, L"innehåller"));
+        rows.emplace_back(texts::kToDelete, FilesAndFolders(totals.rejected, texts::kHolding));
         if (!totals.rejected.Empty()) {
-            rows.emplace_back(L"Sammanlagt", cleaning::SizeText(totals.rejected.bytes));
+            rows.emplace_back(texts::kTotalSize, cleaning::SizeText(totals.rejected.bytes));
         }
     } else {
         const Amount& deleted = totals.deleted;
-        rows.emplace_back(L"Raderade filer", cleaning::NumberText(deleted.files));
+        rows.emplace_back(texts::kDeletedFiles, cleaning::NumberText(deleted.files));
         rows.emplace_back(
-            L"Raderade mappar",
+            texts::kDeletedFolders,
             cleaning::NumberText(deleted.folders) +
                 (deleted.filesInFolders > 0
-                     ? L" (som innehöll " +
-                           cleaning::CountText(deleted.filesInFolders, L"fil", L"filer") + L")"
+                     ? texts::Fill(texts::kFoldersHolding, texts::kHeld,
+                                   cleaning::CountText(deleted.filesInFolders, texts::kFileOne,
+                                                       texts::kFileMany))
                      : L""));
         if (!totals.moved.Empty()) {
-            rows.emplace_back(L"Flyttades undan", FilesAndFolders(totals.moved, L"innehöll"));
+            rows.emplace_back(texts::kSetAside, FilesAndFolders(totals.moved, texts::kHeld));
         }
-        rows.emplace_back(L"Sammanlagt", cleaning::SizeText(deleted.bytes + totals.moved.bytes));
+        rows.emplace_back(texts::kTotalSize,
+                          cleaning::SizeText(deleted.bytes + totals.moved.bytes));
         if (!totals.notDeleted.Empty()) {
-            rows.emplace_back(L"Kunde inte raderas", FilesAndFolders(totals.notDeleted, nullptr));
+            rows.emplace_back(texts::kFailedClean, FilesAndFolders(totals.notDeleted, nullptr));
         }
     }
     if (!totals.leftAlone.Empty()) {
-        rows.emplace_back(mode == cleaning::RunMode::Preview ? L"Lämnas kvar" : L"Lämnades kvar",
-                          FilesAndFolders(totals.leftAlone, nullptr));
+        rows.emplace_back(
+            mode == cleaning::RunMode::Preview ? texts::kLeftAlonePreview : texts::kLeftAloneClean,
+            FilesAndFolders(totals.leftAlone, nullptr));
     }
     if (totals.foldersNotRead > 0) {
-        rows.emplace_back(L"Kunde inte läsas",
-                          cleaning::CountText(totals.foldersNotRead, L"mapp", L"mappar"));
+        rows.emplace_back(
+            texts::kNotRead,
+            cleaning::CountText(totals.foldersNotRead, texts::kFolderOne, texts::kFolderMany));
     }
     return Table(rows);
 }
 
 void TextReport::Begin(const std::wstring& dataFolder) {
-    Out(L"Datamapp: " + dataFolder + L"\n" +
-        (mode_ == cleaning::RunMode::Preview ? L"Förhandsvisning: ingenting raderas eller ändras.\n"
-                                             : L""));
+    Out(texts::Fill(texts::kDataFolderHeading, dataFolder) +
+        (mode_ == cleaning::RunMode::Preview ? texts::kPreviewChangesNothing : L""));
 }
 
 void TextReport::Line(const std::wstring& text) {
@@ -103,19 +109,27 @@ void TextReport::Line(const std::wstring& text) {
 
 void TextReport::OnWalkStatus(cleaning::Walk, const std::wstring& folder,
                               cleaning::WalkStatus status, DWORD error) {
-    if (status != cleaning::WalkStatus::Walked) {
-        Line(cleaning::WalkStatusText(folder, status, error));
+    if (status != cleaning::WalkStatus::Walked && (!summary_ || cleaning::IsWalkFailure(status))) {
+        Line(records::WalkStatusText(folder, status, error));
     }
 }
 
 void TextReport::OnEntry(const cleaning::EntryReport& entry) {
+    // A summary still names what could not be done: the totals count it, and
+    // only its line says which entry it is.
+    if (summary_) {
+        if (cleaning::IsLeftAlone(entry) || entry.outcome == cleaning::Outcome::Failed) {
+            Line(EntryLine(entry, mode_));
+        }
+        return;
+    }
     if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
         Line(EntryLine(entry, mode_));
     }
 }
 
 void TextReport::OnListingFailed(cleaning::Walk walk, DWORD error) {
-    Line(cleaning::ListingFailedText(walk, error));
+    Line(records::ListingFailedText(walk, error));
 }
 
 void TextReport::End(const std::wstring&, const cleaning::RunCounts&, const RunTotals& totals) {

@@ -18,8 +18,12 @@ std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode);
 class TextReport : public Report {
   public:
     explicit TextReport(const Options& options)
-        : keep_(options.keep),
-          mode_(options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview) {}
+        : TextReport(options,
+                     options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview) {}
+    // The lines of a run in mode: the preview that a clean shows before its
+    // question is told Preview.
+    TextReport(const Options& options, cleaning::RunMode mode)
+        : keep_(options.keep), summary_(options.summary), mode_(mode) {}
 
     void Begin(const std::wstring& dataFolder) override;
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
@@ -33,7 +37,8 @@ class TextReport : public Report {
     // A line of the report's body, after one empty line below the heading.
     void Line(const std::wstring& text);
 
-    bool keep_;  // also list what stays
+    bool keep_;     // also list what stays
+    bool summary_;  // only what could not be done, then the totals
     cleaning::RunMode mode_;
     bool bodyStarted_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/utf8_text.h"
+#include "texts/shared_texts.h"
 
 namespace host {
 namespace {
@@ -133,32 +134,35 @@ int LocateInstallation(InstallationFolders& folders, LocateFailure& failure) {
     return 0;
 }
 
-const wchar_t kNotInstalledMessage[] =
-    L"Orvanta 8 är ej installerat eller ej installerat korrekt!\nProgrammet avslutas.";
-std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
-                                       const RegisterFailure& failure) {
+std::wstring NotInstalledMessage() {
+    return texts::Fill(texts::kStartupFailure, texts::kNotInstalled, texts::kProgramEnds);
+}
+
+std::wstring RegisterUnreadableReason(const std::wstring& dataFolder,
+                                      const RegisterFailure& failure) {
     const std::wstring path = dataFolder + kRegisterName;
     switch (failure.problem) {
         case RegisterProblem::Missing:
-            return L"Kontoregistret ORVW.AVS finns inte i Datamappen:\n" + path +
-                   L"\nProgrammet avslutas.";
+            return texts::Fill(texts::kRegisterMissing, path);
         case RegisterProblem::HeldOpen:
-            return L"Kontoregistret ORVW.AVS kunde inte läsas, eftersom ett annat program har "
-                   L"det öppet (till exempel Orvanta medan det gör en säkerhetskopia):\n" +
-                   path +
-                   L"\nVänta tills Orvanta är klart, eller stäng Orvanta, och starta sedan "
-                   L"programmet igen.\nProgrammet avslutas.";
+            return texts::Fill(texts::kRegisterHeldOpen, path);
         case RegisterProblem::TooShort:
-            return L"Kontoregistret ORVW.AVS är för kort för att vara ett kontoregister (" +
-                   std::to_wstring(failure.size) + L" byte):\n" + path + L"\nProgrammet avslutas.";
+            return texts::Fill(texts::kRegisterTooShort, std::to_wstring(failure.size), path);
         case RegisterProblem::None:
         case RegisterProblem::Unreadable:
             break;
     }
-    return L"Kontoregistret ORVW.AVS i Datamappen kunde inte läsas" +
-           (failure.error != 0 ? L" (Windows-fel " + std::to_wstring(failure.error) + L")"
-                               : std::wstring()) +
-           L":\n" + path + L"\nProgrammet avslutas.";
+    return texts::Fill(texts::kRegisterUnreadable,
+                       failure.error != 0
+                           ? texts::Fill(texts::kRegisterErrorCode, std::to_wstring(failure.error))
+                           : std::wstring(),
+                       path);
+}
+
+std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
+                                       const RegisterFailure& failure) {
+    return texts::Fill(texts::kStartupFailure, RegisterUnreadableReason(dataFolder, failure),
+                       texts::kProgramEnds);
 }
 
 std::wstring RegisterNotRereadMessage(const std::wstring& dataFolder,
@@ -166,28 +170,22 @@ std::wstring RegisterNotRereadMessage(const std::wstring& dataFolder,
     std::wstring why;
     switch (failure.problem) {
         case RegisterProblem::Missing:
-            why = L"Det finns inte längre i Datamappen.";
+            why = texts::kRegisterGoneWhy;
             break;
         case RegisterProblem::HeldOpen:
-            why =
-                L"Ett annat program har det öppet, till exempel Orvanta medan det gör en "
-                L"säkerhetskopia.";
+            why = texts::kRegisterHeldOpenWhy;
             break;
         case RegisterProblem::TooShort:
-            why = L"Det är för kort för att vara ett kontoregister (" +
-                  std::to_wstring(failure.size) + L" byte).";
+            why = texts::Fill(texts::kRegisterTooShortWhy, std::to_wstring(failure.size));
             break;
         case RegisterProblem::None:
         case RegisterProblem::Unreadable:
-            why = failure.error != 0 ? L"Windows-fel " + std::to_wstring(failure.error) + L"."
-                                     : std::wstring(L"Det kunde inte läsas helt.");
+            why = failure.error != 0
+                      ? texts::Fill(texts::kRegisterErrorWhy, std::to_wstring(failure.error))
+                      : std::wstring(texts::kRegisterIncompleteWhy);
             break;
     }
-    return L"Kontoregistret ORVW.AVS kunde inte läsas på nytt när rensningen skulle börja, så "
-           L"ingenting har raderats.\n" +
-           why + L"\n" + dataFolder + kRegisterName +
-           L"\nVänta tills Orvanta är klart (till exempel med en säkerhetskopia), eller stäng "
-           L"Orvanta, och försök sedan igen.";
+    return texts::Fill(texts::kRegisterNotReread, why, dataFolder + kRegisterName);
 }
 
 int LoadAccountRegister(const std::string& dataFolder, std::vector<AccountEntry>& accounts) {

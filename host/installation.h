@@ -87,8 +87,12 @@ int LoadAccountRegister(const std::wstring& dataFolder, std::vector<AccountEntry
                         std::optional<platform::FileIdentity>& loaded, RegisterFailure& failure);
 
 // The start-up failures' messages, shared by the window and the console.
-extern const wchar_t kNotInstalledMessage[];
-// Names the register file it could not load, and why.
+std::wstring NotInstalledMessage();
+// Names the register file it could not load, and why, without the closing
+// line, so that the console can add where the data folder's path came from.
+std::wstring RegisterUnreadableReason(const std::wstring& dataFolder,
+                                      const RegisterFailure& failure);
+// The same, with the line that says the program ends.
 std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
                                        const RegisterFailure& failure);
 // Why a cleaning was refused after the user's yes: the register could not be

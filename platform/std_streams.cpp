@@ -23,7 +23,24 @@ StreamKind KindOfStream(HANDLE stream) {
 }
 
 HANDLE StandardStream(StdStream which) {
-    return GetStdHandle(which == StdStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    switch (which) {
+        case StdStream::Input:
+            return GetStdHandle(STD_INPUT_HANDLE);
+        case StdStream::Output:
+            return GetStdHandle(STD_OUTPUT_HANDLE);
+        case StdStream::Error:
+            break;
+    }
+    return GetStdHandle(STD_ERROR_HANDLE);
+}
+
+bool HasConsoleWindow() { return GetConsoleWindow() != nullptr; }
+
+UniqueFile OpenConsoleScreen() {
+    // Read access too: the console's width is read through it.
+    return UniqueFile(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                  nullptr));
 }
 
 Status WriteToStream(HANDLE stream, std::string_view bytes) {

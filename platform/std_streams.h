@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "platform/handle.h"
 #include "platform/result.h"
 
 namespace platform {
@@ -20,11 +21,21 @@ enum class StreamKind {
 
 StreamKind KindOfStream(HANDLE stream);
 
-enum class StdStream { Output, Error };
+enum class StdStream { Input, Output, Error };
 
-// The handle of standard output or error as the process holds it now; it may
-// be null or invalid when the process has none.
+// The handle of standard input, output or error as the process holds it now;
+// it may be null or invalid when the process has none.
 HANDLE StandardStream(StdStream which);
+
+// Whether the process's console has a window, where a person can read and
+// type. A console program started without one (CREATE_NO_WINDOW, as
+// services and scheduled tasks may start it) has a console that nobody
+// sees; a pseudo console (Windows Terminal, SSH) has a window for this.
+bool HasConsoleWindow();
+
+// The screen buffer of the process's console ("CONOUT$"), wherever the
+// standard streams lead; invalid when the process has no console.
+UniqueFile OpenConsoleScreen();
 
 // Writes all the bytes to a file, a pipe or a device, in as many calls as
 // the system needs. A write that takes nothing fails with ERROR_WRITE_FAULT.

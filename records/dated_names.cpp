@@ -1,6 +1,6 @@
 #include "records/dated_names.h"
 
-namespace cleaning {
+namespace records {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::optional<LocalTime> ParseTimeText(std::wstring_view text) {
     return ParseStamp(stamp);
 }
 
-}  // namespace cleaning
+}  // namespace records

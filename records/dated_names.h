@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace cleaning {
+namespace records {
 
 struct LocalTime {
     int year = 0;
@@ -50,4 +50,4 @@ std::wstring TimeText(const LocalTime& when);
 // for ParseDatedName); nothing otherwise.
 std::optional<LocalTime> ParseTimeText(std::wstring_view text);
 
-}  // namespace cleaning
+}  // namespace records

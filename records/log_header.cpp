@@ -4,23 +4,16 @@
 #include <utility>
 
 #include "platform/utf8_text.h"
+#include "texts/log_texts.h"
 
-namespace cleaning {
+namespace records {
 
 namespace {
 
-constexpr wchar_t kTime[] = L"Tid";
-constexpr wchar_t kProgram[] = L"Program";
-constexpr wchar_t kKind[] = L"Slag";
-constexpr wchar_t kDataFolder[] = L"Datamapp";
-constexpr wchar_t kMovedTo[] = L"Flyttat till";
-constexpr wchar_t kRestoredFrom[] = L"Återställt från";
-constexpr wchar_t kOutcome[] = L"Utfall";
-
 constexpr std::array<std::pair<LogKind, const wchar_t*>, 3> kKinds{{
-    {LogKind::Cleaning, L"rensning"},
-    {LogKind::Move, L"flytt"},
-    {LogKind::Restore, L"återställning"},
+    {LogKind::Cleaning, texts::kKindCleaning},
+    {LogKind::Move, texts::kKindMove},
+    {LogKind::Restore, texts::kKindRestore},
 }};
 
 constexpr std::array<const wchar_t*, 2> kPrograms{L"ORVCleanP", L"ORVCleanC"};
@@ -55,20 +48,20 @@ bool ReadProgram(std::wstring_view value, LogHeader& header) {
 }
 
 void ReadField(std::wstring_view key, std::wstring_view value, LogHeader& header) {
-    if (key == kTime) {
+    if (key == texts::kHeaderTime) {
         if (!header.when) header.when = ParseTimeText(value);
-    } else if (key == kProgram) {
+    } else if (key == texts::kHeaderProgram) {
         if (header.program.empty()) ReadProgram(value, header);
-    } else if (key == kKind) {
+    } else if (key == texts::kHeaderKind) {
         for (const auto& [kind, text] : kKinds) {
             if (!header.kind && value == text) header.kind = kind;
         }
     } else {
-        std::wstring* field = key == kDataFolder     ? &header.dataFolder
-                              : key == kMovedTo      ? &header.movedTo
-                              : key == kRestoredFrom ? &header.restoredFrom
-                              : key == kOutcome      ? &header.outcome
-                                                     : nullptr;
+        std::wstring* field = key == texts::kHeaderDataFolder     ? &header.dataFolder
+                              : key == texts::kHeaderMovedTo      ? &header.movedTo
+                              : key == texts::kHeaderRestoredFrom ? &header.restoredFrom
+                              : key == texts::kHeaderOutcome      ? &header.outcome
+                                                                  : nullptr;
         if (field != nullptr && field->empty()) {
             *field = ShownText(std::wstring(value.substr(0, kLongestValue)));
         }
@@ -89,13 +82,14 @@ std::vector<std::wstring> LogHeaderLines(const LogHeader& header) {
     auto add = [&](const wchar_t* key, const std::wstring& value) {
         if (!value.empty()) lines.push_back(std::wstring(key) + L": " + value);
     };
-    add(kTime, header.when ? TimeText(*header.when) : L"");
-    add(kProgram, header.program.empty() ? L"" : header.program + L" " + header.version);
-    add(kKind, header.kind ? LogKindText(*header.kind) : L"");
-    add(kDataFolder, header.dataFolder);
-    add(kMovedTo, header.movedTo);
-    add(kRestoredFrom, header.restoredFrom);
-    add(kOutcome, header.outcome);
+    add(texts::kHeaderTime, header.when ? TimeText(*header.when) : L"");
+    add(texts::kHeaderProgram,
+        header.program.empty() ? L"" : header.program + L" " + header.version);
+    add(texts::kHeaderKind, header.kind ? LogKindText(*header.kind) : L"");
+    add(texts::kHeaderDataFolder, header.dataFolder);
+    add(texts::kHeaderMovedTo, header.movedTo);
+    add(texts::kHeaderRestoredFrom, header.restoredFrom);
+    add(texts::kHeaderOutcome, header.outcome);
     return lines;
 }
 
@@ -149,4 +143,4 @@ std::wstring ShownText(std::wstring text) {
     return text;
 }
 
-}  // namespace cleaning
+}  // namespace records

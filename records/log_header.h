@@ -13,7 +13,7 @@
 
 #include "records/dated_names.h"
 
-namespace cleaning {
+namespace records {
 
 // A cleaning that deleted, one that moved what it would delete into a
 // set-aside folder, and the restore of such a folder.
@@ -57,4 +57,4 @@ std::wstring ShownText(std::wstring text);
 // characters and those that turn the direction of text become "?".
 std::wstring ShownLogLine(std::string_view bytes);
 
-}  // namespace cleaning
+}  // namespace records

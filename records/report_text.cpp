@@ -8,13 +8,27 @@
 #include "cleaning/folder_removal.h"
 #include "host/orvanta_names.h"
 #include "platform/files.h"
+#include "texts/shared_texts.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::CountText;
+using cleaning::EntryPath;
+using cleaning::EntryReport;
+using cleaning::IsLeftAlone;
+using cleaning::kErrorChangedWhileDisposed;
+using cleaning::MatchesIgnoringCase;
+using cleaning::Outcome;
+using cleaning::Reason;
+using cleaning::Rule;
+using cleaning::RunMode;
+using cleaning::Walk;
+using cleaning::WalkStatus;
 
 namespace {
 
 std::wstring UnknownErrorText(std::uint32_t error) {
-    return L"Windows-fel " + std::to_wstring(error);
+    return texts::Fill(texts::kWindowsError, std::to_wstring(error));
 }
 
 const char* RuleId(Rule rule) {
@@ -52,32 +66,33 @@ const char* RuleId(Rule rule) {
 std::wstring RuleText(const EntryReport& entry) {
     switch (entry.rule) {
         case Rule::EmptyOrMissing:
-            return entry.bytes == 0 ? L"tom fil" : L"filen fanns inte kvar när storleken lästes";
+            return entry.bytes == 0 ? texts::kEmptyFile : texts::kGoneWhenSized;
         case Rule::KeptName:
-            return MatchesIgnoringCase(entry.name, host::kRegisterName) ? L"Orvantas kontoregister"
-                                                                        : L"Orvantas kontaktfil";
+            return MatchesIgnoringCase(entry.name, host::kRegisterName)
+                       ? texts::kOrvantaRegister
+                       : texts::kOrvantaContactFile;
         case Rule::DeletedName:
-            return L"MWN.POS används inte av Orvanta 8";
+            return texts::kUnusedMwnPos;
         case Rule::KeptTextExtension:
-            return L"textfil (TXT, XML eller TAB)";
+            return texts::kTextFile;
         case Rule::UnmanagedExtension:
-            return L"filändelsen används inte av Orvanta 8";
+            return texts::kUnusedExtension;
         case Rule::TestAccountName:
-            return L"hör till ett av Orvantas testkonton";
+            return texts::kTestAccount;
         case Rule::KeptBaseName:
-            return L"Orvantas egen fil med namnet ORV";
+            return texts::kOrvantaOrvFile;
         case Rule::NotRegisterLetter:
-            return L"DBF-fil vars första bokstav inte används av Orvanta";
+            return texts::kNotRegisterLetter;
         case Rule::NotEightCharacterBase:
-            return L"namnet har inte 8 tecken före punkten, som Orvantas kontofiler har";
+            return texts::kNotEightCharacters;
         case Rule::SpaceInName:
-            return L"namnet innehåller ett mellanslag";
+            return texts::kSpaceInName;
         case Rule::AccountDigitsNotDigits:
-            return L"namnet innehåller inget kontonummer";
+            return texts::kNoAccountNumber;
         case Rule::AccountInRegister:
-            return L"kontot finns i kontoregistret";
+            return texts::kAccountInRegister;
         case Rule::NoAccountMatches:
-            return L"kontot finns inte i kontoregistret";
+            return texts::kAccountNotInRegister;
     }
     return L"";
 }
@@ -86,13 +101,13 @@ std::wstring RuleText(const EntryReport& entry) {
 std::wstring NeededFolderText(Reason reason) {
     switch (reason) {
         case Reason::ProgramFolder:
-            return L"Orvantas programmapp";
+            return texts::kIsProgramFolder;
         case Reason::LocationFolder:
-            return L"Orvantas mapp med Data.txt och Program.txt";
+            return texts::kIsLocationFiles;
         case Reason::LogFolder:
-            return L"mappen med loggarna över rensningar";
+            return texts::kIsLogsFolder;
         default:
-            return L"mappen som rensningen flyttar till";
+            return texts::kIsMoveToFolder;
     }
 }
 
@@ -101,14 +116,14 @@ struct OutcomeTexts {
     const wchar_t* preview;
     const wchar_t* clean;
 };
-constexpr OutcomeTexts kGoes{L"Raderas", L"Raderades"};
-constexpr OutcomeTexts kStays{L"Behålls", L"Behölls"};
-constexpr OutcomeTexts kLeftAlone{L"Lämnas kvar", L"Lämnades kvar"};
-constexpr const wchar_t* kFailed = L"Kunde inte raderas";
+constexpr OutcomeTexts kGoes{texts::kGoesPreview, texts::kGoesClean};
+constexpr OutcomeTexts kStays{texts::kStaysPreview, texts::kStaysClean};
+constexpr OutcomeTexts kLeftAlone{texts::kLeftAlonePreview, texts::kLeftAloneClean};
+constexpr const wchar_t* kFailed = texts::kFailedClean;
 // Set aside instead of deleted (a clean that moves); only ever in a clean.
-constexpr const wchar_t* kMoved = L"Flyttades";
+constexpr const wchar_t* kMoved = texts::kMovedClean;
 // Deleted or renamed by another program before its turn came; only in a clean.
-constexpr const wchar_t* kGone = L"Fanns inte längre";
+constexpr const wchar_t* kGone = texts::kGoneClean;
 
 }  // namespace
 
@@ -119,40 +134,42 @@ std::wstring ReasonTextAsIs(const EntryReport& entry) {
         case Reason::ByRule:
             return RuleText(entry);
         case Reason::SizeLookupFailed:
-            return L"storleken kunde inte läsas, " + ErrorDetail(entry.error);
+            return texts::Fill(texts::kSizeUnreadableBecause, ErrorDetail(entry.error));
         case Reason::Spared:
-            return L"mapp för säkerhetskopior (BACKUP)";
+            return texts::kBackupFolder;
         case Reason::WholeFolder:
             if (entry.countsIncomplete) {
                 // What was counted is too low, so no number passes for the whole.
-                return (entry.filesInside == 0
-                            ? std::wstring(L"undermapp")
-                            : L"undermapp med minst " +
-                                  CountText(entry.filesInside, L"fil", L"filer")) +
-                       L" (antalet filer är ofullständigt: en mapp i den kunde inte läsas "
-                       L"färdigt)";
+                return texts::Fill(texts::kFolderCountIncomplete,
+                                   entry.filesInside == 0
+                                       ? std::wstring(texts::kFolder)
+                                       : texts::Fill(texts::kFolderWithAtLeast,
+                                                     CountText(entry.filesInside, texts::kFileOne,
+                                                               texts::kFileMany)));
             }
             return entry.filesInside == 0
-                       ? L"undermapp utan filer"
-                       : L"undermapp med " + CountText(entry.filesInside, L"fil", L"filer");
+                       ? std::wstring(texts::kFolderWithoutFiles)
+                       : texts::Fill(
+                             texts::kFolderWith,
+                             CountText(entry.filesInside, texts::kFileOne, texts::kFileMany));
         case Reason::FolderLink:
-            return L"mapplänk (bara länken, inte det den pekar på)";
+            return texts::kFolderLink;
         case Reason::UnexpressibleName:
-            return L"namnet har tecken som Windows inte tillåter i ett namn, så ingen sökväg "
-                   L"pekar ut just den";
+            return texts::kUnexpressibleName;
         case Reason::LoadedRegister:
-            return L"kontoregistret som programmet läste in";
+            return texts::kLoadedRegister;
         case Reason::NotConfirmed:
-            return L"tillkom efter förhandsvisningen, eller skulle inte raderas då";
+            return texts::kNotConfirmed;
         case Reason::ChangedAfterPreview:
-            return L"ändrades efter förhandsvisningen";
+            return texts::kChangedAfterPreview;
         case Reason::ChangedMeanwhile:
-            return L"skrevs till medan rensningen pågick";
+            return texts::kWrittenMeanwhile;
         case Reason::ProgramFolder:
         case Reason::LocationFolder:
         case Reason::LogFolder:
         case Reason::SetAsideFolder:
-            return (entry.holdsNeeded ? L"innehåller " : L"") + NeededFolderText(entry.reason);
+            return entry.holdsNeeded ? texts::Fill(texts::kHolds, NeededFolderText(entry.reason))
+                                     : NeededFolderText(entry.reason);
     }
     return L"";
 }
@@ -163,8 +180,7 @@ std::wstring ReasonText(const EntryReport& entry) {
     // A technician must be able to see that a name in another case was taken
     // for the one Orvanta uses, and why the exact name would not have kept it.
     return entry.keptOnlyIgnoringCase
-               ? ReasonTextAsIs(entry) +
-                     L" (samma namn för Windows, som inte skiljer på stora och små bokstäver)"
+               ? texts::Fill(texts::kSameNameForWindows, ReasonTextAsIs(entry))
                : ReasonTextAsIs(entry);
 }
 
@@ -207,22 +223,22 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode) {
     if (entry.outcome == Outcome::Failed) {
         return kFailed;
     }
-    if (entry.outcome == Outcome::Moved) {
+    if (entry.outcome == Outcome::Disposed) {
         return kMoved;
     }
     if (entry.outcome == Outcome::Gone) {
         return kGone;
     }
-    const OutcomeTexts& texts = IsLeftAlone(entry) ? kLeftAlone : entry.remove ? kGoes : kStays;
-    return clean ? texts.clean : texts.preview;
+    const OutcomeTexts& pair = IsLeftAlone(entry) ? kLeftAlone : entry.remove ? kGoes : kStays;
+    return clean ? pair.clean : pair.preview;
 }
 
 size_t OutcomeWidth(RunMode mode) {
     const bool clean = mode == RunMode::Delete;
     size_t width =
         clean ? std::max({std::wcslen(kFailed), std::wcslen(kMoved), std::wcslen(kGone)}) : 0;
-    for (const OutcomeTexts& texts : {kGoes, kStays, kLeftAlone}) {
-        width = std::max(width, std::wcslen(clean ? texts.clean : texts.preview));
+    for (const OutcomeTexts& pair : {kGoes, kStays, kLeftAlone}) {
+        width = std::max(width, std::wcslen(clean ? pair.clean : pair.preview));
     }
     return width;
 }
@@ -240,33 +256,33 @@ std::wstring FailureText(const EntryReport& entry) {
     if (blocker.empty() || blocker == EntryPath(entry)) {
         return detail;
     }
-    return L"stoppades av " + blocker + L": " + detail;
+    return texts::Fill(texts::kStoppedBy, blocker, detail);
 }
 
 std::wstring ErrorText(std::uint32_t error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
-            return L"finns inte";
+            return texts::kErrorNotFound;
         case ERROR_ACCESS_DENIED:
-            return L"åtkomst nekad";
+            return texts::kErrorAccessDenied;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            return L"används av en annan process";
+            return texts::kErrorInUse;
         case ERROR_DIR_NOT_EMPTY:
-            return L"mappen är inte tom";
+            return texts::kErrorNotEmpty;
         case ERROR_DIRECTORY:
-            return L"är ingen mapp";
+            return texts::kErrorNotAFolder;
         case ERROR_WRITE_PROTECT:
-            return L"skrivskyddad enhet";
+            return texts::kWriteProtected;
         case ERROR_NOT_READY:
-            return L"enheten är inte redo";
+            return texts::kDriveNotReady;
         case ERROR_INVALID_NAME:
-            return L"namnet går inte att använda i Windows";
+            return texts::kUnusableName;
         case ERROR_FILENAME_EXCED_RANGE:
-            return L"sökvägen är för lång";
-        case kErrorChangedWhileMoved:
-            return L"tillkom eller ändrades medan det flyttades, och ligger kvar";
+            return texts::kPathTooLong;
+        case kErrorChangedWhileDisposed:
+            return texts::kErrorChangedWhileMoved;
         default:
             return UnknownErrorText(error);
     }
@@ -276,9 +292,9 @@ std::wstring ErrorDetail(std::uint32_t error) {
     const std::wstring text = ErrorText(error);
     // An error without words of its own already carries its number; one of
     // the program's own has no number that would mean anything to anyone.
-    return text == UnknownErrorText(error) || error == kErrorChangedWhileMoved
+    return text == UnknownErrorText(error) || error == kErrorChangedWhileDisposed
                ? text
-               : text + L" (fel " + std::to_wstring(error) + L")";
+               : texts::Fill(texts::kErrorWithCode, text, std::to_wstring(error));
 }
 
 std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::uint32_t error) {
@@ -286,28 +302,25 @@ std::wstring WalkStatusText(const std::wstring& folder, WalkStatus status, std::
         case WalkStatus::Walked:
             break;
         case WalkStatus::Missing:
-            return L"Mappen BACKUP finns inte; där finns inget att rensa.";
+            return texts::kBackupMissing;
         case WalkStatus::NotAFolder:
-            return L"BACKUP är en fil och ingen mapp; där finns inget att rensa.";
+            return texts::kBackupIsFile;
         case WalkStatus::FolderLink:
-            return L"BACKUP är en länk till en mapp någon annanstans; den gås inte igenom, så "
-                   L"ingenting där rensas.";
+            return texts::kBackupIsLink;
         case WalkStatus::NotEntered:
-            return L"Mappen " + folder + L" kunde inte öppnas: " + ErrorDetail(error);
+            return texts::Fill(texts::kFolderNotOpened, folder, ErrorDetail(error));
         case WalkStatus::FolderUnreadable:
-            return L"Mappen " + folder + L" öppnades, men dess sökväg kunde inte läsas: " +
-                   ErrorDetail(error) + L". Ingenting i den gicks igenom.";
+            return texts::Fill(texts::kFolderPathUnreadable, folder, ErrorDetail(error));
         case WalkStatus::ProgramFolder:
-            return L"Mappen " + folder +
-                   L" är Orvantas programmapp eller ligger i den; ingenting i den rensas.";
+            return texts::Fill(texts::kFolderIsProgramFolder, folder);
     }
     return L"";
 }
 
 std::wstring ListingFailedText(Walk walk, std::uint32_t error) {
-    return std::wstring(walk == Walk::Backup ? L"Mappen BACKUP" : L"Datamappen") +
-           L" kunde inte läsas färdigt: " + ErrorDetail(error) +
-           L". Resten av mappen gicks inte igenom.";
+    return texts::Fill(texts::kListingBroke,
+                       walk == Walk::Backup ? texts::kTheBackupFolder : texts::kTheDataFolder,
+                       ErrorDetail(error));
 }
 
-}  // namespace cleaning
+}  // namespace records

@@ -7,8 +7,26 @@
 #include "platform/files.h"
 #include "records/log_header.h"
 #include "records/report_text.h"
+#include "texts/log_texts.h"
+#include "texts/shared_texts.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::CountText;
+using cleaning::EntryPath;
+using cleaning::EntryReport;
+using cleaning::FilesAndFoldersText;
+using cleaning::IsLeftAlone;
+using cleaning::IsNamedWhenKept;
+using cleaning::IsWalkFailure;
+using cleaning::NeededFolder;
+using cleaning::NumberText;
+using cleaning::Outcome;
+using cleaning::Reason;
+using cleaning::RunCounts;
+using cleaning::RunMode;
+using cleaning::Walk;
+using cleaning::WalkStatus;
 
 std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
                                         const std::wstring& locationFolder) {
@@ -26,22 +44,19 @@ std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
 }
 
 std::wstring ProgramFolderNote(const std::wstring& programFolder) {
-    const std::wstring from = L"Program.txt (" + host::LocationFile(L"Program.txt") + L")";
+    const std::wstring from = host::LocationFile(L"Program.txt");
     if (programFolder.empty()) {
-        return L"Filen " + from +
-               L" anger ingen programmapp, så Orvantas programmapp skyddas inte.";
+        return texts::Fill(texts::kProgramTxtNamesNoFolder, from);
     }
     if (const platform::PathKind kind = platform::KindOfPath(programFolder);
         kind == platform::PathKind::Folder || kind == platform::PathKind::FolderLink) {
         return {};
     }
-    return L"Orvantas programmapp " + programFolder + L", som filen " + from +
-           L" anger, finns inte, så den skyddas inte.";
+    return texts::Fill(texts::kProgramFolderMissing, programFolder, from);
 }
 
 std::wstring LogInDataFolderText() {
-    return L"loggmappen " + RunLogFolder() +
-           L" ligger i Datamappen, där nästa rensning skulle ta bort loggen";
+    return texts::Fill(texts::kLogFolderInDataFolder, RunLogFolder());
 }
 
 std::wstring LogNotWrittenText(const RunLogWrite& write) {
@@ -50,9 +65,9 @@ std::wstring LogNotWrittenText(const RunLogWrite& write) {
     }
     const std::wstring folder = RunLogFolder();
     if (folder.empty()) {
-        return L"LOCALAPPDATA anger ingen fullständig sökväg till en mapp för loggarna";
+        return texts::kNoLogFolder;
     }
-    return L"loggmappen " + folder + L" gick inte att använda, " + ErrorDetail(write.error);
+    return texts::Fill(texts::kLogFolderUnusable, folder, ErrorDetail(write.error));
 }
 
 RunLog::RunLog(std::wstring program, std::wstring dataFolder, LocalTime when)
@@ -84,7 +99,7 @@ void RunLog::OnEntry(const EntryReport& entry) {
         leftAlone_.Add(entry);
     } else if (entry.outcome == Outcome::Deleted) {
         deleted_.Add(entry);
-    } else if (entry.outcome == Outcome::Moved) {
+    } else if (entry.outcome == Outcome::Disposed) {
         moved_.Add(entry);
     } else if (entry.outcome == Outcome::Failed) {
         notDeleted_.Add(entry);
@@ -101,10 +116,10 @@ void RunLog::OnEntry(const EntryReport& entry) {
             return;
         }
     }
-    std::wstring line = std::wstring(OutcomeText(entry, RunMode::Delete)) + L": " +
-                        EntryPath(entry) + L" (" + ReasonText(entry) + L")";
+    std::wstring line = texts::Fill(texts::kLogEntry, OutcomeText(entry, RunMode::Delete),
+                                    EntryPath(entry), ReasonText(entry));
     if (entry.outcome == Outcome::Failed) {
-        line += L"; " + FailureText(entry);
+        line += texts::Fill(texts::kLogEntryFailure, FailureText(entry));
     }
     body_.push_back(ShownText(std::move(line)));
 }
@@ -118,33 +133,35 @@ std::vector<std::wstring> RunLog::Totals() const {
     std::vector<std::wstring> lines;
     // What went, under the word for what became of it.
     auto went = [&](const wchar_t* verb, const Amount& amount) {
-        lines.push_back(std::wstring(verb) + L" filer: " + NumberText(amount.files));
+        lines.push_back(texts::Fill(texts::kLogFilesWent, verb, NumberText(amount.files)));
         lines.push_back(
-            std::wstring(verb) + L" mappar: " + NumberText(amount.folders) +
+            texts::Fill(texts::kLogFoldersWent, verb, NumberText(amount.folders)) +
             (amount.filesInFolders > 0
-                 ? L" (som innehöll " + CountText(amount.filesInFolders, L"fil", L"filer") + L")"
+                 ? texts::Fill(texts::kLogFilesInFolders,
+                               CountText(amount.filesInFolders, texts::kFileOne, texts::kFileMany))
                  : L""));
     };
     const bool move = !setAsideFolder_.empty();
     if (move) {
-        went(L"Flyttade", moved_);
+        went(texts::kLogMovedVerb, moved_);
     }
     if (!move || deleted_.Entries() > 0) {
-        went(L"Raderade", deleted_);
+        went(texts::kLogDeletedVerb, deleted_);
     }
     if (notDeleted_.Entries() > 0) {
-        lines.push_back(L"Kunde inte raderas: " +
-                        FilesAndFoldersText(notDeleted_.files, notDeleted_.folders));
+        lines.push_back(texts::Fill(texts::kLogNotDeleted,
+                                    FilesAndFoldersText(notDeleted_.files, notDeleted_.folders)));
     }
     if (leftAlone_.Entries() > 0) {
-        lines.push_back(L"Lämnades kvar: " +
-                        FilesAndFoldersText(leftAlone_.files, leftAlone_.folders));
+        lines.push_back(texts::Fill(texts::kLogLeftAlone,
+                                    FilesAndFoldersText(leftAlone_.files, leftAlone_.folders)));
     }
     if (foldersNotRead_ > 0) {
-        lines.push_back(L"Kunde inte läsas: " + CountText(foldersNotRead_, L"mapp", L"mappar"));
+        lines.push_back(texts::Fill(
+            texts::kLogNotRead, CountText(foldersNotRead_, texts::kFolderOne, texts::kFolderMany)));
     }
     if (gone_ > 0) {
-        lines.push_back(L"Fanns inte längre: " + NumberText(gone_));
+        lines.push_back(texts::Fill(texts::kLogGone, NumberText(gone_)));
     }
     return lines;
 }
@@ -163,15 +180,18 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
     LogHeader header = Header();
     // A move that moved nothing leaves no folder behind to name.
     header.movedTo =
-        setAsideFolder_.empty() || moved_.Entries() > 0 ? setAsideFolder_ : L"ingenting flyttades";
+        setAsideFolder_.empty() || moved_.Entries() > 0 ? setAsideFolder_ : texts::kLogNothingMoved;
     const std::int64_t stayed = notDeleted_.Entries() + leftAlone_.Entries();
     header.outcome =
-        (setAsideFolder_.empty() ? L""
-                                 : CountText(moved_.Entries(), L"flyttad", L"flyttade") + L", ") +
+        (setAsideFolder_.empty()
+             ? L""
+             : texts::Fill(texts::kLogOutcomePart,
+                           CountText(moved_.Entries(), texts::kMovedOne, texts::kMovedMany))) +
         (setAsideFolder_.empty() || deleted_.Entries() > 0
-             ? CountText(deleted_.Entries(), L"raderad", L"raderade") + L", "
+             ? texts::Fill(texts::kLogOutcomePart,
+                           CountText(deleted_.Entries(), texts::kDeletedOne, texts::kDeletedMany))
              : L"") +
-        NumberText(stayed) + L" kvar";
+        texts::Fill(texts::kLogOutcomeStayed, NumberText(stayed));
     std::vector<std::wstring> lines = LogHeaderLines(header);
     lines.emplace_back();
     for (const std::wstring& note : notes_) {
@@ -184,9 +204,9 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
     }
     // Kept entries: only how many, in the words an entry line would use.
     EntryReport kept;
-    lines.push_back(std::wstring(OutcomeText(kept, RunMode::Delete)) + L": " +
-                    CountText(kept_.files, L"fil", L"filer") + L" och " +
-                    CountText(kept_.folders, L"mapp", L"mappar"));
+    lines.push_back(texts::Fill(texts::kLogKept, OutcomeText(kept, RunMode::Delete),
+                                CountText(kept_.files, texts::kFileOne, texts::kFileMany),
+                                CountText(kept_.folders, texts::kFolderOne, texts::kFolderMany)));
     lines.emplace_back();
     const std::vector<std::wstring> totals = Totals();
     lines.insert(lines.end(), totals.begin(), totals.end());
@@ -201,7 +221,7 @@ void RunLog::OnRunEnd(const RunCounts& counts) {
 
 void RunLog::OnRunRefused(const std::wstring& why) {
     LogHeader header = Header();
-    header.outcome = L"avbröts, ingenting raderades";
+    header.outcome = texts::kLogRefused;
     std::vector<std::wstring> lines = LogHeaderLines(header);
     lines.emplace_back();
     std::size_t start = 0;
@@ -216,4 +236,4 @@ void RunLog::OnRunRefused(const std::wstring& why) {
     written_ = WriteRunLog(lines, when_, dataFolder_);
 }
 
-}  // namespace cleaning
+}  // namespace records

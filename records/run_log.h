@@ -20,7 +20,7 @@
 #include "records/run_log_store.h"
 #include "version.h"
 
-namespace cleaning {
+namespace records {
 
 // The version both programs carry in their version resource and their logs.
 inline constexpr wchar_t kProgramVersion[] = ORV_VERSION_WIDE;
@@ -28,8 +28,8 @@ inline constexpr wchar_t kProgramVersion[] = ORV_VERSION_WIDE;
 // The folders that a cleaning by either program keeps wherever they lie (see
 // NeededFolder): Orvanta's program folder as Program.txt names it, Orvanta's
 // folder of location files, and the folder of these logs.
-std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
-                                        const std::wstring& locationFolder);
+std::vector<cleaning::NeededFolder> FoldersToKeep(const std::wstring& programFolder,
+                                                  const std::wstring& locationFolder);
 
 // Said in the preview, the window's summary and the log when Program.txt
 // names no folder, or one that does not exist: Orvanta's program folder is
@@ -43,7 +43,7 @@ std::wstring LogInDataFolderText();
 // could not be used and the system's reason.
 std::wstring LogNotWrittenText(const RunLogWrite& write);
 
-class RunLog : public RunObserver {
+class RunLog : public cleaning::RunObserver {
   public:
     // program: "ORVCleanP" or "ORVCleanC"; dataFolder as the run is given it.
     RunLog(std::wstring program, std::wstring dataFolder, LocalTime when = LocalTimeNow());
@@ -54,19 +54,19 @@ class RunLog : public RunObserver {
     // A line said before the entries, such as ProgramFolderNote's.
     void Note(std::wstring line);
 
-    void OnWalkStatus(Walk walk, const std::wstring& folder, WalkStatus status,
+    void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
                       DWORD error) override;
-    void OnEntry(const EntryReport& entry) override;
-    void OnListingFailed(Walk walk, DWORD error) override;
+    void OnEntry(const cleaning::EntryReport& entry) override;
+    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
     // After both walks: adds the totals and writes the log. Only a run
     // whose walks began has anything to write; otherwise nothing is written.
-    void OnRunEnd(const RunCounts& counts) override;
+    void OnRunEnd(const cleaning::RunCounts& counts) override;
     // Writes the log of a cleaning refused after the yes: why, and that
     // nothing was deleted.
     void OnRunRefused(const std::wstring& why) override;
 
     // The whole log, ending with the totals of counts.
-    std::vector<std::wstring> Lines(const RunCounts& counts) const;
+    std::vector<std::wstring> Lines(const cleaning::RunCounts& counts) const;
     // What became of the write; written false (error 0) before the end or
     // when the walks never began.
     const RunLogWrite& Written() const { return written_; }
@@ -77,7 +77,7 @@ class RunLog : public RunObserver {
         std::int64_t files = 0;
         std::int64_t folders = 0;
         std::int64_t filesInFolders = 0;
-        void Add(const EntryReport& entry);
+        void Add(const cleaning::EntryReport& entry);
         std::int64_t Entries() const { return files + folders; }
     };
     std::vector<std::wstring> Totals() const;
@@ -103,4 +103,4 @@ class RunLog : public RunObserver {
     RunLogWrite written_;
 };
 
-}  // namespace cleaning
+}  // namespace records

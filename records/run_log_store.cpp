@@ -10,7 +10,11 @@
 #include "platform/system.h"
 #include "platform/utf8_text.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::IsAbsolutePath;
+using cleaning::LiteralPath;
+using cleaning::PlainPath;
 
 namespace {
 
@@ -202,4 +206,4 @@ LocalTime LocalTimeNow() {
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
-}  // namespace cleaning
+}  // namespace records

@@ -14,7 +14,7 @@
 #include "platform/result.h"
 #include "records/dated_names.h"
 
-namespace cleaning {
+namespace records {
 
 // How many logs are kept: older ones are deleted when a new one is written.
 inline constexpr size_t kKeptRunLogs = 50;
@@ -76,4 +76,4 @@ platform::Result<std::string> ReadLog(const RunLogFile& log);
 
 LocalTime LocalTimeNow();
 
-}  // namespace cleaning
+}  // namespace records

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/callback_guard.h"
+#include "texts/window_texts.h"
 #include "ui/font.h"
 #include "ui/style.h"
 
@@ -27,11 +28,11 @@ struct DialogState {
 const wchar_t* Title(DialogType type) {
     switch (type) {
         case DialogType::Warning:
-            return L"Warning";
+            return texts::kWarningTitle;
         case DialogType::Error:
-            return L"Error";
+            return texts::kErrorTitle;
         case DialogType::Confirmation:
-            return L"Confirm";
+            return texts::kConfirmTitle;
     }
     return L"";
 }
@@ -54,9 +55,9 @@ struct ButtonSpec {
     const wchar_t* caption;
 };
 constexpr ButtonSpec kButtons[] = {
-    {kButtonYes, IDYES, L"&Yes"},
-    {kButtonNo, IDNO, L"&No"},
-    {kButtonOk, IDOK, L"OK"},
+    {kButtonYes, IDYES, texts::kYesButton},
+    {kButtonNo, IDNO, texts::kNoButton},
+    {kButtonOk, IDOK, texts::kOkButton},
 };
 
 int DefaultButtonId(unsigned buttons) {

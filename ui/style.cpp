@@ -7,6 +7,7 @@
 #include "platform/callback_guard.h"
 #include "platform/handle.h"
 #include "platform/utf8_text.h"
+#include "texts/window_texts.h"
 #include "ui/message_dialog.h"
 
 namespace ui {
@@ -161,7 +162,7 @@ bool StyleManager::TrySetStyle(const std::wstring& name, bool showErrorDialog) {
         }
     }
     if (showErrorDialog) {
-        MessageDlg(nullptr, L"Style '" + name + L"' not found.", DialogType::Error, kButtonOk);
+        MessageDlg(nullptr, texts::Fill(texts::kStyleNotFound, name), DialogType::Error, kButtonOk);
     }
     return false;
 }

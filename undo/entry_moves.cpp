@@ -7,7 +7,15 @@
 #include "platform/file_writes.h"
 #include "platform/files.h"
 
-namespace cleaning::moves {
+namespace undo::moves {
+
+using cleaning::IsSameOrBelow;
+using cleaning::JoinPath;
+using cleaning::PlainPath;
+using cleaning::TreeVisitor;
+using cleaning::WalkStep;
+using cleaning::WalkTree;
+using records::kLastSequence;
 
 // ---- Paths ---------------------------------------------------------------
 
@@ -574,4 +582,4 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
     return LeftInPlace(result, ERROR_NOT_SAME_DEVICE);
 }
 
-}  // namespace cleaning::moves
+}  // namespace undo::moves

@@ -17,7 +17,7 @@
 #include "platform/result.h"
 #include "undo/set_aside.h"
 
-namespace cleaning::moves {
+namespace undo::moves {
 
 // ---- Paths
 
@@ -68,4 +68,4 @@ bool RemoveIfEmpty(const std::wstring& literalFolder);
 // A text as the manifest can hold it (a lone surrogate replaced).
 std::wstring WritableText(const std::wstring& text);
 
-}  // namespace cleaning::moves
+}  // namespace undo::moves

@@ -9,7 +9,11 @@
 #include "undo/entry_moves.h"
 #include "undo/set_aside.h"
 
-namespace cleaning::moves {
+namespace undo::moves {
+
+using cleaning::JoinPath;
+using cleaning::ParentPath;
+using cleaning::PlainPath;
 
 // ---- The manifest ----------------------------------------------------------
 
@@ -106,16 +110,17 @@ std::wstring WritableText(const std::wstring& text) {
     return platform::WideFromUtf8(platform::Utf8Readable(text)).value_or(std::wstring());
 }
 
-}  // namespace cleaning::moves
+}  // namespace undo::moves
 
-namespace cleaning {
+namespace undo {
 
 platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder) {
     return moves::ReadManifest(folder);
 }
 
 std::wstring SetAsideFolderHolding(const std::wstring& folder) {
-    for (std::optional<std::wstring> at = PlainPath(folder); at; at = ParentPath(*at)) {
+    for (std::optional<std::wstring> at = cleaning::PlainPath(folder); at;
+         at = cleaning::ParentPath(*at)) {
         if (ReadSetAsideManifest(*at)) {
             return *at;
         }
@@ -123,4 +128,4 @@ std::wstring SetAsideFolderHolding(const std::wstring& folder) {
     return {};
 }
 
-}  // namespace cleaning
+}  // namespace undo

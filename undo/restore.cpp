@@ -9,7 +9,12 @@
 #include "undo/entry_moves.h"
 #include "undo/set_aside.h"
 
-namespace cleaning {
+namespace undo {
+
+using cleaning::IsAbsolutePath;
+using cleaning::JoinPath;
+using cleaning::LiteralPath;
+using cleaning::PlainPath;
 
 using namespace moves;
 using platform::TreeVisitor;
@@ -362,4 +367,4 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     return report;
 }
 
-}  // namespace cleaning
+}  // namespace undo

@@ -9,7 +9,15 @@
 #include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
 
-namespace cleaning {
+namespace undo {
+
+using cleaning::JoinPath;
+using cleaning::LiteralPath;
+using cleaning::ParentPath;
+using records::DatedName;
+using records::kLastSequence;
+using records::LocalTime;
+using records::TimeText;
 
 using namespace moves;
 
@@ -188,4 +196,4 @@ std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& wh
     return JoinPath(base, DatedName(kSetAsidePrefix, when, kLastSequence, L""));
 }
 
-}  // namespace cleaning
+}  // namespace undo

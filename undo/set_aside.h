@@ -31,11 +31,21 @@
 #include "records/dated_names.h"
 #include "undo/set_aside_manifest.h"
 
-namespace cleaning {
+namespace undo {
 
 // Set-aside folders are named "Rensning_YYYY-MM-DD_hh-mm-ss" (local time),
 // with "_02" to "_99" for further cleanings in the same second.
 inline constexpr wchar_t kSetAsidePrefix[] = L"Rensning";
+
+// The label (cleaning::Disposal::Label) of an entry set aside instead of
+// being deleted.
+inline constexpr char kMovedLabel[] = "moved";
+
+// Not a system error: an entry that changed while it was being moved to
+// another volume (a file written to after its copy was begun, or a folder
+// in which something appeared or was written to). What changed stays where
+// it is; to the cleaning it is an entry that changed while it was disposed of.
+inline constexpr DWORD kErrorChangedWhileMoved = cleaning::kErrorChangedWhileDisposed;
 
 // Where the cleaning found an entry: in the data folder itself, or in its
 // BACKUP subfolder.
@@ -98,13 +108,13 @@ struct SetAsideStart {
 
 // The dated folder that StartSetAside would make in folder now; changes
 // nothing.
-std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& when);
+std::wstring PlannedSetAsidePath(const std::wstring& folder, const records::LocalTime& when);
 
 // Checks folder (CheckSetAsideFolder), makes it as needed, and makes in it
 // a new folder named by when with its two places and an empty manifest.
 // When that fails, nothing it made is left.
 SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
-                            const LocalTime& when);
+                            const records::LocalTime& when);
 
 // One cleaning's set-aside folder, from its making to its manifest.
 class SetAsideFolder {
@@ -131,7 +141,8 @@ class SetAsideFolder {
     platform::Status Finish();
 
   private:
-    friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&, const LocalTime&);
+    friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&,
+                                       const records::LocalTime&);
     SetAsideFolder(std::wstring path, Manifest manifest, std::vector<std::wstring> madeParents);
 
     std::wstring path_;
@@ -214,4 +225,4 @@ platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder);
 // cleaning there would delete what a restore puts back.
 std::wstring SetAsideFolderHolding(const std::wstring& folder);
 
-}  // namespace cleaning
+}  // namespace undo

@@ -4,7 +4,7 @@
 
 #include "platform/utf8_text.h"
 
-namespace cleaning {
+namespace undo {
 
 namespace {
 
@@ -190,4 +190,4 @@ std::optional<std::wstring> PlaceName(std::wstring_view place, bool* backup) {
     return std::nullopt;
 }
 
-}  // namespace cleaning
+}  // namespace undo

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cleaning {
+namespace undo {
 
 inline constexpr int kManifestFormat = 1;
 inline constexpr wchar_t kManifestName[] = L"manifest.json";
@@ -62,4 +62,4 @@ std::optional<std::wstring> PlaceName(std::wstring_view place, bool* backup = nu
 // Whether a name can be given a place: one entry of a folder, named exactly.
 bool IsPlainName(std::wstring_view name);
 
-}  // namespace cleaning
+}  // namespace undo

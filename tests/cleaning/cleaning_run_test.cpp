@@ -610,8 +610,9 @@ class ScriptedDisposal : public cleaning::Disposal {
         if (name == failing) {
             return platform::Failure(ERROR_SHARING_VIOLATION);
         }
-        return cleaning::Outcome::Moved;
+        return cleaning::Outcome::Disposed;
     }
+    std::string Label() const override { return "scripted"; }
     std::wstring failing;
     Names handed;
 };
@@ -641,7 +642,8 @@ TEST_F(CleaningRunTest, ADisposalIsHandedExactlyWhatTheRunWouldRemove) {
     EXPECT_EQ(disposal.handed, removed);
     EXPECT_EQ(removed, (Names{L"C7654321.DBF", L"old\\", L"orvw.avs.jpg", L"BACKUP\\stale.jpg"}));
     EXPECT_EQ(TreeListing(data_), before);  // the walk itself deleted nothing
-    EXPECT_EQ(run.Find(L"old\\")->outcome, cleaning::Outcome::Moved);
+    EXPECT_EQ(run.Find(L"old\\")->outcome, cleaning::Outcome::Disposed);
+    EXPECT_EQ(run.Find(L"old\\")->disposedAs, "scripted");  // the report says what became of it
     const cleaning::EntryReport* failed = run.Find(L"C7654321.DBF");
     EXPECT_EQ(failed->outcome, cleaning::Outcome::Failed);
     EXPECT_EQ(failed->error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
@@ -694,9 +696,9 @@ TEST_F(CleaningRunTest, TheEntryNamedAsStoppingARemovalIsTheOneWhoseStepFailed) 
         ASSERT_NE(old, nullptr);
         EXPECT_EQ(old->outcome, cleaning::Outcome::Failed);
         EXPECT_EQ(old->error, c.error);
-        EXPECT_EQ(cleaning::BlockingEntry(*old), c.blocker);
-        const std::wstring detail = cleaning::ErrorDetail(c.error);
-        EXPECT_EQ(cleaning::FailureText(*old),
+        EXPECT_EQ(records::BlockingEntry(*old), c.blocker);
+        const std::wstring detail = records::ErrorDetail(c.error);
+        EXPECT_EQ(records::FailureText(*old),
                   c.blocker == L"old\\" ? detail : L"stoppades av " + c.blocker + L": " + detail);
         held.reset();
         testsupport::RemoveTree(Data(L"old"));
@@ -1292,7 +1294,7 @@ TEST_F(NeededFolderTest, ANeededFolderInTheDataFolderStaysWithWhatHoldsItAndAllI
         for (const cleaning::EntryReport& entry : recorder.entries) {
             if (cleaning::IsNeededFolder(entry)) {
                 EXPECT_FALSE(entry.remove);
-                reasons[cleaning::EntryPath(entry)] = cleaning::ReasonId(entry);
+                reasons[cleaning::EntryPath(entry)] = records::ReasonId(entry);
             }
         }
         EXPECT_EQ(reasons, c.reasons);

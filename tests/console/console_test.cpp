@@ -1013,8 +1013,8 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
          "med --clean." +
              help},
         {{L"--data-folder", root_ / L"Local"},
-         "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" +
-             Utf8(root_ / L"Local\\ORVW.AVS") + "\nProgrammet avslutas.\n"},
+         "Kontoregistret ORVW.AVS finns inte i Datamappen:\n" + Utf8(root_ / L"Local\\ORVW.AVS") +
+             "\nProgrammet avslutas.\n"},
         {{L"--data-folder", root_ / L"Nowhere", L"--clean", L"--yes"},
          "Datamappen finns inte:\n" + Utf8(root_ / L"Nowhere\\") + "\nProgrammet avslutas.\n"},
         {{L"--data-folder", root_ / L"a file", L"--clean", L"--yes"},
@@ -1060,13 +1060,37 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
         "Programmet avslutas.\n";
     const std::string notInstalled = "Orvanta 8 är ej installerat eller ej installerat korrekt!\n";
 
-    ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
+    // The register's own trouble, as the window says it, then where the
+    // data folder's path came from.
+    const std::string registerPath = Utf8(Data(L"ORVW.AVS"));
+    const std::string source = "Sökvägen till Datamappen kommer från filen " +
+                               Utf8(installation_.LocationFile(L"Data.txt")) +
+                               ".\nProgrammet avslutas.\n";
+    WriteBytes(Data(L"ORVW.AVS"), std::string(10, 'x'));
     Result result = RunConsole({L"--clean", L"--yes"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err,
-              "Kontoregistret ORVW.AVS i Datamappen kunde inte läsas:\n" + Utf8(Data(L"ORVW.AVS")) +
-                  "\nSökvägen till Datamappen kommer från filen " +
-                  Utf8(installation_.LocationFile(L"Data.txt")) + ".\nProgrammet avslutas.\n");
+              "Kontoregistret ORVW.AVS är för kort för att vara ett kontoregister "
+              "(10 byte):\n" +
+                  registerPath + "\n" + source);
+    {
+        testsupport::HeldOpenFile held(Data(L"ORVW.AVS"));
+        ASSERT_TRUE(held.Holding());
+        result = RunConsole({L"--clean", L"--yes"});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err,
+                  "Kontoregistret ORVW.AVS kunde inte läsas, eftersom ett annat program har det "
+                  "öppet (till exempel Orvanta medan det gör en säkerhetskopia):\n" +
+                      registerPath +
+                      "\nVänta tills Orvanta är klart, eller stäng Orvanta, och starta sedan "
+                      "programmet igen.\n" +
+                      source);
+    }
+    ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
+    result = RunConsole({L"--clean", L"--yes"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err,
+              "Kontoregistret ORVW.AVS finns inte i Datamappen:\n" + registerPath + "\n" + source);
 
     // The location file that stopped the start-up, and why.
     const std::string version = "Filen " + Utf8(installation_.LocationFile(L"Version.txt"));
@@ -1882,7 +1906,7 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         options.clean = true;
         console::Tally tally;
         console::JsonReport jsonReport(options);
-        cleaning::RunLog log(L"ORVCleanC", L"C:\\Data\\", {2024, 5, 7, 9, 3, 2});
+        records::RunLog log(L"ORVCleanC", L"C:\\Data\\", {2024, 5, 7, 9, 3, 2});
         console::Observers all{&tally, &jsonReport, &log};
         cleaning::RunCounts counts;
         for (int i = 0; i < c.count; ++i) {

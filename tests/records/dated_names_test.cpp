@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace cleaning {
+namespace records {
 namespace {
 
 using Names = std::vector<std::wstring>;
@@ -106,4 +106,4 @@ TEST(DatedName, OnlyTheProgramsOwnNamesMatch) {
 }
 
 }  // namespace
-}  // namespace cleaning
+}  // namespace records

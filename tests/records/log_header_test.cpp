@@ -9,7 +9,7 @@
 
 #include "platform/utf8_text.h"
 
-namespace cleaning {
+namespace records {
 namespace {
 
 // The fields in a short form for the tables: "?" for what is unknown.
@@ -105,4 +105,4 @@ TEST(ShownLogLine, TextAsItIsAndOnlyThat) {
 }
 
 }  // namespace
-}  // namespace cleaning
+}  // namespace records

@@ -11,7 +11,18 @@
 
 #include "cleaning/run_summary.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::CountText;
+using cleaning::Hindrance;
+using cleaning::LeftEntry;
+using cleaning::LogPlace;
+using cleaning::LogText;
+using cleaning::NumberText;
+using cleaning::RunCounts;
+using cleaning::SizeText;
+using cleaning::SummaryText;
+
 namespace {
 
 // Expected texts are written with '_' for the no-break space that groups digits.
@@ -244,4 +255,4 @@ TEST(LogText, TellsWhereTheLogIsWhenSomethingStayed) {
 }
 
 }  // namespace
-}  // namespace cleaning
+}  // namespace records

@@ -13,8 +13,8 @@
 
 namespace {
 
-using cleaning::LocalTime;
-using cleaning::WriteRunLog;
+using records::LocalTime;
+using records::WriteRunLog;
 using testsupport::TempFolder;
 using Names = std::vector<std::wstring>;
 
@@ -30,12 +30,12 @@ class RunLogTest : public testing::Test {
     void OldLog(int day, int minute, int sequence = 1) {
         testsupport::WriteBytes(
             LogFolder() + L"\\" +
-                cleaning::DatedName(L"Rensning", {2024, 1, day, 12, minute, 0}, sequence, L".log"),
+                records::DatedName(L"Rensning", {2024, 1, day, 12, minute, 0}, sequence, L".log"),
             "old");
     }
     Names LogNames() const {
         Names names;
-        for (const cleaning::RunLogFile& log : cleaning::ListRunLogs().Value()) {
+        for (const records::RunLogFile& log : records::ListRunLogs().Value()) {
             names.push_back(log.name);
         }
         return names;
@@ -46,7 +46,7 @@ class RunLogTest : public testing::Test {
 };
 
 TEST_F(RunLogTest, WritesOneFileWithBomAndCrLf) {
-    const cleaning::RunLogWrite log = WriteRunLog(
+    const records::RunLogWrite log = WriteRunLog(
         {L"ORVClean 1.0", L"Datamapp: C:\\Kunder\\Bjästa Åkeri AB", L"", L"två\nrader"}, kWhen);
     ASSERT_TRUE(log.written) << log.error;
     EXPECT_EQ(log.path, LogFolder() + L"\\Rensning_2024-05-07_09-03-02.log");
@@ -62,7 +62,7 @@ TEST_F(RunLogTest, WritesOneFileWithBomAndCrLf) {
 TEST_F(RunLogTest, CleaningsInTheSameSecondGetNamesOfTheirOwn) {
     OldLog(1, 0);
     for (int i = 0; i < 3; ++i) {
-        const cleaning::RunLogWrite log = WriteRunLog({L"run " + std::to_wstring(i)}, kWhen);
+        const records::RunLogWrite log = WriteRunLog({L"run " + std::to_wstring(i)}, kWhen);
         ASSERT_TRUE(log.written) << log.error;
     }
     // Newest first; a later second sorts before all of them.
@@ -96,7 +96,7 @@ TEST_F(RunLogTest, KeepsTheNewestFiftyAndNothingElseIsTouched) {
 
     ASSERT_TRUE(WriteRunLog({L"new"}, kWhen).written);
     const Names logs = LogNames();
-    ASSERT_EQ(logs.size(), cleaning::kKeptRunLogs);
+    ASSERT_EQ(logs.size(), records::kKeptRunLogs);
     EXPECT_EQ(logs.front(), L"Rensning_2024-05-07_09-03-02.log");
     // 56 logs: the six oldest (minutes 0 to 5) went.
     EXPECT_EQ(logs.back(), L"Rensning_2024-01-02_12-06-00.log");
@@ -114,19 +114,19 @@ TEST_F(RunLogTest, RestoreLogsShareTheListAndItsPlaces) {
     for (int minute = 0; minute < 55; ++minute) {
         testsupport::WriteBytes(
             LogFolder() + L"\\" +
-                cleaning::DatedName(minute % 2 == 0 ? L"Rensning" : L"Återställning",
-                                    {2024, 1, 2, 12, minute, 0}, 1, L".log"),
+                records::DatedName(minute % 2 == 0 ? L"Rensning" : L"Återställning",
+                                   {2024, 1, 2, 12, minute, 0}, 1, L".log"),
             "old");
     }
     // Not named as this program names its logs (another case): never deleted.
     const std::wstring foreign = LogFolder() + L"\\återställning_2000-01-01_00-00-00.log";
     testsupport::WriteBytes(foreign, "other");
 
-    const cleaning::RunLogWrite log = WriteRunLog({L"new"}, kWhen, cleaning::kRestoreLogPrefix);
+    const records::RunLogWrite log = WriteRunLog({L"new"}, kWhen, records::kRestoreLogPrefix);
     ASSERT_TRUE(log.written) << log.error;
     EXPECT_EQ(log.path, LogFolder() + L"\\Återställning_2024-05-07_09-03-02.log");
     const Names logs = LogNames();
-    ASSERT_EQ(logs.size(), cleaning::kKeptRunLogs);
+    ASSERT_EQ(logs.size(), records::kKeptRunLogs);
     EXPECT_EQ(Names(logs.begin(), logs.begin() + 3),
               (Names{L"Återställning_2024-05-07_09-03-02.log", L"Rensning_2024-01-02_12-54-00.log",
                      L"Återställning_2024-01-02_12-53-00.log"}));
@@ -161,13 +161,13 @@ TEST_F(RunLogTest, OnlyNamesWithARealDateAndTimeAreLogs) {
     }
     EXPECT_EQ(testsupport::ReadAllBytes(LogFolder() + L"\\" + future), "user's own");
     const Names logs = LogNames();
-    ASSERT_EQ(logs.size(), cleaning::kKeptRunLogs + 1);
+    ASSERT_EQ(logs.size(), records::kKeptRunLogs + 1);
     EXPECT_EQ(logs[0], future);
     EXPECT_EQ(logs[1], L"Rensning_2024-05-07_09-03-02.log");
     // 56 logs of this program: the six oldest (minutes 0 to 5) went.
     EXPECT_EQ(logs.back(), L"Rensning_2024-01-02_12-06-00.log");
     // What the listing tells of each log's time is what its name says.
-    const std::vector<cleaning::RunLogFile> listed = cleaning::ListRunLogs().Value();
+    const std::vector<records::RunLogFile> listed = records::ListRunLogs().Value();
     EXPECT_EQ(listed[1].when, kWhen);
 }
 
@@ -176,10 +176,10 @@ TEST_F(RunLogTest, ALogStampedBeforeTheOthersIsStillKept) {
     for (int minute = 0; minute < 50; ++minute) {
         OldLog(2, minute);
     }
-    const cleaning::RunLogWrite log = WriteRunLog({L"new"}, {2023, 1, 1, 0, 0, 0});
+    const records::RunLogWrite log = WriteRunLog({L"new"}, {2023, 1, 1, 0, 0, 0});
     ASSERT_TRUE(log.written);
     EXPECT_TRUE(testsupport::Exists(log.path));
-    EXPECT_EQ(LogNames().size(), cleaning::kKeptRunLogs + 1);
+    EXPECT_EQ(LogNames().size(), records::kKeptRunLogs + 1);
 }
 
 TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
@@ -216,7 +216,7 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
             for (int minute = 0; minute < 55; ++minute) {
                 testsupport::WriteBytes(
                     appData / L"ORVClean\\Loggar\\" +
-                        cleaning::DatedName(L"Rensning", {2024, 1, 2, 12, minute, 0}, 1, L".log"),
+                        records::DatedName(L"Rensning", {2024, 1, 2, 12, minute, 0}, 1, L".log"),
                     "old");
             }
         }
@@ -227,7 +227,7 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
         ASSERT_TRUE(SetCurrentDirectoryW(appData.Path().c_str()));
         const Names before = testsupport::TreeListing(appData.Path());
 
-        cleaning::RunLogWrite log;
+        records::RunLogWrite log;
         {
             testsupport::ScopedWriteFaultHook hook(
                 [&](platform::WriteOperation op, std::wstring_view) -> DWORD {
@@ -248,12 +248,12 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
 }
 
 TEST_F(RunLogTest, ListingWithoutLogs) {
-    const platform::Result<std::vector<cleaning::RunLogFile>> none = cleaning::ListRunLogs();
+    const platform::Result<std::vector<records::RunLogFile>> none = records::ListRunLogs();
     ASSERT_TRUE(none);  // no folder yet is no failure
     EXPECT_TRUE(none->empty());
     EXPECT_EQ(none.Error(), 0u);
     testsupport::ScopedEnvironmentVariable unset(L"LOCALAPPDATA", nullptr);
-    const platform::Result<std::vector<cleaning::RunLogFile>> unknown = cleaning::ListRunLogs();
+    const platform::Result<std::vector<records::RunLogFile>> unknown = records::ListRunLogs();
     EXPECT_FALSE(unknown);  // no logs given
     EXPECT_EQ(unknown.Error(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
 }
@@ -292,7 +292,7 @@ TEST(RunLogPlace, NoLogIsWrittenWhereTheDataFolderLeads) {
         const Names before = testsupport::TreeListing(root.Path());
         testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA",
                                                             c.localAppData.c_str());
-        const cleaning::RunLogWrite log = WriteRunLog({L"a line"}, kWhen, c.dataFolder);
+        const records::RunLogWrite log = WriteRunLog({L"a line"}, kWhen, c.dataFolder);
         EXPECT_EQ(log.written, c.written) << log.error;
         EXPECT_EQ(log.inDataFolder, !c.written);
         if (log.written) {

@@ -37,11 +37,11 @@ class RunLogContentTest : public testing::Test {
     }
     ~RunLogContentTest() override { static_cast<void>(platform::SetCurrentFolder(oldCurrent_)); }
 
-    cleaning::RunCounts Clean(cleaning::RunLog& log, Answer& dialogs) {
+    cleaning::RunCounts Clean(records::RunLog& log, Answer& dialogs) {
         return cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, &log);
     }
-    cleaning::RunLog NewLog() const {
-        return cleaning::RunLog(L"ORVCleanP", data_ + L"\\", {2024, 5, 7, 9, 3, 2});
+    records::RunLog NewLog() const {
+        return records::RunLog(L"ORVCleanP", data_ + L"\\", {2024, 5, 7, 9, 3, 2});
     }
 
     const std::wstring oldCurrent_ = platform::CurrentFolder().Value();
@@ -74,7 +74,7 @@ std::vector<std::wstring> LogLines(const std::wstring& path) {
 TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     testsupport::HeldOpenFile held(data_ + L"\\held.jpg");
     ASSERT_TRUE(held.Holding());
-    cleaning::RunLog log = NewLog();
+    records::RunLog log = NewLog();
     Answer yes(testsupport::Reply::Yes);
     const cleaning::RunCounts counts = Clean(log, yes);
 
@@ -111,17 +111,17 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
         << "the summary is the window's own";
 
     // The list of logs reads the header back from the file.
-    const cleaning::LogHeader header =
-        cleaning::ReadLogHeader(testsupport::ReadAllBytes(log.Written().path));
-    EXPECT_EQ(header.when, (cleaning::LocalTime{2024, 5, 7, 9, 3, 2}));
+    const records::LogHeader header =
+        records::ReadLogHeader(testsupport::ReadAllBytes(log.Written().path));
+    EXPECT_EQ(header.when, (records::LocalTime{2024, 5, 7, 9, 3, 2}));
     EXPECT_EQ(header.program, L"ORVCleanP");
-    EXPECT_EQ(header.kind, cleaning::LogKind::Cleaning);
+    EXPECT_EQ(header.kind, records::LogKind::Cleaning);
     EXPECT_EQ(header.dataFolder, data_ + L"\\");
     EXPECT_EQ(header.outcome, L"2 raderade, 1 kvar");
 }
 
 TEST_F(RunLogContentTest, NoCleaningNoLog) {
-    cleaning::RunLog log = NewLog();
+    records::RunLog log = NewLog();
     Answer no(testsupport::Reply::No);
     Clean(log, no);
     EXPECT_FALSE(log.Written().written);
@@ -132,7 +132,7 @@ TEST_F(RunLogContentTest, NoCleaningNoLog) {
 // A log that cannot be written: the cleaning goes on and says the same.
 TEST_F(RunLogContentTest, ALogThatCannotBeWrittenChangesNothingInTheCleaning) {
     WriteBytes(appData_ / L"ORVClean", "a file where the folder would go");
-    cleaning::RunLog log = NewLog();
+    records::RunLog log = NewLog();
     Answer yes(testsupport::Reply::Yes);
     const cleaning::RunCounts counts = Clean(log, yes);
 

@@ -9,7 +9,7 @@
 
 #include "undo/set_aside_manifest.h"
 
-namespace cleaning {
+namespace undo {
 namespace {
 
 Manifest SampleManifest() {
@@ -142,4 +142,4 @@ TEST(Manifest, PlacesNeverLeadOutOfTheFolder) {
 }
 
 }  // namespace
-}  // namespace cleaning
+}  // namespace undo

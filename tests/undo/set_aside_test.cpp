@@ -18,17 +18,17 @@
 
 namespace {
 
-using cleaning::MoveOutcome;
-using cleaning::Origin;
-using cleaning::RestoreOutcome;
 using testsupport::Snapshot;
 using testsupport::TempFolder;
 using testsupport::TreeNode;
 using testsupport::WriteBytes;
+using undo::MoveOutcome;
+using undo::Origin;
+using undo::RestoreOutcome;
 using Names = std::vector<std::wstring>;
 using Tree = std::vector<TreeNode>;
 
-constexpr cleaning::LocalTime kWhen{2024, 5, 7, 9, 3, 2};
+constexpr records::LocalTime kWhen{2024, 5, 7, 9, 3, 2};
 
 bool Contains(std::wstring_view text, std::wstring_view part) {
     return text.find(part) != std::wstring_view::npos;
@@ -60,8 +60,8 @@ Tree Without(const Tree& tree, const std::vector<std::wstring>& prefixes) {
     return rest;
 }
 
-std::optional<cleaning::Manifest> ManifestIn(const std::wstring& folder) {
-    return cleaning::ParseManifest(testsupport::ReadAllBytes(folder + L"\\manifest.json"));
+std::optional<undo::Manifest> ManifestIn(const std::wstring& folder) {
+    return undo::ParseManifest(testsupport::ReadAllBytes(folder + L"\\manifest.json"));
 }
 
 struct Entry {
@@ -111,8 +111,8 @@ class SetAsideTest : public testing::Test {
         SetFileAttributesW((Data() + L"\\BACKUP\\Mapp").c_str(), FILE_ATTRIBUTE_SYSTEM);
     }
 
-    std::unique_ptr<cleaning::SetAsideFolder> Start(const std::wstring& folder) {
-        cleaning::SetAsideStart start = cleaning::StartSetAside(Data(), folder, kWhen);
+    std::unique_ptr<undo::SetAsideFolder> Start(const std::wstring& folder) {
+        undo::SetAsideStart start = undo::StartSetAside(Data(), folder, kWhen);
         EXPECT_TRUE(start.folder) << "refusal " << static_cast<int>(start.refusal) << ", error "
                                   << start.error;
         return std::move(start.folder);
@@ -155,7 +155,7 @@ TEST_P(SetAsideRoundTrip, MoveThenRestoreGivesBackTheSameTree) {
     const std::wstring setAside = folder->Path();
 
     for (const Entry& e : kTaken) {
-        const cleaning::MoveResult moved = folder->SetAside(e.origin, e.name, e.bytes, e.reason);
+        const undo::MoveResult moved = folder->SetAside(e.origin, e.name, e.bytes, e.reason);
         EXPECT_EQ(moved.outcome, MoveOutcome::Moved) << e.name << " error " << moved.error;
         EXPECT_EQ(moved.copied, AcrossVolumes()) << e.name;
     }
@@ -167,28 +167,28 @@ TEST_P(SetAsideRoundTrip, MoveThenRestoreGivesBackTheSameTree) {
     EXPECT_EQ(Snapshot(setAside + L"\\BACKUP"), Without(Below(before, L"BACKUP\\"), {L"ORVW.AVS"}));
 
     ASSERT_TRUE(folder->Finish());
-    const std::optional<cleaning::Manifest> manifest = ManifestIn(setAside);
+    const std::optional<undo::Manifest> manifest = ManifestIn(setAside);
     ASSERT_TRUE(manifest.has_value());
     EXPECT_EQ(manifest->dataFolder, Data());
     EXPECT_EQ(manifest->created, L"2024-05-07 09:03:02");
     ASSERT_EQ(manifest->entries.size(), std::size(kTaken));
     for (size_t i = 0; i < std::size(kTaken); ++i) {
         const Entry& e = kTaken[i];
-        const cleaning::ManifestEntry& m = manifest->entries[i];
+        const undo::ManifestEntry& m = manifest->entries[i];
         const bool backup = e.origin == Origin::Backup;
         EXPECT_EQ(m.from, Data() + (backup ? L"\\BACKUP\\" : L"\\") + e.name);
         EXPECT_EQ(m.place, std::wstring(backup ? L"BACKUP\\" : L"Datamapp\\") + e.name);
-        EXPECT_EQ(m.kind, std::wstring(e.name) == L"Mapp" ? cleaning::EntryKind::Folder
-                                                          : cleaning::EntryKind::File);
+        EXPECT_EQ(m.kind, std::wstring(e.name) == L"Mapp" ? undo::EntryKind::Folder
+                                                          : undo::EntryKind::File);
         EXPECT_EQ(m.bytes, e.bytes);
         EXPECT_EQ(m.reason, e.reason);
     }
     folder.reset();
 
-    const cleaning::RestoreReport report = cleaning::RestoreSetAside(setAside);
+    const undo::RestoreReport report = undo::RestoreSetAside(setAside);
     ASSERT_TRUE(report.manifestRead) << report.error;
     ASSERT_EQ(report.entries.size(), std::size(kTaken));
-    for (const cleaning::RestoredEntry& r : report.entries) {
+    for (const undo::RestoredEntry& r : report.entries) {
         EXPECT_EQ(r.outcome, RestoreOutcome::Restored) << r.entry.place << " error " << r.error;
     }
     EXPECT_TRUE(report.folderRemoved);
@@ -211,7 +211,7 @@ TEST_P(SetAsideRoundTrip, RestoreNeverOverwritesAndKeepsBoth) {
     WriteBytes(Data() + L"\\Mapp\\ny.txt", "new");
     const Tree taken = Snapshot(Data());
 
-    cleaning::RestoreReport report = cleaning::RestoreSetAside(setAside);
+    undo::RestoreReport report = undo::RestoreSetAside(setAside);
     ASSERT_TRUE(report.manifestRead);
     ASSERT_EQ(report.entries.size(), 3u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::AlreadyThere);
@@ -223,7 +223,7 @@ TEST_P(SetAsideRoundTrip, RestoreNeverOverwritesAndKeepsBoth) {
     EXPECT_EQ(Snapshot(setAside + L"\\Datamapp"),
               Without(before, {L"ORVW.AVS", L"BACKUP\\", L"dold.dat", L"punkt.", L"Ärende"}));
     // The manifest now lists only what stayed behind.
-    const std::optional<cleaning::Manifest> left = ManifestIn(setAside);
+    const std::optional<undo::Manifest> left = ManifestIn(setAside);
     ASSERT_TRUE(left.has_value());
     ASSERT_EQ(left->entries.size(), 2u);
     EXPECT_EQ(left->entries[0].place, L"Datamapp\\gammal.dat");
@@ -232,7 +232,7 @@ TEST_P(SetAsideRoundTrip, RestoreNeverOverwritesAndKeepsBoth) {
     // Once the new ones are out of the way, the rest goes back too.
     testsupport::RemoveTree(Data() + L"\\Mapp");
     ASSERT_TRUE(DeleteFileW((Data() + L"\\gammal.dat").c_str()));
-    report = cleaning::RestoreSetAside(setAside);
+    report = undo::RestoreSetAside(setAside);
     ASSERT_EQ(report.entries.size(), 2u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
     EXPECT_EQ(report.entries[1].outcome, RestoreOutcome::Restored);
@@ -248,8 +248,7 @@ TEST_P(SetAsideRoundTrip, AFileHeldOpenElsewhereStaysInPlace) {
     {
         testsupport::HeldOpenFile held(Data() + L"\\gammal.dat");
         ASSERT_TRUE(held.Holding());
-        const cleaning::MoveResult moved =
-            folder->SetAside(Origin::DataFolder, L"gammal.dat", 3, L"");
+        const undo::MoveResult moved = folder->SetAside(Origin::DataFolder, L"gammal.dat", 3, L"");
         EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
         EXPECT_EQ(moved.error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         EXPECT_TRUE(testsupport::TreeListing(folder->Path() + L"\\Datamapp").empty());
@@ -293,15 +292,15 @@ TEST_P(SetAsideRoundTrip, AFolderLinkIsMovedAsALinkOrNotAtAll) {
     auto folder = Start(undo_);
     ASSERT_TRUE(folder);
 
-    const cleaning::MoveResult moved = folder->SetAside(Origin::DataFolder, L"lank", 0, L"länk");
-    EXPECT_EQ(moved.kind, cleaning::EntryKind::FolderLink);
+    const undo::MoveResult moved = folder->SetAside(Origin::DataFolder, L"lank", 0, L"länk");
+    EXPECT_EQ(moved.kind, undo::EntryKind::FolderLink);
     EXPECT_EQ(Snapshot(root_ / L"Outside"), outside);
     if (moved.outcome == MoveOutcome::Moved) {
         EXPECT_FALSE(AcrossVolumes());
         const DWORD attributes = GetFileAttributesW((folder->Path() + L"\\Datamapp\\lank").c_str());
         EXPECT_NE(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
         ASSERT_TRUE(folder->Finish());
-        const cleaning::RestoreReport report = cleaning::RestoreSetAside(folder->Path());
+        const undo::RestoreReport report = undo::RestoreSetAside(folder->Path());
         ASSERT_EQ(report.entries.size(), 1u);
         EXPECT_NE(report.entries[0].outcome, RestoreOutcome::Split);
     } else {
@@ -333,7 +332,7 @@ class AcrossVolumes : public SetAsideTest {
 
     testsupport::SecondVolume second_;
     Tree before_;
-    std::unique_ptr<cleaning::SetAsideFolder> folder_;
+    std::unique_ptr<undo::SetAsideFolder> folder_;
 };
 
 TEST_F(AcrossVolumes, ARenameThereIsRefusedByTheSystem) {
@@ -348,7 +347,7 @@ TEST_F(AcrossVolumes, AFolderHoldingALinkStaysWhole) {
     WriteBytes(root_ / L"Outside\\canary.dat", "alive");
     ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"Outside", Data() + L"\\Mapp\\lank"));
     const Tree withLink = Snapshot(Data());
-    const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
+    const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
     EXPECT_EQ(moved.error, static_cast<DWORD>(ERROR_NOT_SAME_DEVICE));
     EXPECT_EQ(Snapshot(Data()), withLink);
@@ -360,7 +359,7 @@ TEST_F(AcrossVolumes, AFolderWithAFileHeldOpenStaysWhole) {
     {
         testsupport::HeldOpenFile held(Data() + L"\\Mapp\\Djup\\b.txt");
         ASSERT_TRUE(held.Holding());
-        const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
+        const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
         EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
         EXPECT_EQ(moved.error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         EXPECT_TRUE(testsupport::TreeListing(Placed()).empty());  // the partial copy is gone
@@ -373,7 +372,7 @@ TEST_F(AcrossVolumes, ACopyThatFailsHalfwayIsRemovedAgain) {
     testsupport::ScopedWriteFaultHook hook([&](platform::WriteOperation op, std::wstring_view) {
         return op == platform::WriteOperation::Copy && ++copies == 2 ? DWORD{ERROR_DISK_FULL} : 0;
     });
-    const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
+    const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
     EXPECT_EQ(moved.error, static_cast<DWORD>(ERROR_DISK_FULL));
     EXPECT_TRUE(testsupport::TreeListing(Placed()).empty());
@@ -386,7 +385,7 @@ TEST_F(AcrossVolumes, AFileWhoseOriginalCannotBeDeletedStays) {
                    ? ERROR_ACCESS_DENIED
                    : 0;
     });
-    const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"gammal.dat", 3, L"");
+    const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"gammal.dat", 3, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
     EXPECT_EQ(moved.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(testsupport::TreeListing(Placed()).empty());  // the read-only copy too
@@ -403,7 +402,7 @@ DWORD FailRemovingTom(platform::Operation op, std::wstring_view name) {
 
 TEST_F(AcrossVolumes, AnOriginalThatCannotBeDeletedIsMadeWholeAgain) {
     testsupport::ScopedFaultHook hook(FailRemovingTom);
-    const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
+    const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
     EXPECT_EQ(moved.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(Snapshot(Data()), before_);
@@ -420,7 +419,7 @@ TEST_F(AcrossVolumes, WhenTheOriginalCannotBeMadeWholeTheCopyStaysComplete) {
                        ? DWORD{ERROR_DISK_FULL}
                        : 0;
         });
-    const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
+    const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::Split);
     EXPECT_EQ(moved.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
     // Every byte of it is in the set-aside folder, and the manifest says where from.
@@ -465,9 +464,9 @@ TEST_F(AcrossVolumes, WhatAppearsInAFolderWhileItIsCopiedStaysWithItsFolder) {
         WriteBytes(Data() + L"\\Mapp\\ny.txt", "new");
         WriteBytes(Data() + L"\\Mapp\\Djup\\sen.txt", "late");
     });
-    const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
+    const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::Split);
-    EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+    EXPECT_EQ(moved.error, undo::kErrorChangedWhileMoved);
     // What appeared stays, with the folders that hold it and their attributes;
     // everything that was there before is at its new place, and only there.
     const DWORD hidden = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
@@ -482,7 +481,7 @@ TEST_F(AcrossVolumes, WhatAppearsInAFolderWhileItIsCopiedStaysWithItsFolder) {
     ASSERT_TRUE(folder_->Finish());
 
     // The restore puts back into the folder what it is missing.
-    const cleaning::RestoreReport report = cleaning::RestoreSetAside(folder_->Path());
+    const undo::RestoreReport report = undo::RestoreSetAside(folder_->Path());
     ASSERT_EQ(report.entries.size(), 1u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
     EXPECT_TRUE(report.folderRemoved);
@@ -500,9 +499,9 @@ TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
     {
         const auto hook = BeforeCopyOf(L"\\Mapp\\Djup\\b.txt",
                                        [&] { AppendBytes(Data() + L"\\Mapp\\a.txt", "+"); });
-        const cleaning::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
+        const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
         EXPECT_EQ(moved.outcome, MoveOutcome::Split);
-        EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+        EXPECT_EQ(moved.error, undo::kErrorChangedWhileMoved);
     }
     EXPECT_EQ(Below(Snapshot(Data()), L"Mapp\\"), (Tree{{L"a.txt", 0, "a+"}}));
     EXPECT_EQ(Snapshot(Placed() + L"\\Mapp"), Below(before_, L"Mapp\\"));
@@ -515,10 +514,10 @@ TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
             }
             return DWORD{0};
         });
-        const cleaning::MoveResult moved =
+        const undo::MoveResult moved =
             folder_->SetAside(Origin::DataFolder, L"Ärende Åkeri.txt", 2, L"");
         EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
-        EXPECT_EQ(moved.error, cleaning::kErrorChangedWhileMoved);
+        EXPECT_EQ(moved.error, undo::kErrorChangedWhileMoved);
     }
     EXPECT_EQ(testsupport::ReadAllBytes(Data() + L"\\Ärende Åkeri.txt"), "\xC3\xA5!");
     EXPECT_FALSE(testsupport::Exists(Placed() + L"\\Ärende Åkeri.txt"));
@@ -527,7 +526,7 @@ TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
     // Back: the copy of what was not written to goes back; the older copy of
     // a.txt stays beside the newer one, which is never overwritten.
     ASSERT_TRUE(folder_->Finish());
-    const cleaning::RestoreReport report = cleaning::RestoreSetAside(folder_->Path());
+    const undo::RestoreReport report = undo::RestoreSetAside(folder_->Path());
     ASSERT_EQ(report.entries.size(), 1u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::PartlyRestored);
     EXPECT_EQ(Without(Snapshot(Data()), {L"Mapp\\a.txt", L"Ärende"}),
@@ -548,14 +547,14 @@ TEST_F(AcrossVolumes, TreesDeeperThanASmallStackCouldRecurseIntoGoAndComeBack) {
     const std::wstring deep = Data() + L"\\Djup";
     testsupport::MakeFolders(deep);
     ASSERT_TRUE(testsupport::MakeNestedFoldersUnix(deep, kLevels));
-    cleaning::MoveResult moved;
+    undo::MoveResult moved;
     std::int64_t filesAway = 0, bytesAway = 0;
-    cleaning::RestoreReport report;
+    undo::RestoreReport report;
     ASSERT_TRUE(testsupport::OnSmallStack([&] {
         moved = folder_->SetAside(Origin::DataFolder, L"Djup", kLevels, L"");
         cleaning::MeasureFolderTree(Placed() + L"\\Djup", filesAway, bytesAway);
         static_cast<void>(folder_->Finish());
-        report = cleaning::RestoreSetAside(folder_->Path());
+        report = undo::RestoreSetAside(folder_->Path());
     }));
     EXPECT_EQ(moved.outcome, MoveOutcome::Moved);
     EXPECT_EQ(filesAway, kLevels);
@@ -695,13 +694,12 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.folder));
         const Names before = testsupport::TreeListing(r);
-        EXPECT_EQ(
-            cleaning::CheckSetAsideFolder(Data(), c.folder).refusal,
-            c.refused ? cleaning::PlaceRefusal::InsideDataFolder : cleaning::PlaceRefusal::None);
-        cleaning::SetAsideStart start = cleaning::StartSetAside(Data(), c.folder, kWhen);
+        EXPECT_EQ(undo::CheckSetAsideFolder(Data(), c.folder).refusal,
+                  c.refused ? undo::PlaceRefusal::InsideDataFolder : undo::PlaceRefusal::None);
+        undo::SetAsideStart start = undo::StartSetAside(Data(), c.folder, kWhen);
         if (c.refused) {
             EXPECT_FALSE(start.folder);
-            EXPECT_EQ(start.refusal, cleaning::PlaceRefusal::InsideDataFolder);
+            EXPECT_EQ(start.refusal, undo::PlaceRefusal::InsideDataFolder);
             EXPECT_EQ(testsupport::TreeListing(r), before);  // nothing made
         } else {
             ASSERT_TRUE(start.folder);
@@ -712,15 +710,14 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
     wchar_t shortPath[1024] = {};
     const DWORD length = GetShortPathNameW(Data().c_str(), shortPath, 1024);
     if (length > 0 && length < 1024 && Data() != shortPath) {
-        EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), std::wstring(shortPath) + L"\\ny").refusal,
-                  cleaning::PlaceRefusal::InsideDataFolder)
+        EXPECT_EQ(undo::CheckSetAsideFolder(Data(), std::wstring(shortPath) + L"\\ny").refusal,
+                  undo::PlaceRefusal::InsideDataFolder)
             << testing::PrintToString(std::wstring(shortPath));
     }
     SetCurrentDirectoryW(current.c_str());
-    EXPECT_EQ(cleaning::CheckSetAsideFolder(r + L"\\Saknas", r + L"\\Annan").refusal,
-              cleaning::PlaceRefusal::DataFolderNotFound);
-    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), L"").refusal,
-              cleaning::PlaceRefusal::NoFolderGiven);
+    EXPECT_EQ(undo::CheckSetAsideFolder(r + L"\\Saknas", r + L"\\Annan").refusal,
+              undo::PlaceRefusal::DataFolderNotFound);
+    EXPECT_EQ(undo::CheckSetAsideFolder(Data(), L"").refusal, undo::PlaceRefusal::NoFolderGiven);
     EXPECT_EQ(testsupport::ReadAllBytes(root_ / L"Outside\\canary.dat"), "alive");
 }
 
@@ -734,16 +731,16 @@ TEST_F(SetAsideTest, AFolderWhosePlaceCannotBeToldIsRefused) {
         GTEST_SKIP() << "no second volume here (a drive letter on another file system)";
     }
     const std::wstring target = second.Path() + L"\\ny";
-    EXPECT_EQ(cleaning::CheckSetAsideFolder(Data(), target).refusal, cleaning::PlaceRefusal::None);
+    EXPECT_EQ(undo::CheckSetAsideFolder(Data(), target).refusal, undo::PlaceRefusal::None);
     testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view name) -> DWORD {
         return op == platform::Operation::FindFirst && name.find(L"\\Mapp\\") != name.npos
                    ? ERROR_ACCESS_DENIED
                    : 0;
     });
-    const cleaning::PlaceCheck check = cleaning::CheckSetAsideFolder(Data(), target);
-    EXPECT_EQ(check.refusal, cleaning::PlaceRefusal::CannotTell);
+    const undo::PlaceCheck check = undo::CheckSetAsideFolder(Data(), target);
+    EXPECT_EQ(check.refusal, undo::PlaceRefusal::CannotTell);
     EXPECT_EQ(check.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_FALSE(cleaning::StartSetAside(Data(), target, kWhen).folder);
+    EXPECT_FALSE(undo::StartSetAside(Data(), target, kWhen).folder);
     EXPECT_FALSE(testsupport::Exists(target));
 }
 
@@ -756,7 +753,7 @@ TEST_F(SetAsideTest, StartMakesADatedFolderOfItsOwn) {
     EXPECT_EQ(first->Path(), chosen + L"\\Rensning_2024-05-07_09-03-02");
     EXPECT_EQ(second->Path(), chosen + L"\\Rensning_2024-05-07_09-03-02_02");
     // Written at once, so the folder names its data folder from the start.
-    const std::optional<cleaning::Manifest> manifest = ManifestIn(first->Path());
+    const std::optional<undo::Manifest> manifest = ManifestIn(first->Path());
     ASSERT_TRUE(manifest.has_value());
     EXPECT_EQ(manifest->dataFolder, Data());
     EXPECT_TRUE(manifest->entries.empty());
@@ -793,8 +790,8 @@ TEST_F(SetAsideTest, AStartThatFailsLeavesNothing) {
             [&](platform::WriteOperation op, std::wstring_view name) {
                 return op == c.op && Contains(name, c.at) ? DWORD{ERROR_ACCESS_DENIED} : 0;
             });
-        const cleaning::SetAsideStart start =
-            cleaning::StartSetAside(Data(), root_ / L"Ångra\\Nivå två", kWhen);
+        const undo::SetAsideStart start =
+            undo::StartSetAside(Data(), root_ / L"Ångra\\Nivå två", kWhen);
         EXPECT_FALSE(start.folder);
         EXPECT_EQ(start.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(testsupport::TreeListing(root_.Path()), before);
@@ -822,14 +819,14 @@ TEST_F(SetAsideTest, RestoreFindsWhatTheManifestMissed) {
     }
     const std::wstring setAside = folder->Path();
     folder.reset();
-    const std::optional<cleaning::Manifest> first = ManifestIn(setAside);
+    const std::optional<undo::Manifest> first = ManifestIn(setAside);
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(first->entries.empty());
 
-    const cleaning::RestoreReport report = cleaning::RestoreSetAside(setAside);
+    const undo::RestoreReport report = undo::RestoreSetAside(setAside);
     ASSERT_TRUE(report.manifestRead);
     EXPECT_EQ(report.entries.size(), std::size(kTaken));
-    for (const cleaning::RestoredEntry& r : report.entries) {
+    for (const undo::RestoredEntry& r : report.entries) {
         EXPECT_EQ(r.outcome, RestoreOutcome::Restored) << r.entry.place;
     }
     EXPECT_TRUE(report.folderRemoved);
@@ -844,7 +841,7 @@ TEST_F(SetAsideTest, RestoreWithoutAManifestDoesNothing) {
             WriteBytes(root_ / L"Undo\\R\\manifest.json", content);
         }
         const Names before = testsupport::TreeListing(root_.Path());
-        const cleaning::RestoreReport report = cleaning::RestoreSetAside(root_ / L"Undo\\R");
+        const undo::RestoreReport report = undo::RestoreSetAside(root_ / L"Undo\\R");
         EXPECT_FALSE(report.manifestRead) << content;
         EXPECT_NE(report.error, 0u);
         EXPECT_EQ(testsupport::TreeListing(root_.Path()), before);

@@ -1,0 +1,64 @@
+#pragma once
+
+// The words of a run's log: its header's names and values, its entry lines
+// and its totals. The list of logs reads the header back by these same
+// names, so a header name changed here is one that older logs no longer
+// carry. A text with values is a Pattern, filled by texts::Fill.
+
+#include "texts/pattern.h"
+
+namespace texts {
+
+// ---- The header: "Name: value" lines ----
+
+inline constexpr wchar_t kHeaderTime[] = L"Tid";
+inline constexpr wchar_t kHeaderProgram[] = L"Program";
+inline constexpr wchar_t kHeaderKind[] = L"Slag";
+inline constexpr wchar_t kHeaderDataFolder[] = L"Datamapp";
+inline constexpr wchar_t kHeaderMovedTo[] = L"Flyttat till";
+inline constexpr wchar_t kHeaderRestoredFrom[] = L"Återställt från";
+inline constexpr wchar_t kHeaderOutcome[] = L"Utfall";
+// The kinds of log, as the header and the list of logs name them.
+inline constexpr wchar_t kKindCleaning[] = L"rensning";
+inline constexpr wchar_t kKindMove[] = L"flytt";
+inline constexpr wchar_t kKindRestore[] = L"återställning";
+
+// The header's values: a move that moved nothing, and the outcome.
+inline constexpr wchar_t kLogNothingMoved[] = L"ingenting flyttades";
+inline constexpr wchar_t kMovedOne[] = L"flyttad";
+inline constexpr wchar_t kMovedMany[] = L"flyttade";
+inline constexpr wchar_t kDeletedOne[] = L"raderad";
+inline constexpr wchar_t kDeletedMany[] = L"raderade";
+// {1} how many moved or deleted: "6 raderade, ".
+inline constexpr Pattern<1> kLogOutcomePart{L"{1}, "};
+// {1} how many stayed.
+inline constexpr Pattern<1> kLogOutcomeStayed{L"{1} kvar"};
+inline constexpr wchar_t kLogRefused[] = L"avbröts, ingenting raderades";
+
+// ---- The entries ----
+
+// {1} its outcome, {2} its path, {3} its reason.
+inline constexpr Pattern<3> kLogEntry{L"{1}: {2} ({3})"};
+// {1} why it could not be deleted.
+inline constexpr Pattern<1> kLogEntryFailure{L"; {1}"};
+// {1} the outcome of a kept entry, {2} how many files, {3} how many folders.
+inline constexpr Pattern<3> kLogKept{L"{1}: {2} och {3}"};
+
+// ---- The totals ----
+
+inline constexpr wchar_t kLogMovedVerb[] = L"Flyttade";
+inline constexpr wchar_t kLogDeletedVerb[] = L"Raderade";
+// {1} kLogMovedVerb or kLogDeletedVerb, {2} how many.
+inline constexpr Pattern<2> kLogFilesWent{L"{1} filer: {2}"};
+inline constexpr Pattern<2> kLogFoldersWent{L"{1} mappar: {2}"};
+// {1} how many files the folders held.
+inline constexpr Pattern<1> kLogFilesInFolders{L" (som innehöll {1})"};
+// {1} how many files and folders.
+inline constexpr Pattern<1> kLogNotDeleted{L"Kunde inte raderas: {1}"};
+inline constexpr Pattern<1> kLogLeftAlone{L"Lämnades kvar: {1}"};
+// {1} how many folders.
+inline constexpr Pattern<1> kLogNotRead{L"Kunde inte läsas: {1}"};
+// {1} how many.
+inline constexpr Pattern<1> kLogGone{L"Fanns inte längre: {1}"};
+
+}  // namespace texts
