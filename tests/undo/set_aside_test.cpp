@@ -588,9 +588,9 @@ TEST_F(AcrossVolumes, AMergeDeeperThanASmallStackCouldRecurseIntoPutsBackWhatIsM
         again += L"\\a";
         ASSERT_TRUE(CreateDirectoryW(again.c_str(), nullptr)) << level;
     }
-    cleaning::RestoreReport report;
+    undo::RestoreReport report;
     ASSERT_TRUE(
-        testsupport::OnSmallStack([&] { report = cleaning::RestoreSetAside(folder_->Path()); }));
+        testsupport::OnSmallStack([&] { report = undo::RestoreSetAside(folder_->Path()); }));
     ASSERT_EQ(report.entries.size(), 2u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
     EXPECT_EQ(report.entries[1].outcome, RestoreOutcome::Restored);
