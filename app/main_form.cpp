@@ -2,13 +2,16 @@
 
 #include <optional>
 
+#include "app/cleaning_preview.h"
 #include "cleaning/cleaning_run.h"
 #include "host/installation.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "records/run_log.h"
+#include "texts/shared_texts.h"
 #include "texts/window_texts.h"
 #include "ui/application.h"
+#include "ui/list_dialog.h"
 #include "ui/message_dialog.h"
 #include "ui/wait_cursor.h"
 #include "undo/set_aside.h"
@@ -39,19 +42,57 @@ class WindowRunLog : public records::RunLog {
     cleaning::RunCounts counts_;
 };
 
+// What the preview before the warning walks: the same folder, register and
+// folders to keep as the clean after it.
+struct PreviewOf {
+    const std::wstring& dataFolder;
+    const cleaning::AccountIndex& accounts;
+    const std::optional<platform::FileIdentity>& registerFile;
+    const std::vector<cleaning::NeededFolder>& needed;
+};
+
 // The cleaning run's question and summary, as the form's message dialogs.
-// Between them the walks run without handling messages: the wait cursor
-// shows that the window is busy, from the answer Yes until the summary (or
-// until the run ends some other way).
+// Before the question the preview runs, under the wait cursor, and the
+// warning says what it found and offers the list of it; the clean after the
+// Yes removes only that. Between the Yes and the summary the walks run
+// without handling messages: the wait cursor shows that the window is busy
+// until the summary (or until the run ends some other way).
 class FormDialogs : public cleaning::RunDialogs {
   public:
     // note: a line the summary adds before where the log is (see
     // ProgramFolderNote); empty for none.
-    FormDialogs(ui::Form& owner, const WindowRunLog& log, std::wstring note)
-        : form_(owner), owner_(owner.Handle()), log_(log), note_(std::move(note)) {}
+    FormDialogs(ui::Form& owner, const WindowRunLog& log, std::wstring note, PreviewOf preview)
+        : form_(owner),
+          owner_(owner.Handle()),
+          log_(log),
+          note_(std::move(note)),
+          previewOf_(preview) {}
+    void BeforeQuestion() override {
+        const ui::WaitCursor busy;
+        // The walks leave the data folder current. While the question waits
+        // it must not be: a current folder is held open, and neither Orvanta
+        // nor anyone else could rename or move it meanwhile. After any answer
+        // but Yes the current folder is as it was.
+        const platform::Result<std::wstring> current = platform::CurrentFolder();
+        preview_ = CleaningPreview();
+        cleaning::WalkDataFolder(previewOf_.dataFolder, previewOf_.accounts,
+                                 cleaning::RunMode::Preview, &preview_, previewOf_.registerFile,
+                                 nullptr, previewOf_.needed);
+        if (current) {
+            static_cast<void>(platform::SetCurrentFolder(*current));
+        }
+    }
+    // Always the preview's set, empty when none ran: nothing it did not list goes.
+    const cleaning::ConfirmedEntries* Confirmed() const override { return &preview_.Confirmed(); }
     bool AskToProceed(const std::wstring& text) override {
-        const bool yes = ui::MessageDlg(owner_, text, ui::DialogType::Warning,
-                                        ui::kButtonYes | ui::kButtonNo) == ui::kAnswerYes;
+        ui::DialogAdditions additions;
+        additions.note = preview_.Line();
+        additions.moreCaption = texts::kShowListButton;
+        additions.moreEnabled = !preview_.Going().empty();
+        additions.onMore = [this](HWND warning) { ui::ListDlg(warning, preview_.List()); };
+        const bool yes =
+            ui::MessageDlg(owner_, text, ui::DialogType::Warning, ui::kButtonYes | ui::kButtonNo,
+                           additions) == ui::kAnswerYes;
         if (yes) {
             busy_.emplace();
             // The walks handle no messages until the summary: without this
@@ -86,8 +127,33 @@ class FormDialogs : public cleaning::RunDialogs {
     HWND owner_;
     const WindowRunLog& log_;
     std::wstring note_;
+    PreviewOf previewOf_;
+    CleaningPreview preview_;
     std::optional<ui::WaitCursor> busy_;
 };
+
+// Why the register could not be loaded at start-up. When the data folder
+// itself is not there (or is a file), that is what is said, with the
+// location file its path came from: a missing register would send the user
+// looking in a folder that does not exist.
+std::wstring RegisterFailureMessage(const std::wstring& dataFolder,
+                                    const host::RegisterFailure& failure) {
+    if (failure.problem == host::RegisterProblem::Missing) {
+        std::wstring path = dataFolder;
+        if (path.size() > 3 && path.back() == L'\\') {
+            path.pop_back();  // the folder itself, not what is in it
+        }
+        const platform::PathKind kind = platform::KindOfPath(path);
+        if (kind == platform::PathKind::Missing || kind == platform::PathKind::File) {
+            return (kind == platform::PathKind::Missing ? texts::kDataFolderMissing
+                                                        : texts::kDataFolderIsFile) +
+                   dataFolder + L"\n" +
+                   texts::Fill(texts::kDataFolderFromFile, host::LocationFile(L"Data.txt")) +
+                   texts::kProgramEnds;
+        }
+    }
+    return host::RegisterUnreadableMessage(dataFolder, failure);
+}
 
 }  // namespace
 
@@ -154,7 +220,7 @@ void TForm1::FormCreate() {
     // shows here where it leads.
     Datamapp.SetText(DataFolderPath);
     if (LoadAccountRegister() < 0) {
-        StartupFailure(host::RegisterUnreadableMessage(DataFolderPath, registerFailure_));
+        StartupFailure(RegisterFailureMessage(DataFolderPath, registerFailure_));
         return;
     }
     neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
@@ -238,9 +304,10 @@ void TForm1::CleanDataFolder() {
     if (!note.empty()) {
         log.Note(note);
     }
-    FormDialogs dialogs(*this, log, note);
-    cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log,
-                              records::FoldersToKeep(ProgramFolderPath, host::LocationFolder()),
+    const std::vector<cleaning::NeededFolder> needed =
+        records::FoldersToKeep(ProgramFolderPath, host::LocationFolder());
+    FormDialogs dialogs(*this, log, note, {DataFolderPath, accountIndex_, registerFile_, needed});
+    cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log, needed,
                               neverCleaned_, dataFolderIdentity_);
 }
 

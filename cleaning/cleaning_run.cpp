@@ -713,6 +713,7 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
     if (Refused(dialogs, OrvantaRunningRefusal(programFolder))) {
         return {};
     }
+    dialogs.BeforeQuestion();
     platform::SimpleBeep();
     if (!dialogs.AskToProceed(kWarningText)) {
         return {};
@@ -731,8 +732,8 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
     if (Refused(dialogs, CheckAfterYes(data, dataFolderAtStart, current), observer)) {
         return {};
     }
-    RunCounts counts =
-        WalkDataFolder(data, current, RunMode::Delete, observer, loadedRegister, nullptr, needed);
+    RunCounts counts = WalkDataFolder(data, current, RunMode::Delete, observer, loadedRegister,
+                                      nullptr, needed, dialogs.Confirmed());
     if (observer != nullptr) {
         observer->OnRunEnd(counts);
     }

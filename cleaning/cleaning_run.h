@@ -23,6 +23,11 @@
 
 namespace cleaning {
 
+struct Seen;
+// What a preview that the user confirmed listed as going, by EntryPath, with
+// what it saw of each (see WalkDataFolder's confirmed).
+using ConfirmedEntries = std::map<std::wstring, Seen>;
+
 // How the run asks its question and shows its summary; the window provides
 // the real message dialogs, tests provide their own answers. The run itself
 // sounds the simple beep before each.
@@ -32,6 +37,13 @@ class RunDialogs {
     // Warning with Yes and No; true only for Yes (No, Escape and the close
     // control all leave everything as it is).
     virtual bool AskToProceed(const std::wstring& text) = 0;
+    // Before the beep and the question, once the checks before it have
+    // passed: a window previews here what the question will count.
+    virtual void BeforeQuestion() {}
+    // After a Yes: what the question showed as going; the clean removes only
+    // that, each only while it is what was shown. Null: the question showed
+    // nothing, and the clean is not limited.
+    virtual const ConfirmedEntries* Confirmed() const { return nullptr; }
     // Confirmation with OK alone.
     virtual void ShowSummary(const std::wstring& text) = 0;
     // An error box with OK alone: the cleaning may not start or go on (see
@@ -341,7 +353,6 @@ class DeleteDisposal : public Disposal {
 // through it: a file written to since its size was looked up stays
 // (Reason::ChangedMeanwhile), one that is gone by then was not deleted by
 // the run (Outcome::Gone).
-using ConfirmedEntries = std::map<std::wstring, Seen>;
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister = {},

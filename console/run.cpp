@@ -1,6 +1,7 @@
 #include "console/run.h"
 
 #include <memory>
+#include <optional>
 
 #include "cleaning/cleaning_run.h"
 #include "cleaning/data_folder_refusal.h"
@@ -129,6 +130,229 @@ std::wstring RefusalOf(const DataFolder& data,
     return refusal ? cleaning::DataFolderRefusalText(data.path, refusal) : std::wstring();
 }
 
+// What a clean or preview of one data folder starts from, once the start-up
+// has been checked: the folder, the time that names its log and set-aside
+// folder, the folders it never cleans or removes, and where the question goes.
+struct CleanStart {
+    DataFolder data;
+    records::LocalTime when{};
+    std::wstring setAsidePath{};
+    std::vector<cleaning::ProtectedFolder> neverCleaned{};
+    std::vector<cleaning::NeededFolder> needed{};
+    QuestionRoute route{};
+};
+
+// The start-up of a clean or preview: the data folder found and its register
+// read, the --move-to folder checked (only checked: nothing is made there
+// before the answer is yes), the data folder's refusals, and whether the
+// question can be answered. Empty with the status already said when it
+// cannot start.
+std::optional<CleanStart> StartClean(const Options& options) {
+    CleanStart start{LoadDataFolder(options)};
+    const DataFolder& data = start.data;
+    if (!data.error.empty()) {
+        Err(data.error + L"\n");
+        return std::nullopt;
+    }
+    start.when = records::LocalTimeNow();
+    if (options.moveTo) {
+        undo::SetAsideStart check;
+        const undo::PlaceCheck place = undo::CheckSetAsideFolder(data.path, *options.moveTo);
+        check.refusal = place.refusal;
+        check.error = place.error;
+        if (check.refusal != undo::PlaceRefusal::None) {
+            Err(SetAsideStartError(check, data.path, *options.moveTo) + L"\n");
+            return std::nullopt;
+        }
+        start.setAsidePath = undo::PlannedSetAsidePath(*options.moveTo, start.when);
+    }
+    // After the set-aside folder's own check, which says more where the two
+    // meet (a --move-to that is the data folder).
+    start.neverCleaned =
+        cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
+    // The folder this clean moves entries into, and an earlier set-aside
+    // folder that the data folder is or lies in.
+    if (options.moveTo) {
+        start.neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder});
+    }
+    if (const std::wstring setAside = undo::SetAsideFolderHolding(data.path); !setAside.empty()) {
+        start.neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
+    }
+    if (Refused(RefusalOf(data, start.neverCleaned))) {
+        return std::nullopt;
+    }
+    // Where the question goes, and whether anything can answer it. When
+    // nothing can, the clean is refused here, once the start-up has been
+    // checked and before anything is shown: waiting would wait for nobody.
+    start.route = RouteOfQuestion(options.json, options.yes);
+    if (options.clean && start.route.asking == Asking::Refused) {
+        Err(texts::kNoAnswerToClean);
+        return std::nullopt;
+    }
+    // Never removed, wherever a setting puts them: Orvanta's folders, the
+    // logs' folder, and the folder this clean moves entries into.
+    start.needed = records::FoldersToKeep(data.programFolder, host::LocationFolder());
+    return start;
+}
+
+// The preview a clean shows before its question, and the question. True
+// when the answer is yes (or nothing needs asking); going then holds what
+// the preview listed, as it was then. Answered no, the JSON document still
+// comes: what would have gone, and that nothing was done.
+bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accounts,
+                   const Options& options, cleaning::ConfirmedEntries& going) {
+    std::unique_ptr<JsonReport> declined;
+    std::unique_ptr<TextReport> shown;
+    if (options.json) {
+        declined = std::make_unique<JsonReport>(options);
+    } else {
+        shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
+    }
+    const RunTotals preview =
+        PreviewClean(start.data, accounts, start.needed, going,
+                     declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
+    if (ConfirmClean(start.data, preview, start.route, start.setAsidePath)) {
+        return true;
+    }
+    if (declined) {
+        declined->Cancelled();
+        declined->End(start.data.path, {}, preview);
+    }
+    return false;
+}
+
+// After the yes and before anything goes: no other cleaning of the folder
+// runs (the gate then holds the folder's lock), the folder is still one that
+// may be cleaned and the one found at start-up, and the register can be read
+// again now, into accounts. A refusal is said and logged; true when the
+// clean may go on.
+bool PassAfterYes(const CleanStart& start, cleaning::AccountIndex& accounts, const Options& options,
+                  cleaning::StartGate& gate) {
+    const DataFolder& data = start.data;
+    std::wstring refusal = gate.Pass(data.path, cleaning::ProgramFolderOf(start.needed));
+    if (refusal.empty()) {
+        refusal = RefusalOf(data, start.neverCleaned);
+    }
+    if (refusal.empty()) {
+        refusal = cleaning::CheckAfterYes(data.path, data.identity, accounts);
+    }
+    if (refusal.empty()) {
+        return true;
+    }
+    Err(refusal + L"\n");
+    records::RunLog refused(L"ORVCleanC", data.path, start.when);
+    if (options.moveTo) {
+        refused.MovesTo(start.setAsidePath);
+    }
+    refused.OnRunRefused(refusal);
+    SayWhereTheLogIs(refused.Written(), options.json);
+    return false;
+}
+
+// The walk that previews or cleans, with its report, its log (a clean's
+// only: a preview changes nothing to record) and the set-aside folder's
+// manifest. going: what a clean after a question may remove; null when
+// nobody was asked.
+int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, const Options& options,
+                  Report& report, const std::wstring& programNote,
+                  const cleaning::ConfirmedEntries* going) {
+    const DataFolder& data = start.data;
+    undo::SetAsideStart setAside;
+    if (options.moveTo) {
+        setAside = undo::StartSetAside(data.path, *options.moveTo, start.when);
+        if (!setAside.folder) {
+            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
+            return kStatusCannotStart;
+        }
+        start.needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
+    }
+    Tally tally;
+    // The log bears the set-aside folder's time, taken before the question,
+    // so that the two of one run carry the same name.
+    records::RunLog log(L"ORVCleanC", data.path, start.when);
+    if (!programNote.empty()) {
+        log.Note(programNote);
+    }
+    if (setAside.folder) {
+        log.MovesTo(setAside.folder->Path());
+    }
+    std::unique_ptr<SetAsideDisposal> moving;
+    if (setAside.folder) {
+        moving = std::make_unique<SetAsideDisposal>(*setAside.folder);
+    }
+    Observers previewObservers{&tally, &report};
+    Observers cleanObservers{&tally, &report, &log};
+    const cleaning::RunCounts counts = cleaning::WalkDataFolder(
+        data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
+        options.clean ? &cleanObservers : &previewObservers, data.registerFile, moving.get(),
+        start.needed, going);
+    // The manifest and the log first: the report's end names where both are.
+    const platform::Status finished =
+        setAside.folder ? setAside.folder->Finish() : platform::Status();
+    const bool manifestWritten = finished.Ok();
+    const DWORD manifestError = finished.Error();
+    if (options.clean) {
+        log.OnRunEnd(counts);
+    }
+    const bool moved = setAside.folder && !setAside.folder->Contents().entries.empty();
+    report.Trail(log.Written().path, moved ? setAside.folder->Path() : L"");
+    report.End(data.path, counts, tally.Totals());
+    if (setAside.folder) {
+        SayWhereTheyWent(*setAside.folder, manifestWritten, manifestError, options);
+    }
+    if (options.clean) {
+        SayWhereTheLogIs(log.Written(), options.json);
+    }
+    return tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
+}
+
+// A preview, or a clean: its start-up, its question and what it must pass
+// after the yes, then the walk.
+int RunClean(const Options& options) {
+    std::optional<CleanStart> start = StartClean(options);
+    if (!start) {
+        return kStatusCannotStart;
+    }
+    const DataFolder& data = start->data;
+    cleaning::AccountIndex accounts(data.accounts);
+    // The report's heading, then the program folder's note, before the
+    // entries, where the person reads them (standard output stays one JSON
+    // document).
+    const std::unique_ptr<Report> report = MakeReport(options);
+    report->Begin(data.path);
+    const std::wstring programNote =
+        data.located ? records::ProgramFolderNote(data.programFolder) : std::wstring();
+    if (!programNote.empty()) {
+        (options.json ? Err : Out)(programNote + L"\n");
+    }
+    // A clean that asked removes only what the preview it showed listed as
+    // going, as it was then, and only what the rules still let go with the
+    // register read again: Orvanta may have added an account, or a file may
+    // have come or changed, meanwhile.
+    cleaning::ConfirmedEntries going;
+    // Held from the yes to the end of the clean: one clean of a data folder
+    // at a time.
+    cleaning::StartGate gate;
+    if (options.clean) {
+        // Not while Orvanta runs: said before the question too, so that
+        // nobody is asked in vain.
+        if (Refused(cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(start->needed)))) {
+            return kStatusCannotStart;
+        }
+        // With --yes nobody is asked, so there is no preview to hold the
+        // clean to: the clean is the one walk, and what it deletes is what it
+        // reports.
+        if (!options.yes && !PreviewAndAsk(*start, accounts, options, going)) {
+            return kStatusAnsweredNo;
+        }
+        if (!PassAfterYes(*start, accounts, options, gate)) {
+            return kStatusCannotStart;
+        }
+    }
+    return WalkAndReport(*start, accounts, options, *report, programNote,
+                         options.clean && !options.yes ? &going : nullptr);
+}
+
 }  // namespace
 
 int Run(const std::vector<std::wstring>& arguments) {
@@ -153,174 +377,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     if (options.logs) {
         return options.log ? ShowLog(*options.log) : ListLogs();
     }
-    const DataFolder data = LoadDataFolder(options);
-    if (!data.error.empty()) {
-        Err(data.error + L"\n");
-        return kStatusCannotStart;
-    }
-    // Before anything is shown or asked: a folder that cannot take the
-    // entries stops the clean before it begins. Only checked: nothing is
-    // made there before the answer is yes.
-    const records::LocalTime when = records::LocalTimeNow();
-    std::wstring setAsidePath;
-    if (options.moveTo) {
-        undo::SetAsideStart check;
-        const undo::PlaceCheck place = undo::CheckSetAsideFolder(data.path, *options.moveTo);
-        check.refusal = place.refusal;
-        check.error = place.error;
-        if (check.refusal != undo::PlaceRefusal::None) {
-            Err(SetAsideStartError(check, data.path, *options.moveTo) + L"\n");
-            return kStatusCannotStart;
-        }
-        setAsidePath = undo::PlannedSetAsidePath(*options.moveTo, when);
-    }
-    // After the set-aside folder's own check, which says more where the two
-    // meet (a --move-to that is the data folder).
-    std::vector<cleaning::ProtectedFolder> neverCleaned =
-        cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
-    // The folder this clean moves entries into, and an earlier set-aside
-    // folder that the data folder is or lies in.
-    if (options.moveTo) {
-        neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder});
-    }
-    if (const std::wstring setAside = undo::SetAsideFolderHolding(data.path); !setAside.empty()) {
-        neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
-    }
-    if (const std::wstring refused = RefusalOf(data, neverCleaned); !refused.empty()) {
-        Err(refused + L"\n");
-        return kStatusCannotStart;
-    }
-    // Where the question goes, and whether anything can answer it. When
-    // nothing can, the clean is refused here, once the start-up has been
-    // checked and before anything is shown: waiting would wait for nobody.
-    const QuestionRoute route = RouteOfQuestion(options.json, options.yes);
-    if (options.clean && route.asking == Asking::Refused) {
-        Err(texts::kNoAnswerToClean);
-        return kStatusCannotStart;
-    }
-    cleaning::AccountIndex accounts(data.accounts);
-    // Never removed, wherever a setting puts them: Orvanta's folders, the
-    // logs' folder, and the folder this clean moves entries into.
-    std::vector<cleaning::NeededFolder> needed =
-        records::FoldersToKeep(data.programFolder, host::LocationFolder());
-    const std::unique_ptr<Report> report = MakeReport(options);
-    report->Begin(data.path);
-    // Said before the entries, where the person reads them (standard output
-    // stays one JSON document).
-    const std::wstring programNote =
-        data.located ? records::ProgramFolderNote(data.programFolder) : std::wstring();
-    if (!programNote.empty()) {
-        (options.json ? Err : Out)(programNote + L"\n");
-    }
-    // A clean that asked removes only what the preview it showed listed as
-    // going, as it was then, and only what the rules still let go with the
-    // register read again: Orvanta may have added an account, or a file may
-    // have come or changed, meanwhile.
-    cleaning::ConfirmedEntries going;
-    // Held from the yes to the end of the clean: one clean of a data folder
-    // at a time.
-    cleaning::StartGate gate;
-    if (options.clean) {
-        // Not while Orvanta runs: said before the question too, so that
-        // nobody is asked in vain.
-        if (Refused(cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(needed)))) {
-            return kStatusCannotStart;
-        }
-        // With --yes nobody is asked, so there is no preview to hold the clean
-        // to: the clean is the one walk, and what it deletes is what it reports.
-        if (!options.yes) {
-            // The preview's lines come first, as the preview shows them.
-            // Answered no, the JSON document still comes: what would have
-            // gone, and that nothing was done.
-            std::unique_ptr<JsonReport> declined;
-            std::unique_ptr<TextReport> shown;
-            if (options.json) {
-                declined = std::make_unique<JsonReport>(options);
-            } else {
-                shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
-            }
-            const RunTotals preview = PreviewClean(
-                data, accounts, needed, going,
-                declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
-            if (!ConfirmClean(data, preview, route, setAsidePath)) {
-                if (declined) {
-                    declined->Cancelled();
-                    declined->End(data.path, {}, preview);
-                }
-                return kStatusAnsweredNo;
-            }
-        }
-        // Nothing goes unless no other cleaning of the folder runs, the
-        // folder is still one that may be cleaned and the one found at
-        // start-up, and the register can be read again now.
-        std::wstring refusal = gate.Pass(data.path, cleaning::ProgramFolderOf(needed));
-        if (refusal.empty()) {
-            refusal = RefusalOf(data, neverCleaned);
-        }
-        if (refusal.empty()) {
-            refusal = cleaning::CheckAfterYes(data.path, data.identity, accounts);
-        }
-        if (!refusal.empty()) {
-            Err(refusal + L"\n");
-            records::RunLog refused(L"ORVCleanC", data.path, when);
-            if (options.moveTo) {
-                refused.MovesTo(setAsidePath);
-            }
-            refused.OnRunRefused(refusal);
-            SayWhereTheLogIs(refused.Written(), options.json);
-            return kStatusCannotStart;
-        }
-    }
-    undo::SetAsideStart setAside;
-    if (options.moveTo) {
-        setAside = undo::StartSetAside(data.path, *options.moveTo, when);
-        if (!setAside.folder) {
-            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
-            return kStatusCannotStart;
-        }
-    }
-    if (setAside.folder) {
-        needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
-    }
-    Tally tally;
-    // Only a clean is logged; a preview changes nothing to record. The log
-    // bears the set-aside folder's time, taken before the question, so that
-    // the two of one run carry the same name.
-    records::RunLog log(L"ORVCleanC", data.path, when);
-    if (!programNote.empty()) {
-        log.Note(programNote);
-    }
-    if (setAside.folder) {
-        log.MovesTo(setAside.folder->Path());
-    }
-    Observers observers{&tally, report.get()};
-    std::unique_ptr<SetAsideDisposal> moving;
-    if (setAside.folder) {
-        moving = std::make_unique<SetAsideDisposal>(*setAside.folder);
-    }
-    Observers cleanObservers{&tally, report.get(), &log};
-    const cleaning::RunCounts counts = cleaning::WalkDataFolder(
-        data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        options.clean ? &cleanObservers : &observers, data.registerFile, moving.get(), needed,
-        options.clean && !options.yes ? &going : nullptr);
-    // The manifest and the log first: the report's end names where both are.
-    const platform::Status finished =
-        setAside.folder ? setAside.folder->Finish() : platform::Status();
-    const bool manifestWritten = finished.Ok();
-    const DWORD manifestError = finished.Error();
-    if (options.clean) {
-        log.OnRunEnd(counts);
-    }
-    const bool moved = setAside.folder && !setAside.folder->Contents().entries.empty();
-    report->Trail(log.Written().path, moved ? setAside.folder->Path() : L"");
-    report->End(data.path, counts, tally.Totals());
-    if (setAside.folder) {
-        SayWhereTheyWent(*setAside.folder, manifestWritten, manifestError, options);
-    }
-    if (options.clean) {
-        SayWhereTheLogIs(log.Written(), options.json);
-    }
-    return tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
+    return RunClean(options);
 }
 
 }  // namespace console

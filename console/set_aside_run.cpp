@@ -230,6 +230,112 @@ std::wstring ToPutBack(const std::wstring& setAsideFolder) {
 
 }  // namespace
 
+namespace {
+
+// Before anything goes back: the data folder and the set-aside folder, then,
+// unless --yes, the question with how much goes back, where the route puts
+// it, as before a clean.
+bool ConfirmRestore(const undo::RestoreReport& plan, const std::wstring& setAsideFolder,
+                    const QuestionRoute& route, const Options& options) {
+    Out(texts::Fill(texts::kRestoreHeading, plan.dataFolder, setAsideFolder));
+    if (options.yes) {
+        return true;
+    }
+    const Writer write = WriterOf(route.place);
+    if (AskYesNo(
+            (route.namesFolder ? texts::Fill(texts::kDataFolderHeading, plan.dataFolder) + L"\n"
+                               : L"") +
+                texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder)) + texts::kRestoreWarning,
+            write)) {
+        if (route.place == QuestionPlace::Output) {
+            Out(L"\n");  // the lines of the restore under the answer, as under the heading
+        }
+        return true;
+    }
+    write(texts::kRestoreCancelled);
+    return false;
+}
+
+// What a restore did, in lines: one an entry (and one each incomplete copy
+// found), then the totals.
+struct RestoreLines {
+    std::vector<std::wstring> lines;
+    // Which of lines tell of an entry that went back: left out where
+    // --summary shows them; the log still has every line.
+    std::vector<bool> restoredLine;
+    std::vector<std::wstring> totals;
+    std::int64_t back = 0;
+    std::int64_t missing = 0;
+    std::int64_t stayed = 0;
+};
+
+RestoreLines LinesOf(const undo::RestoreReport& report, const std::wstring& setAsideFolder) {
+    RestoreLines said;
+    for (const undo::RestoredEntry& restored : report.entries) {
+        said.lines.push_back(RestoreLine(restored, setAsideFolder));
+        said.restoredLine.push_back(restored.outcome == undo::RestoreOutcome::Restored);
+        said.back += restored.outcome == undo::RestoreOutcome::Restored ? 1 : 0;
+        said.missing += restored.outcome == undo::RestoreOutcome::NotFound ? 1 : 0;
+    }
+    for (const std::wstring& copy : report.incompleteCopies) {
+        said.lines.push_back(texts::Fill(texts::kIncompleteCopyOfClean, copy));
+    }
+    for (const std::wstring& copy : report.stoppedRestoreCopies) {
+        said.lines.push_back(texts::Fill(texts::kIncompleteCopyOfRestore, copy));
+    }
+    said.stayed = static_cast<std::int64_t>(report.entries.size()) - said.back - said.missing;
+    said.totals = {texts::Fill(texts::kRestoredTotal, cleaning::NumberText(said.back)),
+                   texts::Fill(texts::kStayedTotal, cleaning::NumberText(said.stayed))};
+    if (said.missing > 0) {
+        said.totals.push_back(
+            texts::Fill(texts::kMissingTotal, cleaning::NumberText(said.missing)));
+    }
+    return said;
+}
+
+void ShowRestored(const RestoreLines& said, const Options& options) {
+    std::wstring shown;
+    for (size_t i = 0; i < said.lines.size(); ++i) {
+        if (!options.summary || i >= said.restoredLine.size() || !said.restoredLine[i]) {
+            shown += said.lines[i] + L"\n";
+        }
+    }
+    if (!options.summary || !shown.empty()) {
+        shown += L"\n";
+    }
+    for (const std::wstring& line : said.totals) shown += line + L"\n";
+    Out(shown);
+}
+
+// The same in a log, beside the logs of the cleanings, so that what came
+// back can be read afterwards as what went can.
+void LogRestore(const RestoreLines& said, const undo::RestoreReport& report,
+                const std::wstring& setAsideFolder, const records::LocalTime& when) {
+    records::LogHeader header;
+    header.when = when;
+    header.program = L"ORVCleanC";
+    header.version = records::kProgramVersion;
+    header.kind = records::LogKind::Restore;
+    header.dataFolder = report.dataFolder;
+    header.restoredFrom = platform::FullPath(setAsideFolder);
+    header.outcome =
+        texts::Fill(texts::kLogOutcomePart,
+                    cleaning::CountText(said.back, texts::kRestoredOne, texts::kRestoredMany)) +
+        texts::Fill(texts::kLogOutcomeStayed, cleaning::NumberText(said.stayed)) +
+        (said.missing > 0
+             ? texts::Fill(texts::kLogOutcomeMissing, cleaning::NumberText(said.missing))
+             : L"");
+    std::vector<std::wstring> log = records::LogHeaderLines(header);
+    log.emplace_back();
+    log.insert(log.end(), said.lines.begin(), said.lines.end());
+    log.emplace_back();
+    log.insert(log.end(), said.totals.begin(), said.totals.end());
+    SayWhereTheLogIs(records::WriteRunLog(log, when, report.dataFolder, records::kRestoreLogPrefix),
+                     false, texts::kOfTheRestore);
+}
+
+}  // namespace
+
 int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     int status = 0;
     const std::wstring notASetAside = NotASetAsideText(setAsideFolder, status);
@@ -245,30 +351,10 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
         return kStatusCannotStart;
     }
     const records::LocalTime when = records::LocalTimeNow();
-    // The data folder and the question before anything goes back, with how
-    // much goes back. The question goes where the person sees it, as before
-    // a clean.
-    auto confirm = [&](const undo::RestoreReport& plan) {
-        Out(texts::Fill(texts::kRestoreHeading, plan.dataFolder, setAsideFolder));
-        if (options.yes) {
-            return true;
-        }
-        const Writer write = WriterOf(route.place);
-        if (AskYesNo(
-                (route.namesFolder ? texts::Fill(texts::kDataFolderHeading, plan.dataFolder) + L"\n"
-                                   : L"") +
-                    texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder)) +
-                    texts::kRestoreWarning,
-                write)) {
-            if (route.place == QuestionPlace::Output) {
-                Out(L"\n");  // the lines of the restore under the answer, as under the heading
-            }
-            return true;
-        }
-        write(texts::kRestoreCancelled);
-        return false;
-    };
-    const undo::RestoreReport report = undo::RestoreSetAside(setAsideFolder, confirm);
+    const undo::RestoreReport report =
+        undo::RestoreSetAside(setAsideFolder, [&](const undo::RestoreReport& plan) {
+            return ConfirmRestore(plan, setAsideFolder, route, options);
+        });
     if (!report.manifestRead) {
         Err(texts::Fill(texts::kSetAsideUnreadable, setAsideFolder,
                         records::ErrorDetail(report.error)));
@@ -281,65 +367,10 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
         Err(RefusalText(report));
         return kStatusCannotStart;
     }
-    std::int64_t back = 0;
-    std::int64_t missing = 0;
-    std::vector<std::wstring> lines;
-    // With --summary the lines of what went back are left out where they are
-    // shown; the log still has every line.
-    std::vector<bool> restoredLine;
-    for (const undo::RestoredEntry& restored : report.entries) {
-        lines.push_back(RestoreLine(restored, setAsideFolder));
-        restoredLine.push_back(restored.outcome == undo::RestoreOutcome::Restored);
-        back += restored.outcome == undo::RestoreOutcome::Restored ? 1 : 0;
-        missing += restored.outcome == undo::RestoreOutcome::NotFound ? 1 : 0;
-    }
-    for (const std::wstring& copy : report.incompleteCopies) {
-        lines.push_back(texts::Fill(texts::kIncompleteCopyOfClean, copy));
-    }
-    for (const std::wstring& copy : report.stoppedRestoreCopies) {
-        lines.push_back(texts::Fill(texts::kIncompleteCopyOfRestore, copy));
-    }
-    const std::int64_t stayed = static_cast<std::int64_t>(report.entries.size()) - back - missing;
-    std::vector<std::wstring> totals{
-        texts::Fill(texts::kRestoredTotal, cleaning::NumberText(back)),
-        texts::Fill(texts::kStayedTotal, cleaning::NumberText(stayed))};
-    if (missing > 0) {
-        totals.push_back(texts::Fill(texts::kMissingTotal, cleaning::NumberText(missing)));
-    }
-    std::wstring shown;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!options.summary || i >= restoredLine.size() || !restoredLine[i]) {
-            shown += lines[i] + L"\n";
-        }
-    }
-    if (!options.summary || !shown.empty()) {
-        shown += L"\n";
-    }
-    for (const std::wstring& line : totals) shown += line + L"\n";
-    Out(shown);
-
-    // The same in a log, beside the logs of the cleanings, so that what came
-    // back can be read afterwards as what went can.
-    records::LogHeader header;
-    header.when = when;
-    header.program = L"ORVCleanC";
-    header.version = records::kProgramVersion;
-    header.kind = records::LogKind::Restore;
-    header.dataFolder = report.dataFolder;
-    header.restoredFrom = platform::FullPath(setAsideFolder);
-    header.outcome =
-        texts::Fill(texts::kLogOutcomePart,
-                    cleaning::CountText(back, texts::kRestoredOne, texts::kRestoredMany)) +
-        texts::Fill(texts::kLogOutcomeStayed, cleaning::NumberText(stayed)) +
-        (missing > 0 ? texts::Fill(texts::kLogOutcomeMissing, cleaning::NumberText(missing)) : L"");
-    std::vector<std::wstring> log = records::LogHeaderLines(header);
-    log.emplace_back();
-    log.insert(log.end(), lines.begin(), lines.end());
-    log.emplace_back();
-    log.insert(log.end(), totals.begin(), totals.end());
-    SayWhereTheLogIs(records::WriteRunLog(log, when, report.dataFolder, records::kRestoreLogPrefix),
-                     false, texts::kOfTheRestore);
-    return stayed > 0 || missing > 0 ? kStatusNotAllDone : kStatusDone;
+    const RestoreLines said = LinesOf(report, setAsideFolder);
+    ShowRestored(said, options);
+    LogRestore(said, report, setAsideFolder, when);
+    return said.stayed > 0 || said.missing > 0 ? kStatusNotAllDone : kStatusDone;
 }
 
 }  // namespace console

@@ -169,7 +169,7 @@ Result<DWORD> EntryAttributes(const std::wstring& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return LastFailure();
     }
-    return attributes;
+    return ReportedAttributes(path, attributes);
 }
 
 Status SetAttributes(const std::wstring& path, DWORD attributes) {

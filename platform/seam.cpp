@@ -26,4 +26,20 @@ DWORD InjectedFault(Operation op, std::wstring_view name) {
     return error;
 }
 
+namespace {
+AttributeHook& AttributesHook() {
+    static AttributeHook hook;
+    return hook;
+}
+}  // namespace
+
+AttributeHook SetAttributeHook(AttributeHook hook) {
+    return std::exchange(AttributesHook(), std::move(hook));
+}
+
+DWORD ReportedAttributes(std::wstring_view path, DWORD attributes) {
+    const AttributeHook& hook = AttributesHook();
+    return hook ? hook(path, attributes) : attributes;
+}
+
 }  // namespace platform

@@ -40,4 +40,16 @@ DWORD InjectedFault(Operation op, std::wstring_view name);
 // hook need not be kept otherwise.
 bool FaultHookInstalled();
 
+// What EntryAttributes reports, for tests of attributes that the file system
+// here never reports back (Wine keeps no read-only attribute on a folder).
+// Called with the entry's path and the attributes the system gave; returns
+// the attributes to report.
+using AttributeHook = std::function<DWORD(std::wstring_view path, DWORD attributes)>;
+
+// Installs a hook (or removes it, given an empty one) and returns the previous one.
+AttributeHook SetAttributeHook(AttributeHook hook);
+
+// The attributes to report for path: the installed hook's answer, else attributes.
+DWORD ReportedAttributes(std::wstring_view path, DWORD attributes);
+
 }  // namespace platform

@@ -20,11 +20,6 @@ inline constexpr Pattern<2> kLocationUnreadable{L"Filen {1} kunde inte läsas: {
 inline constexpr Pattern<3> kNotInstalledExplained{
     L"{1}\n{2}Datamappen kan också anges direkt, även på en dator där Orvanta inte är\n"
     L"installerat: ORVCleanC --data-folder \"SÖKVÄG TILL DATAMAPPEN\"\n{3}"};
-// {1} the location file Data.txt.
-inline constexpr Pattern<1> kDataFolderFromFile{
-    L"Sökvägen till Datamappen kommer från filen {1}.\n"};
-inline constexpr wchar_t kDataFolderMissing[] = L"Datamappen finns inte:\n";
-inline constexpr wchar_t kDataFolderIsFile[] = L"Datamappen är ingen mapp utan en fil:\n";
 
 // ---- The report ----
 

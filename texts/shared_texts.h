@@ -20,6 +20,14 @@ inline constexpr wchar_t kProgramEnds[] = L"Programmet avslutas.";
 // A start-up failure's text and its last line: {1} the failure, {2} kProgramEnds.
 inline constexpr Pattern<2> kStartupFailure{L"{1}\n{2}"};
 
+// What the data folder is when there is no register to read in it: not
+// there, or a file; then its path, and where that came from: {1} the
+// location file Data.txt.
+inline constexpr wchar_t kDataFolderMissing[] = L"Datamappen finns inte:\n";
+inline constexpr wchar_t kDataFolderIsFile[] = L"Datamappen är ingen mapp utan en fil:\n";
+inline constexpr Pattern<1> kDataFolderFromFile{
+    L"Sökvägen till Datamappen kommer från filen {1}.\n"};
+
 // Why the register could not be loaded at start-up; {1} its path.
 inline constexpr Pattern<1> kRegisterMissing{
     L"Kontoregistret ORVW.AVS finns inte i Datamappen:\n{1}"};

@@ -31,6 +31,40 @@ inline constexpr wchar_t kAllFilesFilter[] = L"Alla filer|*.*";
 inline constexpr wchar_t kRegisterNotLoaded[] =
     L"Kontoregistret har inte lästs in. Ingenting rensas.";
 
+// ---- The warning before a cleaning: what the preview found ----
+
+// The line under the warning's text: {1} what goes (kGoingFiles, then
+// kGoingAnd and kGoingFolders or kGoingFoldersHolding, as there are).
+inline constexpr Pattern<1> kGoingLine{
+    L"{1} raderas. Orvantas filer och kontonas filer ligger kvar."};
+// {1} how many files (kFileOne, kFileMany), {2} their size: "4 filer (1,2 MB)".
+inline constexpr Pattern<2> kGoingFiles{L"{1} ({2})"};
+inline constexpr wchar_t kGoingAnd[] = L" och ";
+// {1} how many folders (kFolderOne, kFolderMany), {2} how many files they
+// hold, {3} those files' size.
+inline constexpr Pattern<3> kGoingFoldersHolding{L"{1} (som innehåller {2}, {3})"};
+inline constexpr wchar_t kNothingToDelete[] = L"Det finns ingenting att radera.";
+// After the line, when the preview could not read everything; alone, when
+// it found nothing it could read.
+inline constexpr wchar_t kPreviewIncomplete[] =
+    L"Förhandsvisningen kunde inte läsa allt i Datamappen: det som inte räknas här ligger kvar.";
+inline constexpr wchar_t kPreviewFailed[] =
+    L"Förhandsvisningen kunde inte läsa allt i Datamappen, så ingenting raderas.";
+
+// The warning's added button, and the list it opens.
+inline constexpr wchar_t kShowListButton[] = L"Visa lista…";
+inline constexpr wchar_t kListTitle[] = L"Att radera";
+inline constexpr wchar_t kNameColumn[] = L"Namn";
+inline constexpr wchar_t kSizeColumn[] = L"Storlek";
+inline constexpr wchar_t kReasonColumn[] = L"Orsak";
+inline constexpr wchar_t kCopyButton[] = L"Kopiera";
+inline constexpr wchar_t kCloseButton[] = L"Stäng";
+// A line of the copied list, as the console's preview writes an entry
+// without its outcome: {1} the name, {2} the size, {3} the reason.
+inline constexpr Pattern<3> kListLineSized{L"{1} ({2}): {3}"};
+// {1} the name, {2} the reason.
+inline constexpr Pattern<2> kListLine{L"{1}: {2}"};
+
 // ---- The dialogs' own captions ----
 
 inline constexpr wchar_t kWarningTitle[] = L"Warning";

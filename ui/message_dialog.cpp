@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/callback_guard.h"
 #include "texts/window_texts.h"
+#include "ui/clipboard.h"
 #include "ui/font.h"
-#include "ui/style.h"
+#include "ui/modal_dialog.h"
 
 namespace ui {
 namespace {
@@ -16,13 +16,14 @@ constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 8;
+constexpr int kNoteGap = 8;
 
 struct DialogState {
     const std::wstring* text;
     DialogType type;
     unsigned buttons;
+    const DialogAdditions* additions;
     Font font;
-    platform::CallbackGuard guard;
 };
 
 const wchar_t* Title(DialogType type) {
@@ -76,47 +77,57 @@ int EscapeResult(unsigned buttons) {
     return (buttons & kButtonOk) ? kAnswerOk : kAnswerClosed;
 }
 
-HWND AddControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style, int id,
-                const RECT& r, const Font& font) {
-    HWND control = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                                   r.right - r.left, r.bottom - r.top, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleW(nullptr), nullptr);
-    SetControlFont(control, font);
-    return control;
+// The size a text takes in the dialog's font, wrapped only where a line
+// would be wider than half the screen.
+SIZE Measure(HWND dialog, const Font& font, const std::wstring& text) {
+    const int maxTextWidth = std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2);
+    RECT r{0, 0, maxTextWidth, 0};
+    const platform::WindowDC dc(dialog);
+    const platform::SelectedObject selected(dc.Get(), font.Get());
+    DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    return SIZE{r.right - r.left + 2, r.bottom - r.top};
 }
 
 void LayOut(HWND dialog, DialogState& state) {
-    const Style* style = StyleManager::ActiveStyle();
-    state.font = style ? MakeFont(style->fontName, style->fontHeight, false) : MessageFont();
+    state.font = DialogFont();
+    const DialogAdditions& more = *state.additions;
 
-    // The text wraps only where a line would be wider than half the screen.
-    const int maxTextWidth = std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2);
-    RECT textRect{0, 0, maxTextWidth, 0};
-    {
-        const platform::WindowDC dc(dialog);
-        const platform::SelectedObject selected(dc.Get(), state.font.Get());
-        DrawTextW(dc.Get(), state.text->c_str(), static_cast<int>(state.text->size()), &textRect,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    }
-    const int textWidth = textRect.right - textRect.left + 2;
-    const int textHeight = textRect.bottom - textRect.top;
+    const SIZE text = Measure(dialog, state.font, *state.text);
+    const SIZE note = more.note.empty() ? SIZE{0, 0} : Measure(dialog, state.font, more.note);
+    const int textWidth = std::max(text.cx, note.cx);
+    const int textHeight = text.cy + (more.note.empty() ? 0 : kNoteGap + note.cy);
 
     const int textLeft = kMargin + kIconSize + kMargin;
     const int textTop = kMargin + std::max(0, (kIconSize - textHeight) / 2);
-    HWND icon =
-        AddControl(dialog, L"STATIC", nullptr, SS_ICON, kDialogIconId,
-                   RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize}, state.font);
+    HWND icon = AddDialogControl(dialog, L"STATIC", nullptr, SS_ICON, kDialogIconId,
+                                 RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize},
+                                 state.font);
     SendMessageW(icon, STM_SETICON,
                  reinterpret_cast<WPARAM>(LoadIconW(nullptr, IconName(state.type))), 0);
-    AddControl(dialog, L"STATIC", state.text->c_str(), SS_LEFT | SS_NOPREFIX, kDialogTextId,
-               RECT{textLeft, textTop, textLeft + textWidth, textTop + textHeight}, state.font);
+    AddDialogControl(dialog, L"STATIC", state.text->c_str(), SS_LEFT | SS_NOPREFIX, kDialogTextId,
+                     RECT{textLeft, textTop, textLeft + text.cx, textTop + text.cy}, state.font);
+    if (!more.note.empty()) {
+        const int noteTop = textTop + text.cy + kNoteGap;
+        AddDialogControl(dialog, L"STATIC", more.note.c_str(), SS_LEFT | SS_NOPREFIX, kDialogNoteId,
+                         RECT{textLeft, noteTop, textLeft + note.cx, noteTop + note.cy},
+                         state.font);
+    }
 
     int buttonCount = 0;
     for (const ButtonSpec& b : kButtons) {
         buttonCount += (state.buttons & b.flag) ? 1 : 0;
     }
-    const int rowWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
+    // The added button is as wide as its caption needs, and never narrower
+    // than the others.
+    const int moreWidth =
+        more.moreCaption.empty()
+            ? 0
+            : std::max(
+                  kButtonWidth,
+                  static_cast<int>(Measure(dialog, state.font, more.moreCaption).cx) + 2 * kMargin);
+    const int rowWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap +
+                         (moreWidth > 0 ? kButtonGap + moreWidth : 0);
     const int clientWidth = std::max(textLeft + textWidth + kMargin, rowWidth + 2 * kMargin);
     const int buttonTop = std::max(textTop + textHeight, kMargin + kIconSize) + kMargin + 4;
     const int clientHeight = buttonTop + kButtonHeight + kMargin;
@@ -130,11 +141,17 @@ void LayOut(HWND dialog, DialogState& state) {
         }
         DWORD style = WS_TABSTOP | (first ? WS_GROUP : 0) |
                       (b.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        AddControl(dialog, L"BUTTON", b.caption, style, b.id,
-                   RECT{left, buttonTop, left + kButtonWidth, buttonTop + kButtonHeight},
-                   state.font);
+        AddDialogControl(dialog, L"BUTTON", b.caption, style, b.id,
+                         RECT{left, buttonTop, left + kButtonWidth, buttonTop + kButtonHeight},
+                         state.font);
         left += kButtonWidth + kButtonGap;
         first = false;
+    }
+    if (moreWidth > 0) {
+        HWND button = AddDialogControl(
+            dialog, L"BUTTON", more.moreCaption.c_str(), WS_TABSTOP | BS_PUSHBUTTON, kDialogMoreId,
+            RECT{left, buttonTop, left + moreWidth, buttonTop + kButtonHeight}, state.font);
+        EnableWindow(button, more.moreEnabled ? TRUE : FALSE);
     }
 
     // Centred on the screen, whatever the owner.
@@ -151,8 +168,53 @@ void LayOut(HWND dialog, DialogState& state) {
     SetFocus(GetDlgItem(dialog, defaultId));
 }
 
+// The button captions as they read, without the mnemonic's ampersand.
+std::wstring Caption(HWND button) {
+    const int length = GetWindowTextLengthW(button);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(button, text.data(), length + 1)));
+    std::wstring shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+void CopyDialog(HWND dialog, const DialogState& state) {
+    std::vector<std::wstring> captions;
+    for (const ButtonSpec& b : kButtons) {
+        if (state.buttons & b.flag) {
+            captions.push_back(Caption(GetDlgItem(dialog, b.id)));
+        }
+    }
+    if (HWND more = GetDlgItem(dialog, kDialogMoreId)) {
+        captions.push_back(Caption(more));
+    }
+    const std::wstring& note = state.additions->note;
+    CopyToClipboard(
+        dialog, MessageBoxCopyText(Title(state.type),
+                                   *state.text + (note.empty() ? L"" : L"\n" + note), captions));
+}
+
+// After the added button's command: Enter and the focus are where they were
+// when the dialog opened.
+void BackToDefault(HWND dialog, const DialogState& state) {
+    const int defaultId = DefaultButtonId(state.buttons);
+    SendMessageW(dialog, DM_SETDEFID, static_cast<WPARAM>(defaultId), 0);
+    SendMessageW(GetDlgItem(dialog, kDialogMoreId), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, defaultId)),
+                 TRUE);
+}
+
 INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARAM wParam) {
     switch (message) {
+        case kCopyCommand:
+            CopyDialog(dialog, state);
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 1);
+            return TRUE;
         case WM_INITDIALOG:
             LayOut(dialog, state);
             return FALSE;  // the focus is already on the default button
@@ -178,6 +240,15 @@ INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARA
                 case IDCANCEL:  // Escape
                     EndDialog(dialog, EscapeResult(state.buttons));
                     return TRUE;
+                case kDialogMoreId:
+                    // Only while it may be pressed: a click can still be sent to a
+                    // disabled button.
+                    if (state.additions->onMore &&
+                        IsWindowEnabled(GetDlgItem(dialog, kDialogMoreId))) {
+                        state.additions->onMore(dialog);
+                    }
+                    BackToDefault(dialog, state);
+                    return TRUE;
             }
             return FALSE;
         case WM_CLOSE:
@@ -185,64 +256,44 @@ INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARA
             // manager would otherwise make of it.
             EndDialog(dialog, kAnswerClosed);
             return TRUE;
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            if (StyleManager::ActiveStyle() == nullptr) {
-                return FALSE;
-            }
-            SetTextColor(reinterpret_cast<HDC>(wParam), TextColour());
-            SetBkColor(reinterpret_cast<HDC>(wParam), FaceColour());
-            return reinterpret_cast<INT_PTR>(FaceBrush());
     }
     return FALSE;
 }
 
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        state = reinterpret_cast<DialogState*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    }
-    if (state == nullptr) {
-        return FALSE;
-    }
-    // A failure inside the dialog closes it as its close control would; the
-    // exception goes on from MessageDlg, once the dialog's frames are left.
-    const INT_PTR handled = state->guard.Run(
-        INT_PTR{-1}, [&] { return HandleDialogMessage(dialog, *state, message, wParam); });
-    if (handled == -1 && state->guard.Caught()) {
-        EndDialog(dialog, kAnswerClosed);
-        return TRUE;
-    }
-    return handled;
-}
-
 }  // namespace
 
-// The template's menu, class and title follow its fixed 18-byte header, WORD
-// by WORD: a padded header would shift them.
-static_assert(sizeof(DLGTEMPLATE) == 18 && sizeof(DLGTEMPLATE) % sizeof(WORD) == 0);
+// Windows' message box copies itself (Ctrl+C) as these lines, each closed
+// by CR LF: a line of 27 dashes, the title, dashes, the text, dashes, each
+// button's caption followed by three spaces, dashes. Pasted, it reads as the
+// box did, and its text (a log's path, say) can be taken from it.
+std::wstring MessageBoxCopyText(const std::wstring& title, const std::wstring& text,
+                                const std::vector<std::wstring>& captions) {
+    const std::wstring dashes = L"---------------------------\r\n";
+    std::wstring buttons;
+    for (const std::wstring& caption : captions) {
+        buttons += caption + L"   ";
+    }
+    return dashes + title + L"\r\n" + dashes + WithCrLf(text) + L"\r\n" + dashes + buttons +
+           L"\r\n" + dashes;
+}
 
 int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons) {
+    return MessageDlg(owner, text, type, buttons, DialogAdditions{});
+}
+
+int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons,
+               const DialogAdditions& additions) {
     if ((buttons & (kButtonYes | kButtonNo | kButtonOk)) == 0) {
         buttons = kButtonOk;
     }
-    // An in-memory template with no controls: they are laid out in pixels
-    // once the text has been measured.
-    const std::wstring title = Title(type);
-    std::vector<WORD> buffer(sizeof(DLGTEMPLATE) / sizeof(WORD) + 2 + title.size() + 1, 0);
-    auto* dialogTemplate = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
-    dialogTemplate->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    WORD* tail = buffer.data() + sizeof(DLGTEMPLATE) / sizeof(WORD);
-    tail[0] = 0;  // no menu
-    tail[1] = 0;  // the standard dialog class
-    std::copy(title.begin(), title.end(), tail + 2);
-
-    DialogState state{&text, type, buttons, Font(), {}};
-    INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner,
-                                             &DialogProc, reinterpret_cast<LPARAM>(&state));
-    state.guard.RethrowIfCaught();
+    DialogState state{&text, type, buttons, &additions, Font()};
+    // A failure inside the dialog closes it as its close control would.
+    const INT_PTR result = RunModalDialog(
+        owner, Title(type),
+        [&state](HWND dialog, UINT message, WPARAM wParam) {
+            return HandleDialogMessage(dialog, state, message, wParam);
+        },
+        kAnswerClosed);
     return result > 0 ? static_cast<int>(result) : kAnswerClosed;
 }
 

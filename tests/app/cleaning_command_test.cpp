@@ -12,6 +12,8 @@
 #include "platform/text.h"
 #include "tests/app/program_driver.h"
 #include "tests/ui/window_driver.h"
+#include "ui/list_dialog.h"
+#include "ui/message_dialog.h"
 #include "version.h"
 
 namespace {
@@ -21,6 +23,25 @@ using apptest::RunningProgram;
 
 const std::wstring kWarning =
     L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i Orvanta.\nVill du fortsätta?";
+
+// The warning's added line for the fixture below: six files at the top
+// (five of 8 bytes, one empty) and two folders that hold three files.
+const std::wstring kFixtureGoes =
+    L"6 filer (40 byte) och 2 mappar (som innehåller 3 filer, 24 byte) raderas. "
+    L"Orvantas filer och kontonas filer ligger kvar.";
+
+// What the list shows for the fixture, in the preview's order: name, size
+// and the reason in the console's words.
+const std::vector<std::vector<std::wstring>> kFixtureList = {
+    {L"C7654321.DBF", L"8 byte", L"kontot finns inte i kontoregistret"},
+    {L"Gammalt\\", L"16 byte", L"undermapp med 2 filer"},
+    {L"locked.jpg", L"8 byte", L"filändelsen används inte av Orvanta 8"},
+    {L"MWN.POS", L"8 byte", L"MWN.POS används inte av Orvanta 8"},
+    {L"photo.jpg", L"8 byte", L"filändelsen används inte av Orvanta 8"},
+    {L"tom.DAT", L"0 byte", L"tom fil"},
+    {L"BACKUP\\arkiv\\", L"8 byte", L"undermapp med 1 fil"},
+    {L"BACKUP\\old.jpg", L"8 byte", L"filändelsen används inte av Orvanta 8"},
+};
 
 std::wstring Summary(int files, int folders) {
     return L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta\n"
@@ -80,6 +101,26 @@ class CleaningCommandTest : public testing::Test {
         return testdriver::WaitForDialog(program.ProcessId());
     }
 
+    // Presses "Visa lista…" in the warning; the list window, once it shows.
+    static HWND OpenList(RunningProgram& program, HWND warning) {
+        testdriver::ClickButton(warning, L"Visa lista…");
+        return testdriver::WaitFor([&] {
+            for (HWND w : testdriver::VisibleWindows(program.ProcessId())) {
+                if (w != warning && testdriver::ChildById(w, ui::kListViewId) != nullptr) {
+                    return w;
+                }
+            }
+            return HWND{};
+        });
+    }
+
+    // The clipboard's text once a copy has put some there.
+    static std::wstring Copied() {
+        std::wstring text;
+        testsupport::WaitUntil([&] { return !(text = testdriver::ClipboardText()).empty(); }, 3000);
+        return text;
+    }
+
     OrvantaInstallation installation_;
 };
 
@@ -101,7 +142,7 @@ TEST_F(CleaningCommandTest, AnythingButYesTouchesNothing) {
         testdriver::DialogContent warning = testdriver::ReadDialog(box);
         EXPECT_EQ(warning.title, L"Warning");
         EXPECT_EQ(warning.text, kWarning);
-        EXPECT_EQ(warning.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
+        EXPECT_EQ(warning.buttons, (std::vector<std::wstring>{L"&Yes", L"&No", L"Visa lista…"}));
         testdriver::SaveScreenshot(box, testdriver::ScreenshotFolder() + L"cleaning_warning.bmp");
         answer.give(box);
         ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
@@ -466,6 +507,169 @@ TEST_F(ProgramFolderTest, NoLogIsWrittenInTheDataFolderAndTheSummarySaysSo) {
               (std::vector<std::wstring>{
                   L"TOLMERA\\", L"TOLMERA\\ORVANTA\\", L"TOLMERA\\ORVANTA\\Data.txt",
                   L"TOLMERA\\ORVANTA\\Program.txt", L"TOLMERA\\ORVANTA\\Version.txt"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+C as the keyboard gives it, once the program's window is in the
+// foreground (a dialog takes it when it opens, its owner when it closes).
+void PressCtrlC(HWND window) {
+    EXPECT_TRUE(testsupport::WaitUntil([window] { return GetForegroundWindow() == window; }, 3000));
+    EXPECT_TRUE(testdriver::TypeChord({VK_CONTROL, 'C'}));
+}
+
+// The warning tells what the preview found before it asks: its text and
+// buttons as ever, with the line of what goes under the text and the list
+// of it one button away; the list's Kopiera and Ctrl+C copy it, Escape
+// returns to the warning with the focus on Yes, and No still touches nothing.
+TEST_F(CleaningCommandTest, TheWarningSaysWhatWillGoAndListsIt) {
+    const std::vector<std::wstring> before = Listing();
+    RunningProgram program;
+    HWND box = StartCleaning(program);
+    ASSERT_NE(box, nullptr);
+    const testdriver::DialogContent warning = testdriver::ReadDialog(box);
+    EXPECT_EQ(warning.text, kWarning);
+    EXPECT_EQ(warning.note, kFixtureGoes);
+    EXPECT_EQ(warning.buttons, (std::vector<std::wstring>{L"&Yes", L"&No", L"Visa lista…"}));
+    EXPECT_EQ(testdriver::WindowText(testdriver::FocusOf(box)), L"&Yes");
+
+    HWND list = OpenList(program, box);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(testdriver::WindowText(list), L"Att radera");
+    EXPECT_EQ(testdriver::ReadListView(testdriver::ChildById(list, ui::kListViewId)), kFixtureList);
+    testdriver::SaveScreenshot(list, testdriver::ScreenshotFolder() + L"cleaning_list.bmp");
+    std::wstring expected;
+    for (const std::vector<std::wstring>& row : kFixtureList) {
+        expected += row[0] + L" (" + row[1] + L"): " + row[2] + L"\r\n";
+    }
+    testdriver::EmptyTheClipboard();
+    ASSERT_TRUE(testdriver::ClickButton(list, L"Kopiera"));
+    EXPECT_EQ(Copied(), expected);
+    testdriver::EmptyTheClipboard();
+    PressCtrlC(list);
+    EXPECT_EQ(Copied(), expected);
+
+    testdriver::PressKey(list, VK_ESCAPE);
+    ASSERT_TRUE(testsupport::WaitUntil([list] { return !IsWindow(list); }, 5000));
+    ASSERT_TRUE(IsWindow(box)) << "back at the warning";
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [box] { return testdriver::WindowText(testdriver::FocusOf(box)) == L"&Yes"; }, 3000));
+
+    // Ctrl+C in the warning itself copies it as Windows' message box would.
+    testdriver::EmptyTheClipboard();
+    PressCtrlC(box);
+    EXPECT_EQ(Copied(),
+              L"---------------------------\r\nWarning\r\n"
+              L"---------------------------\r\n"
+              L"Innan du rensar din Datamapp bör du skapa en säkerhetskopia i "
+              L"Orvanta.\r\nVill du fortsätta?\r\n" +
+                  kFixtureGoes +
+                  L"\r\n---------------------------\r\nYes   No   Visa lista…   \r\n"
+                  L"---------------------------\r\n");
+
+    // The close control of the list returns too; then No.
+    list = OpenList(program, box);
+    ASSERT_NE(list, nullptr);
+    testdriver::CloseWithControl(list);
+    ASSERT_TRUE(testsupport::WaitUntil([list] { return !IsWindow(list); }, 5000));
+    ASSERT_TRUE(IsWindow(box));
+    testdriver::ClickButton(box, L"&No");
+    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+    EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr);
+    EXPECT_EQ(Listing(), before);
+}
+
+// With nothing to delete the line says so, and there is no list to show.
+TEST(CleaningWarningTest, NothingToDeleteIsSaid) {
+    OrvantaInstallation installation;
+    installation.WriteLocationFiles();
+    installation.WriteRegister({{"01234567", "09999999"}});
+    installation.WriteDataFile(L"Kontakt.DBF", "kept");
+    RunningProgram program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    testdriver::ClickToolbarButton(apptest::ToolbarOf(window), 2);
+    HWND box = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(box, nullptr);
+    const testdriver::DialogContent warning = testdriver::ReadDialog(box);
+    EXPECT_EQ(warning.text, kWarning);
+    EXPECT_EQ(warning.note, L"Det finns ingenting att radera.");
+    HWND more = testdriver::ChildById(box, ui::kDialogMoreId);
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(more));
+    testdriver::ClickButton(box, L"&No");
+    EXPECT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+}
+
+// The Yes cleans what the warning counted, as it was then: a file added to
+// a folder that was empty, a small file replaced by a large one and a file
+// that came while the warning was open all stay; the rest goes.
+TEST_F(CleaningCommandTest, WhatChangedWhileTheWarningWasOpenStays) {
+    testsupport::MakeFolders(installation_.DataFolder() + L"Tomt");
+    RunningProgram program;
+    HWND box = StartCleaning(program);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(testdriver::ReadDialog(box).note,
+              L"6 filer (40 byte) och 3 mappar (som innehåller 3 filer, 24 byte) raderas. "
+              L"Orvantas filer och kontonas filer ligger kvar.");
+    const std::wstring data = installation_.DataFolder();
+    testsupport::WriteBytes(data + L"Tomt\\ny.txt", "came later");
+    ASSERT_TRUE(DeleteFileW((data + L"photo.jpg").c_str()));
+    testsupport::WriteBytes(data + L"photo.jpg", std::string(5000, 'p'));
+    testsupport::WriteBytes(data + L"new.jpg", "came later");
+    testdriver::ClickButton(box, L"&Yes");
+    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
+    HWND summary = testdriver::WaitForDialog(program.ProcessId());
+    ASSERT_NE(summary, nullptr);
+    const std::wstring text = testdriver::ReadDialog(summary).text;
+    EXPECT_EQ(text.substr(0, Summary(5, 2).size()), Summary(5, 2));
+    testdriver::ClickButton(summary, L"OK");
+    ASSERT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+    EXPECT_EQ(testsupport::ReadAllBytes(data + L"Tomt\\ny.txt"), "came later");
+    EXPECT_EQ(testsupport::ReadAllBytes(data + L"photo.jpg"), std::string(5000, 'p'));
+    EXPECT_EQ(testsupport::ReadAllBytes(data + L"new.jpg"), "came later");
+    for (const wchar_t* gone : {L"MWN.POS", L"C7654321.DBF", L"tom.DAT", L"Gammalt",
+                                L"BACKUP\\old.jpg", L"BACKUP\\arkiv"}) {
+        EXPECT_FALSE(testsupport::Exists(data + gone)) << testing::PrintToString(gone);
+    }
+    // The log says why each stayed.
+    const std::vector<std::wstring> logs = Logs();
+    ASSERT_EQ(logs.size(), 2u);
+    const std::string log =
+        testsupport::ReadAllBytes(installation_.Root() + L"\\Local\\ORVClean\\" + logs[1]);
+    EXPECT_NE(log.find("photo.jpg"), std::string::npos) << log;
+    EXPECT_NE(log.find("ändrades efter förhandsvisningen"), std::string::npos) << log;
+}
+
+// The summary is copied with Ctrl+C, as Windows' message box is, so that
+// the log's path can be pasted.
+TEST_F(CleaningCommandTest, CtrlCCopiesTheSummaryWithTheLogsPath) {
+    testsupport::HeldOpenFile held(installation_.DataFolder() + L"MWN.POS");
+    ASSERT_TRUE(held.Holding());
+    RunningProgram program;
+    HWND summary = CleanWithYes(program);
+    ASSERT_NE(summary, nullptr);
+    const std::wstring text = testdriver::ReadDialog(summary).text;
+    const std::vector<std::wstring> logs = Logs();
+    ASSERT_EQ(logs.size(), 2u);
+    const std::wstring log = installation_.Root() + L"\\Local\\ORVClean\\" + logs[1];
+    ASSERT_NE(text.find(log), std::wstring::npos) << "the summary names the log";
+    testdriver::EmptyTheClipboard();
+    PressCtrlC(summary);
+    std::wstring body;
+    for (wchar_t c : text) {
+        body += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    }
+    EXPECT_EQ(Copied(),
+              L"---------------------------\r\nConfirm\r\n"
+              L"---------------------------\r\n" +
+                  body +
+                  L"\r\n---------------------------\r\nOK   \r\n"
+                  L"---------------------------\r\n");
+    testdriver::ClickButton(summary, L"OK");
+    EXPECT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
 }
 
 }  // namespace

@@ -467,6 +467,10 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
         // The register's message (with the register's path where it says
         // "%"), not "not installed".
         std::wstring registerMessage = {};
+        // What the data folder is, when it is not there as a folder: said
+        // instead of a missing register, with the folder and where its path
+        // came from.
+        std::wstring dataFolderIs = {};
     } const cases[] = {
         {.name = "no version file",
          .prepare =
@@ -491,6 +495,22 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
          .prepare = [](OrvantaInstallation& i) { i.WriteLocationFiles(); },
          .registerMessage =
              L"Kontoregistret ORVW.AVS finns inte i Datamappen:\n%\nProgrammet avslutas."},
+        {.name = "a data folder that does not exist",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles();
+                 RemoveDirectoryW(i.DataFolder().c_str());
+             },
+         .dataFolderIs = L"Datamappen finns inte:\n"},
+        {.name = "a data folder that is a file",
+         .prepare =
+             [](OrvantaInstallation& i) {
+                 i.WriteLocationFiles();
+                 RemoveDirectoryW(i.DataFolder().c_str());
+                 testsupport::WriteBytes(i.DataFolder().substr(0, i.DataFolder().size() - 1),
+                                         "a file");
+             },
+         .dataFolderIs = L"Datamappen är ingen mapp utan en fil:\n"},
         {.name = "a register shorter than its header",
          .prepare =
              [](OrvantaInstallation& i) {
@@ -516,6 +536,11 @@ TEST(StartupFailureTest, ShowsTheErrorBoxAndEndsWithoutAWindow) {
                 std::wstring expected = c.registerMessage;
                 expected.replace(expected.find(L'%'), 1, installation.DataFolder() + L"ORVW.AVS");
                 EXPECT_EQ(content.text, expected);
+            } else if (!c.dataFolderIs.empty()) {
+                EXPECT_EQ(content.text, c.dataFolderIs + installation.DataFolder() +
+                                            L"\nSökvägen till Datamappen kommer från filen " +
+                                            installation.LocationFile(L"Data.txt") +
+                                            L".\nProgrammet avslutas.");
             } else {
                 EXPECT_EQ(content.text, kNotInstalled);
             }

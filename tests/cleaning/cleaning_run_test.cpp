@@ -1049,21 +1049,21 @@ TEST_F(CleaningRunTest, EachEntryThatStayedIsToldWhy) {
         });
 }
 
-// A refusal that a read-only folder explains is named as such, exactly when
-// the system reports the folder read-only. Wine accepts the attribute on a
-// folder but never reports it back (measured), so there these refusals are
-// named as any other; on Windows they are named "skrivskyddad mapp".
+// A refusal that a read-only folder explains is named as such ("skrivskyddad
+// mapp"), exactly when the system reports the folder read-only. Wine accepts
+// the attribute on a folder but never reports it back (measured), so the
+// attribute is reported here as Windows reports it, for the folders the
+// cases make read-only.
 TEST_F(CleaningRunTest, ARefusalInAReadOnlyFolderIsNamedAsSuch) {
     using Op = platform::Operation;
     WriteBytes(Data(L"ORVW.AVS"), Register());
-    testsupport::MakeFolders(Data(L"probe"));
-    SetFileAttributesW(Data(L"probe").c_str(), FILE_ATTRIBUTE_READONLY);
-    const DWORD probe = GetFileAttributesW(Data(L"probe").c_str());
-    SetFileAttributesW(Data(L"probe").c_str(), FILE_ATTRIBUTE_NORMAL);
-    const Hindrance readOnly =
-        probe != INVALID_FILE_ATTRIBUTES && (probe & FILE_ATTRIBUTE_READONLY) != 0
-            ? Hindrance::ReadOnlyFolder
-            : Hindrance::AccessDenied;
+    const testsupport::ScopedAttributeHook asWindowsReports(
+        [](std::wstring_view path, DWORD attributes) -> DWORD {
+            const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            return directory && path.ends_with(L"\\ro") ? attributes | FILE_ATTRIBUTE_READONLY
+                                                        : attributes;
+        });
+    const Hindrance readOnly = Hindrance::ReadOnlyFolder;
     ExpectEachStaysAsTold(data_, accounts_,
                           {
                               // Windows refuses to remove a read-only folder.
@@ -1271,8 +1271,9 @@ TEST_F(NeededFolderTest, ANeededFolderInTheDataFolderStaysWithWhatHoldsItAndAllI
         // letter anew, and the file system may have handed its old inode to
         // another new folder, which Wine would then name by the letter
         // (Prog as the letter's root, so that Orvanta seemed to hold it).
-        // Wait until Wine looks again.
-        Sleep(1100);
+        // Wait until Wine has looked again: it names the new folder by the
+        // letter then.
+        ASSERT_TRUE(intoOrvanta.AwaitSeen()) << "Wine does not name Orvanta by its letter";
         if (c.linkToProgram) {
             ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"Outside\\Prog", Data(L"link")));
         }

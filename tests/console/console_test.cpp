@@ -187,7 +187,8 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
 }
 
 // ORVCleanC's whole run in this process, where a test can inject a fault at
-// the platform seam; standard output and error caught in files.
+// the platform seam; standard input an empty file (no answer), standard
+// output and error caught in files.
 Result RunInProcess(const std::vector<std::wstring>& arguments) {
     TempFolder io;
     auto create = [&](const wchar_t* name) {
@@ -195,15 +196,20 @@ Result RunInProcess(const std::vector<std::wstring>& arguments) {
                                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                                 nullptr));
     };
+    platform::UniqueFile in(CreateFileW((io / L"in.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     platform::UniqueFile out = create(L"out.txt");
     platform::UniqueFile err = create(L"err.txt");
+    const HANDLE oldIn = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE oldOut = GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE oldErr = GetStdHandle(STD_ERROR_HANDLE);
     const std::wstring oldCurrent = platform::CurrentFolder().Value();
+    SetStdHandle(STD_INPUT_HANDLE, in.Get());
     SetStdHandle(STD_OUTPUT_HANDLE, out.Get());
     SetStdHandle(STD_ERROR_HANDLE, err.Get());
     Result result;
     result.exitCode = console::Run(arguments);
+    SetStdHandle(STD_INPUT_HANDLE, oldIn);
     SetStdHandle(STD_OUTPUT_HANDLE, oldOut);
     SetStdHandle(STD_ERROR_HANDLE, oldErr);
     EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));  // the run leaves the data folder current
@@ -1023,7 +1029,12 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
     };
     const auto before = Contents(root_.Path());
     for (const Case& c : cases) {
-        const Result result = RunConsole(c.arguments, "ja\n");
+        // The reading of the options runs in this process; a refusal of an
+        // option and one of a start-up step also as ORVCleanC itself, for
+        // the exit status and the streams a real process gives.
+        const bool asProgram = &c == &cases[0] || &c == &cases[std::size(cases) - 2];
+        const Result result =
+            asProgram ? RunConsole(c.arguments, "ja\n") : RunInProcess(c.arguments);
         const std::string label = testing::PrintToString(c.arguments);
         EXPECT_EQ(result.exitCode, 2) << label;
         EXPECT_EQ(result.err, c.message) << label;

@@ -32,8 +32,8 @@ std::string Name(Placement placement) {
 // A data folder with subfolders, and roads into it from outside: folder
 // links, and drive letters that lead to the data folder itself and into it
 // (as "subst" makes them on Windows), beside one that leads to a folder on
-// another volume. Made once for all the cases: each new letter costs Wine a
-// second (see DriveLetter).
+// another volume. Made once for all the cases, and the letters seen
+// together: a new letter costs Wine up to a second (see DriveLetter).
 class FolderLineageTest : public testing::Test {
   protected:
     struct Layout {
@@ -50,10 +50,12 @@ class FolderLineageTest : public testing::Test {
             other = L"Z:\\dev\\shm\\orvt_lineage_" + std::to_wstring(GetCurrentProcessId());
             if (CreateDirectoryW(other.c_str(), nullptr)) {
                 testsupport::MakeFolders(other + L"\\inner");
-                elsewhere = std::make_unique<DriveLetter>(other);
+                elsewhere = std::make_unique<DriveLetter>(other, DriveLetter::Wait::No);
             }
-            intoSub = std::make_unique<DriveLetter>(Data() + L"\\sub");
-            toData = std::make_unique<DriveLetter>(Data());
+            intoSub = std::make_unique<DriveLetter>(Data() + L"\\sub", DriveLetter::Wait::No);
+            toData = std::make_unique<DriveLetter>(Data(), DriveLetter::Wait::No);
+            seen =
+                elsewhere && elsewhere->AwaitSeen() && intoSub->AwaitSeen() && toData->AwaitSeen();
         }
         ~Layout() {
             elsewhere.reset();
@@ -66,6 +68,7 @@ class FolderLineageTest : public testing::Test {
 
         TempFolder root;
         bool links = false;
+        bool seen = false;
         std::wstring other;
         std::unique_ptr<DriveLetter> elsewhere, intoSub, toData;
     };
@@ -79,6 +82,8 @@ class FolderLineageTest : public testing::Test {
         if (!layout_->Ready()) {
             GTEST_SKIP() << "no folder links or drive letters of our own here";
         }
+        ASSERT_TRUE(layout_->seen)
+            << "this process does not name the new drive letters' folders by them";
     }
 
     static std::wstring Data() { return layout_->Data(); }

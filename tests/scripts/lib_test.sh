@@ -128,6 +128,22 @@ check "a failing step says what it did, shows its last lines and what to do" 1 \
 check "a step that succeeds prints nothing" 0 '^$' -- \
   with_lib "orv_step 'a quiet step' '' sh -c 'echo chatter'"
 
+mkdir -p "$work/tmp"
+check "a failing step leaves no file of its output behind" 1 '^left: 0$' -- \
+  with_lib "export TMPDIR='$work/tmp'; (orv_step 'a step' '' sh -c 'echo words; exit 2') 2>/dev/null; s=\$?; echo left: \$(ls -A '$work/tmp' | wc -l); exit \$s"
+check "a failing loud step leaves no file of its output behind" 1 '^left: 0$' -- \
+  with_lib "export TMPDIR='$work/tmp'; (orv_loud_step 'a step' '' sh -c 'exit 2') 2>/dev/null; s=\$?; echo left: \$(ls -A '$work/tmp' | wc -l); exit \$s"
+
+# Every cleanup of a shell runs when it exits, the last added first, none
+# replacing another, a trap set before them included; one taken back does
+# not run, and a subshell runs its own alone.
+check "cleanups added at exit run, the last first, none replacing another" 0 \
+  '^sub-own\|sub-done\|second\|first\|foreign\|$' -- \
+  bash -c "bash -c \". '$root/scripts/lib'; trap 'echo foreign' EXIT; orv_at_exit 'echo first'; orv_at_exit 'echo dropped'; orv_at_exit 'echo second'; orv_drop_exit 'echo dropped'; (orv_at_exit 'echo sub-own'); echo sub-done\" | tr '\n' '|'"
+check "a failing step still removes a half-made prefix after the display's cleanup came" 1 \
+  '^display stopped$' '^prefix removed$' -- \
+  bash -c "mkdir '$work/prefix'; (. '$root/scripts/lib'; orv_at_exit \"rm -rf '$work/prefix'\"; orv_at_exit 'echo display stopped'; orv_step 'making a prefix' '' false) 2>/dev/null; s=\$?; [ -e '$work/prefix' ] || echo prefix removed; exit \$s"
+
 check "the 64-bit environment, from its preset, reaches Wine's 64-bit loader through PATH" 0 \
   '^wine=.*/scripts/wine64/wine$' '^stable=.*/scripts/wine64/wine-stable$' '^arch=win64$' \
   '^prefix=.*/build/wineprefix64$' '^locale=C.UTF-8$' '^dir=.*/build/windows64$' -- \
@@ -135,6 +151,53 @@ check "the 64-bit environment, from its preset, reaches Wine's 64-bit loader thr
 check "the 32-bit environment after the 64-bit one no longer reaches the 64-bit loader" 0 \
   '^arch=win32$' '^prefix=.*/build/wineprefix$' '^path=clean$' -- \
   with_lib "orv_wine_env 64; orv_wine_env 32; echo arch=\$WINEARCH; echo prefix=\$WINEPREFIX; case \":\$PATH:\" in *wine64*) echo path=wine64 ;; *) echo path=clean ;; esac"
+
+# What is installed, as dpkg's database says it: a stand-in dpkg that
+# answers as Debian's does, and notes each call.
+mkdir -p "$work/fakedpkg"
+cat >"$work/fakedpkg/dpkg-query" <<'EOS'
+#!/bin/sh
+printf 'dpkg-query %s\n' "$*" >>"$CALLS"
+for p in "$@"; do
+  case "$p" in
+    -*) ;;
+    cmake) echo "installed cmake" ;;
+    wine32:i386) echo "installed wine32:i386" ;;
+    libfoo-dev) echo "installed libfoo-dev:amd64" ;;
+    libbar-dev) echo "installed libbar-dev:i386" ;;
+    removed) echo "config-files removed" ;;
+    *) echo "dpkg-query: no packages found matching $p" >&2 ;;
+  esac
+done
+exit 1
+EOS
+printf '#!/bin/sh\necho amd64\n' >"$work/fakedpkg/dpkg"
+for tool in apt-get apt; do
+  # shellcheck disable=SC2016 # expanded by the stand-in when it runs
+  printf '#!/bin/sh\necho "%s $*" >>"$CALLS"\n' "$tool" >"$work/fakedpkg/$tool"
+done
+chmod +x "$work/fakedpkg"/*
+# Nothing but dpkg on PATH, as on a fresh machine, where nothing else may be
+# installed yet.
+check "missing packages come from one look at dpkg's database, the package manager untouched" 0 \
+  '^wine32\|libbar-dev\|removed\|absent\|$' '^calls=1$' '^apt=0$' -- \
+  with_lib "export CALLS='$work/calls'; rm -f \"\$CALLS\"; missing=\$(PATH='$work/fakedpkg' orv_missing_packages cmake wine32:i386 wine32 libfoo-dev libbar-dev removed absent); echo \"\$missing\" | tr '\n' '|'; echo; echo calls=\$(wc -l <\"\$CALLS\"); echo apt=\$(grep -c apt \"\$CALLS\")"
+
+# The sanitizers' runtime follows the installed clang, whichever release.
+mkdir -p "$work/fakeclang"
+clang_says() {
+  printf '#!/bin/sh\nprintf "%%s\\n" "%s" "Target: x86_64-pc-linux-gnu"\n' "$1" >"$work/fakeclang/clang"
+  chmod +x "$work/fakeclang/clang"
+}
+for words in "Debian clang version 14.0.6=14" "Debian clang version 19.1.7 (3+b1)=19" \
+  "Ubuntu clang version 18.1.3 (1ubuntu1)=18" "clang version 21.0.0git (https://github.com/llvm/llvm-project abc)=21"; do
+  clang_says "${words%=*}"
+  check "the clang runtime of '${words%=*}'" 0 "^libclang-rt-${words##*=}-dev\$" -- \
+    with_lib "PATH='$work/fakeclang':\$PATH orv_clang_runtime_package"
+done
+clang_says "some compiler 3"
+check "a clang that names no version gives no runtime package" 1 '^$' -- \
+  with_lib "PATH='$work/fakeclang':\$PATH orv_clang_runtime_package"
 
 check "what setup chose is read back by the other scripts" 0 '^64 32skip/unavailable/no qemu here$' -- \
   with_lib "orv_arch_file='$work/arches'; orv_arches='64 32skip'; orv_emulation=unavailable; orv_emulation_why='no qemu here'; orv_save_arches; orv_arches=; orv_emulation=; orv_load_arches; echo \"\$orv_arches/\$orv_emulation/\$orv_emulation_why\""
@@ -151,6 +214,33 @@ cat >"$work/report.xml" <<'EOX'
 EOX
 check "a JUnit report is counted as passed, failed and skipped" 0 '^2 1 1$' -- \
   with_lib "orv_junit_counts '$work/report.xml'"
+
+# The emulated run tries a failing case again: a real CTest run of cases that
+# pass at once, on the second try, never, or skip, tells which passed only on
+# a retry.
+mkdir -p "$work/retry"
+cat >"$work/retry/CMakeLists.txt" <<'EOC'
+cmake_minimum_required(VERSION 3.25)
+project(retry NONE)
+enable_testing()
+add_test(NAME Second.Try COMMAND sh -c "[ -e once ] && exit 0; touch once; exit 1")
+add_test(NAME Third.Try COMMAND sh -c "[ -e twice ] && exit 0; [ -e one ] && touch twice; touch one; exit 1")
+add_test(NAME At.Once COMMAND true)
+add_test(NAME Never.Passes COMMAND false)
+add_test(NAME Is.Skipped COMMAND echo "[  SKIPPED ]")
+set_tests_properties(Is.Skipped PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED")
+EOC
+if cmake -S "$work/retry" -B "$work/retry/build" >/dev/null 2>&1; then
+  (cd "$work/retry/build" && ctest --repeat until-pass:3 >"$work/retry/out.log" 2>&1)
+  check "cases that passed only on a retry are counted from CTest's own output" 0 '^2$' -- \
+    with_lib "orv_passed_on_retry '$work/retry/out.log'"
+else
+  failed=$((failed + 1))
+  echo "FAILED: could not configure the CTest project of the retry check"
+fi
+check "no output of a run counts no retries" 0 '^0$' -- with_lib "orv_passed_on_retry '$work/none.log'"
+check "durations read as seconds, then minutes and seconds" 0 '^59 s\|1 min 00 s\|7 min 05 s\|$' -- \
+  with_lib "for s in 59 60 425; do orv_duration \$s; done | tr '\n' '|'"
 
 # The Wine of the emulated suites: a listing that hangs is tried again, and
 # only a whole listing is passed on; anything else goes straight to Wine.

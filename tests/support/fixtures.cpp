@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cwctype>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -289,17 +290,58 @@ std::optional<std::pair<DWORD, ULONGLONG>> IdentityOf(const std::wstring& path) 
 }
 }  // namespace
 
-DriveLetter::DriveLetter(const std::wstring& folder)
+DriveLetter::DriveLetter(const std::wstring& folder, Wait wait)
     : DriveLetter(UnixPath(folder), [folder](const std::wstring& root) {
           const auto identity = IdentityOf(folder);
           return identity && IdentityOf(root) == identity;
       }) {
-    if (Ready()) {
-        // A Wine process reads its list of drives again at most once a
-        // second; until then it names a folder behind the new letter by the
-        // old road (GetFinalPathNameByHandleW), as if no letter led there.
-        Sleep(1100);
+    if (Ready() && wait == Wait::UntilSeen && !AwaitSeen()) {
+        throw std::runtime_error("the new drive letter was not seen by this process in time");
     }
+}
+
+namespace {
+// Whether this process names the folder at root (a drive's root, "V:\") by
+// that drive's letter.
+bool NamedByItsLetter(const std::wstring& root) {
+    platform::UniqueFile folder(CreateFileW(
+        root.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.IsValid()) {
+        return false;
+    }
+    wchar_t name[1024] = {};
+    const DWORD length =
+        GetFinalPathNameByHandleW(folder.Get(), name, 1024, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    // "\\?\V:\"
+    return length == 7 && towupper(name[4]) == towupper(root[0]) && name[5] == L':' &&
+           name[6] == L'\\';
+}
+
+// Held while a process chooses a free letter and makes its link, so that
+// test processes side by side in one prefix never reach for the same one.
+class LetterLock {
+  public:
+    LetterLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\orvt_drive_letters")) {
+        if (mutex_) {
+            const DWORD waited = WaitForSingleObject(mutex_.Get(), 60000);
+            held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        }
+    }
+    ~LetterLock() {
+        if (held_) ReleaseMutex(mutex_.Get());
+    }
+    LetterLock(const LetterLock&) = delete;
+    LetterLock& operator=(const LetterLock&) = delete;
+
+  private:
+    platform::UniqueKernelHandle mutex_;
+    bool held_ = false;
+};
+}  // namespace
+
+bool DriveLetter::AwaitSeen(unsigned long timeoutMs) const {
+    return Ready() && WaitUntil([&] { return NamedByItsLetter(root_); }, timeoutMs);
 }
 
 DriveLetter::DriveLetter(const std::string& unixFolder,
@@ -309,10 +351,11 @@ DriveLetter::DriveLetter(const std::string& unixFolder,
     if (unixFolder.empty() || length == 0 || length >= 4096) {
         return;
     }
+    const LetterLock lock;
     const std::string devices = UnixPath(L"C:\\").empty()
                                     ? std::string()
                                     : std::string(prefix, prefix + length) + "/dosdevices/";
-    for (wchar_t letter = L'Q'; letter <= L'Y' && root_.empty() && !devices.empty(); ++letter) {
+    for (wchar_t letter = L'K'; letter <= L'Y' && root_.empty() && !devices.empty(); ++letter) {
         const std::wstring root = std::wstring(1, letter) + L":\\";
         if (GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) {
             continue;  // taken

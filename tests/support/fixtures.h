@@ -70,15 +70,25 @@ bool MakeFolderLink(const std::wstring& target, const std::wstring& link);
 // that cannot be done here.
 bool RepointFolderLink(const std::wstring& target, const std::wstring& link);
 
-// Under Wine: a drive letter of its own (from Q: to Y:) that leads to a Unix
+// Under Wine: a drive letter of its own (from K: to Y:) that leads to a Unix
 // folder, made as a link in the prefix's dosdevices folder; removed again on
 // destruction. On Windows a drive letter made with "subst" leads into a
-// folder the same way.
+// folder the same way. Test processes that run side by side in one prefix
+// take their letters one at a time.
+//
+// A Wine process reads its list of drives again only when the clock's second
+// has changed since it last did, and until then knows each letter's folder
+// by the inode it found there: it names a folder behind a new letter by the
+// old road (GetFinalPathNameByHandleW), as if no letter led there, and a
+// folder made anew behind a letter not by the letter, while another new
+// folder that took the old inode goes by the letter.
 class DriveLetter {
   public:
+    enum class Wait { UntilSeen, No };
     // A letter that leads to the folder at path (which exists), once this
-    // process sees the folder by that letter too.
-    explicit DriveLetter(const std::wstring& folder);
+    // process sees the folder by that letter too (Wait::No leaves that wait
+    // to AwaitSeen, so that several new letters share one).
+    explicit DriveLetter(const std::wstring& folder, Wait wait = Wait::UntilSeen);
     // A letter that leads to unixFolder; it counts as leading there once
     // arrived(root) holds.
     DriveLetter(const std::string& unixFolder,
@@ -92,6 +102,10 @@ class DriveLetter {
     bool Ready() const { return !root_.empty(); }
     // The letter's root folder, e.g. "V:\".
     const std::wstring& Root() const { return root_; }
+    // Waits until this process names the letter's folder by the letter: after
+    // the letter is made, and after its folder was removed and made again.
+    // False when that did not come about in time.
+    bool AwaitSeen(unsigned long timeoutMs = 5000) const;
 
   private:
     std::string device_;
@@ -145,6 +159,19 @@ class ScopedFaultHook {
 
   private:
     platform::FaultHook previous_;
+};
+
+// Installs an attribute hook for the scope and restores the previous one.
+class ScopedAttributeHook {
+  public:
+    explicit ScopedAttributeHook(platform::AttributeHook hook)
+        : previous_(platform::SetAttributeHook(std::move(hook))) {}
+    ~ScopedAttributeHook() { platform::SetAttributeHook(std::move(previous_)); }
+    ScopedAttributeHook(const ScopedAttributeHook&) = delete;
+    ScopedAttributeHook& operator=(const ScopedAttributeHook&) = delete;
+
+  private:
+    platform::AttributeHook previous_;
 };
 
 // Sets an environment variable for the scope (nullptr: unsets it) and restores it.

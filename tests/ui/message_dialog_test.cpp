@@ -169,3 +169,126 @@ TEST(MessageDialogTest, LongTextIsShownWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the dialog on this thread while act works it from a helper thread,
+// which closes it in the end whatever happened.
+int ShowWhile(const std::wstring& text, ui::DialogType type, unsigned buttons,
+              const ui::DialogAdditions& additions, const std::function<void(HWND)>& act) {
+    const DWORD process = GetCurrentProcessId();
+    auto helper = std::async(std::launch::async, [&] {
+        HWND dialog = testdriver::WaitForDialog(process, 10000);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no dialog";
+            return;
+        }
+        act(dialog);
+        if (IsWindow(dialog)) {
+            testdriver::CloseWithControl(dialog);
+        }
+        if (!testsupport::WaitUntil([dialog] { return !IsWindow(dialog); }, 5000)) {
+            EndDialog(dialog, -100);
+        }
+    });
+    const int result = ui::MessageDlg(nullptr, text, type, buttons, additions);
+    helper.wait();
+    return result;
+}
+
+// Ctrl+C as the keyboard gives it, once the dialog is in the foreground (a
+// dialog takes the foreground when it opens).
+void PressCtrlC(HWND dialog) {
+    EXPECT_TRUE(testsupport::WaitUntil([dialog] { return GetForegroundWindow() == dialog; }, 3000));
+    EXPECT_TRUE(testdriver::TypeChord({VK_CONTROL, 'C'}));
+}
+
+}  // namespace
+
+// Ctrl+C copies the box as Windows' message box does: dashes around the
+// title, the text and the captions (without their ampersands), CR LF line
+// ends, whichever control has the focus; the box stays open.
+TEST(MessageDialogTest, CtrlCCopiesTheBoxAsWindowsMessageBoxDoes) {
+    struct Case {
+        ui::DialogType type;
+        unsigned buttons;
+        std::wstring note;
+        std::wstring expected;
+    } const cases[] = {
+        {ui::DialogType::Confirmation, ui::kButtonOk, L"",
+         L"---------------------------\r\nConfirm\r\n---------------------------\r\n"
+         L"Loggen finns här:\r\nC:\\Loggar\\Rensning.log\r\n---------------------------\r\n"
+         L"OK   \r\n---------------------------\r\n"},
+        {ui::DialogType::Warning, ui::kButtonYes | ui::kButtonNo, L"Och en rad till.",
+         L"---------------------------\r\nWarning\r\n---------------------------\r\n"
+         L"Loggen finns här:\r\nC:\\Loggar\\Rensning.log\r\nOch en rad till.\r\n"
+         L"---------------------------\r\nYes   No   Mer…   \r\n"
+         L"---------------------------\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.expected));
+        ui::DialogAdditions additions;
+        additions.note = c.note;
+        if (!c.note.empty()) {
+            additions.moreCaption = L"Mer…";
+        }
+        std::wstring copied;
+        bool stayedOpen = false;
+        ShowWhile(L"Loggen finns här:\nC:\\Loggar\\Rensning.log", c.type, c.buttons, additions,
+                  [&](HWND dialog) {
+                      testdriver::EmptyTheClipboard();
+                      PressCtrlC(dialog);
+                      testsupport::WaitUntil(
+                          [&] { return !(copied = testdriver::ClipboardText()).empty(); }, 3000);
+                      stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+                  });
+        EXPECT_EQ(copied, c.expected);
+        EXPECT_TRUE(stayedOpen);
+    }
+}
+
+// The added line stands under the text, the added button after the others;
+// the button does its work with the dialog still open, and then Enter and the
+// focus are on the default button again. Disabled, it does nothing.
+TEST(MessageDialogTest, TheAddedLineAndButton) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        int pressed = 0;
+        HWND pressedIn = nullptr;
+        ui::DialogAdditions additions;
+        additions.note = L"4 filer (1,2 MB) raderas.";
+        additions.moreCaption = L"Visa lista…";
+        additions.moreEnabled = enabled;
+        additions.onMore = [&](HWND dialog) {
+            ++pressed;
+            pressedIn = dialog;
+        };
+        DialogContent content;
+        HWND shown = nullptr;
+        std::wstring focusAfter;
+        RECT text{}, note{};
+        const int result = ShowWhile(
+            L"Vill du fortsätta?", ui::DialogType::Warning, ui::kButtonYes | ui::kButtonNo,
+            additions, [&](HWND dialog) {
+                shown = dialog;
+                content = testdriver::ReadDialog(dialog);
+                text = testdriver::BoundsInParent(testdriver::ChildById(dialog, ui::kDialogTextId));
+                note = testdriver::BoundsInParent(testdriver::ChildById(dialog, ui::kDialogNoteId));
+                testdriver::ClickButton(dialog, L"Visa lista…");
+                testsupport::WaitUntil([&] { return pressed > 0; }, enabled ? 3000 : 500);
+                Sleep(200);
+                focusAfter = testdriver::WindowText(testdriver::FocusOf(dialog));
+                testdriver::PressKey(dialog, VK_RETURN);
+            });
+        EXPECT_EQ(content.text, L"Vill du fortsätta?");
+        EXPECT_EQ(content.note, L"4 filer (1,2 MB) raderas.");
+        EXPECT_GE(note.top, text.bottom);
+        EXPECT_EQ(content.buttons, (std::vector<std::wstring>{L"&Yes", L"&No", L"Visa lista…"}));
+        EXPECT_EQ(pressed, enabled ? 1 : 0);
+        if (enabled) {
+            EXPECT_EQ(pressedIn, shown);
+        }
+        EXPECT_EQ(focusAfter, L"&Yes");
+        EXPECT_EQ(result, ui::kAnswerYes) << "Enter chooses Yes afterwards";
+    }
+}

@@ -7,6 +7,7 @@
 #include "platform/callback_guard.h"
 #include "platform/handle.h"
 #include "tests/support/fixtures.h"
+#include "ui/message_dialog.h"
 
 namespace testdriver {
 
@@ -111,6 +112,7 @@ DialogContent ReadDialog(HWND dialog) {
     content.title = WindowText(dialog);
     GetWindowRect(dialog, &content.bounds);
     std::vector<std::pair<int, std::wstring>> buttons;
+    bool ownText = false;
     for (HWND child : Children(dialog)) {
         const std::wstring cls = ClassName(child);
         const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
@@ -121,11 +123,14 @@ DialogContent ReadDialog(HWND dialog) {
         } else if (_wcsicmp(cls.c_str(), L"Static") == 0) {
             if ((style & SS_TYPEMASK) == SS_ICON) {
                 content.hasIcon = SendMessageW(child, STM_GETICON, 0, 0) != 0;
-            } else {
-                std::wstring text = WindowText(child);
-                if (text.size() > content.text.size()) {
-                    content.text = text;
-                }
+            } else if (GetDlgCtrlID(child) == ui::kDialogNoteId) {
+                content.note = WindowText(child);
+            } else if (GetDlgCtrlID(child) == ui::kDialogTextId) {
+                content.text = WindowText(child);
+                ownText = true;
+            } else if (std::wstring text = WindowText(child);
+                       !ownText && text.size() > content.text.size()) {
+                content.text = text;
             }
         }
     }
@@ -187,6 +192,16 @@ class RemoteBuffer {
 
     LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
     template <typename T>
+    void Write(const T& value) const {
+        WriteProcessMemory(process_.Get(), address_, &value, sizeof value, nullptr);
+    }
+    std::wstring ReadTextAt(size_t offset, size_t length) const {
+        std::wstring text(length, L'\0');
+        ReadProcessMemory(process_.Get(), static_cast<char*>(address_) + offset, text.data(),
+                          length * sizeof(wchar_t), nullptr);
+        return text;
+    }
+    template <typename T>
     T Read() const {
         T value{};
         ReadProcessMemory(process_.Get(), address_, &value, sizeof value, nullptr);
@@ -232,6 +247,54 @@ std::vector<ToolbarButton> ReadToolbar(HWND toolbar) {
         buttons.push_back(button);
     }
     return buttons;
+}
+
+std::vector<std::vector<std::wstring>> ReadListView(HWND list) {
+    std::vector<std::vector<std::wstring>> rows;
+    RemoteBuffer buffer(list);
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    // The item, then its text, in the one page.
+    constexpr size_t kTextAt = 256;
+    constexpr int kTextRoom = static_cast<int>((RemoteBuffer::kSize - kTextAt) / sizeof(wchar_t));
+    for (int r = 0; r < count; ++r) {
+        std::vector<std::wstring> row;
+        for (int c = 0; c < columns; ++c) {
+            LVITEMW item{};
+            item.iSubItem = c;
+            item.pszText = reinterpret_cast<wchar_t*>(buffer.Address() + kTextAt);
+            item.cchTextMax = kTextRoom;
+            buffer.Write(item);
+            const LRESULT length = SendMessageW(list, LVM_GETITEMTEXTW, r, buffer.Address());
+            row.push_back(length > 0 ? buffer.ReadTextAt(kTextAt, static_cast<size_t>(length))
+                                     : std::wstring());
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) {
+        return text;
+    }
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void EmptyTheClipboard() {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
 }
 
 void ClickToolbarButton(HWND toolbar, int index) {

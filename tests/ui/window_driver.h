@@ -36,7 +36,9 @@ HWND WaitForDialog(DWORD processId, DWORD timeoutMs = 15000);
 
 struct DialogContent {
     std::wstring title;
-    std::wstring text;                  // the message: the longest static text
+    // The message: the message dialog's text, or else the longest static text.
+    std::wstring text;
+    std::wstring note;                  // the message dialog's added line, if any
     std::vector<std::wstring> buttons;  // captions, left to right
     bool hasIcon = false;
     RECT bounds{};
@@ -46,6 +48,15 @@ DialogContent ReadDialog(HWND dialog);
 // In another thread: waits for the process's next dialog, reads it and
 // presses the button with this caption. Empty content when none came.
 std::future<DialogContent> AnswerNextDialog(DWORD processId, const std::wstring& caption);
+
+// The rows of a list view (report view) in any process, each row's cells in
+// column order.
+std::vector<std::vector<std::wstring>> ReadListView(HWND list);
+
+// The clipboard's Unicode text; empty when it holds none.
+std::wstring ClipboardText();
+// Empties the clipboard, so that a copy that does not happen shows.
+void EmptyTheClipboard();
 
 // Presses the button with this caption (BM_CLICK, posted). False if none.
 bool ClickButton(HWND dialog, const std::wstring& caption);

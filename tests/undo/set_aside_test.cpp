@@ -639,11 +639,14 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
     ASSERT_TRUE(testsupport::MakeFolderLink(Data() + L"\\BACKUP", root_ / L"Outside\\toBackup"));
     // Drive letters of their own, as subst makes them: into the data folder,
     // to the data folder itself, and to a folder outside it.
-    const testsupport::DriveLetter intoData(Data() + L"\\Mapp"), toData(Data()),
-        outside(root_ / L"Outside");
+    // Seen together: a new letter costs Wine up to a second (see DriveLetter).
+    using Wait = testsupport::DriveLetter::Wait;
+    const testsupport::DriveLetter intoData(Data() + L"\\Mapp", Wait::No), toData(Data(), Wait::No),
+        outside(root_ / L"Outside", Wait::No);
     if (!intoData.Ready() || !toData.Ready() || !outside.Ready()) {
         GTEST_SKIP() << "no drive letters of our own here";
     }
+    ASSERT_TRUE(intoData.AwaitSeen() && toData.AwaitSeen() && outside.AwaitSeen());
     const std::wstring r = root_.Path();
     std::wstring upper = Data(), lower = Data(), slashes = Data();
     for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));

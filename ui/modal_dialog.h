@@ -1,0 +1,33 @@
+// What the modal dialogs of ours share: a dialog made in memory and laid out
+// in code, its controls, its font and colours under the active style, and
+// Ctrl+C sent to it as kCopyCommand (see CtrlCToDialogs).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/font.h"
+
+namespace ui {
+
+// What a dialog does with one message, answered as a dialog procedure
+// answers; it lays out its controls at WM_INITDIALOG.
+using DialogHandler = std::function<INT_PTR(HWND dialog, UINT message, WPARAM wParam)>;
+
+// Runs the dialog, modal to owner, in the active style's colours, until it
+// ends; returns what EndDialog was given (0 or less when the dialog could
+// not be made). A failure inside it ends it with closedResult, and the
+// exception goes on from here once the dialog's frames are left.
+INT_PTR RunModalDialog(HWND owner, const std::wstring& title, const DialogHandler& handle,
+                       INT_PTR closedResult);
+
+// A control of the dialog, visible, in the dialog's font.
+HWND AddDialogControl(HWND dialog, const wchar_t* className, const wchar_t* text, DWORD style,
+                      int id, const RECT& r, const Font& font);
+
+// The dialogs' font: the active style's, else the system's message font.
+Font DialogFont();
+
+}  // namespace ui
