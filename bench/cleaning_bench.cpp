@@ -6,8 +6,9 @@
 // Then the clean at 20,000 entries against the least work that does the same
 // job on an identical tree (one listing per folder, the size lookup per
 // walked file, the attribute clear and deletion per entry that goes, nothing
-// else): the window's run after its Yes, "ORVCleanC --clean --yes", and the
-// interactive "ORVCleanC --clean" from its answer on, each as a ratio to
+// else): the window's run from its Yes on (its preview before the question,
+// as the window runs it), "ORVCleanC --clean --yes", and the interactive
+// "ORVCleanC --clean" from its answer on, each as a ratio to
 // that floor with its target. Then the window's run over 10,000 and 100,000
 // files beside the floor, the time of "cmd /c rd /s /q" over a third
 // identical tree, and the process's peak memory after each size.
@@ -246,6 +247,38 @@ void BuildChain(const std::wstring& folder, int levels) {
     }
 }
 
+// The window's dialogs: the preview before the question, as the window runs
+// it, a Yes, and the moment of that answer, from which the window's run is
+// timed; the clean after it removes only what the preview listed.
+class PreviewThenYes : public cleaning::RunDialogs, public cleaning::RunObserver {
+  public:
+    PreviewThenYes(std::wstring data, const cleaning::AccountIndex& accounts)
+        : data_(std::move(data)), accounts_(accounts) {}
+    void BeforeQuestion() override {
+        cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Preview, this);
+    }
+    bool AskToProceed(const std::wstring&) override {
+        answered = std::chrono::steady_clock::now();
+        return true;
+    }
+    const cleaning::ConfirmedEntries* Confirmed() const override { return &going_; }
+    void ShowSummary(const std::wstring&) override {}
+    void ShowRefusal(const std::wstring&) override {}
+    void OnEntry(const cleaning::EntryReport& entry) override {
+        if (entry.remove) {
+            going_.emplace(cleaning::EntryPath(entry), entry.seen);
+        }
+    }
+    void OnListingFailed(cleaning::Walk, DWORD) override {}
+
+    std::chrono::steady_clock::time_point answered;
+
+  private:
+    const std::wstring data_;
+    const cleaning::AccountIndex& accounts_;
+    cleaning::ConfirmedEntries going_;
+};
+
 // How a chain or a tree is cleaned.
 enum class Runner { Window, ConsoleYes, ConsoleAsked, Floor };
 
@@ -319,10 +352,9 @@ double Clean(Runner runner, const std::wstring& data, const cleaning::AccountInd
     double seconds = -1;
     switch (runner) {
         case Runner::Window: {
-            AlwaysYes dialogs;
-            const auto start = std::chrono::steady_clock::now();
+            PreviewThenYes dialogs(data + L"\\", accounts);
             cleaning::CleanDataFolder(data + L"\\", accounts, dialogs);
-            seconds = Seconds(start);
+            seconds = Seconds(dialogs.answered);
             break;
         }
         case Runner::ConsoleYes:
