@@ -1,12 +1,17 @@
-// Prints the time of a cleaning run over data folders of 10,000 and 100,000
-// files beside the least work that does the same job on an identical tree
-// (one listing per folder, the size lookup per walked file, the attribute
-// clear and deletion per entry that goes, nothing else), their ratio, the time
-// of "cmd /c rd /s /q" over a third identical tree, and the process's peak
-// memory after each size. Then the cost of depth: a cleaning run over a chain
-// of nested folders (each level a folder holding one file) 250 and 1,000
-// levels deep, and the ratio of the two times (4 for a cost linear in depth,
-// 16 for one that grows with its square).
+// Prints the cost of depth first: a cleaning over a chain of nested folders
+// (each level a folder holding one file) 250 and 1,000 levels deep, by the
+// window's run and by "ORVCleanC --clean --yes", beside the least work that
+// removes the same chain, and the ratio of the two times of each (4 for a
+// cost linear in depth, 16 for one that grows with its square).
+// Then the clean at 20,000 entries against the least work that does the same
+// job on an identical tree (one listing per folder, the size lookup per
+// walked file, the attribute clear and deletion per entry that goes, nothing
+// else): the window's run from its Yes on (its preview before the question,
+// as the window runs it), "ORVCleanC --clean --yes", and the interactive
+// "ORVCleanC --clean" from its answer on, each as a ratio to
+// that floor with its target. Then the window's run over 10,000 and 100,000
+// files beside the floor, the time of "cmd /c rd /s /q" over a third
+// identical tree, and the process's peak memory after each size.
 #include <windows.h>
 #include <psapi.h>
 
@@ -35,12 +40,33 @@ class AlwaysYes : public cleaning::RunDialogs {
 
 void Write(const std::wstring& path) { testsupport::WriteBytes(path, "x"); }
 
+// The accounts every run here knows: the window's run is handed them, and
+// the register of every tree lists them, for the console's runs to load.
+constexpr int kAccounts = 10000;
+
+std::string AccountNumber(int i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "0%07d", i);
+    return number;
+}
+
+const std::string& Register() {
+    static const std::string image = [] {
+        testsupport::RegisterNumbers numbers;
+        for (int i = 0; i < kAccounts; ++i) {
+            numbers.emplace_back(AccountNumber(i), AccountNumber(i));
+        }
+        return testsupport::RegisterImage(numbers);
+    }();
+    return image;
+}
+
 // A realistic mix: account files of listed and unlisted accounts, stale and
 // foreign files, empty files, text files, subfolders, and a BACKUP holding a
 // tenth of the files.
 void BuildTree(const std::wstring& data, int files) {
     testsupport::MakeFolders(data + L"\\BACKUP");
-    testsupport::WriteBytes(data + L"\\ORVW.AVS", testsupport::RegisterImage({}));
+    testsupport::WriteBytes(data + L"\\ORVW.AVS", Register());
     int made = 0;
     for (int i = 0; made < files; ++i) {
         const std::wstring folder = (i % 10 == 9) ? data + L"\\BACKUP" : data;
@@ -130,31 +156,50 @@ class Goes : public cleaning::RunObserver {
 };
 
 // The floor inside a subfolder that goes: one listing per folder, every entry
-// deleted (read-only files cleared first), the folder removed.
+// deleted (read-only files cleared first), the folder removed. By literal
+// paths, which have no length limit, and without recursion, so that a chain
+// deeper than a stack could hold is removed too.
 bool RemoveWhole(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) {
-        return false;
-    }
+    struct Open {
+        std::wstring path;
+        HANDLE find;
+    };
+    std::vector<Open> open;
     bool ok = true;
-    do {
+    auto enter = [&](const std::wstring& path) {
+        WIN32_FIND_DATAW data;
+        const std::wstring literal = path.rfind(L"\\\\?\\", 0) == 0 ? path : L"\\\\?\\" + path;
+        HANDLE find = FindFirstFileW((literal + L"\\*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) {
+            ok = false;
+            return;
+        }
+        open.push_back({literal, find});
+    };
+    enter(folder);
+    while (!open.empty()) {
+        WIN32_FIND_DATAW data;
+        if (!FindNextFileW(open.back().find, &data)) {
+            FindClose(open.back().find);
+            ok = RemoveDirectoryW(open.back().path.c_str()) && ok;
+            open.pop_back();
+            continue;
+        }
         const std::wstring name = data.cFileName;
         if (name == L"." || name == L"..") {
             continue;
         }
-        const std::wstring path = folder + L"\\" + name;
+        const std::wstring path = open.back().path + L"\\" + name;
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            ok = RemoveWhole(path) && ok;
-        } else {
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-                SetFileAttributesW(path.c_str(), 0);
-            }
-            ok = DeleteFileW(path.c_str()) && ok;
+            enter(path);
+            continue;
         }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return RemoveDirectoryW(folder.c_str()) && ok;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            SetFileAttributesW(path.c_str(), 0);
+        }
+        ok = DeleteFileW(path.c_str()) && ok;
+    }
+    return ok;
 }
 
 // The floor of one walk: one listing, the size lookup per file, the clear and
@@ -188,7 +233,7 @@ void FloorWalk(const std::wstring& folder, cleaning::Walk walk, const Goes& goes
 // holding one file; made by literal paths, which have no length limit.
 void BuildChain(const std::wstring& folder, int levels) {
     testsupport::MakeFolders(folder);
-    testsupport::WriteBytes(folder + L"\\ORVW.AVS", testsupport::RegisterImage({}));
+    testsupport::WriteBytes(folder + L"\\ORVW.AVS", Register());
     std::wstring path = L"\\\\?\\" + folder + L"\\chain";
     CreateDirectoryW(path.c_str(), nullptr);
     for (int i = 0; i < levels; ++i) {
@@ -202,14 +247,155 @@ void BuildChain(const std::wstring& folder, int levels) {
     }
 }
 
-// Seconds of a cleaning run over a chain of that many levels.
-double CleanChain(const cleaning::AccountIndex& accounts, int levels) {
+// The window's dialogs: the preview before the question, as the window runs
+// it, a Yes, and the moment of that answer, from which the window's run is
+// timed; the clean after it removes only what the preview listed.
+class PreviewThenYes : public cleaning::RunDialogs, public cleaning::RunObserver {
+  public:
+    PreviewThenYes(std::wstring data, const cleaning::AccountIndex& accounts)
+        : data_(std::move(data)), accounts_(accounts) {}
+    void BeforeQuestion() override {
+        cleaning::WalkDataFolder(data_, accounts_, cleaning::RunMode::Preview, this);
+    }
+    bool AskToProceed(const std::wstring&) override {
+        answered = std::chrono::steady_clock::now();
+        return true;
+    }
+    const cleaning::ConfirmedEntries* Confirmed() const override { return &going_; }
+    void ShowSummary(const std::wstring&) override {}
+    void ShowRefusal(const std::wstring&) override {}
+    void OnEntry(const cleaning::EntryReport& entry) override {
+        if (entry.remove) {
+            going_.emplace(cleaning::EntryPath(entry), entry.seen);
+        }
+    }
+    void OnListingFailed(cleaning::Walk, DWORD) override {}
+
+    std::chrono::steady_clock::time_point answered;
+
+  private:
+    const std::wstring data_;
+    const cleaning::AccountIndex& accounts_;
+    cleaning::ConfirmedEntries going_;
+};
+
+// How a chain or a tree is cleaned.
+enum class Runner { Window, ConsoleYes, ConsoleAsked, Floor };
+
+// ORVCleanC.exe beside this benchmark.
+std::wstring ConsoleProgram() {
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self, length);
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"ORVCleanC.exe";
+}
+
+// Seconds of "ORVCleanC --clean" over the data folder: with --yes the whole
+// run; asked, from the answer on (given through a pipe once the question is
+// on its error stream). -1 when it did not run.
+double RunConsole(const std::wstring& data, bool asked) {
+    std::wstring command = L"\"" + ConsoleProgram() + L"\" --data-folder \"" + data +
+                           L"\" --clean" + (asked ? L"" : L" --yes");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE inRead = nullptr, inWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    CreatePipe(&inRead, &inWrite, &inherit, 0);
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inRead;
+    startup.hStdOutput = nul;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION info{};
+    auto start = std::chrono::steady_clock::now();
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &info);
+    CloseHandle(inRead);
+    CloseHandle(errWrite);
+    CloseHandle(nul);
+    if (!started) {
+        CloseHandle(inWrite);
+        CloseHandle(errRead);
+        return -1;
+    }
+    // Read the error stream to its end (the question comes there), and
+    // answer once the question has come.
+    std::string seen;
+    bool answered = !asked;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(errRead, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        seen.append(buffer, got);
+        if (!answered && seen.find("(ja/nej)") != std::string::npos) {
+            start = std::chrono::steady_clock::now();
+            DWORD written = 0;
+            WriteFile(inWrite, "ja\r\n", 4, &written, nullptr);
+            answered = true;
+        }
+    }
+    CloseHandle(inWrite);
+    CloseHandle(errRead);
+    WaitForSingleObject(info.hProcess, INFINITE);
+    const double seconds = answered ? Seconds(start) : -1;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return seconds;
+}
+
+// Seconds of one cleaning of the data folder (a plain full path) by runner.
+double Clean(Runner runner, const std::wstring& data, const cleaning::AccountIndex& accounts) {
+    const std::wstring current = platform::CurrentFolder().ValueOr(L"C:\\");
+    double seconds = -1;
+    switch (runner) {
+        case Runner::Window: {
+            PreviewThenYes dialogs(data + L"\\", accounts);
+            cleaning::CleanDataFolder(data + L"\\", accounts, dialogs);
+            seconds = Seconds(dialogs.answered);
+            break;
+        }
+        case Runner::ConsoleYes:
+        case Runner::ConsoleAsked:
+            seconds = RunConsole(data, runner == Runner::ConsoleAsked);
+            break;
+        case Runner::Floor: {
+            // What goes is what a preview of the same tree reports, gathered
+            // before the floor is timed so that deciding costs it nothing.
+            Goes goes;
+            cleaning::WalkDataFolder(data, accounts, cleaning::RunMode::Preview, &goes);
+            static_cast<void>(platform::SetCurrentFolder(current));
+            int files = 0, folders = 0;
+            const auto start = std::chrono::steady_clock::now();
+            FloorWalk(data, cleaning::Walk::DataFolder, goes, files, folders);
+            FloorWalk(data + L"\\BACKUP", cleaning::Walk::Backup, goes, files, folders);
+            seconds = Seconds(start);
+            break;
+        }
+    }
+    static_cast<void>(platform::SetCurrentFolder(current));
+    return seconds;
+}
+
+// Seconds of a cleaning over a chain of that many levels.
+double CleanChain(Runner runner, const cleaning::AccountIndex& accounts, int levels) {
     testsupport::TempFolder root;
     BuildChain(root / L"data", levels);
-    AlwaysYes dialogs;
-    const auto start = std::chrono::steady_clock::now();
-    cleaning::CleanDataFolder(root / L"data\\", accounts, dialogs);
-    return Seconds(start);
+    if (runner == Runner::Floor) {
+        const auto start = std::chrono::steady_clock::now();
+        RemoveWhole(root / L"data\\chain");
+        return Seconds(start);
+    }
+    return Clean(runner, root / L"data", accounts);
+}
+
+// Seconds of a cleaning of a tree of that many files.
+double CleanTree(Runner runner, const cleaning::AccountIndex& accounts, int files) {
+    testsupport::TempFolder root;
+    BuildTree(root / L"data", files);
+    return Clean(runner, root / L"data", accounts);
 }
 
 size_t PeakMemory() {
@@ -223,28 +409,53 @@ size_t PeakMemory() {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::vector<int> sizes = {10000, 100000};
-    if (argc > 1) {
-        sizes = {std::atoi(argv[1])};
-    }
+    const std::string only = argc > 1 ? argv[1] : "";
     std::vector<host::AccountEntry> entries;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < kAccounts; ++i) {
         host::AccountEntry entry{};
-        std::snprintf(entry.first, sizeof entry.first, "0%07d", i);
-        std::snprintf(entry.second, sizeof entry.second, "0%07d", i);
+        std::snprintf(entry.first, sizeof entry.first, "%s", AccountNumber(i).c_str());
+        std::snprintf(entry.second, sizeof entry.second, "%s", AccountNumber(i).c_str());
         entries.push_back(entry);
     }
     const cleaning::AccountIndex accounts(entries);
     const std::wstring oldCurrent = platform::CurrentFolder().Value();
 
-    if (argc <= 1 || std::string(argv[1]) == "depth") {
-        const double shallow = CleanChain(accounts, 250);
-        const double deep = CleanChain(accounts, 1000);
-        std::printf("depth: 250 levels %7.2f s, 1000 levels %7.2f s; ratio %.1f\n", shallow, deep,
-                    deep / shallow);
-        if (argc > 1) {
-            return 0;
+    const std::pair<Runner, const char*> runners[] = {
+        {Runner::Window, "window's run"},
+        {Runner::ConsoleYes, "ORVCleanC --clean --yes"},
+        {Runner::Floor, "least work"},
+    };
+    if (only.empty() || only == "depth") {
+        for (const auto& [runner, name] : runners) {
+            const double shallow = CleanChain(runner, accounts, 250);
+            const double deep = CleanChain(runner, accounts, 1000);
+            std::printf(
+                "depth, %-24s: 250 levels %7.2f s, 1000 levels %7.2f s; ratio %5.1f (target 5)\n",
+                name, shallow, deep, deep / shallow);
         }
+    }
+    if (only.empty() || only == "clean") {
+        constexpr int kFiles = 20000;
+        const double floor = CleanTree(Runner::Floor, accounts, kFiles);
+        std::printf("clean, %d entries, least work: %7.2f s\n", kFiles, floor);
+        const std::pair<Runner, const char*> cleans[] = {
+            {Runner::Window, "window's run after its Yes"},
+            {Runner::ConsoleYes, "ORVCleanC --clean --yes"},
+            {Runner::ConsoleAsked, "ORVCleanC --clean, after the answer"},
+        };
+        for (const auto& [runner, name] : cleans) {
+            const double seconds = CleanTree(runner, accounts, kFiles);
+            std::printf(
+                "clean, %d entries, %-36s: %7.2f s; ratio to least work %.2f (target 1.2)\n",
+                kFiles, name, seconds, seconds / floor);
+        }
+    }
+    if (!only.empty() && only != "size") {
+        return 0;
+    }
+    std::vector<int> sizes = {10000, 100000};
+    if (argc > 2) {
+        sizes = {std::atoi(argv[2])};
     }
     for (int files : sizes) {
         testsupport::TempFolder root;

@@ -316,6 +316,8 @@ class Walker {
         }
         folder_ = std::move(current).Value();
         held_ = &held;
+        // Asked once: every file here lies on the folder's volume.
+        volume_ = platform::FolderVolume(held);
         Begin(walk, folder, WalkStatus::Walked, 0);
         CleanCurrentFolder(walk);
         held_ = nullptr;
@@ -331,13 +333,15 @@ class Walker {
     }
 
   private:
-    // One walk over the current directory. Every action names its entry by
-    // the exact path under the folder that is current, so the system cannot
-    // rewrite a listed name into another entry's (a trailing dot or space, a
-    // device name).
+    // One walk over the current directory, listed through the walk's hold
+    // on it: the folder made current is the one held, and its entries are
+    // read from that folder whatever its path names meanwhile. Every action
+    // names its entry by the exact path under the folder that is current, so
+    // the system cannot rewrite a listed name into another entry's (a
+    // trailing dot or space, a device name).
     void CleanCurrentFolder(Walk walk) {
         walk_ = walk;
-        platform::Listing listing(L"*.*");
+        platform::Listing listing(*held_, folder_);
         for (bool more = listing.HasEntry(); more; more = listing.Next()) {
             const platform::ListedEntry& entry = listing.Entry();
             EntryReport report;
@@ -427,7 +431,8 @@ class Walker {
         }
         report.remove = true;
         if (mode_ == RunMode::Preview) {
-            if (const platform::Result<platform::FileState> state = platform::StateByName(path);
+            if (const platform::Result<platform::FileState> state =
+                    platform::StateByName(path, volume_);
                 state && !state->folder) {
                 report.seen = {true, state->identity, state->size, state->writeTime, 0};
             }
@@ -452,11 +457,12 @@ class Walker {
             Fail(report, opened.Error());
             return;
         }
-        // The identity only where a preview's is compared: asking for it
-        // costs a look at the volume for every file.
-        const platform::Result<platform::FileState> state = platform::StateOf(
-            *opened, confirmed_ != nullptr ? platform::StateParts::WithIdentity
-                                           : platform::StateParts::WithoutIdentity);
+        // The identity only where a preview's is compared, told as the
+        // preview told it: on the volume of the folder, from the file's index.
+        const platform::Result<platform::FileState> state =
+            confirmed_ != nullptr
+                ? platform::StateOf(*opened, volume_)
+                : platform::StateOf(*opened, platform::StateParts::WithoutIdentity);
         if (!state) {
             Fail(report, state.Error());
             return;
@@ -561,6 +567,7 @@ class Walker {
     const NeededInData& needed_;
     const ConfirmedEntries* const confirmed_;
     const platform::UniqueFile* held_ = nullptr;
+    platform::FolderVolume volume_;
     std::wstring folder_;
     Walk walk_ = Walk::DataFolder;
 };

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/file_writes.h"
+#include "platform/opened_files.h"
+#include "platform/tree_walk.h"
 
 namespace platform {
 
@@ -162,9 +164,11 @@ FolderPlace ContainingFolder::Place(const std::wstring& path) {
     }
     ReadTree();
     for (size_t i = 1; i < tree_.size(); ++i) {
-        if (lineage.Holds(tree_[i].identity)) {
+        if (InLineage(i, lineage)) {
             for (size_t up = i; up != 0; up = tree_[up].parent) {
-                AddOnce(place.lineage, tree_[up].identity);
+                if (const std::optional<FileIdentity> identity = IdentityInTree(up)) {
+                    AddOnce(place.lineage, *identity);
+                }
             }
             AddOnce(place.lineage, self);
             place.placement = Placement::Inside;
@@ -176,42 +180,131 @@ FolderPlace ContainingFolder::Place(const std::wstring& path) {
     return place;
 }
 
+namespace {
+
+// Lists the tree of real folders below a folder for ContainingFolder, on the
+// one walk: each folder reached through the hold on its parent, links never
+// entered. Where the volume's identities are its indexes (NTFS, FAT, Wine's
+// drives) a folder is kept by its listed index, so that no folder asks for
+// its volume (see TreeFolder); where they are not (a volume with 128-bit
+// identities), each folder is asked for its identity.
+class TreeOfFolders : public TreeVisitor {
+  public:
+    TreeOfFolders(std::vector<ContainingFolder::TreeFolder>& tree, std::size_t rootLength,
+                  bool byIndex)
+        : tree_(tree), byIndex_(byIndex) {
+        open_.push_back({rootLength, 0});
+    }
+
+    WalkStep Visit(const std::wstring& path, const ListedEntry& entry, const UniqueFile*) override {
+        if (!entry.folder || entry.link) {
+            return WalkStep::Skip;  // nothing behind a link lies in the folder
+        }
+        // The walk is depth first: what was opened after this entry's parent
+        // lies inside a folder that is done by now.
+        const std::size_t parentLength = path.size() - entry.name.size() - 1;
+        while (open_.size() > 1 && open_.back().first > parentLength) {
+            open_.pop_back();
+        }
+        const bool indexOnly = byIndex_ && entry.fileId != 0;
+        const Result<FileIdentity> identity =
+            indexOnly ? Result<FileIdentity>(FileIdentity{0, entry.fileId, 0})
+                      : IdentityByName(path);
+        if (!identity) {
+            error_ = identity.Error();
+            return WalkStep::Skip;
+        }
+        tree_.push_back({*identity, open_.back().second, entry.name, indexOnly});
+        open_.push_back({path.size(), tree_.size() - 1});
+        return WalkStep::Go;
+    }
+
+    WalkStep Failed(const std::wstring&, DWORD error) override {
+        // A folder that went meanwhile held nothing more.
+        if (!IsNotFound(error)) {
+            error_ = error;
+        }
+        return WalkStep::Go;
+    }
+
+    DWORD Error() const { return error_; }
+
+  private:
+    std::vector<ContainingFolder::TreeFolder>& tree_;
+    const bool byIndex_;
+    // The folders entered and not yet known to be done: the length of each
+    // one's path, and its place in the tree.
+    std::vector<std::pair<std::size_t, std::size_t>> open_;
+    DWORD error_ = 0;
+};
+
+}  // namespace
+
 void ContainingFolder::ReadTree() {
     if (treeRead_) {
         return;
     }
     treeRead_ = true;
-    tree_.push_back({lineage_.identities.front(), 0});
-    // Literal paths, each with its closing backslash: a listed name is
-    // reached exactly, a trailing dot or space included.
-    std::vector<std::pair<std::wstring, size_t>> pending{{ExactPath(folder_, L""), 0}};
-    while (!pending.empty()) {
-        const auto [folder, index] = std::move(pending.back());
-        pending.pop_back();
-        Listing listing(folder + L"*");
-        const bool opened = listing.HasEntry();
-        for (bool more = opened; more; more = listing.Next()) {
-            const ListedEntry& entry = listing.Entry();
-            if (!entry.folder || entry.link || entry.name == L"." || entry.name == L"..") {
-                continue;  // a link is never entered: nothing behind it lies in the folder
-            }
-            const std::wstring child = folder + entry.name;
-            const Result<FileIdentity> identity = IdentityByName(child);
-            if (!identity) {
-                treeError_ = identity.Error();
-                continue;
-            }
-            tree_.push_back({*identity, index});
-            pending.emplace_back(child + L"\\", tree_.size() - 1);
+    const FileIdentity& self = lineage_.identities.front();
+    tree_.push_back({self, 0, L"", false});
+    // Literal paths: a listed name is reached exactly, a trailing dot or
+    // space included.
+    treeRoot_ = ExactPath(folder_, L"");
+    while (treeRoot_.size() > RootLength(treeRoot_) && treeRoot_.back() == L'\\') {
+        treeRoot_.pop_back();
+    }
+    // Whether this volume's identities are its 64-bit indexes: the folder's
+    // own identity tells, beside its index.
+    bool byIndex = false;
+    if (Result<UniqueFile> held = OpenFolder(treeRoot_)) {
+        const Result<std::uint64_t> index = IndexOf(*held);
+        byIndex = index && self.high == 0 && self.low == *index;
+    }
+    const bool closed = treeRoot_.back() == L'\\';
+    TreeOfFolders folders(tree_, closed ? treeRoot_.size() - 1 : treeRoot_.size(), byIndex);
+    WalkTree(treeRoot_, HoldFor::Walking, folders);
+    treeError_ = folders.Error();
+}
+
+std::wstring ContainingFolder::PathInTree(size_t index) const {
+    std::vector<size_t> down;
+    for (size_t up = index; up != 0; up = tree_[up].parent) {
+        down.push_back(up);
+    }
+    std::wstring path = treeRoot_;
+    for (auto it = down.rbegin(); it != down.rend(); ++it) {
+        if (path.back() != L'\\') {
+            path += L'\\';
         }
-        // An empty drive root (it lists no "." or "..") has no first entry,
-        // nor has a folder that went meanwhile: nothing in either.
-        const DWORD error = listing.Error();
-        const bool emptyOrGone = !opened && IsNotFound(error);
-        if (!listing.EndedNormally() && !emptyOrGone) {
-            treeError_ = error;
+        path += tree_[*it].name;
+    }
+    return path;
+}
+
+std::optional<FileIdentity> ContainingFolder::IdentityInTree(size_t index) const {
+    if (!tree_[index].indexOnly) {
+        return tree_[index].identity;
+    }
+    const Result<FileIdentity> identity = IdentityByName(PathInTree(index));
+    if (!identity) {
+        return std::nullopt;
+    }
+    return *identity;
+}
+
+bool ContainingFolder::InLineage(size_t index, const FolderLineage& lineage) const {
+    const TreeFolder& folder = tree_[index];
+    if (!folder.indexOnly) {
+        return lineage.Holds(folder.identity);
+    }
+    for (const FileIdentity& identity : lineage.identities) {
+        if (identity.high == 0 && identity.low == folder.identity.low) {
+            // The index matches: the folder's whole identity decides.
+            const std::optional<FileIdentity> whole = IdentityInTree(index);
+            return whole && lineage.Holds(*whole);
         }
     }
+    return false;
 }
 
 }  // namespace platform

@@ -83,15 +83,31 @@ class ContainingFolder {
     // folder of the tree could not be read during that search.
     FolderPlace Place(const std::wstring& path);
 
-  private:
+    // One folder of the tree. Where the volume's identities are its 64-bit
+    // indexes, the listed index alone is kept (indexOnly, in identity.low):
+    // which volume serial number a folder reports can depend on the drive
+    // letters above it, and asking for it costs a climb to the top, so it is
+    // asked only of a folder whose index matches.
     struct TreeFolder {
         FileIdentity identity;
         size_t parent;  // index of the folder that holds it; the root has none
+        std::wstring name;
+        bool indexOnly = false;
     };
+
+  private:
     // Lists the tree of real folders below the folder, once.
     void ReadTree();
+    // The literal path of the tree's folder at index.
+    std::wstring PathInTree(size_t index) const;
+    // The identity of the tree's folder at index, asked of the folder where
+    // only its index was kept.
+    std::optional<FileIdentity> IdentityInTree(size_t index) const;
+    // Whether the tree's folder at index is one of lineage's.
+    bool InLineage(size_t index, const FolderLineage& lineage) const;
 
     std::wstring folder_;
+    std::wstring treeRoot_;  // folder_ as a literal path, without a closing backslash
     FolderLineage lineage_;
     bool treeRead_ = false;
     DWORD treeError_ = 0;

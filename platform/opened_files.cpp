@@ -71,6 +71,20 @@ struct IndexAndAttributes {
     DWORD attributes = 0;
 };
 Result<IndexAndAttributes> IndexAndAttributesOf(const UniqueFile& file) {
+    const Result<std::uint64_t> index = IndexOf(file);
+    if (!index) {
+        return Failure(index.Error());
+    }
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
+        return LastFailure();
+    }
+    return IndexAndAttributes{*index, basic.FileAttributes};
+}
+
+}  // namespace
+
+Result<std::uint64_t> IndexOf(const UniqueFile& file) {
     FILE_INTERNAL_INFORMATION internal{};
     IO_STATUS_BLOCK io{};
     const NTSTATUS status = NtQueryInformationFile(file.Get(), &io, &internal, sizeof internal,
@@ -78,15 +92,40 @@ Result<IndexAndAttributes> IndexAndAttributesOf(const UniqueFile& file) {
     if (status < 0) {
         return Failure(RtlNtStatusToDosError(status));
     }
-    FILE_BASIC_INFO basic{};
-    if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
-        return LastFailure();
-    }
-    return IndexAndAttributes{static_cast<std::uint64_t>(internal.IndexNumber.QuadPart),
-                              basic.FileAttributes};
+    return static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
 }
 
-}  // namespace
+FolderVolume::FolderVolume(const UniqueFile& folder) {
+    const Result<FileIdentity> identity = IdentityOf(folder);
+    const Result<std::uint64_t> index = IndexOf(folder);
+    if (identity && index && identity->Known() && identity->high == 0 && identity->low == *index) {
+        serial_ = identity->volume;
+    }
+}
+
+Result<FileIdentity> FolderVolume::IdentityOfFile(const UniqueFile& file) const {
+    if (!serial_) {
+        return IdentityOf(file);
+    }
+    const Result<std::uint64_t> index = IndexOf(file);
+    if (!index) {
+        return Failure(index.Error());
+    }
+    return FileIdentity{*serial_, *index, 0};
+}
+
+Result<FileState> StateOf(const UniqueFile& file, const FolderVolume& volume) {
+    Result<FileState> state = StateOf(file, StateParts::WithoutIdentity);
+    if (!state) {
+        return state;
+    }
+    const Result<FileIdentity> identity = volume.IdentityOfFile(file);
+    if (!identity) {
+        return Failure(identity.Error());
+    }
+    state->identity = *identity;
+    return state;
+}
 
 Result<FileState> StateOf(const UniqueFile& file, StateParts parts) {
     FILE_BASIC_INFO basic{};
@@ -134,17 +173,31 @@ Result<UniqueFile> OpenFolder(const std::wstring& path) {
     return folder;
 }
 
-Result<FileState> StateByName(const std::wstring& path) {
-    // Attributes alone: an open that asks for no data access meets no share
-    // mode, so a file held without sharing is still reached.
-    const Result<UniqueFile> file = OpenedFile(
+namespace {
+// Attributes alone: an open that asks for no data access meets no share
+// mode, so a file held without sharing is still reached.
+Result<UniqueFile> OpenForState(const std::wstring& path) {
+    return OpenedFile(
         CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+}  // namespace
+
+Result<FileState> StateByName(const std::wstring& path) {
+    const Result<UniqueFile> file = OpenForState(path);
     if (!file) {
         return Failure(file.Error());
     }
     return StateOf(*file);
+}
+
+Result<FileState> StateByName(const std::wstring& path, const FolderVolume& volume) {
+    const Result<UniqueFile> file = OpenForState(path);
+    if (!file) {
+        return Failure(file.Error());
+    }
+    return StateOf(*file, volume);
 }
 
 Result<UniqueFile> OpenFileToDelete(const UniqueFile& folder, std::wstring_view name) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,32 @@ struct FileState {
 enum class StateParts { WithIdentity, WithoutIdentity };
 Result<FileState> StateOf(const UniqueFile& file, StateParts parts = StateParts::WithIdentity);
 
+// The file's index on its volume (the 64-bit one), read without asking for
+// the volume's serial number: under Wine that question climbs every folder
+// above the file, so a walk that asked it per folder would cost the square
+// of its depth.
+Result<std::uint64_t> IndexOf(const UniqueFile& file);
+
+// Tells the identities of the files in one folder (see FileIdentity) from
+// each file's index, where the folder's volume identifies its files by those
+// indexes (the folder's own identity and index show it): a file is never the
+// root of a volume, so it lies on its folder's, and no file needs to ask for
+// its volume, which under Wine is a question to another process and a climb
+// over every folder above the file. Elsewhere (a volume with 128-bit
+// identities, or a folder that could not be asked) each file is asked.
+class FolderVolume {
+  public:
+    FolderVolume() = default;
+    explicit FolderVolume(const UniqueFile& folder);
+    Result<FileIdentity> IdentityOfFile(const UniqueFile& file) const;
+
+  private:
+    std::optional<std::uint64_t> serial_;
+};
+
+// StateOf with the identity, told as volume tells it.
+Result<FileState> StateOf(const UniqueFile& file, const FolderVolume& volume);
+
 // Opens the folder at path to walk it and to open what it holds through it
 // (see OpenFileToDelete), following a link at its end as the system does:
 // the data folder may be reached through one. Without delete sharing, so
@@ -41,6 +68,8 @@ Result<UniqueFile> OpenFolder(const std::wstring& path);
 // works on a file another program holds open), a link at its end not
 // followed.
 Result<FileState> StateByName(const std::wstring& path);
+// The same for a file in a folder whose volume is known.
+Result<FileState> StateByName(const std::wstring& path, const FolderVolume& volume);
 
 // Opens the file named name in the folder held open as folder, relative to
 // that handle: no path is resolved again, so nothing renamed or swapped in

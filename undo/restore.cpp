@@ -6,6 +6,7 @@
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/tree_walk.h"
 #include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
 #include "undo/set_aside.h"
@@ -18,6 +19,9 @@ using cleaning::LiteralPath;
 using cleaning::PlainPath;
 
 using namespace moves;
+using platform::TreeVisitor;
+using platform::WalkStep;
+using platform::WalkTree;
 
 namespace {
 
@@ -72,39 +76,74 @@ struct Merge {
 // Moves into the folder original each entry of the folder copy that is
 // missing there, going down into the folders that are in both; what exists
 // in both stays in copy, unless it is an exact copy of the file there. A
-// copy that is then empty goes.
-void MoveMissing(const std::wstring& copy, const std::wstring& original,
-                 const CopyAnnouncement& announce, Merge& merge) {
-    const platform::Result<std::vector<ChildEntry>> children = ListChildren(copy);
-    if (!children) {
-        merge.allBack = false;
-        merge.error = children.Error();
-        return;
-    }
-    for (const ChildEntry& child : *children) {
-        const std::wstring source = JoinPath(copy, child.name);
-        const std::wstring target = JoinPath(original, child.name);
+// copy that is then empty goes. On the one walk, so that a merge as deep as
+// the tree it puts back needs no stack of its own.
+class MergeMissing : public TreeVisitor {
+  public:
+    MergeMissing(const std::wstring& copy, const std::wstring& original,
+                 const CopyAnnouncement& announce, Merge& merge)
+        : copyLength_(copy.size()), original_(original), announce_(announce), merge_(merge) {}
+
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                   const platform::UniqueFile*) override {
+        const std::wstring target = OriginalOf(path);
+        const std::wstring targetFolder =
+            OriginalOf(path.substr(0, path.size() - entry.name.size() - 1));
+        const EntryKind kind = KindOf(entry.attributes);
         const platform::PathKind there = platform::KindOfPath(target);
         if (there == platform::PathKind::Missing) {
-            const MoveResult moved = MoveWhole(source, target, original, announce);
-            merge.anyBack = merge.anyBack || moved.outcome != MoveOutcome::LeftInPlace;
+            const MoveResult moved = MoveWhole(path, target, targetFolder, announce_);
+            merge_.anyBack = merge_.anyBack || moved.outcome != MoveOutcome::LeftInPlace;
             if (moved.outcome != MoveOutcome::Moved) {
-                merge.allBack = false;
-                merge.error = moved.error;
+                merge_.allBack = false;
+                merge_.error = moved.error;
             }
-        } else if (there == platform::PathKind::Folder &&
-                   KindOf(child.attributes) == EntryKind::Folder) {
-            MoveMissing(source, target, announce, merge);
-        } else if (there != platform::PathKind::File ||
-                   KindOf(child.attributes) != EntryKind::File || !DropExactCopy(source, target)) {
-            merge.allBack = false;
+            return WalkStep::Skip;
         }
+        if (there == platform::PathKind::Folder && kind == EntryKind::Folder) {
+            return WalkStep::Go;
+        }
+        if (there != platform::PathKind::File || kind != EntryKind::File ||
+            !DropExactCopy(path, target)) {
+            merge_.allBack = false;
+        }
+        return WalkStep::Skip;
     }
-    if (merge.allBack &&
-        !platform::RemoveFolderKeepingAttributes(
-            copy, platform::EntryAttributes(copy).ValueOr(INVALID_FILE_ATTRIBUTES))) {
-        merge.allBack = false;
+
+    WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
+        // Let go first: the folder is removed as it was before, by its path,
+        // with its attributes kept should it stay.
+        held.Reset();
+        if (merge_.allBack &&
+            !platform::RemoveFolderKeepingAttributes(
+                path, platform::EntryAttributes(path).ValueOr(INVALID_FILE_ATTRIBUTES))) {
+            merge_.allBack = false;
+        }
+        return WalkStep::Go;
     }
+
+    WalkStep Failed(const std::wstring&, DWORD error) override {
+        merge_.allBack = false;
+        merge_.error = error;
+        return WalkStep::Go;
+    }
+
+  private:
+    // The place in original of what lies at path in copy.
+    std::wstring OriginalOf(const std::wstring& path) const {
+        return original_ + path.substr(copyLength_);
+    }
+
+    const std::size_t copyLength_;
+    const std::wstring& original_;
+    const CopyAnnouncement& announce_;
+    Merge& merge_;
+};
+
+void MoveMissing(const std::wstring& copy, const std::wstring& original,
+                 const CopyAnnouncement& announce, Merge& merge) {
+    MergeMissing merging(copy, original, announce, merge);
+    WalkTree(copy, platform::HoldFor::Walking, merging);
 }
 
 RestoredEntry Outcome(RestoredEntry restored, RestoreOutcome outcome, DWORD error = 0) {

@@ -321,13 +321,13 @@ TEST_F(CleaningRunTest, AListingThatFailsHalfwayEndsThatWalkOnly) {
         WriteBytes(Data(name), "x");
     WriteBytes(Data(L"BACKUP\\5.jpg"), "x");
     int fetches = 0;
-    testsupport::ScopedFaultHook hook(
-        [&](platform::Operation op, std::wstring_view pattern) -> DWORD {
-            // In the data folder: ".", "..", 1.jpg, 2.jpg, then the listing breaks.
-            return op == platform::Operation::FindNext && pattern == L"*.*" && ++fetches == 4
-                       ? ERROR_NETNAME_DELETED
-                       : 0;
-        });
+    testsupport::ScopedFaultHook hook([&](platform::Operation op,
+                                          std::wstring_view pattern) -> DWORD {
+        // In the data folder: ".", "..", 1.jpg, 2.jpg, then the listing breaks.
+        return op == platform::Operation::FindNext && pattern == data_ + L"\\*" && ++fetches == 4
+                   ? ERROR_NETNAME_DELETED
+                   : 0;
+    });
     const RunCounts counts = RunYes();
     EXPECT_EQ(TreeListing(data_), (Names{L"3.jpg", L"4.jpg", L"BACKUP\\"}));
     EXPECT_EQ(counts.FilesDeleted, 3);

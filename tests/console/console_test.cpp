@@ -2099,6 +2099,28 @@ TEST_F(MoveToTest, RelativeFoldersAreMadeFullOnceAtStartUp) {
     EXPECT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
 }
 
+// A relative --restore is made full once, against the directory the program
+// was started in, as the question and the restore name it: the set-aside
+// folder is found there, and what it holds goes back to the data folder.
+TEST_F(MoveToTest, ARelativeRestoreFolderIsMadeFullOnceAtStartUp) {
+    MixedTree();
+    const auto before = Contents(data_);
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    ASSERT_FALSE(dated.empty());
+    ASSERT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
+    const std::wstring name = dated.substr(dated.find_last_of(L'\\') + 1);
+    const std::wstring oldCurrent = platform::CurrentFolder().Value();
+    ASSERT_TRUE(platform::SetCurrentFolder(undan_));  // the program starts here
+    const Result result = RunConsole({L"--restore", name, L"--yes"});
+    EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::string from = "Återställs från: " + Utf8(dated) + "\n";
+    ExpectContains(result.out, {from.c_str(), "Återställdes", "Kvar i mappen: 0\n"});
+    EXPECT_EQ(Contents(data_), before);
+    EXPECT_FALSE(testsupport::Exists(dated));
+}
+
 // An earlier set-aside folder is never a data folder, nor a folder in one:
 // a cleaning there would delete what a restore puts back.
 TEST_F(MoveToTest, ASetAsideFolderIsNeverADataFolder) {

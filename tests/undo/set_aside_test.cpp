@@ -595,6 +595,41 @@ TEST_F(AcrossVolumes, TreesDeeperThanASmallStackCouldRecurseIntoGoAndComeBack) {
     EXPECT_TRUE(report.folderRemoved);
 }
 
+// A folder that is at its old place again gets back what it is missing,
+// the restore going down into every folder that is in both. With a stack
+// frame per level, that merge ran out of a small stack long before these
+// 250 levels, and the thread died with the tree half put back.
+TEST_F(AcrossVolumes, AMergeDeeperThanASmallStackCouldRecurseIntoPutsBackWhatIsMissing) {
+    constexpr int kLevels = 250;
+    ASSERT_EQ(folder_->SetAside(Origin::DataFolder, L"gammal.dat", 1, L"").outcome,
+              MoveOutcome::Moved);
+    ASSERT_TRUE(folder_->Finish());
+    // What a stopped run left in the folder without listing it, a chain of
+    // folders with a file at each level, and the same folders at its old
+    // place again, empty.
+    const std::wstring away = Placed() + L"\\Djup";
+    testsupport::MakeFolders(away);
+    ASSERT_TRUE(testsupport::MakeNestedFoldersUnix(away, kLevels));
+    std::wstring again = L"\\\\?\\" + Data() + L"\\Djup";
+    ASSERT_TRUE(CreateDirectoryW(again.c_str(), nullptr));
+    for (int level = 0; level < kLevels; ++level) {
+        again += L"\\a";
+        ASSERT_TRUE(CreateDirectoryW(again.c_str(), nullptr)) << level;
+    }
+    undo::RestoreReport report;
+    ASSERT_TRUE(
+        testsupport::OnSmallStack([&] { report = undo::RestoreSetAside(folder_->Path()); }));
+    ASSERT_EQ(report.entries.size(), 2u);
+    EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(report.entries[1].outcome, RestoreOutcome::Restored);
+    std::int64_t files = 0, bytes = 0;
+    EXPECT_TRUE(cleaning::MeasureFolderTree(Data() + L"\\Djup", files, bytes));
+    EXPECT_EQ(files, kLevels);
+    EXPECT_EQ(bytes, kLevels);
+    EXPECT_TRUE(report.folderRemoved);
+    EXPECT_FALSE(testsupport::Exists(folder_->Path()));
+}
+
 TEST_F(AcrossVolumes, NothingIsAtItsPlaceUntilItsCopyIsComplete) {
     int copies = 0;
     int deletions = 0;

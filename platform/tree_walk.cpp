@@ -1,23 +1,23 @@
-#include "cleaning/folder_walk.h"
+#include "platform/tree_walk.h"
 
 #include <memory>
 #include <vector>
 
-namespace cleaning {
+namespace platform {
 
 namespace {
 
 // One folder being walked: held, and listed through the hold. Its path is
 // the first `length` characters of the walk's one path.
 struct Level {
-    Level(platform::UniqueFile held, const std::wstring& path)
+    Level(UniqueFile held, const std::wstring& path)
         : hold(std::move(held)),
           listing(hold, path),
           length(path.size()),
           separate(path.empty() || path.back() != L'\\') {}
     // Declared before the listing, which reads through it: let go of last.
-    platform::UniqueFile hold;
-    platform::Listing listing;
+    UniqueFile hold;
+    Listing listing;
     std::size_t length;
     bool separate;  // its entries' paths need a backslash after its own
     bool started = false;
@@ -36,11 +36,11 @@ std::wstring LastName(const std::wstring& path) {
 
 class Walk {
   public:
-    Walk(platform::HoldFor use, TreeVisitor& visitor) : use_(use), visitor_(visitor) {}
+    Walk(HoldFor use, TreeVisitor& visitor) : use_(use), visitor_(visitor) {}
 
     bool Run(const std::wstring& root) {
         path_ = root;
-        platform::ListedEntry asRoot;
+        ListedEntry asRoot;
         asRoot.name = LastName(root);
         asRoot.folder = true;
         if (Enter(asRoot) == WalkStep::Stop) {
@@ -61,7 +61,7 @@ class Walk {
                 }
                 continue;
             }
-            const platform::ListedEntry& entry = level.listing.Entry();
+            const ListedEntry& entry = level.listing.Entry();
             path_.resize(level.length);
             if (level.separate) {
                 path_ += L'\\';
@@ -83,18 +83,17 @@ class Walk {
     // Enters the folder at path_ as it is now, whatever the listing said of
     // it: a real folder is held and its listing opened; a link found in its
     // place is told as a link and never entered.
-    WalkStep Enter(platform::ListedEntry entry) {
-        if (!platform::IsExpressibleName(entry.name) && !levels_.empty()) {
+    WalkStep Enter(ListedEntry entry) {
+        if (!IsExpressibleName(entry.name) && !levels_.empty()) {
             // A path built from it would lead to some other entry, or none.
             return visitor_.Failed(path_, ERROR_INVALID_NAME);
         }
-        platform::PathKind kind;
-        platform::UniqueFile* parent = levels_.empty() ? nullptr : &levels_.back()->hold;
-        platform::Result<platform::UniqueFile> held =
-            parent == nullptr
-                ? platform::HoldFolder(path_, kind, use_)
-                : platform::HoldFolderIn(*parent, entry.name, entry.fileId, path_, kind, use_);
-        if (kind == platform::PathKind::FolderLink) {
+        PathKind kind;
+        UniqueFile* parent = levels_.empty() ? nullptr : &levels_.back()->hold;
+        Result<UniqueFile> held =
+            parent == nullptr ? HoldFolder(path_, kind, use_)
+                              : HoldFolderIn(*parent, entry.name, entry.fileId, path_, kind, use_);
+        if (kind == PathKind::FolderLink) {
             entry.link = true;
             return visitor_.Visit(path_, entry, parent) == WalkStep::Stop ? WalkStep::Stop
                                                                           : WalkStep::Go;
@@ -113,7 +112,7 @@ class Walk {
         return step;
     }
 
-    const platform::HoldFor use_;
+    const HoldFor use_;
     TreeVisitor& visitor_;
     std::wstring path_;
     std::vector<std::unique_ptr<Level>> levels_;
@@ -121,8 +120,8 @@ class Walk {
 
 }  // namespace
 
-bool WalkTree(const std::wstring& root, platform::HoldFor use, TreeVisitor& visitor) {
+bool WalkTree(const std::wstring& root, HoldFor use, TreeVisitor& visitor) {
     return Walk(use, visitor).Run(root);
 }
 
-}  // namespace cleaning
+}  // namespace platform
