@@ -2116,7 +2116,7 @@ TEST_F(MoveToTest, ARelativeRestoreFolderIsMadeFullOnceAtStartUp) {
     EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     const std::string from = "Återställs från: " + Utf8(dated) + "\n";
-    ExpectContains(result.out, {from.c_str(), "Återställdes", "Kvar i mappen: 0\n"});
+    ExpectContains(result.out, {from.c_str(), "Återställdes", "Kvar i mappen: ingenting\n"});
     EXPECT_EQ(Contents(data_), before);
     EXPECT_FALSE(testsupport::Exists(dated));
 }
