@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "console/json_report.h"
 #include "console/run.h"
 #include "console/text_report.h"
 #include "platform/cleaning_lock.h"
@@ -23,20 +22,17 @@
 #include "platform/utf8_text.h"
 #include "platform/write_seam.h"
 #include "records/report_text.h"
-#include "records/run_log.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/orvanta_installation.h"
 #include "tests/support/register_image.h"
 #include "tests/support/set_aside_fixtures.h"
 #include "tests/support/wait.h"
-#include "version.h"
 
 namespace {
 
 using namespace consoletest;
 using nlohmann::json;
-using testsupport::TempFolder;
 using testsupport::TreeListing;
 using testsupport::Utf8;
 using testsupport::WriteBytes;

@@ -9,24 +9,19 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "console/json_report.h"
 #include "console/run.h"
 #include "console/text_report.h"
-#include "platform/cleaning_lock.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
 #include "platform/utf8_text.h"
 #include "platform/write_seam.h"
 #include "records/report_text.h"
-#include "records/run_log.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/orvanta_installation.h"
-#include "tests/support/register_image.h"
 #include "tests/support/set_aside_fixtures.h"
 #include "tests/support/wait.h"
 #include "version.h"
@@ -35,7 +30,6 @@ namespace {
 
 using namespace consoletest;
 using nlohmann::json;
-using testsupport::TempFolder;
 using testsupport::TreeListing;
 using testsupport::Utf8;
 using testsupport::WriteBytes;

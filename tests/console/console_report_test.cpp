@@ -10,13 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/json_report.h"
 #include "console/run.h"
 #include "console/text_report.h"
-#include "platform/cleaning_lock.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
@@ -30,13 +28,11 @@
 #include "tests/support/register_image.h"
 #include "tests/support/set_aside_fixtures.h"
 #include "tests/support/wait.h"
-#include "version.h"
 
 namespace {
 
 using namespace consoletest;
 using nlohmann::json;
-using testsupport::TempFolder;
 using testsupport::TreeListing;
 using testsupport::Utf8;
 using testsupport::WriteBytes;

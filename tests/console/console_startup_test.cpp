@@ -10,20 +10,16 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "console/json_report.h"
 #include "console/run.h"
 #include "console/text_report.h"
-#include "platform/cleaning_lock.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
 #include "platform/utf8_text.h"
 #include "platform/write_seam.h"
 #include "records/report_text.h"
-#include "records/run_log.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/orvanta_installation.h"
