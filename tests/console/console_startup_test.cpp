@@ -28,6 +28,10 @@
 #include "tests/support/wait.h"
 #include "version.h"
 
+// GCC 12 for x86-64 sees an overlap that cannot happen in std::string::insert
+// once it is inlined here, a known false warning; no fault of these cases.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace {
 
 using namespace consoletest;
