@@ -65,6 +65,23 @@ platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::En
     return platform::Failure(moved.error);
 }
 
+platform::Result<cleaning::Outcome> SetAsideDisposal::DisposeOpened(
+    const cleaning::EntryReport& entry, const std::wstring& path, platform::UniqueFile& file,
+    const platform::FileState& state) {
+    stoppedAt_.clear();
+    if (entry.isFolder) {
+        return Disposal::DisposeOpened(entry, path, file, state);
+    }
+    const undo::MoveResult moved = folder_.SetAsideOpened(
+        entry.walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder,
+        entry.name, entry.bytes, records::ReasonText(entry), file, state);
+    file.Reset();
+    if (moved.outcome == undo::MoveOutcome::Moved) {
+        return cleaning::Outcome::Disposed;
+    }
+    return platform::Failure(moved.error);
+}
+
 std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wstring& dataFolder,
                                 const std::wstring& folder) {
     if (start.folder) {

@@ -19,6 +19,11 @@ class SetAsideDisposal : public cleaning::Disposal {
     explicit SetAsideDisposal(undo::SetAsideFolder& folder) : folder_(folder) {}
     platform::Result<cleaning::Outcome> Dispose(const cleaning::EntryReport& entry,
                                                 const std::wstring& path) override;
+    // A file the walk judged through its handle is moved through that handle.
+    platform::Result<cleaning::Outcome> DisposeOpened(const cleaning::EntryReport& entry,
+                                                      const std::wstring& path,
+                                                      platform::UniqueFile& file,
+                                                      const platform::FileState& state) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }
     std::string Label() const override { return undo::kMovedLabel; }
 

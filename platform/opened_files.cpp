@@ -2,8 +2,12 @@
 
 #include <winternl.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/file_writes.h"
 #include "platform/seam.h"
+#include "platform/write_seam.h"
 
 // Declared by the driver kit's headers only, which clash with winternl.h.
 #ifndef FILE_OPEN
@@ -272,6 +276,27 @@ Status DeleteOpenedFile(UniqueFile& file, const FileState& state, const std::wst
     }
     // The name goes when the last handle to the file is closed: this one.
     file.Reset();
+    return {};
+}
+
+Status RenameOpenedFile(const UniqueFile& file, const std::wstring& target,
+                        const std::wstring& name) {
+    if (const DWORD injected = InjectedWriteFault(WriteOperation::Move, name)) {
+        return Failure(injected);
+    }
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    // FILE_RENAME_INFO ends in the first character of its name; the rest
+    // follows it, with room for a closing zero.
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, target.data(), nameBytes);
+    if (SetFileInformationByHandle(file.Get(), FileRenameInfo, info,
+                                   static_cast<DWORD>(buffer.size())) == 0) {
+        return Failure(GetLastError());
+    }
     return {};
 }
 

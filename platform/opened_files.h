@@ -105,4 +105,12 @@ Result<UniqueFile> HoldFolderIn(const UniqueFile& parent, std::wstring_view name
 // fault hook only.
 Status DeleteOpenedFile(UniqueFile& file, const FileState& state, const std::wstring& name);
 
+// Renames the file held open as file (opened with the right to delete, as
+// OpenFileToDelete opens it) to target, a full path on the same volume where
+// nothing exists yet: never over another file. The handle stays open.
+// Across volumes it fails with ERROR_NOT_SAME_DEVICE. name names it to a
+// fault hook only (platform::WriteOperation::Move).
+Status RenameOpenedFile(const UniqueFile& file, const std::wstring& target,
+                        const std::wstring& name);
+
 }  // namespace platform

@@ -458,9 +458,12 @@ MoveResult LeftInPlace(MoveResult result, DWORD error) {
 // incompleteFolder (the folder of to, or one beside it on the same volume),
 // and renamed to to only then; the original is deleted only after that, and
 // only what was copied.
+// judged, when given, is what the file was when it was judged: a file that
+// no longer is so when its copy begins stays.
 MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
                              const std::wstring& incompleteFolder, DWORD attributes,
-                             const CopyAnnouncement& announce, MoveResult result) {
+                             const CopyAnnouncement& announce, MoveResult result,
+                             const platform::FileStamp* judged = nullptr) {
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const std::wstring incomplete = IncompleteCopyPath(incompleteFolder);
     if (incomplete.empty()) {
@@ -475,6 +478,12 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
     if (const platform::Status copy = CopyEntry(from, incomplete, attributes, copied); !copy) {
         RemoveCopy(incomplete);
         return LeftInPlace(result, copy.Error());
+    }
+    // Its deletion afterwards compares the stamp taken before its copy; that
+    // stamp must be the judged one, or what is copied is not what was judged.
+    if (judged != nullptr && (copied.empty() || !(copied.front().stamp == *judged))) {
+        RemoveCopy(incomplete);
+        return LeftInPlace(result, kErrorChangedWhileMoved);
     }
     if (const platform::Status moved = platform::MoveEntry(incomplete, to); !moved) {
         RemoveCopy(incomplete);
@@ -582,6 +591,59 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
     // Recreating a link on another volume is not always allowed; following
     // it would copy what it points to. It stays.
     return LeftInPlace(result, ERROR_NOT_SAME_DEVICE);
+}
+
+MoveResult MoveOpenedFile(platform::UniqueFile& file, const platform::FileState& judged,
+                          const std::wstring& from, const std::wstring& to,
+                          const std::wstring& incompleteFolder, bool* acrossVolumes) {
+    MoveResult result;
+    result.kind = EntryKind::File;
+    // The held file as it is now, and whether its name still names it: the
+    // system renames the held file wherever it now is, and Wine renames
+    // whatever its old name names now, so either way a file put at the name
+    // meanwhile, or the held one renamed elsewhere, is not what was judged.
+    const platform::Result<platform::FileState> now =
+        platform::StateOf(file, platform::StateParts::WithIdentity);
+    if (!now) {
+        return LeftInPlace(result, now.Error());
+    }
+    if (now->size != judged.size || now->writeTime != judged.writeTime) {
+        return LeftInPlace(result, kErrorChangedWhileMoved);
+    }
+    const platform::Result<platform::FileIdentity> named = platform::IdentityByName(from);
+    if (!named || !(*named == now->identity)) {
+        return LeftInPlace(result, kErrorChangedWhileMoved);
+    }
+    if (acrossVolumes == nullptr || !*acrossVolumes) {
+        const platform::Status renamed = platform::RenameOpenedFile(file, to, from);
+        if (renamed) {
+            const platform::Result<platform::FileIdentity> arrived = platform::IdentityByName(to);
+            if (arrived && *arrived == now->identity) {
+                result.outcome = MoveOutcome::Moved;
+                return result;
+            }
+            // Another file took the name between the look and the rename,
+            // and Wine moved that one: it goes back to where it was.
+            if (platform::MoveEntry(to, from)) {
+                return LeftInPlace(result, kErrorChangedWhileMoved);
+            }
+            result.outcome = MoveOutcome::Split;
+            result.error = kErrorChangedWhileMoved;
+            return result;
+        }
+        if (renamed.Error() != ERROR_NOT_SAME_DEVICE) {
+            return LeftInPlace(result, renamed.Error());
+        }
+        if (acrossVolumes != nullptr) {
+            *acrossVolumes = true;
+        }
+    }
+    result.copied = true;
+    // The copy and the deletion of the original open it by its path; the
+    // deletion only while it has the judged size and time of writing.
+    file.Reset();
+    const platform::FileStamp stamp{judged.size, static_cast<std::uint64_t>(judged.writeTime)};
+    return MoveAcrossVolumes(from, to, incompleteFolder, judged.attributes, {}, result, &stamp);
 }
 
 }  // namespace undo::moves

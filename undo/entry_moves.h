@@ -14,6 +14,7 @@
 
 #include "cleaning/folder_paths.h"
 #include "host/orvanta_names.h"
+#include "platform/opened_files.h"
 #include "platform/result.h"
 #include "undo/set_aside.h"
 
@@ -60,6 +61,18 @@ using CopyAnnouncement = std::function<platform::Status(const std::wstring& inco
 MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
                      const std::wstring& incompleteFolder, const CopyAnnouncement& announce = {},
                      bool* acrossVolumes = nullptr);
+
+// Moves the file held open as file (by platform::OpenFileToDelete, and
+// judged as judged says) from the literal path from, which must still name
+// it, to the literal path to, where nothing exists yet: on one volume a
+// rename through that very handle, never by the path; across volumes a copy
+// as MoveWhole makes it, of which the original is deleted only while it
+// still has the judged size and time of writing. A file changed since its
+// judgement, or no longer at from, stays (kErrorChangedWhileMoved).
+// acrossVolumes as for MoveWhole.
+MoveResult MoveOpenedFile(platform::UniqueFile& file, const platform::FileState& judged,
+                          const std::wstring& from, const std::wstring& to,
+                          const std::wstring& incompleteFolder, bool* acrossVolumes = nullptr);
 
 // ---- The manifest on disk (manifest_file.cpp)
 

@@ -66,29 +66,58 @@ SetAsideFolder::~SetAsideFolder() {
     }
 }
 
-MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std::int64_t bytes,
-                                    const std::wstring& reason) {
-    MoveResult result;
+platform::Result<SetAsideFolder::Route> SetAsideFolder::RouteOf(Origin origin,
+                                                                const std::wstring& name) const {
     if (!IsPlainName(name)) {
-        return LeftInPlace(result, ERROR_INVALID_NAME);
+        return platform::Failure(ERROR_INVALID_NAME);
     }
     const bool backup = origin == Origin::Backup;
-    const std::wstring from =
-        backup ? JoinPath(JoinPath(manifest_.dataFolder, host::kBackupName), name)
-               : JoinPath(manifest_.dataFolder, name);
-    const std::wstring place = std::wstring(backup ? kBackupPlace : kDataPlace) + L"\\" + name;
+    Route route{backup ? JoinPath(JoinPath(manifest_.dataFolder, host::kBackupName), name)
+                       : JoinPath(manifest_.dataFolder, name),
+                std::wstring(backup ? kBackupPlace : kDataPlace) + L"\\" + name};
     // A name the manifest cannot hold exactly could not be put back by it.
-    if (!platform::Utf8Exactly(from)) {
-        return LeftInPlace(result, ERROR_NO_UNICODE_TRANSLATION);
+    if (!platform::Utf8Exactly(route.from)) {
+        return platform::Failure(ERROR_NO_UNICODE_TRANSLATION);
     }
-    const std::wstring literal = LiteralPath(path_);
-    result = MoveWhole(LiteralPath(from), JoinPath(literal, place), literal, {},
-                       &acrossVolumes_[backup ? 1 : 0]);
+    return route;
+}
+
+void SetAsideFolder::Record(const Route& route, const MoveResult& result, std::int64_t bytes,
+                            const std::wstring& reason) {
     if (result.outcome != MoveOutcome::LeftInPlace) {
-        manifest_.entries.push_back({from, place, result.kind, bytes, WritableText(reason),
-                                     result.outcome == MoveOutcome::Split});
+        manifest_.entries.push_back({route.from, route.place, result.kind, bytes,
+                                     WritableText(reason), result.outcome == MoveOutcome::Split});
         finished_ = false;  // the manifest written so far lacks this entry
     }
+}
+
+MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std::int64_t bytes,
+                                    const std::wstring& reason) {
+    const platform::Result<Route> route = RouteOf(origin, name);
+    if (!route) {
+        return LeftInPlace({}, route.Error());
+    }
+    const std::wstring literal = LiteralPath(path_);
+    const MoveResult result =
+        MoveWhole(LiteralPath(route->from), JoinPath(literal, route->place), literal, {},
+                  &acrossVolumes_[origin == Origin::Backup ? 1 : 0]);
+    Record(*route, result, bytes, reason);
+    return result;
+}
+
+MoveResult SetAsideFolder::SetAsideOpened(Origin origin, const std::wstring& name,
+                                          std::int64_t bytes, const std::wstring& reason,
+                                          platform::UniqueFile& file,
+                                          const platform::FileState& judged) {
+    const platform::Result<Route> route = RouteOf(origin, name);
+    if (!route) {
+        return LeftInPlace({}, route.Error());
+    }
+    const std::wstring literal = LiteralPath(path_);
+    const MoveResult result =
+        MoveOpenedFile(file, judged, LiteralPath(route->from), JoinPath(literal, route->place),
+                       literal, &acrossVolumes_[origin == Origin::Backup ? 1 : 0]);
+    Record(*route, result, bytes, reason);
     return result;
 }
 

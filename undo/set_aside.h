@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
+#include "platform/opened_files.h"
 #include "platform/result.h"
 #include "records/dated_names.h"
 #include "undo/set_aside_manifest.h"
@@ -133,6 +134,13 @@ class SetAsideFolder {
     // recorded as given.
     MoveResult SetAside(Origin origin, const std::wstring& name, std::int64_t bytes,
                         const std::wstring& reason);
+    // The same for a file the cleaning holds open (platform::OpenFileToDelete)
+    // and judged as judged says: it is moved through that handle, so what is
+    // moved is what was judged (see moves::MoveOpenedFile); one changed
+    // since, or no longer under its name, stays.
+    MoveResult SetAsideOpened(Origin origin, const std::wstring& name, std::int64_t bytes,
+                              const std::wstring& reason, platform::UniqueFile& file,
+                              const platform::FileState& judged);
 
     // Writes the manifest, or, when nothing was set aside, removes the dated
     // folder again, and every folder that the start made for it; again after
@@ -141,6 +149,16 @@ class SetAsideFolder {
     platform::Status Finish();
 
   private:
+    // Where the entry name of origin comes from and where it goes here, as
+    // SetAside checks them; LeftInPlace when it cannot be set aside.
+    struct Route {
+        std::wstring from;   // plain full path
+        std::wstring place;  // relative to this folder
+    };
+    platform::Result<Route> RouteOf(Origin origin, const std::wstring& name) const;
+    void Record(const Route& route, const MoveResult& result, std::int64_t bytes,
+                const std::wstring& reason);
+
     friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&,
                                        const records::LocalTime&);
     SetAsideFolder(std::wstring path, Manifest manifest, std::vector<std::wstring> madeParents);

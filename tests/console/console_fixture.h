@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/write_seam.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/orvanta_installation.h"
 #include "tests/support/set_aside_fixtures.h"
@@ -129,6 +130,48 @@ class MoveToTest : public ConsoleTest {
     }
     Result MoveClean() {
         return RunConsole({L"--json", L"--clean", L"--yes", L"--move-to", undan_});
+    }
+
+    // An empty account file is judged "tom fil"; just before its move Orvanta
+    // saves it as it saves a file, the old one renamed away and the new one
+    // written under its name. What is moved is the file that was judged, never
+    // the one written meanwhile: that stays where Orvanta put it. Under Wine a
+    // rename through a handle renames whatever the handle's old name names now
+    // (checked: a file held open, renamed away by another program and another
+    // file written under its name; the rename through the handle moved the new
+    // file), so there the judged file cannot be moved and stays too, and the
+    // line says it changed meanwhile. Across volumes the copy begins only while
+    // the file under its name is the judged one, so the new file stays too.
+    void ExpectAFileSavedBeforeItsMoveStays() {
+        const std::wstring path = data_ + L"\\C1234567.DBF";
+        WriteBytes(path, "");
+        Result run;
+        {
+            bool saved = false;
+            testsupport::ScopedWriteFaultHook hook(
+                [&](platform::WriteOperation op, std::wstring_view name) {
+                    if (op == platform::WriteOperation::Move && !saved &&
+                        name.ends_with(L"\\C1234567.DBF")) {
+                        saved = true;
+                        EXPECT_TRUE(MoveFileW(path.c_str(), (path + L".gammal").c_str()));
+                        WriteBytes(path, "written by Orvanta");
+                    }
+                    return DWORD{0};
+                });
+            run = RunInProcess({L"--clean", L"--yes", L"--move-to", undan_});
+            EXPECT_TRUE(saved) << "the move was reached";
+        }
+        ASSERT_TRUE(testsupport::Exists(path)) << "the file written meanwhile was moved\n"
+                                               << run.out;
+        EXPECT_EQ(testsupport::ReadAllBytes(path), "written by Orvanta") << run.out << run.err;
+        const std::wstring placed = DatedFolder() + L"\\Datamapp\\C1234567.DBF";
+        if (testsupport::Exists(placed)) {
+            EXPECT_EQ(testsupport::ReadAllBytes(placed), "") << "only the judged file is moved";
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+            ExpectContains(run.out, {"Kunde inte flyttas  C1234567.DBF (0 byte): tom fil; ",
+                                     "tillkom eller ändrades medan det flyttades"});
+        }
     }
 
     std::wstring undan_ = root_ / L"Undan";

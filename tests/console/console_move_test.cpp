@@ -269,6 +269,14 @@ TEST_F(MoveToOtherVolumeTest, AFileThatAppearsWhileAFolderIsMovedStaysAndIsNamed
     }
 }
 
+TEST_F(MoveToTest, AFileSavedJustBeforeItsMoveStaysUnmoved) {
+    ExpectAFileSavedBeforeItsMoveStays();
+}
+
+TEST_F(MoveToOtherVolumeTest, AFileSavedJustBeforeItsMoveStaysUnmoved) {
+    ExpectAFileSavedBeforeItsMoveStays();
+}
+
 // A run stopped dead while it copies old\ (after one of its two files):
 // nothing of old\ is at its place in the set-aside folder, only a copy under
 // a name of its own. When old\ is gone from the data folder later, a restore

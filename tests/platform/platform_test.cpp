@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/opened_files.h"
 #include "platform/std_streams.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -508,3 +509,31 @@ TEST(IdentityByName, OneFileOneIdentityWhateverTheRoad) {
 }
 
 }  // namespace
+
+// A file opened to be deleted is renamed through that handle, never over
+// another file: with the target taken both stay as they were.
+TEST(RenameOpenedFile, MovesTheHeldFileAndNeverReplaces) {
+    struct Case {
+        const char* what;
+        bool targetTaken;
+    } const cases[] = {{"a free target", false}, {"a target that exists", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        WriteBytes(dir / L"held.dat", "held");
+        if (c.targetTaken) {
+            WriteBytes(dir / L"there.dat", "there");
+        }
+        platform::Result<platform::UniqueFile> folder = platform::OpenFolder(dir.Path());
+        ASSERT_TRUE(folder);
+        platform::Result<platform::UniqueFile> file =
+            platform::OpenFileToDelete(*folder, L"held.dat");
+        ASSERT_TRUE(file);
+        const platform::Status renamed =
+            platform::RenameOpenedFile(*file, dir / L"there.dat", dir / L"held.dat");
+        file->Reset();
+        EXPECT_EQ(renamed.Ok(), !c.targetTaken) << renamed.Error();
+        EXPECT_EQ(testsupport::Exists(dir / L"held.dat"), c.targetTaken);
+        EXPECT_EQ(testsupport::ReadAllBytes(dir / L"there.dat"), c.targetTaken ? "there" : "held");
+    }
+}
