@@ -139,15 +139,8 @@ class FormDialogs : public cleaning::RunDialogs {
 std::wstring RegisterFailureMessage(const std::wstring& dataFolder,
                                     const host::RegisterFailure& failure) {
     if (failure.problem == host::RegisterProblem::Missing) {
-        std::wstring path = dataFolder;
-        if (path.size() > 3 && path.back() == L'\\') {
-            path.pop_back();  // the folder itself, not what is in it
-        }
-        const platform::PathKind kind = platform::KindOfPath(path);
-        if (kind == platform::PathKind::Missing || kind == platform::PathKind::File) {
-            return (kind == platform::PathKind::Missing ? texts::kDataFolderMissing
-                                                        : texts::kDataFolderIsFile) +
-                   dataFolder + L"\n" +
+        if (const std::wstring what = host::NoDataFolderReason(dataFolder); !what.empty()) {
+            return what + L"\n" +
                    texts::Fill(texts::kDataFolderFromFile, host::LocationFile(L"Data.txt")) +
                    texts::kProgramEnds;
         }

@@ -142,15 +142,6 @@ int RemoveFolderTree(const std::wstring& path) {
     return RemoveFolderTree(path, static_cast<RemovalFailure*>(nullptr));
 }
 
-int RemoveFolderTree(const std::wstring& path, DWORD* error) {
-    RemovalFailure failure;
-    const int removed = RemoveFolderTree(path, &failure);
-    if (!removed && error != nullptr) {
-        *error = failure.error;
-    }
-    return removed;
-}
-
 int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure) {
     Removal removal(path);
     if (WalkTree(path, platform::HoldFor::Removal, removal)) {

@@ -35,8 +35,6 @@ struct RemovalFailure {
 // Nonzero when the folder is gone, 0 when any step failed; what was removed
 // before the failure stays removed.
 int RemoveFolderTree(const std::wstring& path);
-// The same; on failure error receives the system's error code of the step that failed.
-int RemoveFolderTree(const std::wstring& path, DWORD* error);
 // The same; on failure, failure receives that step's error and entry.
 int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure);
 

@@ -47,22 +47,11 @@ std::wstring RegisterUnreadableText(const std::wstring& dataFolder,
 // or the path names a file. Empty when the path names a folder, or when that
 // cannot be told (the register's read then says what went wrong).
 std::wstring NoFolderText(const std::wstring& dataFolder, bool located) {
-    std::wstring path = dataFolder;
-    if (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) {
-        path.pop_back();  // a file's name with a closing backslash names nothing
+    const std::wstring what = host::NoDataFolderReason(dataFolder);
+    if (what.empty()) {
+        return L"";
     }
-    std::wstring what;
-    switch (platform::KindOfPath(path)) {
-        case platform::PathKind::Missing:
-            what = texts::kDataFolderMissing;
-            break;
-        case platform::PathKind::File:
-            what = texts::kDataFolderIsFile;
-            break;
-        default:
-            return L"";
-    }
-    return what + dataFolder + L"\n" + SourceText(located) + texts::kProgramEnds;
+    return what + L"\n" + SourceText(located) + texts::kProgramEnds;
 }
 
 }  // namespace

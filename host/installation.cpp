@@ -158,6 +158,21 @@ std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
                        texts::kProgramEnds);
 }
 
+std::wstring NoDataFolderReason(const std::wstring& dataFolder) {
+    std::wstring path = dataFolder;
+    if (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) {
+        path.pop_back();  // a file's name with a closing backslash names nothing
+    }
+    switch (platform::KindOfPath(path)) {
+        case platform::PathKind::Missing:
+            return texts::kDataFolderMissing + dataFolder;
+        case platform::PathKind::File:
+            return texts::kDataFolderIsFile + dataFolder;
+        default:
+            return L"";
+    }
+}
+
 std::wstring RegisterNotRereadMessage(const std::wstring& dataFolder,
                                       const RegisterFailure& failure) {
     std::wstring why;

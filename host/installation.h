@@ -91,6 +91,11 @@ std::wstring RegisterUnreadableReason(const std::wstring& dataFolder,
 // The same, with the line that says the program ends.
 std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
                                        const RegisterFailure& failure);
+// Why there is no data folder to read a register from, as the start-up
+// failure's first line: it does not exist, or its path (with or without the
+// closing backslash) names a file. Empty when it names a folder, or when that
+// cannot be told: the register's load then says what went wrong.
+std::wstring NoDataFolderReason(const std::wstring& dataFolder);
 // Why a cleaning was refused after the user's yes: the register could not be
 // read again, so the accounts Orvanta may have added meanwhile are unknown
 // and nothing was deleted; why, and what to do.

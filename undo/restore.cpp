@@ -211,59 +211,55 @@ class Destinations {
     Held held_[2];
 };
 
-// Puts one entry back. Its old place must be the one its place here names,
-// in the data folder, and must lie in that folder by identity (destinations
-// holds the folder it goes into and tells). merge: a folder that exists at
-// its old place gets what is missing in it.
-RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry& entry,
-                         const std::wstring& dataFolder, Destinations& destinations, bool merge,
-                         const CopyAnnouncement& announce) {
-    const RestoredEntry restored{entry, RestoreOutcome::Failed, 0};
+// Where an entry goes back: the folder of its old place in the data folder,
+// and whether that is BACKUP.
+struct OldPlace {
+    std::wstring parent;
+    bool backup = false;
+};
+
+// The old place of an entry, when the place it has here names the same one
+// as the manifest says it came from: an edited manifest must not send an
+// entry anywhere but back where its place puts it.
+std::optional<OldPlace> OldPlaceOf(const ManifestEntry& entry, const std::wstring& dataFolder) {
     bool backup = false;
     const std::optional<std::wstring> name = PlaceName(entry.place, &backup);
     if (!name) {
-        return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
+        return std::nullopt;
     }
-    const std::wstring parent = backup ? JoinPath(dataFolder, host::kBackupName) : dataFolder;
+    std::wstring parent = backup ? JoinPath(dataFolder, host::kBackupName) : dataFolder;
     if (entry.from != JoinPath(parent, *name)) {
-        return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
+        return std::nullopt;
     }
-    const std::wstring source = JoinPath(literalFolder, entry.place);
-    if (const platform::Result<DWORD> found = platform::EntryAttributes(source); !found) {
-        const DWORD error = found.Error();
-        return Outcome(
-            restored,
-            platform::IsNotFound(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
+    return OldPlace{std::move(parent), backup};
+}
+
+// Something is at the old place (there says what): it stays. With a merge, a
+// file that the entry is an exact copy of makes the entry needless, and a
+// folder gets what it is missing from the entry.
+RestoredEntry MeetOccupiedPlace(const RestoredEntry& restored, const std::wstring& source,
+                                const std::wstring& target, platform::PathKind there, bool merge,
+                                const CopyAnnouncement& announce) {
+    const platform::PathKind kind = platform::KindOfPath(source);
+    if (merge && there == platform::PathKind::File && kind == platform::PathKind::File &&
+        DropExactCopy(source, target)) {
+        return Outcome(restored, RestoreOutcome::Restored);
     }
-    const std::wstring literalParent = LiteralPath(parent);
-    if (const auto refusal = destinations.Refusal(literalParent, backup)) {
-        return Outcome(restored, refusal->first, refusal->second);
+    if (merge && there == platform::PathKind::Folder && kind == platform::PathKind::Folder) {
+        Merge merged;
+        MoveMissing(source, target, announce, merged);
+        return merged.allBack   ? Outcome(restored, RestoreOutcome::Restored)
+               : merged.anyBack ? Outcome(restored, RestoreOutcome::PartlyRestored, merged.error)
+                                : Outcome(restored, RestoreOutcome::AlreadyThere, merged.error);
     }
-    const std::wstring target = LiteralPath(entry.from);
-    // Without a merge, whatever is at the old place again stays, and a
-    // rename, which never replaces an entry, tells so itself: no look first
-    // for a name that is normally not there, which can cost the system a
-    // search of the whole folder. A copy from another volume is only put in
-    // place at its end: the place is looked at before it is begun.
-    bool& acrossVolumes = destinations.AcrossVolumes(backup);
-    const platform::PathKind there =
-        merge || acrossVolumes ? platform::KindOfPath(target) : platform::PathKind::Missing;
-    if (there != platform::PathKind::Missing) {
-        const platform::PathKind kind = platform::KindOfPath(source);
-        if (merge && there == platform::PathKind::File && kind == platform::PathKind::File &&
-            DropExactCopy(source, target)) {
-            return Outcome(restored, RestoreOutcome::Restored);
-        }
-        if (merge && there == platform::PathKind::Folder && kind == platform::PathKind::Folder) {
-            Merge merged;
-            MoveMissing(source, target, announce, merged);
-            return merged.allBack ? Outcome(restored, RestoreOutcome::Restored)
-                   : merged.anyBack
-                       ? Outcome(restored, RestoreOutcome::PartlyRestored, merged.error)
-                       : Outcome(restored, RestoreOutcome::AlreadyThere, merged.error);
-        }
-        return Outcome(restored, RestoreOutcome::AlreadyThere);
-    }
+    return Outcome(restored, RestoreOutcome::AlreadyThere);
+}
+
+// Moves the entry at source to its old place target, in the folder
+// literalParent, and says how that went.
+RestoredEntry MoveBack(const RestoredEntry& restored, const std::wstring& source,
+                       const std::wstring& target, const std::wstring& literalParent,
+                       const CopyAnnouncement& announce, bool& acrossVolumes) {
     const MoveResult moved = MoveWhole(source, target, literalParent, announce, &acrossVolumes);
     switch (moved.outcome) {
         case MoveOutcome::Moved:
@@ -280,6 +276,44 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
                        ? RestoreOutcome::AlreadyThere
                        : RestoreOutcome::Failed,
                    moved.error);
+}
+
+// Puts one entry back. Its old place must be the one its place here names,
+// in the data folder, and must lie in that folder by identity (destinations
+// holds the folder it goes into and tells). merge: a folder that exists at
+// its old place gets what is missing in it.
+RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry& entry,
+                         const std::wstring& dataFolder, Destinations& destinations, bool merge,
+                         const CopyAnnouncement& announce) {
+    const RestoredEntry restored{entry, RestoreOutcome::Failed, 0};
+    const std::optional<OldPlace> old = OldPlaceOf(entry, dataFolder);
+    if (!old) {
+        return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
+    }
+    const std::wstring source = JoinPath(literalFolder, entry.place);
+    if (const platform::Result<DWORD> found = platform::EntryAttributes(source); !found) {
+        const DWORD error = found.Error();
+        return Outcome(
+            restored,
+            platform::IsNotFound(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
+    }
+    const std::wstring literalParent = LiteralPath(old->parent);
+    if (const auto refusal = destinations.Refusal(literalParent, old->backup)) {
+        return Outcome(restored, refusal->first, refusal->second);
+    }
+    const std::wstring target = LiteralPath(entry.from);
+    // Without a merge, whatever is at the old place again stays, and a
+    // rename, which never replaces an entry, tells so itself: no look first
+    // for a name that is normally not there, which can cost the system a
+    // search of the whole folder. A copy from another volume is only put in
+    // place at its end: the place is looked at before it is begun.
+    bool& acrossVolumes = destinations.AcrossVolumes(old->backup);
+    const platform::PathKind there =
+        merge || acrossVolumes ? platform::KindOfPath(target) : platform::PathKind::Missing;
+    if (there != platform::PathKind::Missing) {
+        return MeetOccupiedPlace(restored, source, target, there, merge, announce);
+    }
+    return MoveBack(restored, source, target, literalParent, announce, acrossVolumes);
 }
 
 // Entries in the places that the manifest does not list: the origin of each
@@ -324,6 +358,141 @@ std::vector<std::wstring> IncompleteCopies(const std::wstring& literalFolder,
     return found;
 }
 
+// Whether entries may go back into the data folder the manifest names: only
+// into that folder, and only while it is still Orvanta's, since an edited
+// manifest can name any folder. Its identity when they may; otherwise
+// nothing, and report says why.
+std::optional<platform::FileIdentity> FitDataFolder(const std::wstring& dataFolder,
+                                                    RestoreReport& report) {
+    const std::wstring dataLiteral =
+        IsAbsolutePath(dataFolder) ? LiteralPath(dataFolder) : std::wstring();
+    const platform::Result<platform::FileIdentity> data =
+        dataLiteral.empty() ? platform::Failure(ERROR_INVALID_DATA)
+                            : platform::IdentityByName(dataLiteral);
+    if (!data || platform::KindOfPath(dataLiteral) == platform::PathKind::File) {
+        report.error = data ? ERROR_DIRECTORY : data.Error();
+        report.refusal = RestoreRefusal::DataFolderMissing;
+        return std::nullopt;
+    }
+    if (const platform::Result<std::int64_t> size =
+            platform::FileSizeByName(JoinPath(dataLiteral, host::kRegisterName));
+        !size || *size < 0) {
+        report.error = size.Error();
+        report.refusal = RestoreRefusal::NoRegister;
+        return std::nullopt;
+    }
+    return *data;
+}
+
+// The manifest as it is on the disk, naming only the copies an earlier
+// restore left in the data folder that are still there. Such a copy's
+// original never left this folder, so it adds nothing. It is named, never
+// deleted, and stays in the manifest until it is gone.
+Manifest WithCopiesStillThere(const Manifest& manifest) {
+    Manifest onDisk = manifest;
+    onDisk.incompleteCopies.clear();
+    for (const std::wstring& copy : manifest.incompleteCopies) {
+        if (IsAbsolutePath(copy) && Exists(LiteralPath(copy))) {
+            onDisk.incompleteCopies.push_back(copy);
+        }
+    }
+    return onDisk;
+}
+
+// Names each copy into the data folder in the manifest on the disk before it
+// is begun, so that a restore stopped halfway leaves a record of what it was
+// making there. A copy is made under the first free name of its folder, which
+// is free again once the copy before it is in place, so most copies reuse a
+// path that the manifest on the disk already names: that one is not written
+// again.
+class CopyRecord {
+  public:
+    CopyRecord(const std::wstring& literalFolder, const Manifest& onDisk)
+        : literalFolder_(literalFolder), onDisk_(onDisk) {}
+
+    platform::Status Announce(const std::wstring& incomplete) {
+        const std::wstring path = PlainPath(incomplete);
+        for (const std::wstring& told : announced_) {
+            if (told == path) {
+                return platform::Status();
+            }
+        }
+        Manifest told = onDisk_;
+        told.incompleteCopies.insert(told.incompleteCopies.end(), announced_.begin(),
+                                     announced_.end());
+        told.incompleteCopies.push_back(path);
+        const platform::Status written = WriteManifest(literalFolder_, told);
+        if (written) {
+            announced_.push_back(path);
+        }
+        return written;
+    }
+
+    // Every copy named so far (full paths).
+    const std::vector<std::wstring>& Announced() const { return announced_; }
+
+  private:
+    const std::wstring& literalFolder_;
+    const Manifest& onDisk_;
+    std::vector<std::wstring> announced_;
+};
+
+// Puts back every entry the manifest lists, then those in the places that it
+// does not, each into its report line. The entries that stayed, as the next
+// restore needs them.
+std::vector<ManifestEntry> RestoreEntries(const std::wstring& literalFolder,
+                                          const Manifest& manifest,
+                                          const platform::FileIdentity& data,
+                                          const CopyAnnouncement& announce, RestoreReport& report) {
+    std::vector<ManifestEntry> entries = manifest.entries;
+    const size_t listed = entries.size();
+    for (ManifestEntry& entry : Unlisted(literalFolder, manifest)) {
+        entries.push_back(std::move(entry));
+    }
+    std::vector<ManifestEntry> remaining;
+    Destinations destinations(data);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ManifestEntry& entry = entries[i];
+        // A folder moved in part, or one that a stopped run never listed
+        // (and may have left half moved), gets back what it is missing.
+        const bool merge = entry.partial || i >= listed;
+        report.entries.push_back(
+            RestoreOne(literalFolder, entry, manifest.dataFolder, destinations, merge, announce));
+        const RestoreOutcome outcome = report.entries.back().outcome;
+        if (outcome != RestoreOutcome::Restored && outcome != RestoreOutcome::NotFound) {
+            remaining.push_back(entry);
+            // Part of it may be back now: the next restore merges it too.
+            remaining.back().partial = merge || outcome == RestoreOutcome::PartlyRestored ||
+                                       outcome == RestoreOutcome::Split;
+        }
+    }
+    return remaining;
+}
+
+// Leaves the set-aside folder as the restore ends: removed when nothing of
+// it stayed, else with a manifest of what stayed.
+void FinishRestore(const std::wstring& literalFolder, const std::wstring& plainFolder,
+                   Manifest remaining, const Manifest& onDisk,
+                   const std::vector<std::wstring>& announced, RestoreReport& report) {
+    report.incompleteCopies = IncompleteCopies(literalFolder, plainFolder);
+    remaining.incompleteCopies = onDisk.incompleteCopies;
+    for (const std::wstring& copy : announced) {
+        // Only one whose removal failed is still there.
+        if (Exists(LiteralPath(copy))) {
+            remaining.incompleteCopies.push_back(copy);
+        }
+    }
+    report.stoppedRestoreCopies = remaining.incompleteCopies;
+    if (remaining.entries.empty() && report.incompleteCopies.empty() &&
+        remaining.incompleteCopies.empty()) {
+        report.folderRemoved = RemoveIfEmpty(literalFolder);
+    } else {
+        // One that cannot be written leaves the old one in place, which
+        // still lists every entry that stayed.
+        static_cast<void>(WriteManifest(literalFolder, remaining));
+    }
+}
+
 }  // namespace
 
 RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
@@ -338,104 +507,22 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     }
     report.manifestRead = true;
     report.dataFolder = manifest->dataFolder;
-    // Only into the data folder it came from, and only while that is still
-    // Orvanta's: an edited manifest can name any folder.
-    const std::wstring dataLiteral =
-        IsAbsolutePath(manifest->dataFolder) ? LiteralPath(manifest->dataFolder) : std::wstring();
-    const platform::Result<platform::FileIdentity> data =
-        dataLiteral.empty() ? platform::Failure(ERROR_INVALID_DATA)
-                            : platform::IdentityByName(dataLiteral);
-    if (!data || platform::KindOfPath(dataLiteral) == platform::PathKind::File) {
-        report.error = data ? ERROR_DIRECTORY : data.Error();
-        report.refusal = RestoreRefusal::DataFolderMissing;
-        return report;
-    }
-    if (const platform::Result<std::int64_t> size =
-            platform::FileSizeByName(JoinPath(dataLiteral, host::kRegisterName));
-        !size || *size < 0) {
-        report.error = size.Error();
-        report.refusal = RestoreRefusal::NoRegister;
+    const std::optional<platform::FileIdentity> data = FitDataFolder(manifest->dataFolder, report);
+    if (!data) {
         return report;
     }
     if (confirm && !confirm(report)) {
         report.refusal = RestoreRefusal::NotConfirmed;
         return report;
     }
-    // A copy that an earlier restore was making in the data folder when it
-    // was stopped is still there while its path is: its original never left
-    // this folder, so it adds nothing. It is named, never deleted, and stays
-    // in the manifest until it is gone.
-    Manifest onDisk = *manifest;
-    onDisk.incompleteCopies.clear();
-    for (const std::wstring& copy : manifest->incompleteCopies) {
-        if (IsAbsolutePath(copy) && Exists(LiteralPath(copy))) {
-            onDisk.incompleteCopies.push_back(copy);
-        }
-    }
-    // Each copy into the data folder is named in the manifest on the disk
-    // before it is begun, so that a restore stopped halfway leaves a record
-    // of what it was making there. A copy is made under the first free name
-    // of its folder, which is free again once the copy before it is in
-    // place, so most copies reuse a path that the manifest on the disk
-    // already names: that one is not written again.
-    std::vector<std::wstring> announced;
-    const CopyAnnouncement announce = [&](const std::wstring& incomplete) {
-        const std::wstring path = PlainPath(incomplete);
-        for (const std::wstring& told : announced) {
-            if (told == path) {
-                return platform::Status();
-            }
-        }
-        Manifest told = onDisk;
-        told.incompleteCopies.insert(told.incompleteCopies.end(), announced.begin(),
-                                     announced.end());
-        told.incompleteCopies.push_back(path);
-        const platform::Status written = WriteManifest(literal, told);
-        if (written) {
-            announced.push_back(path);
-        }
-        return written;
+    const Manifest onDisk = WithCopiesStillThere(*manifest);
+    CopyRecord copies(literal, onDisk);
+    const CopyAnnouncement announce = [&copies](const std::wstring& incomplete) {
+        return copies.Announce(incomplete);
     };
-    std::vector<ManifestEntry> entries = manifest->entries;
-    const size_t listed = entries.size();
-    for (ManifestEntry& entry : Unlisted(literal, *manifest)) {
-        entries.push_back(std::move(entry));
-    }
     Manifest remaining = *manifest;
-    remaining.entries.clear();
-    Destinations destinations(*data);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const ManifestEntry& entry = entries[i];
-        // A folder moved in part, or one that a stopped run never listed
-        // (and may have left half moved), gets back what it is missing.
-        const bool merge = entry.partial || i >= listed;
-        report.entries.push_back(
-            RestoreOne(literal, entry, manifest->dataFolder, destinations, merge, announce));
-        const RestoreOutcome outcome = report.entries.back().outcome;
-        if (outcome != RestoreOutcome::Restored && outcome != RestoreOutcome::NotFound) {
-            remaining.entries.push_back(entry);
-            // Part of it may be back now: the next restore merges it too.
-            remaining.entries.back().partial = merge || outcome == RestoreOutcome::PartlyRestored ||
-                                               outcome == RestoreOutcome::Split;
-        }
-    }
-    report.incompleteCopies = IncompleteCopies(literal, plain);
-    remaining.incompleteCopies = onDisk.incompleteCopies;
-    for (const std::wstring& copy : announced) {
-        // Only one whose removal failed is still there.
-        if (Exists(LiteralPath(copy))) {
-            remaining.incompleteCopies.push_back(copy);
-        }
-    }
-    report.stoppedRestoreCopies = remaining.incompleteCopies;
-    if (remaining.entries.empty() && report.incompleteCopies.empty() &&
-        remaining.incompleteCopies.empty()) {
-        report.folderRemoved = RemoveIfEmpty(literal);
-    } else {
-        // One that cannot be written leaves the old one in place, which
-        // still lists every entry that stayed.
-        static_cast<void>(WriteManifest(literal, remaining));
-    }
+    remaining.entries = RestoreEntries(literal, *manifest, *data, announce, report);
+    FinishRestore(literal, plain, std::move(remaining), onDisk, copies.Announced(), report);
     return report;
 }
 

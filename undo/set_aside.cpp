@@ -140,26 +140,19 @@ platform::Status SetAsideFolder::Finish() {
     return WriteManifest(literal, manifest_);
 }
 
-SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
-                            const LocalTime& when) {
-    SetAsideStart start;
-    const PlaceCheck check = CheckSetAsideFolder(dataFolder, folder);
-    start.refusal = check.refusal;
-    start.error = check.error;
-    if (start.refusal != PlaceRefusal::None) {
-        return start;
+namespace {
+
+// Removes the folders a start made, newest first, when it fails: a start
+// that did not get its manifest written leaves nothing behind.
+void RemoveMadeFolders(const std::vector<std::wstring>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        static_cast<void>(platform::RemoveFolder(*it));
     }
-    const std::wstring base = NormalFullPath(folder);
-    // Every folder made here, to be removed again (newest first) on failure.
-    std::vector<std::wstring> made;
-    auto fail = [&](DWORD error) {
-        for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            static_cast<void>(platform::RemoveFolder(*it));
-        }
-        start.error = error;
-        return std::move(start);
-    };
-    // The chosen folder and whichever of its parents are missing.
+}
+
+// Makes the chosen folder and whichever of its parents are missing, outermost
+// first, adding each one made to made.
+platform::Status MakeMissingFolders(const std::wstring& base, std::vector<std::wstring>& made) {
     std::vector<std::wstring> missing;
     for (std::wstring level = base; !Exists(LiteralPath(level));) {
         missing.push_back(level);
@@ -171,46 +164,98 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         if (const platform::Status madeOne = platform::MakeFolder(LiteralPath(*it)); !madeOne) {
-            return fail(madeOne.Error());
+            return madeOne;
         }
         made.push_back(LiteralPath(*it));
     }
-    const std::vector<std::wstring> madeParents = made;
-    std::wstring path;
-    for (int sequence = 1; sequence <= kLastSequence && path.empty(); ++sequence) {
+    return {};
+}
+
+// Makes the first dated folder of this time that nobody has made yet: one
+// that exists already is another run's and is never reused.
+platform::Result<std::wstring> MakeDatedFolder(const std::wstring& base, const LocalTime& when) {
+    for (int sequence = 1; sequence <= kLastSequence; ++sequence) {
         const std::wstring candidate =
             JoinPath(base, DatedName(kSetAsidePrefix, when, sequence, L""));
         const platform::Status madeOne = platform::MakeFolder(LiteralPath(candidate));
         if (madeOne) {
-            path = candidate;
-        } else if (madeOne.Error() != ERROR_ALREADY_EXISTS) {
-            return fail(madeOne.Error());
+            return candidate;
+        }
+        if (madeOne.Error() != ERROR_ALREADY_EXISTS) {
+            return platform::Failure(madeOne.Error());
         }
     }
-    if (path.empty()) {
-        return fail(ERROR_ALREADY_EXISTS);
-    }
-    const std::wstring literal = LiteralPath(path);
-    made.push_back(literal);
+    return platform::Failure(ERROR_ALREADY_EXISTS);
+}
+
+// Makes the places the entries keep in the dated folder (literal), adding
+// each to made.
+platform::Status MakePlaces(const std::wstring& literal, std::vector<std::wstring>& made) {
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
         if (const platform::Status madeOne = platform::MakeFolder(JoinPath(literal, place));
             !madeOne) {
-            return fail(madeOne.Error());
+            return madeOne;
         }
         made.push_back(JoinPath(literal, place));
     }
+    return {};
+}
+
+// The manifest of a set-aside folder before anything is in it. Written now,
+// so that the folder names its data folder even if the cleaning never gets to
+// write the final manifest; a data folder the manifest cannot name exactly
+// could not be put back by it.
+platform::Result<Manifest> StartManifest(const std::wstring& dataFolder, const LocalTime& when,
+                                         const std::wstring& literal) {
     Manifest manifest;
     manifest.dataFolder = NormalFullPath(dataFolder);
     manifest.created = TimeText(when);
     if (!platform::Utf8Exactly(manifest.dataFolder)) {
-        return fail(ERROR_NO_UNICODE_TRANSLATION);
+        return platform::Failure(ERROR_NO_UNICODE_TRANSLATION);
     }
-    // Written now, so that the folder names its data folder even if the
-    // cleaning never gets to write the final manifest.
     if (const platform::Status written = WriteManifest(literal, manifest); !written) {
-        return fail(written.Error());
+        return platform::Failure(written.Error());
     }
-    start.folder.reset(new SetAsideFolder(path, std::move(manifest), madeParents));
+    return manifest;
+}
+
+}  // namespace
+
+SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
+                            const LocalTime& when) {
+    SetAsideStart start;
+    const PlaceCheck check = CheckSetAsideFolder(dataFolder, folder);
+    start.refusal = check.refusal;
+    start.error = check.error;
+    if (start.refusal != PlaceRefusal::None) {
+        return start;
+    }
+    const std::wstring base = NormalFullPath(folder);
+    // Every folder made here, to be removed again on failure.
+    std::vector<std::wstring> made;
+    auto fail = [&](DWORD error) {
+        RemoveMadeFolders(made);
+        start.error = error;
+        return std::move(start);
+    };
+    if (const platform::Status parents = MakeMissingFolders(base, made); !parents) {
+        return fail(parents.Error());
+    }
+    const std::vector<std::wstring> madeParents = made;
+    const platform::Result<std::wstring> path = MakeDatedFolder(base, when);
+    if (!path) {
+        return fail(path.Error());
+    }
+    const std::wstring literal = LiteralPath(*path);
+    made.push_back(literal);
+    if (const platform::Status places = MakePlaces(literal, made); !places) {
+        return fail(places.Error());
+    }
+    platform::Result<Manifest> manifest = StartManifest(dataFolder, when, literal);
+    if (!manifest) {
+        return fail(manifest.Error());
+    }
+    start.folder.reset(new SetAsideFolder(*path, std::move(manifest).Value(), madeParents));
     return start;
 }
 

@@ -153,9 +153,9 @@ TEST(RemoveFolderTree, StopsAtANameNoPathCanExpress) {
     WriteBytes(dir / L"keep.dat", "keep");
     WriteBytes(dir / L"sub\\z.dat", "z");
     ASSERT_TRUE(testsupport::WriteFileUnix(dir / L"sub", L"..\\keep.dat", "junk"));
-    DWORD error = 0;
-    EXPECT_EQ(RemoveFolderTree(dir / L"sub", &error), 0);
-    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_NAME));
+    cleaning::RemovalFailure failure;
+    EXPECT_EQ(RemoveFolderTree(dir / L"sub", &failure), 0);
+    EXPECT_EQ(failure.error, static_cast<DWORD>(ERROR_INVALID_NAME));
     EXPECT_EQ(TreeListing(dir.Path()),
               (Names{L"keep.dat", L"sub\\", L"sub\\..\\keep.dat", L"sub\\z.dat"}));
     // Measured, it counts as the file it is, and the counts are whole.
