@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/going_entries.h"
 #include "cleaning/cleaning_run.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -141,19 +142,7 @@ double TimeRd(const std::wstring& folder, DWORD limitMs) {
     return seconds;
 }
 
-// Which entries of the two walked folders go: what a preview of the same
-// tree reports, gathered before the floor is timed so that deciding costs it
-// nothing.
-class Goes : public cleaning::RunObserver {
-  public:
-    void OnEntry(const cleaning::EntryReport& entry) override {
-        if (entry.remove) {
-            names.insert({entry.walk, entry.name});
-        }
-    }
-    void OnListingFailed(cleaning::Walk, DWORD) override {}
-    std::set<std::pair<cleaning::Walk, std::wstring>> names;
-};
+using bench::Goes;
 
 // The floor inside a subfolder that goes: one listing per folder, every entry
 // deleted (read-only files cleared first), the folder removed. By literal

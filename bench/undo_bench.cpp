@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/going_entries.h"
 #include "cleaning/cleaning_run.h"
 #include "platform/files.h"
 #include "records/run_log_store.h"
@@ -169,19 +170,7 @@ std::wstring SetAsideIn(const std::wstring& folder) {
     return {};
 }
 
-// Which entries of the two walked folders go: what a preview of the same
-// layout reports, gathered before the floor is timed so that deciding costs
-// it nothing.
-class Goes : public cleaning::RunObserver {
-  public:
-    void OnEntry(const cleaning::EntryReport& entry) override {
-        if (entry.remove) {
-            names.insert({entry.walk, entry.name});
-        }
-    }
-    void OnListingFailed(cleaning::Walk, DWORD) override {}
-    std::set<std::pair<cleaning::Walk, std::wstring>> names;
-};
+using bench::Goes;
 
 // ---- The least work ------------------------------------------------------
 

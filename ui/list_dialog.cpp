@@ -11,10 +11,10 @@
 namespace ui {
 namespace {
 
-constexpr int kMargin = 12;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kButtonGap = 8;
+constexpr int kMargin = kDialogMargin;
+constexpr int kButtonWidth = kDialogButtonWidth;
+constexpr int kButtonHeight = kDialogButtonHeight;
+constexpr int kButtonGap = kDialogButtonGap;
 constexpr int kListHeight = 320;
 constexpr int kScrollBarRoom = 24;
 

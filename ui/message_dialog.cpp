@@ -11,11 +11,11 @@
 namespace ui {
 namespace {
 
-constexpr int kMargin = 12;
+constexpr int kMargin = kDialogMargin;
 constexpr int kIconSize = 32;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kButtonGap = 8;
+constexpr int kButtonWidth = kDialogButtonWidth;
+constexpr int kButtonHeight = kDialogButtonHeight;
+constexpr int kButtonGap = kDialogButtonGap;
 constexpr int kNoteGap = 8;
 
 struct DialogState {

@@ -12,6 +12,13 @@
 
 namespace ui {
 
+// The measures the dialogs share, in pixels, so that a list and a message
+// box put their buttons alike.
+inline constexpr int kDialogMargin = 12;
+inline constexpr int kDialogButtonWidth = 75;
+inline constexpr int kDialogButtonHeight = 25;
+inline constexpr int kDialogButtonGap = 8;
+
 // What a dialog does with one message, answered as a dialog procedure
 // answers; it lays out its controls at WM_INITDIALOG.
 using DialogHandler = std::function<INT_PTR(HWND dialog, UINT message, WPARAM wParam)>;
