@@ -100,9 +100,23 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     startup.hStdError = streams == Streams::OneFile ? out.Get() : err.Get();
     PROCESS_INFORMATION info{};
     Result result;
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &info)) {
-        ADD_FAILURE() << "could not start " << testing::PrintToString(std::wstring(program));
+    // Under load Wine now and then refuses to start a process that starts the
+    // next moment: a start is tried three times before the case fails, so
+    // that what fails is the program, not the start. What the case checks of
+    // the program is unchanged.
+    bool started = false;
+    DWORD startError = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                 CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info) != FALSE;
+        if (!started) {
+            startError = GetLastError();
+            Sleep(200);
+        }
+    }
+    if (!started) {
+        ADD_FAILURE() << "could not start " << testing::PrintToString(std::wstring(program))
+                      << " (error " << startError << ")";
         return result;
     }
     platform::UniqueKernelHandle process(info.hProcess);
