@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/going_entries.h"
+#include "bench/bench_support.h"
 #include "cleaning/cleaning_run.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -45,11 +45,7 @@ void Write(const std::wstring& path) { testsupport::WriteBytes(path, "x"); }
 // the register of every tree lists them, for the console's runs to load.
 constexpr int kAccounts = 10000;
 
-std::string AccountNumber(int i) {
-    char number[16];
-    std::snprintf(number, sizeof number, "0%07d", i);
-    return number;
-}
+using bench::AccountNumber;
 
 const std::string& Register() {
     static const std::string image = [] {
@@ -399,14 +395,7 @@ size_t PeakMemory() {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const std::string only = argc > 1 ? argv[1] : "";
-    std::vector<host::AccountEntry> entries;
-    for (int i = 0; i < kAccounts; ++i) {
-        host::AccountEntry entry{};
-        std::snprintf(entry.first, sizeof entry.first, "%s", AccountNumber(i).c_str());
-        std::snprintf(entry.second, sizeof entry.second, "%s", AccountNumber(i).c_str());
-        entries.push_back(entry);
-    }
-    const cleaning::AccountIndex accounts(entries);
+    const cleaning::AccountIndex accounts(bench::NumberedAccounts(kAccounts));
     const std::wstring oldCurrent = platform::CurrentFolder().Value();
 
     const std::pair<Runner, const char*> runners[] = {

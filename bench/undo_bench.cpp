@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/going_entries.h"
+#include "bench/bench_support.h"
 #include "cleaning/cleaning_run.h"
 #include "platform/files.h"
 #include "records/run_log_store.h"
@@ -48,11 +48,7 @@ constexpr double kTarget = 1.5;
 
 const std::string kBytes(512, 'x');
 
-std::string AccountNumber(int i) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%08d", i);
-    return number;
-}
+using bench::AccountNumber;
 
 // The register with its accounts' files and text files, which stay; stale
 // files and subfolders, which go, in the data folder and in BACKUP.
@@ -451,14 +447,7 @@ int main(int argc, char** argv) {
             other.assign(arg.begin(), arg.end());
         }
     }
-    std::vector<host::AccountEntry> entries;
-    for (int i = 0; i < kKeptAccounts; ++i) {
-        host::AccountEntry entry{};
-        std::snprintf(entry.first, sizeof entry.first, "%s", AccountNumber(i).c_str());
-        std::snprintf(entry.second, sizeof entry.second, "%s", AccountNumber(i).c_str());
-        entries.push_back(entry);
-    }
-    const cleaning::AccountIndex accounts(entries);
+    const cleaning::AccountIndex accounts(bench::NumberedAccounts(kKeptAccounts));
     std::printf(
         "undo: %d files and %d folders of %d files each go, %d of the files and %d of the "
         "folders from BACKUP; %d files stay; the median of %d rounds\n",

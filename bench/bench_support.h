@@ -1,0 +1,49 @@
+// What the benchmarks share: the accounts of their registers, and which
+// entries of the two walked folders go.
+#pragma once
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cleaning/cleaning_run.h"
+#include "host/account_register.h"
+
+namespace bench {
+
+// The benchmarks' account numbers: eight digits, the i-th account's i.
+inline std::string AccountNumber(int i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%08d", i);
+    return number;
+}
+
+// The first count accounts, each with the same number in both fields.
+inline std::vector<host::AccountEntry> NumberedAccounts(int count) {
+    std::vector<host::AccountEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        host::AccountEntry entry{};
+        std::snprintf(entry.first, sizeof entry.first, "%s", AccountNumber(i).c_str());
+        std::snprintf(entry.second, sizeof entry.second, "%s", AccountNumber(i).c_str());
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Which entries of the two walked folders go: what a preview of the same
+// layout reports, gathered before a floor is timed so that deciding costs it
+// nothing.
+class Goes : public cleaning::RunObserver {
+  public:
+    void OnEntry(const cleaning::EntryReport& entry) override {
+        if (entry.remove) {
+            names.insert({entry.walk, entry.name});
+        }
+    }
+    void OnListingFailed(cleaning::Walk, DWORD) override {}
+    std::set<std::pair<cleaning::Walk, std::wstring>> names;
+};
+
+}  // namespace bench
