@@ -359,6 +359,7 @@ int RunClean(const Options& options) {
 }  // namespace
 
 int Run(const std::vector<std::wstring>& arguments) {
+    ForgetStreamKinds();
     const FlushOutAtEnd flush;
     const ParseResult parsed = ParseOptions(arguments);
     if (!parsed.error.empty()) {
