@@ -221,10 +221,11 @@ void TForm1::FormCreate() {
         !setAside.empty()) {
         neverCleaned_.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
     }
-    if (const cleaning::DataFolderRefusal refusal =
-            cleaning::RefusedAsDataFolder(DataFolderPath, neverCleaned_)) {
+    if (const platform::Result<void, cleaning::Refusal> accepted =
+            cleaning::AcceptedAsDataFolder(DataFolderPath, neverCleaned_);
+        !accepted) {
         registerLoaded_ = false;
-        StartupFailure(cleaning::DataFolderRefusalText(DataFolderPath, refusal));
+        StartupFailure(accepted.WhyNot().text);
         return;
     }
 }

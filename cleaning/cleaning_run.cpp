@@ -658,13 +658,13 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     return counts;
 }
 
-std::wstring CheckAfterYes(const std::wstring& dataFolder,
-                           const std::optional<platform::FileIdentity>& dataFolderAtStart,
-                           AccountIndex& accounts) {
+platform::Result<void, Refusal> CheckAfterYes(
+    const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
+    AccountIndex& accounts) {
     if (dataFolderAtStart) {
         const platform::Result<platform::FileIdentity> now = platform::IdentityByName(dataFolder);
         if (!now || *now != *dataFolderAtStart) {
-            return DataFolderChangedText(dataFolder);
+            return Refusal{DataFolderChangedText(dataFolder)};
         }
     }
     // An account added since start-up keeps its files; one removed since
@@ -675,20 +675,22 @@ std::wstring CheckAfterYes(const std::wstring& dataFolder,
         dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
     const auto now = host::ReadAccountRegister(folder);
     if (!now) {
-        return host::RegisterNotRereadMessage(folder, now.WhyNot());
+        return Refusal{host::RegisterNotRereadMessage(folder, now.WhyNot())};
     }
     accounts.Add(now->accounts);
-    return L"";
+    return {};
 }
 
 namespace {
 // Shows a refusal, when there is one. One that comes after the Yes is told to
 // the observer too (the log keeps it): the user asked for a cleaning that
 // then did not happen.
-bool Refused(RunDialogs& dialogs, const std::wstring& refusal, RunObserver* afterYes = nullptr) {
-    if (refusal.empty()) {
+bool Refused(RunDialogs& dialogs, const platform::Result<void, Refusal>& gate,
+             RunObserver* afterYes = nullptr) {
+    if (gate) {
         return false;
     }
+    const std::wstring& refusal = gate.WhyNot().text;
     if (afterYes != nullptr) {
         afterYes->OnRunRefused(refusal);
     }
@@ -722,8 +724,7 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
         return {};
     }
     // What the folder is may have changed while the question waited.
-    if (const DataFolderRefusal refusal = RefusedAsDataFolder(data, neverCleaned)) {
-        Refused(dialogs, DataFolderRefusalText(data, refusal), observer);
+    if (Refused(dialogs, AcceptedAsDataFolder(data, neverCleaned), observer)) {
         return {};
     }
     AccountIndex current = accounts;

@@ -16,9 +16,11 @@
 
 #include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
+#include "cleaning/refusal.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
+#include "platform/result.h"
 #include "texts/shared_texts.h"
 
 namespace cleaning {
@@ -87,12 +89,12 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
 // another put at its path is not cleaned), and the account register can be
 // read again (Orvanta may have added an account while the question was
 // open; a register it holds open for a backup, or one that is gone, leaves
-// the accounts unknown). On success accounts also holds the accounts read
-// now, and the text is empty; otherwise the text says why nothing will be
-// deleted and what to do.
-std::wstring CheckAfterYes(const std::wstring& dataFolder,
-                           const std::optional<platform::FileIdentity>& dataFolderAtStart,
-                           AccountIndex& accounts);
+// the accounts unknown). Passed, with accounts then also holding the
+// accounts read now; otherwise the refusal says why nothing will be deleted
+// and what to do.
+platform::Result<void, Refusal> CheckAfterYes(
+    const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
+    AccountIndex& accounts);
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };

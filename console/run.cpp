@@ -103,11 +103,11 @@ void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, DWORD error,
 }
 
 // Says why a clean may not start, when it may not.
-bool Refused(const std::wstring& refusal) {
-    if (refusal.empty()) {
+bool Refused(const platform::Result<void, cleaning::Refusal>& gate) {
+    if (gate) {
         return false;
     }
-    Err(refusal + L"\n");
+    Err(gate.WhyNot().text + L"\n");
     return true;
 }
 
@@ -122,15 +122,6 @@ Options WithFullPaths(Options options) {
         }
     }
     return options;
-}
-
-// Why the data folder is never cleaned, or empty: at start-up and again
-// after the question.
-std::wstring RefusalOf(const DataFolder& data,
-                       const std::vector<cleaning::ProtectedFolder>& neverCleaned) {
-    const cleaning::DataFolderRefusal refusal =
-        cleaning::RefusedAsDataFolder(data.path, neverCleaned);
-    return refusal ? cleaning::DataFolderRefusalText(data.path, refusal) : std::wstring();
 }
 
 // What a clean or preview of one data folder starts from, once the start-up
@@ -181,7 +172,7 @@ std::optional<CleanStart> StartClean(const Options& options) {
     if (const std::wstring setAside = undo::SetAsideFolderHolding(data.path); !setAside.empty()) {
         start.neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
     }
-    if (Refused(RefusalOf(data, start.neverCleaned))) {
+    if (Refused(cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned))) {
         return std::nullopt;
     }
     // Where the question goes, and whether anything can answer it. When
@@ -232,22 +223,22 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
 bool PassAfterYes(const CleanStart& start, cleaning::AccountIndex& accounts, const Options& options,
                   cleaning::StartGate& gate) {
     const DataFolder& data = start.data;
-    std::wstring refusal = gate.Pass(data.path, cleaning::ProgramFolderOf(start.needed));
-    if (refusal.empty()) {
-        refusal = RefusalOf(data, start.neverCleaned);
+    platform::Result<void, cleaning::Refusal> passed =
+        gate.Pass(data.path, cleaning::ProgramFolderOf(start.needed));
+    if (passed) {
+        passed = cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned);
     }
-    if (refusal.empty()) {
-        refusal = cleaning::CheckAfterYes(data.path, data.identity, accounts);
+    if (passed) {
+        passed = cleaning::CheckAfterYes(data.path, data.identity, accounts);
     }
-    if (refusal.empty()) {
+    if (!Refused(passed)) {
         return true;
     }
-    Err(refusal + L"\n");
     records::RunLog refused(L"ORVCleanC", data.path, start.when);
     if (options.moveTo) {
         refused.MovesTo(start.setAsidePath);
     }
-    refused.OnRunRefused(refusal);
+    refused.OnRunRefused(passed.WhyNot().text);
     SayWhereTheLogIs(refused.Written(), options.json);
     return false;
 }
