@@ -389,8 +389,11 @@ class Walker {
         // folder holds, before anything in it is deleted.
         Seen now;
         if (!link) {
-            report.countsIncomplete =
-                !MeasureFolderTree(path, report.filesInside, report.bytes, &now.contents);
+            const TreeMeasure measure = MeasureFolderTree(path);
+            report.filesInside = measure.files;
+            report.bytes = measure.bytes;
+            report.countsIncomplete = !measure.complete;
+            now.contents = measure.contents;
         }
         if (const platform::Result<platform::FileState> state = platform::StateByName(path)) {
             now.known = !report.countsIncomplete;

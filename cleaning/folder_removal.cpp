@@ -88,27 +88,23 @@ class Removal : public TreeVisitor {
 // could not read.
 class Measure : public TreeVisitor {
   public:
-    Measure(std::int64_t& files, std::int64_t& bytes) : files_(files), bytes_(bytes) {}
-
     WalkStep Visit(const std::wstring&, const platform::ListedEntry& entry,
                    const platform::UniqueFile*) override {
-        contents_ += EntryDigest(entry);
+        found_.contents += EntryDigest(entry);
         if (entry.folder) {
             return entry.link ? WalkStep::Skip : WalkStep::Go;
         }
-        ++files_;
-        bytes_ += entry.size;
+        ++found_.files;
+        found_.bytes += entry.size;
         return WalkStep::Go;
     }
-
-    std::uint64_t Contents() const { return contents_; }
 
     WalkStep Failed(const std::wstring&, DWORD) override {
-        complete_ = false;
+        found_.complete = false;
         return WalkStep::Go;
     }
 
-    bool Complete() const { return complete_; }
+    const TreeMeasure& Found() const { return found_; }
 
   private:
     // One entry's part of the digest: FNV-1a over what tells it apart. The
@@ -130,10 +126,7 @@ class Measure : public TreeVisitor {
         return hash;
     }
 
-    std::int64_t& files_;
-    std::int64_t& bytes_;
-    std::uint64_t contents_ = 0;
-    bool complete_ = true;
+    TreeMeasure found_;
 };
 
 }  // namespace
@@ -153,18 +146,10 @@ int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure) {
     return 0;
 }
 
-bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes) {
-    return MeasureFolderTree(path, files, bytes, nullptr);
-}
-
-bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes,
-                       std::uint64_t* contents) {
-    Measure measure(files, bytes);
-    WalkTree(path, platform::HoldFor::Walking, measure);
-    if (contents != nullptr) {
-        *contents = measure.Contents();
-    }
-    return measure.Complete();
+TreeMeasure MeasureFolderTree(const std::wstring& path) {
+    Measure measure;
+    static_cast<void>(WalkTree(path, platform::HoldFor::Walking, measure));
+    return measure.Found();
 }
 
 }  // namespace cleaning

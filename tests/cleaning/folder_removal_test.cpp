@@ -159,9 +159,9 @@ TEST(RemoveFolderTree, StopsAtANameNoPathCanExpress) {
     EXPECT_EQ(TreeListing(dir.Path()),
               (Names{L"keep.dat", L"sub\\", L"sub\\..\\keep.dat", L"sub\\z.dat"}));
     // Measured, it counts as the file it is, and the counts are whole.
-    std::int64_t files = 0, bytes = 0;
-    EXPECT_TRUE(cleaning::MeasureFolderTree(dir / L"sub", files, bytes));
-    EXPECT_EQ(files, 2);
+    const cleaning::TreeMeasure measure = cleaning::MeasureFolderTree(dir / L"sub");
+    EXPECT_TRUE(measure.complete);
+    EXPECT_EQ(measure.files, 2);
 }
 
 TEST(RemoveFolderTree, AFolderIsRemovedThroughItsHoldNeverByItsPathAgain) {
@@ -221,16 +221,16 @@ TEST(RemoveFolderTree, TreesDeeperThanASmallStackCouldRecurseInto) {
     TempFolder dir;
     testsupport::MakeFolders(dir / L"d");
     ASSERT_TRUE(testsupport::MakeNestedFoldersUnix(dir / L"d", kLevels));
-    std::int64_t files = 0, bytes = 0;
-    bool complete = false;
+    cleaning::TreeMeasure measure;
+    measure.complete = false;
     int removed = 0;
     ASSERT_TRUE(testsupport::OnSmallStack([&] {
-        complete = cleaning::MeasureFolderTree(dir / L"d", files, bytes);
+        measure = cleaning::MeasureFolderTree(dir / L"d");
         removed = RemoveFolderTree(dir / L"d");
     }));
-    EXPECT_TRUE(complete);
-    EXPECT_EQ(files, kLevels);
-    EXPECT_EQ(bytes, kLevels);
+    EXPECT_TRUE(measure.complete);
+    EXPECT_EQ(measure.files, kLevels);
+    EXPECT_EQ(measure.bytes, kLevels);
     EXPECT_NE(removed, 0);
     EXPECT_TRUE(TreeListing(dir.Path()).empty());
 }

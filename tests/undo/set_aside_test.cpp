@@ -576,22 +576,22 @@ TEST_F(AcrossVolumes, TreesDeeperThanASmallStackCouldRecurseIntoGoAndComeBack) {
     testsupport::MakeFolders(deep);
     ASSERT_TRUE(testsupport::MakeNestedFoldersUnix(deep, kLevels));
     undo::MoveResult moved;
-    std::int64_t filesAway = 0, bytesAway = 0;
+    cleaning::TreeMeasure away;
     undo::RestoreReport report;
     ASSERT_TRUE(testsupport::OnSmallStack([&] {
         moved = folder_->SetAside(Origin::DataFolder, L"Djup", kLevels, L"");
-        cleaning::MeasureFolderTree(Placed() + L"\\Djup", filesAway, bytesAway);
+        away = cleaning::MeasureFolderTree(Placed() + L"\\Djup");
         static_cast<void>(folder_->Finish());
         report = undo::RestoreSetAside(folder_->Path());
     }));
     EXPECT_EQ(moved.outcome, MoveOutcome::Moved);
-    EXPECT_EQ(filesAway, kLevels);
+    EXPECT_EQ(away.files, kLevels);
     ASSERT_EQ(report.entries.size(), 1u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
-    std::int64_t files = 0, bytes = 0;
-    EXPECT_TRUE(cleaning::MeasureFolderTree(deep, files, bytes));
-    EXPECT_EQ(files, kLevels);
-    EXPECT_EQ(bytes, kLevels);
+    const cleaning::TreeMeasure back = cleaning::MeasureFolderTree(deep);
+    EXPECT_TRUE(back.complete);
+    EXPECT_EQ(back.files, kLevels);
+    EXPECT_EQ(back.bytes, kLevels);
     EXPECT_TRUE(report.folderRemoved);
 }
 
@@ -622,10 +622,10 @@ TEST_F(AcrossVolumes, AMergeDeeperThanASmallStackCouldRecurseIntoPutsBackWhatIsM
     ASSERT_EQ(report.entries.size(), 2u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
     EXPECT_EQ(report.entries[1].outcome, RestoreOutcome::Restored);
-    std::int64_t files = 0, bytes = 0;
-    EXPECT_TRUE(cleaning::MeasureFolderTree(Data() + L"\\Djup", files, bytes));
-    EXPECT_EQ(files, kLevels);
-    EXPECT_EQ(bytes, kLevels);
+    const cleaning::TreeMeasure back = cleaning::MeasureFolderTree(Data() + L"\\Djup");
+    EXPECT_TRUE(back.complete);
+    EXPECT_EQ(back.files, kLevels);
+    EXPECT_EQ(back.bytes, kLevels);
     EXPECT_TRUE(report.folderRemoved);
     EXPECT_FALSE(testsupport::Exists(folder_->Path()));
 }
