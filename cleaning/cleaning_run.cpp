@@ -160,7 +160,7 @@ namespace {
 // A lookup that failed for a reason other than the file being gone says
 // nothing about the file; judging it "size unknown" would delete it, kept
 // name or not, so such a file is left alone.
-bool LookupFailedForAnotherReason(std::int64_t size, DWORD error) {
+bool LookupFailedForAnotherReason(std::int64_t size, platform::ErrorCode error) {
     return size < 0 && error != 0 && !platform::IsNotFound(error) && error != ERROR_NO_MORE_FILES;
 }
 
@@ -323,7 +323,8 @@ class Walker {
         held_ = nullptr;
     }
 
-    void Begin(Walk walk, const std::wstring& folder, WalkStatus status, DWORD error) {
+    void Begin(Walk walk, const std::wstring& folder, WalkStatus status,
+               platform::ErrorCode error) {
         if (IsWalkFailure(status)) {
             counts_.WalkIncomplete = true;
         }
@@ -414,7 +415,7 @@ class Walker {
         const std::wstring path = platform::ExactPath(folder_, report.name);
         const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
         const std::int64_t size = sized.ValueOr(-1);
-        const DWORD lookupError = sized.Error();
+        const platform::ErrorCode lookupError = sized.Error();
         report.bytes = size;
         if (LookupFailedForAnotherReason(size, lookupError)) {
             report.reason = Reason::SizeLookupFailed;
@@ -544,7 +545,7 @@ class Walker {
         }
     }
 
-    static void Fail(EntryReport& report, DWORD error) {
+    static void Fail(EntryReport& report, platform::ErrorCode error) {
         report.outcome = Outcome::Failed;
         report.error = error;
     }
@@ -591,7 +592,7 @@ WalkStatus StatusOf(platform::PathKind kind) {
     return WalkStatus::NotEntered;
 }
 
-DWORD ErrorOf(const platform::PathLook& look) {
+platform::ErrorCode ErrorOf(const platform::PathLook& look) {
     switch (look.kind) {
         case platform::PathKind::File:
             return ERROR_DIRECTORY;
@@ -625,7 +626,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     // file or link of that name, and a preview must tell what a run does.
     const platform::PathLook backupLook = platform::LookAtPath(backup);
     platform::PathKind backupKind = backupLook.kind;
-    DWORD backupError = ErrorOf(backupLook);
+    platform::ErrorCode backupError = ErrorOf(backupLook);
 
     DeleteDisposal deletion;
     const NeededInData neededInData(data, needed);

@@ -41,7 +41,7 @@ class Removal : public TreeVisitor {
         return Step(platform::RemoveHeldFolder(held, path), path, true);
     }
 
-    WalkStep Failed(const std::wstring& path, DWORD error) override {
+    WalkStep Failed(const std::wstring& path, platform::ErrorCode error) override {
         return Fail(path, true, error);
     }
 
@@ -69,7 +69,7 @@ class Removal : public TreeVisitor {
         return removed ? WalkStep::Go : Fail(path, folder, removed.Error());
     }
 
-    WalkStep Fail(const std::wstring& path, bool folder, DWORD error) {
+    WalkStep Fail(const std::wstring& path, bool folder, platform::ErrorCode error) {
         failure_.error = error;
         failure_.entry.clear();
         if (path.size() > rootLength_) {
@@ -99,7 +99,7 @@ class Measure : public TreeVisitor {
         return WalkStep::Go;
     }
 
-    WalkStep Failed(const std::wstring&, DWORD) override {
+    WalkStep Failed(const std::wstring&, platform::ErrorCode) override {
         found_.complete = false;
         return WalkStep::Go;
     }

@@ -3,10 +3,10 @@
 // Both go through the one tree walk (folder_walk.h).
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
+
+#include "platform/result.h"
 
 namespace cleaning {
 
@@ -15,7 +15,7 @@ int IsDotEntry(const wchar_t* name);
 
 // Where a removal stopped: the step that failed, and why.
 struct RemovalFailure {
-    DWORD error = 0;  // the system's error code of that step
+    platform::ErrorCode error = 0;  // the system's error code of that step
     // The entry whose step failed, relative to the folder being removed, a
     // folder with its closing backslash ("a\held.dat", "a\b\"); empty when
     // it was that folder itself.

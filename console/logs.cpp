@@ -41,7 +41,7 @@ bool ListOrSayWhyNot(std::vector<records::RunLogFile>& logs) {
 // give one, is the one its name gives.
 std::wstring LogEntry(size_t number, const records::RunLogFile& log) {
     const platform::Result<std::string> start = records::ReadLogStart(log);
-    const DWORD error = start.Error();
+    const platform::ErrorCode error = start.Error();
     const records::LogHeader header = records::ReadLogHeader(start.ValueOr({}));
     std::wstring text =
         std::to_wstring(number) + L". " + records::TimeText(header.when.value_or(log.when)) +

@@ -41,7 +41,7 @@ class GoingEntries : public cleaning::RunObserver {
             paths.emplace(cleaning::EntryPath(entry), entry.seen);
         }
     }
-    void OnListingFailed(cleaning::Walk, DWORD) override {}
+    void OnListingFailed(cleaning::Walk, platform::ErrorCode) override {}
     cleaning::ConfirmedEntries paths;
 };
 
@@ -89,7 +89,7 @@ bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Questi
 // Says where the entries went, after the manifest was written (or not): on
 // the error stream under --json, so that standard output stays one JSON
 // document.
-void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, DWORD error,
+void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, platform::ErrorCode error,
                       const Options& options) {
     void (*write)(const std::wstring&) = options.json ? Err : Out;
     if (folder.Contents().entries.empty()) {
@@ -284,7 +284,7 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     const platform::Status finished =
         setAside.folder ? setAside.folder->Finish() : platform::Status();
     const bool manifestWritten = finished.Ok();
-    const DWORD manifestError = finished.Error();
+    const platform::ErrorCode manifestError = finished.Error();
     if (options.clean) {
         log.OnRunEnd(counts);
     }

@@ -161,7 +161,7 @@ struct SetAsideRun {
     std::wstring path;
     std::wstring when;  // "YYYY-MM-DD hh:mm:ss"
     std::optional<undo::Manifest> manifest;
-    DWORD error = 0;  // why the manifest could not be read
+    platform::ErrorCode error = 0;  // why the manifest could not be read
 };
 
 // The set-aside folders in folder, newest first.

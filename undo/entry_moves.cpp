@@ -94,7 +94,7 @@ class TreeRemoval : public TreeVisitor {
         return removed ? WalkStep::Go : Fail(removed.Error());
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
 
     // The folders, each after every folder inside it.
     platform::Status RemoveFolders() const {
@@ -117,13 +117,13 @@ class TreeRemoval : public TreeVisitor {
         DWORD attributes;
     };
 
-    WalkStep Fail(DWORD error) {
+    WalkStep Fail(platform::ErrorCode error) {
         error_ = error;
         return WalkStep::Stop;
     }
 
     std::vector<Folder> folders_;  // as the walk met them, each before what it holds
-    DWORD error_ = 0;
+    platform::ErrorCode error_ = 0;
 };
 
 platform::Status RemoveTree(const std::wstring& folder, DWORD folderAttributes) {
@@ -242,7 +242,7 @@ class TreeCopy : public TreeVisitor {
         return WalkStep::Go;
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
 
     platform::Status Result() const {
         return error_ == 0 ? platform::Status() : platform::Failure(error_);
@@ -251,7 +251,7 @@ class TreeCopy : public TreeVisitor {
   private:
     std::wstring Target(const std::wstring& path) const { return to_ + path.substr(fromLength_); }
 
-    WalkStep Fail(DWORD error) {
+    WalkStep Fail(platform::ErrorCode error) {
         error_ = error;
         return WalkStep::Stop;
     }
@@ -261,7 +261,7 @@ class TreeCopy : public TreeVisitor {
     DWORD attributes_;
     Copied& copied_;
     std::vector<std::size_t> open_;  // the folders entered and not yet left
-    DWORD error_ = 0;
+    platform::ErrorCode error_ = 0;
 };
 
 // Copies the entry from (a file, or a folder without links) with the
@@ -421,14 +421,14 @@ class PutBack : public TreeVisitor {
         return set ? WalkStep::Go : Fail(set.Error());
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
 
     platform::Status Result() const {
         return error_ == 0 ? platform::Status() : platform::Failure(error_);
     }
 
   private:
-    WalkStep Fail(DWORD error) {
+    WalkStep Fail(platform::ErrorCode error) {
         error_ = error;
         return WalkStep::Stop;
     }
@@ -436,7 +436,7 @@ class PutBack : public TreeVisitor {
     std::size_t copyLength_;
     const std::wstring& original_;
     std::vector<DWORD> folders_;  // the attributes of the folders entered, innermost last
-    DWORD error_ = 0;
+    platform::ErrorCode error_ = 0;
 };
 
 platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& original) {
@@ -447,7 +447,7 @@ platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& or
     return {};
 }
 
-MoveResult LeftInPlace(MoveResult result, DWORD error) {
+MoveResult LeftInPlace(MoveResult result, platform::ErrorCode error) {
     result.outcome = MoveOutcome::LeftInPlace;
     result.error = error;
     return result;
@@ -500,7 +500,7 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
     // The copy is complete and at its place: only now is the original deleted.
     bool kept = false;
     const platform::Status deleted = DeleteCopied(from, copied, kept);
-    const DWORD error = deleted.Error();
+    const platform::ErrorCode error = deleted.Error();
     if (deleted) {
         if (!kept) {
             result.outcome = MoveOutcome::Moved;
@@ -576,7 +576,7 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
             }
             return result;
         }
-        const DWORD error = moved.Error();
+        const platform::ErrorCode error = moved.Error();
         if (error != ERROR_NOT_SAME_DEVICE) {
             return LeftInPlace(result, error);
         }

@@ -233,7 +233,7 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     const std::wstring base = NormalFullPath(folder);
     // Every folder made here, to be removed again on failure.
     std::vector<std::wstring> made;
-    auto fail = [&](DWORD error) {
+    auto fail = [&](platform::ErrorCode error) {
         RemoveMadeFolders(made);
         start.error = error;
         return std::move(start);

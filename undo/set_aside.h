@@ -46,7 +46,7 @@ inline constexpr char kMovedLabel[] = "moved";
 // another volume (a file written to after its copy was begun, or a folder
 // in which something appeared or was written to). What changed stays where
 // it is; to the cleaning it is an entry that changed while it was disposed of.
-inline constexpr DWORD kErrorChangedWhileMoved = cleaning::kErrorChangedWhileDisposed;
+inline constexpr platform::ErrorCode kErrorChangedWhileMoved = cleaning::kErrorChangedWhileDisposed;
 
 // Where the cleaning found an entry: in the data folder itself, or in its
 // BACKUP subfolder.
@@ -67,7 +67,8 @@ enum class PlaceRefusal {
 
 struct PlaceCheck {
     PlaceRefusal refusal = PlaceRefusal::None;
-    DWORD error = 0;  // with DataFolderNotFound and CannotTell: the system's error code
+    platform::ErrorCode error =
+        0;  // with DataFolderNotFound and CannotTell: the system's error code
 };
 
 // Whether folder may take set-aside entries of the data folder. Changes nothing.
@@ -94,8 +95,8 @@ enum class MoveOutcome {
 
 struct MoveResult {
     MoveOutcome outcome = MoveOutcome::LeftInPlace;
-    DWORD error = 0;      // with LeftInPlace and Split: the system's error code
-    bool copied = false;  // the volumes differ: a copy was made (or tried)
+    platform::ErrorCode error = 0;  // with LeftInPlace and Split: the system's error code
+    bool copied = false;            // the volumes differ: a copy was made (or tried)
     EntryKind kind = EntryKind::File;
 };
 
@@ -104,7 +105,7 @@ class SetAsideFolder;
 struct SetAsideStart {
     std::unique_ptr<SetAsideFolder> folder;  // null when refused or failed
     PlaceRefusal refusal = PlaceRefusal::None;
-    DWORD error = 0;
+    platform::ErrorCode error = 0;
 };
 
 // The dated folder that StartSetAside would make in folder now; changes
@@ -193,7 +194,7 @@ enum class RestoreOutcome {
 struct RestoredEntry {
     ManifestEntry entry;
     RestoreOutcome outcome = RestoreOutcome::Failed;
-    DWORD error = 0;
+    platform::ErrorCode error = 0;
 };
 
 // Why a restore did not begin although its manifest was read.
@@ -206,7 +207,7 @@ enum class RestoreRefusal {
 
 struct RestoreReport {
     bool manifestRead = false;  // false: nothing was done (error says why)
-    DWORD error = 0;
+    platform::ErrorCode error = 0;
     std::wstring dataFolder;
     RestoreRefusal refusal = RestoreRefusal::None;  // not None: nothing was done
     std::vector<RestoredEntry> entries;
