@@ -88,10 +88,11 @@ size_t ListNumber(std::wstring_view text) {
 
 void SayWhereTheLogIs(const records::RunLogWrite& written, bool json, const wchar_t* of) {
     const std::wstring text =
-        written.written ? texts::Fill(texts::kLogOfRunIs, of, written.path)
-        : written.inDataFolder
+        written ? texts::Fill(texts::kLogOfRunIs, of, *written)
+        : written.WhyNot().inDataFolder
             ? texts::Fill(texts::kLogOfRunNotWritten, of, records::LogInDataFolderText())
-            : texts::Fill(texts::kLogOfRunUnwritable, of, records::ErrorDetail(written.error));
+            : texts::Fill(texts::kLogOfRunUnwritable, of,
+                          records::ErrorDetail(written.WhyNot().error));
     (json ? Err : Out)((json ? L"" : L"\n") + text);
 }
 

@@ -289,7 +289,7 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
         log.OnRunEnd(counts);
     }
     const bool moved = setAside.folder && !setAside.folder->Contents().entries.empty();
-    report.Trail(log.Written().path, moved ? setAside.folder->Path() : L"");
+    report.Trail(log.Written().ValueOr(L""), moved ? setAside.folder->Path() : L"");
     report.End(data.path, counts, tally.Totals());
     if (setAside.folder) {
         SayWhereTheyWent(*setAside.folder, manifestWritten, manifestError, options);

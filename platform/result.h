@@ -70,6 +70,8 @@ class ValueOrWhy {
     const T* operator->() const { return &value_.value(); }
     T& operator*() & { return value_.value(); }
     const T& operator*() const& { return value_.value(); }
+    // The value, or fallback for a failure.
+    T ValueOr(T fallback) const& { return value_ ? *value_ : std::move(fallback); }
 
   protected:
     struct Failed {};
@@ -108,8 +110,6 @@ class [[nodiscard]] Result<T, Failure> : public detail::ValueOrWhy<T, ErrorCode>
 
     // 0 when there is a value.
     ErrorCode Error() const { return this->why_; }
-    // The value, or fallback for a failure.
-    T ValueOr(T fallback) const& { return this->value_ ? *this->value_ : std::move(fallback); }
 };
 
 // Success that gives nothing else, or why not, in the words of the layer
