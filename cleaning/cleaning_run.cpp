@@ -132,10 +132,10 @@ platform::Result<Outcome> DeleteDisposal::Dispose(const EntryReport& entry,
         // A link is removed as a link; what it points to is never entered.
         removed = platform::RemoveFolder(path);
     } else {
-        RemovalFailure failure;
-        if (RemoveFolderTree(path, &failure) == 0) {
-            removed = platform::Failure(failure.error);
-            stoppedAt_ = std::move(failure.entry);
+        const platform::Result<void, RemovalFailure> tree = RemoveFolderTreeOrWhyNot(path);
+        if (!tree) {
+            removed = platform::Failure(tree.WhyNot().error);
+            stoppedAt_ = tree.WhyNot().entry;
         }
     }
     if (!removed) {

@@ -131,20 +131,15 @@ class Measure : public TreeVisitor {
 
 }  // namespace
 
-int RemoveFolderTree(const std::wstring& path) {
-    return RemoveFolderTree(path, static_cast<RemovalFailure*>(nullptr));
-}
-
-int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure) {
+platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstring& path) {
     Removal removal(path);
     if (WalkTree(path, platform::HoldFor::Removal, removal)) {
-        return 1;
+        return {};
     }
-    if (failure != nullptr) {
-        *failure = removal.Failure();
-    }
-    return 0;
+    return removal.Failure();
 }
+
+int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTreeOrWhyNot(path) ? 1 : 0; }
 
 TreeMeasure MeasureFolderTree(const std::wstring& path) {
     Measure measure;

@@ -32,11 +32,12 @@ struct RemovalFailure {
 // express is never acted on: the removal stops there (ERROR_INVALID_NAME).
 // A read-only file has that attribute lifted for its deletion only: a file
 // that stays keeps every attribute it had; folders keep theirs untouched.
-// Nonzero when the folder is gone, 0 when any step failed; what was removed
-// before the failure stays removed.
+// Succeeds when the folder is gone; a failure names the step that failed.
+// What was removed before the failure stays removed.
+platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstring& path);
+// The same, as the cleaning's convention has it: nonzero when the folder is
+// gone, 0 when any step failed.
 int RemoveFolderTree(const std::wstring& path);
-// The same; on failure, failure receives that step's error and entry.
-int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure);
 
 // What a measure of a folder tree found. A measure that could not see the
 // whole tree still says what it saw: the reports show those counts, marked
