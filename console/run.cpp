@@ -150,12 +150,10 @@ std::optional<CleanStart> StartClean(const Options& options) {
     }
     start.when = records::LocalTimeNow();
     if (options.moveTo) {
-        undo::SetAsideStart check;
-        const undo::PlaceCheck place = undo::CheckSetAsideFolder(data.path, *options.moveTo);
-        check.refusal = place.refusal;
-        check.error = place.error;
-        if (check.refusal != undo::PlaceRefusal::None) {
-            Err(SetAsideStartError(check, data.path, *options.moveTo) + L"\n");
+        if (const platform::Result<void, undo::SetAsideFailure> place =
+                undo::CheckSetAsideFolder(data.path, *options.moveTo);
+            !place) {
+            Err(SetAsideStartError(place.WhyNot(), data.path, *options.moveTo) + L"\n");
             return std::nullopt;
         }
         start.setAsidePath = undo::PlannedSetAsidePath(*options.moveTo, start.when);
@@ -251,14 +249,16 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
                   Report& report, const std::wstring& programNote,
                   const cleaning::ConfirmedEntries* going) {
     const DataFolder& data = start.data;
-    undo::SetAsideStart setAside;
+    std::unique_ptr<undo::SetAsideFolder> setAside;
     if (options.moveTo) {
-        setAside = undo::StartSetAside(data.path, *options.moveTo, start.when);
-        if (!setAside.folder) {
-            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
+        platform::Result<std::unique_ptr<undo::SetAsideFolder>, undo::SetAsideFailure> made =
+            undo::StartSetAside(data.path, *options.moveTo, start.when);
+        if (!made) {
+            Err(SetAsideStartError(made.WhyNot(), data.path, *options.moveTo) + L"\n");
             return kStatusCannotStart;
         }
-        start.needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
+        setAside = std::move(made).Value();
+        start.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
     }
     Tally tally;
     // The log bears the set-aside folder's time, taken before the question,
@@ -267,12 +267,12 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     if (!programNote.empty()) {
         log.Note(programNote);
     }
-    if (setAside.folder) {
-        log.MovesTo(setAside.folder->Path());
+    if (setAside) {
+        log.MovesTo(setAside->Path());
     }
     std::unique_ptr<SetAsideDisposal> moving;
-    if (setAside.folder) {
-        moving = std::make_unique<SetAsideDisposal>(*setAside.folder);
+    if (setAside) {
+        moving = std::make_unique<SetAsideDisposal>(*setAside);
     }
     Observers previewObservers{&tally, &report};
     Observers cleanObservers{&tally, &report, &log};
@@ -281,18 +281,17 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
         options.clean ? &cleanObservers : &previewObservers, data.registerFile, moving.get(),
         start.needed, going);
     // The manifest and the log first: the report's end names where both are.
-    const platform::Status finished =
-        setAside.folder ? setAside.folder->Finish() : platform::Status();
+    const platform::Status finished = setAside ? setAside->Finish() : platform::Status();
     const bool manifestWritten = finished.Ok();
     const platform::ErrorCode manifestError = finished.Error();
     if (options.clean) {
         log.OnRunEnd(counts);
     }
-    const bool moved = setAside.folder && !setAside.folder->Contents().entries.empty();
-    report.Trail(log.Written().ValueOr(L""), moved ? setAside.folder->Path() : L"");
+    const bool moved = setAside && !setAside->Contents().entries.empty();
+    report.Trail(log.Written().ValueOr(L""), moved ? setAside->Path() : L"");
     report.End(data.path, counts, tally.Totals());
-    if (setAside.folder) {
-        SayWhereTheyWent(*setAside.folder, manifestWritten, manifestError, options);
+    if (setAside) {
+        SayWhereTheyWent(*setAside, manifestWritten, manifestError, options);
     }
     if (options.clean) {
         SayWhereTheLogIs(log.Written(), options.json);

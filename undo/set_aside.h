@@ -65,14 +65,18 @@ enum class PlaceRefusal {
     CannotTell,
 };
 
-struct PlaceCheck {
+// Why entries cannot be set aside in a folder: the folder was refused, or
+// (refusal None) the dated folder could not be made there.
+struct SetAsideFailure {
     PlaceRefusal refusal = PlaceRefusal::None;
-    platform::ErrorCode error =
-        0;  // with DataFolderNotFound and CannotTell: the system's error code
+    // With DataFolderNotFound, CannotTell and a folder not made: the
+    // system's error code.
+    platform::ErrorCode error = 0;
 };
 
 // Whether folder may take set-aside entries of the data folder. Changes nothing.
-PlaceCheck CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder);
+platform::Result<void, SetAsideFailure> CheckSetAsideFolder(const std::wstring& dataFolder,
+                                                            const std::wstring& folder);
 
 enum class MoveOutcome {
     Moved,  // whole at its new place and gone from the old one
@@ -102,12 +106,6 @@ struct MoveResult {
 
 class SetAsideFolder;
 
-struct SetAsideStart {
-    std::unique_ptr<SetAsideFolder> folder;  // null when refused or failed
-    PlaceRefusal refusal = PlaceRefusal::None;
-    platform::ErrorCode error = 0;
-};
-
 // The dated folder that StartSetAside would make in folder now; changes
 // nothing.
 std::wstring PlannedSetAsidePath(const std::wstring& folder, const records::LocalTime& when);
@@ -115,8 +113,8 @@ std::wstring PlannedSetAsidePath(const std::wstring& folder, const records::Loca
 // Checks folder (CheckSetAsideFolder), makes it as needed, and makes in it
 // a new folder named by when with its two places and an empty manifest.
 // When that fails, nothing it made is left.
-SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
-                            const records::LocalTime& when);
+platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside(
+    const std::wstring& dataFolder, const std::wstring& folder, const records::LocalTime& when);
 
 // One cleaning's set-aside folder, from its making to its manifest.
 class SetAsideFolder {
@@ -160,8 +158,8 @@ class SetAsideFolder {
     void Record(const Route& route, const MoveResult& result, std::int64_t bytes,
                 const std::wstring& reason);
 
-    friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&,
-                                       const records::LocalTime&);
+    friend platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside(
+        const std::wstring&, const std::wstring&, const records::LocalTime&);
     SetAsideFolder(std::wstring path, Manifest manifest, std::vector<std::wstring> madeParents);
 
     std::wstring path_;
