@@ -142,12 +142,13 @@ struct CleanStart {
 // question can be answered. Empty with the status already said when it
 // cannot start.
 std::optional<CleanStart> StartClean(const Options& options) {
-    CleanStart start{LoadDataFolder(options)};
-    const DataFolder& data = start.data;
-    if (!data.error.empty()) {
-        Err(data.error + L"\n");
+    platform::Result<DataFolder, StartupFailure> loaded = LoadDataFolder(options);
+    if (!loaded) {
+        Err(loaded.WhyNot().message + L"\n");
         return std::nullopt;
     }
+    CleanStart start{std::move(loaded).Value()};
+    const DataFolder& data = start.data;
     start.when = records::LocalTimeNow();
     if (options.moveTo) {
         if (const platform::Result<void, undo::SetAsideFailure> place =
