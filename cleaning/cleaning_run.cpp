@@ -146,6 +146,7 @@ platform::Result<Outcome> DeleteDisposal::Dispose(const EntryReport& entry,
 
 platform::Result<Outcome> DeleteDisposal::DisposeOpened(const EntryReport&,
                                                         const std::wstring& path,
+                                                        const platform::UniqueFile&,
                                                         platform::UniqueFile& file,
                                                         const platform::FileState& state) {
     stoppedAt_.clear();
@@ -483,7 +484,7 @@ class Walker {
             return;
         }
         const platform::Result<Outcome> disposed =
-            disposal_.DisposeOpened(report, path, *opened, *state);
+            disposal_.DisposeOpened(report, path, *held_, *opened, *state);
         Record(report, disposed, counts_.FilesDeleted);
     }
 

@@ -282,12 +282,15 @@ class Disposal {
     virtual platform::Result<Outcome> Dispose(const EntryReport& entry,
                                               const std::wstring& path) = 0;
     // A file the walk has opened to be deleted (platform::OpenFileToDelete)
-    // and judged through that handle, as state tells. By default the handle
-    // is let go of and the file handed to Dispose by its path.
+    // through the folder it holds open as folder, and judged through that
+    // handle, as state tells. By default the handle is let go of and the file
+    // handed to Dispose by its path.
     virtual platform::Result<Outcome> DisposeOpened(const EntryReport& entry,
                                                     const std::wstring& path,
+                                                    const platform::UniqueFile& folder,
                                                     platform::UniqueFile& file,
                                                     const platform::FileState& state) {
+        static_cast<void>(folder);
         static_cast<void>(state);
         file.Reset();
         return Dispose(entry, path);
@@ -314,6 +317,7 @@ class DeleteDisposal : public Disposal {
     platform::Result<Outcome> Dispose(const EntryReport& entry, const std::wstring& path) override;
     // Deletes the very file that was judged, through its handle.
     platform::Result<Outcome> DisposeOpened(const EntryReport& entry, const std::wstring& path,
+                                            const platform::UniqueFile& folder,
                                             platform::UniqueFile& file,
                                             const platform::FileState& state) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }

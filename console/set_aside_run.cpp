@@ -66,15 +66,16 @@ platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::En
 }
 
 platform::Result<cleaning::Outcome> SetAsideDisposal::DisposeOpened(
-    const cleaning::EntryReport& entry, const std::wstring& path, platform::UniqueFile& file,
+    const cleaning::EntryReport& entry, const std::wstring& path,
+    const platform::UniqueFile& folder, platform::UniqueFile& file,
     const platform::FileState& state) {
     stoppedAt_.clear();
     if (entry.isFolder) {
-        return Disposal::DisposeOpened(entry, path, file, state);
+        return Disposal::DisposeOpened(entry, path, folder, file, state);
     }
     const undo::MoveResult moved = folder_.SetAsideOpened(
         entry.walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder,
-        entry.name, entry.bytes, records::ReasonText(entry), file, state);
+        entry.name, entry.bytes, records::ReasonText(entry), folder, file, state);
     file.Reset();
     if (moved.outcome == undo::MoveOutcome::Moved) {
         return cleaning::Outcome::Disposed;

@@ -22,6 +22,7 @@ class SetAsideDisposal : public cleaning::Disposal {
     // A file the walk judged through its handle is moved through that handle.
     platform::Result<cleaning::Outcome> DisposeOpened(const cleaning::EntryReport& entry,
                                                       const std::wstring& path,
+                                                      const platform::UniqueFile& folder,
                                                       platform::UniqueFile& file,
                                                       const platform::FileState& state) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }

@@ -99,6 +99,27 @@ Result<std::uint64_t> IndexOf(const UniqueFile& file) {
     return static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
 }
 
+Result<std::uint64_t> IndexIn(const UniqueFile& folder, std::wstring_view name) {
+    const Result<UniqueFile> entry = OpenRelative(
+        folder, name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        FILE_OPEN_FOR_BACKUP_INTENT);
+    if (!entry) {
+        return Failure(entry.Error());
+    }
+    return IndexOf(*entry);
+}
+
+Result<std::uint64_t> IndexByName(const std::wstring& path) {
+    const Result<UniqueFile> entry = OpenedFile(
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!entry) {
+        return Failure(entry.Error());
+    }
+    return IndexOf(*entry);
+}
+
 FolderVolume::FolderVolume(const UniqueFile& folder) {
     const Result<FileIdentity> identity = IdentityOf(folder);
     const Result<std::uint64_t> index = IndexOf(folder);

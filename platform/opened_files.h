@@ -37,6 +37,16 @@ Result<FileState> StateOf(const UniqueFile& file, StateParts parts = StateParts:
 // of its depth.
 Result<std::uint64_t> IndexOf(const UniqueFile& file);
 
+// The index (see IndexOf) of the entry named name in the folder held open as
+// folder, opened relative to that handle for its attributes only (which
+// meets no share mode, so a file another program holds is still reached), a
+// link not followed. What it names lies on the folder's volume, as does
+// every file opened through the same folder: two such indexes are equal only
+// for one file, and no volume needs to be asked.
+Result<std::uint64_t> IndexIn(const UniqueFile& folder, std::wstring_view name);
+// The same for the entry at a full path.
+Result<std::uint64_t> IndexByName(const std::wstring& path);
+
 // Tells the identities of the files in one folder (see FileIdentity) from
 // each file's index, where the folder's volume identifies its files by those
 // indexes (the folder's own identity and index show it): a file is never the

@@ -643,6 +643,7 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
 }
 
 MoveResult MoveOpenedFile(platform::UniqueFile& file, const platform::FileState& judged,
+                          const platform::UniqueFile& folder, std::wstring_view name,
                           const std::wstring& from, const std::wstring& to,
                           const std::wstring& incompleteFolder, bool* acrossVolumes) {
     MoveResult result;
@@ -651,23 +652,34 @@ MoveResult MoveOpenedFile(platform::UniqueFile& file, const platform::FileState&
     // system renames the held file wherever it now is, and Wine renames
     // whatever its old name names now, so either way a file put at the name
     // meanwhile, or the held one renamed elsewhere, is not what was judged.
+    // Compared by index, never by the volume's serial number: under Wine each
+    // question for that climbs every folder above the file and costs more
+    // than the move. The name is looked up through the folder the file was
+    // opened through, so both lie on that folder's volume.
     const platform::Result<platform::FileState> now =
-        platform::StateOf(file, platform::StateParts::WithIdentity);
+        platform::StateOf(file, platform::StateParts::WithoutIdentity);
     if (!now) {
         return LeftInPlace(result, now.Error());
     }
     if (now->size != judged.size || now->writeTime != judged.writeTime) {
         return LeftInPlace(result, kErrorChangedWhileMoved);
     }
-    const platform::Result<platform::FileIdentity> named = platform::IdentityByName(from);
-    if (!named || !(*named == now->identity)) {
+    const platform::Result<std::uint64_t> held = platform::IndexOf(file);
+    if (!held) {
+        return LeftInPlace(result, held.Error());
+    }
+    const platform::Result<std::uint64_t> named = platform::IndexIn(folder, name);
+    if (!named || *named != *held) {
         return LeftInPlace(result, kErrorChangedWhileMoved);
     }
     if (acrossVolumes == nullptr || !*acrossVolumes) {
         const platform::Status renamed = platform::RenameOpenedFile(file, to, from);
         if (renamed) {
-            const platform::Result<platform::FileIdentity> arrived = platform::IdentityByName(to);
-            if (arrived && *arrived == now->identity) {
+            // A rename never leaves its volume (nor, under Wine, the file
+            // system it lies on), so what arrived lies on the held file's
+            // volume, and its index tells whether it is the held file.
+            const platform::Result<std::uint64_t> arrived = platform::IndexByName(to);
+            if (arrived && *arrived == *held) {
                 result.outcome = MoveOutcome::Moved;
                 return result;
             }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cleaning/folder_paths.h"
@@ -62,15 +63,17 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
                      const std::wstring& incompleteFolder, const CopyAnnouncement& announce = {},
                      bool* acrossVolumes = nullptr);
 
-// Moves the file held open as file (by platform::OpenFileToDelete, and
-// judged as judged says) from the literal path from, which must still name
-// it, to the literal path to, where nothing exists yet: on one volume a
-// rename through that very handle, never by the path; across volumes a copy
-// as MoveWhole makes it, of which the original is deleted only while it
-// still has the judged size and time of writing. A file changed since its
-// judgement, or no longer at from, stays (kErrorChangedWhileMoved).
-// acrossVolumes as for MoveWhole.
+// Moves the file held open as file (by platform::OpenFileToDelete through
+// the folder held open as folder, as the name it has there, and judged as
+// judged says) from the literal path from, where that name lies, to the
+// literal path to, where nothing exists yet: on one volume a rename through
+// that very handle, never by the path; across volumes a copy as MoveWhole
+// makes it, of which the original is deleted only while it still has the
+// judged size and time of writing. A file changed since its judgement, or no
+// longer under its name, stays (kErrorChangedWhileMoved). acrossVolumes as
+// for MoveWhole.
 MoveResult MoveOpenedFile(platform::UniqueFile& file, const platform::FileState& judged,
+                          const platform::UniqueFile& folder, std::wstring_view name,
                           const std::wstring& from, const std::wstring& to,
                           const std::wstring& incompleteFolder, bool* acrossVolumes = nullptr);
 

@@ -108,6 +108,7 @@ MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std
 
 MoveResult SetAsideFolder::SetAsideOpened(Origin origin, const std::wstring& name,
                                           std::int64_t bytes, const std::wstring& reason,
+                                          const platform::UniqueFile& folder,
                                           platform::UniqueFile& file,
                                           const platform::FileState& judged) {
     const platform::Result<Route> route = RouteOf(origin, name);
@@ -115,9 +116,9 @@ MoveResult SetAsideFolder::SetAsideOpened(Origin origin, const std::wstring& nam
         return LeftInPlace({}, route.Error());
     }
     const std::wstring literal = LiteralPath(path_);
-    const MoveResult result =
-        MoveOpenedFile(file, judged, LiteralPath(route->from), JoinPath(literal, route->place),
-                       literal, &acrossVolumes_[origin == Origin::Backup ? 1 : 0]);
+    const MoveResult result = MoveOpenedFile(file, judged, folder, name, LiteralPath(route->from),
+                                             JoinPath(literal, route->place), literal,
+                                             &acrossVolumes_[origin == Origin::Backup ? 1 : 0]);
     Record(*route, result, bytes, reason);
     return result;
 }

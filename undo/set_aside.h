@@ -137,9 +137,10 @@ class SetAsideFolder {
     // and judged as judged says: it is moved through that handle, so what is
     // moved is what was judged (see moves::MoveOpenedFile); one changed
     // since, or no longer under its name, stays.
+    // folder: the folder held open through which the file was opened.
     MoveResult SetAsideOpened(Origin origin, const std::wstring& name, std::int64_t bytes,
-                              const std::wstring& reason, platform::UniqueFile& file,
-                              const platform::FileState& judged);
+                              const std::wstring& reason, const platform::UniqueFile& folder,
+                              platform::UniqueFile& file, const platform::FileState& judged);
 
     // Writes the manifest, or, when nothing was set aside, removes the dated
     // folder again, and every folder that the start made for it; again after
