@@ -351,12 +351,12 @@ int RunClean(const Options& options) {
 
 int Run(const std::vector<std::wstring>& arguments) {
     const FlushOutAtEnd flush;
-    const ParseResult parsed = ParseOptions(arguments);
-    if (!parsed.error.empty()) {
-        Err(parsed.error + texts::kSeeHelp);
+    const platform::Result<Options, UsageError> parsed = ParseOptions(arguments);
+    if (!parsed) {
+        Err(parsed.WhyNot().text + texts::kSeeHelp);
         return kStatusCannotStart;
     }
-    const Options options = WithFullPaths(parsed.options);
+    const Options options = WithFullPaths(*parsed);
     if (options.help) {
         Out(HelpText());
         return kStatusDone;
