@@ -1,7 +1,9 @@
 #include "console/logs.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/run.h"
 #include "console/streams.h"
@@ -25,15 +27,14 @@ std::wstring LogFolderOrSayWhyNot() {
 }
 
 // The logs, or a message on the error stream when the folder could not be read.
-bool ListOrSayWhyNot(std::vector<records::RunLogFile>& logs) {
+std::optional<std::vector<records::RunLogFile>> ListOrSayWhyNot() {
     platform::Result<std::vector<records::RunLogFile>> listed = records::ListRunLogs();
     if (!listed) {
         Err(texts::Fill(texts::kLogFolderUnreadable, records::RunLogFolder(),
                         records::ErrorDetail(listed.Error())));
-        return false;
+        return std::nullopt;
     }
-    logs = std::move(listed).Value();
-    return true;
+    return std::move(listed).Value();
 }
 
 // One log of the list, from its own header: what could not be read from it
@@ -102,10 +103,11 @@ int ListLogs() {
         return kStatusCannotStart;
     }
     Out(texts::Fill(texts::kLogsAreIn, folder));
-    std::vector<records::RunLogFile> logs;
-    if (!ListOrSayWhyNot(logs)) {
+    const std::optional<std::vector<records::RunLogFile>> listed = ListOrSayWhyNot();
+    if (!listed) {
         return kStatusCannotStart;
     }
+    const std::vector<records::RunLogFile>& logs = *listed;
     if (logs.empty()) {
         Out(texts::kNoLogsYet);
         return kStatusDone;
@@ -126,10 +128,11 @@ int ShowLog(const std::wstring& nameOrNumber) {
         Err(texts::Fill(texts::kLogsTakesNoPath, folder, nameOrNumber));
         return kStatusCannotStart;
     }
-    std::vector<records::RunLogFile> logs;
-    if (!ListOrSayWhyNot(logs)) {
+    const std::optional<std::vector<records::RunLogFile>> listed = ListOrSayWhyNot();
+    if (!listed) {
         return kStatusCannotStart;
     }
+    const std::vector<records::RunLogFile>& logs = *listed;
     // Only a log of the list: a name is matched as Windows would open it.
     const records::RunLogFile* chosen = nullptr;
     const size_t number = ListNumber(nameOrNumber);
