@@ -75,23 +75,26 @@ std::vector<std::wstring> Words(std::wstring_view text) {
     return words;
 }
 
-// The --data-folder value split at its first quote: the folder before it, the
-// swallowed words after it. False when a word goes on right behind the quote,
-// which no closing quote explains.
-bool SplitAtClosingQuote(const std::wstring& value, std::wstring& folder,
-                         std::vector<std::wstring>& swallowed) {
+// A folder's value split at its first quote.
+struct QuotedFolder {
+    std::wstring folder;                  // before the quote
+    std::vector<std::wstring> swallowed;  // the words after it
+};
+
+// The --data-folder value split at its first quote; nothing when a word goes
+// on right behind the quote, which no closing quote explains.
+std::optional<QuotedFolder> SplitAtClosingQuote(const std::wstring& value) {
     const size_t quote = value.find(L'"');
-    folder = value.substr(0, quote);
-    swallowed.clear();
+    QuotedFolder split{value.substr(0, quote), {}};
     if (quote == std::wstring::npos) {
-        return true;
+        return split;
     }
     const std::wstring_view rest = std::wstring_view(value).substr(quote + 1);
     if (!rest.empty() && !IsBlank(rest.front())) {
-        return false;  // a quote inside a word: no closing quote, and no folder
+        return std::nullopt;  // a quote inside a word: no closing quote, and no folder
     }
-    swallowed = Words(rest);
-    return true;
+    split.swallowed = Words(rest);
+    return split;
 }
 
 // The folder after a switch that takes one (name), with its closing quote
@@ -107,17 +110,16 @@ platform::Result<void, UsageError> TakeFolder(std::vector<std::wstring>& argumen
     if (target) {
         return UsageError{texts::Fill(texts::kOptionGivenTwice, name)};
     }
-    std::wstring folder;
-    std::vector<std::wstring> swallowed;
-    if (!SplitAtClosingQuote(arguments[++i], folder, swallowed)) {
+    const std::optional<QuotedFolder> split = SplitAtClosingQuote(arguments[++i]);
+    if (!split) {
         return UsageError{texts::Fill(texts::kFolderHasQuote, name, arguments[i])};
     }
-    if (folder.empty()) {
+    if (split->folder.empty()) {
         return missing;
     }
-    target = folder;
-    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, swallowed.begin(),
-                     swallowed.end());
+    target = split->folder;
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     split->swallowed.begin(), split->swallowed.end());
     return {};
 }
 
