@@ -115,7 +115,8 @@ class [[nodiscard]] Result<T, Failure> : public detail::ValueOrWhy<T, ErrorCode>
 // Success that gives nothing else, or why not, in the words of the layer
 // that said no: Status for a layer that tells more than an error code. Made
 // by default it is success; made from a Why it is a failure, whatever that
-// Why holds, so that an empty description can never read as success.
+// Why holds, so that an empty description can never read as success. With
+// no Why of the layer's own, Status is this (Result<void> names no type).
 template <typename Why>
 class [[nodiscard]] Result<void, Why> {
   public:
