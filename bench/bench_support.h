@@ -2,6 +2,7 @@
 // entries of the two walked folders go.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -30,6 +31,14 @@ inline std::vector<host::AccountEntry> NumberedAccounts(int count) {
         entries.push_back(entry);
     }
     return entries;
+}
+
+// The middle one of figures taken in turn: one slow round (another program
+// busy meanwhile) moves it less than it moves a mean.
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Which entries of the two walked folders go: what a preview of the same

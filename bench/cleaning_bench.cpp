@@ -2,22 +2,24 @@
 // (each level a folder holding one file) 250 and 1,000 levels deep, by the
 // window's run and by "ORVCleanC --clean --yes", beside the least work that
 // removes the same chain, and the ratio of the two times of each (4 for a
-// cost linear in depth, 16 for one that grows with its square).
+// cost linear in depth, 16 for one that grows with its square), and each
+// run's deep time against the least work's.
 // Then the clean at 20,000 entries against the least work that does the same
 // job on an identical tree (one listing per folder, the size lookup per
 // walked file, the attribute clear and deletion per entry that goes, nothing
 // else): the window's run from its Yes on (its preview before the question,
 // as the window runs it), "ORVCleanC --clean --yes", and the interactive
 // "ORVCleanC --clean" from its answer on, each as a ratio to
-// that floor with its target. Then the window's run over 10,000 and 100,000
-// files beside the floor, the time of "cmd /c rd /s /q" over a third
-// identical tree, and the process's peak memory after each size.
+// that floor with its target, the medians of three rounds. Then the window's run over 10,000 and
+// 100,000 files beside the floor, the time of "cmd /c rd /s /q" over a third identical tree, and
+// the process's peak memory after each size.
 #include <windows.h>
 #include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -404,28 +406,54 @@ int main(int argc, char** argv) {
         {Runner::Floor, "least work"},
     };
     if (only.empty() || only == "depth") {
+        // Beside each ratio, the deep chain's time against the least work's:
+        // under Wine each open costs more the deeper the file lies, however
+        // it is reached, so the least work's own ratio is the one to meet.
+        double leastDeep = 0;
+        std::vector<std::pair<const char*, double>> deeps;
         for (const auto& [runner, name] : runners) {
             const double shallow = CleanChain(runner, accounts, 250);
             const double deep = CleanChain(runner, accounts, 1000);
             std::printf(
                 "depth, %-24s: 250 levels %7.2f s, 1000 levels %7.2f s; ratio %5.1f (target 5)\n",
                 name, shallow, deep, deep / shallow);
+            if (runner == Runner::Floor) {
+                leastDeep = deep;
+            } else {
+                deeps.emplace_back(name, deep);
+            }
+        }
+        for (const auto& [name, deep] : deeps) {
+            std::printf("depth, %-24s: 1000 levels %.2f times the least work's time\n", name,
+                        deep / leastDeep);
         }
     }
     if (only.empty() || only == "clean") {
+        // Rounds taken in turn, each runner on a tree of its own, and the
+        // median of each: one round's floor alone varies by a fifth here.
         constexpr int kFiles = 20000;
-        const double floor = CleanTree(Runner::Floor, accounts, kFiles);
-        std::printf("clean, %d entries, least work: %7.2f s\n", kFiles, floor);
+        constexpr int kRounds = 3;
         const std::pair<Runner, const char*> cleans[] = {
             {Runner::Window, "window's run after its Yes"},
             {Runner::ConsoleYes, "ORVCleanC --clean --yes"},
             {Runner::ConsoleAsked, "ORVCleanC --clean, after the answer"},
         };
-        for (const auto& [runner, name] : cleans) {
-            const double seconds = CleanTree(runner, accounts, kFiles);
+        std::vector<double> floors;
+        std::vector<std::vector<double>> times(std::size(cleans));
+        for (int round = 0; round < kRounds; ++round) {
+            floors.push_back(CleanTree(Runner::Floor, accounts, kFiles));
+            for (size_t i = 0; i < std::size(cleans); ++i) {
+                times[i].push_back(CleanTree(cleans[i].first, accounts, kFiles));
+            }
+        }
+        const double floor = bench::Median(floors);
+        std::printf("clean, %d entries, least work: %7.2f s (the median of %d rounds)\n", kFiles,
+                    floor, kRounds);
+        for (size_t i = 0; i < std::size(cleans); ++i) {
+            const double seconds = bench::Median(times[i]);
             std::printf(
                 "clean, %d entries, %-36s: %7.2f s; ratio to least work %.2f (target 1.2)\n",
-                kFiles, name, seconds, seconds / floor);
+                kFiles, cleans[i].second, seconds, seconds / floor);
         }
     }
     if (!only.empty() && only != "size") {

@@ -240,18 +240,12 @@ struct Round {
     double moduleRestore = 0;
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double MedianOf(const std::vector<Round>& rounds, double Round::*figure) {
     std::vector<double> values;
     for (const Round& round : rounds) {
         values.push_back(round.*figure);
     }
-    return Median(values);
+    return bench::Median(values);
 }
 
 // The medians of the rounds, each of ours beside its floor.

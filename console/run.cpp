@@ -350,6 +350,7 @@ int RunClean(const Options& options) {
 }  // namespace
 
 int Run(const std::vector<std::wstring>& arguments) {
+    ForgetStreamKinds();
     const FlushOutAtEnd flush;
     const platform::Result<Options, UsageError> parsed = ParseOptions(arguments);
     if (!parsed) {

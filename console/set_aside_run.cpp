@@ -146,6 +146,12 @@ std::wstring RefusalText(const undo::RestoreReport& report) {
                                records::ErrorDetail(report.error));
         case undo::RestoreRefusal::NoRegister:
             return texts::Fill(texts::kRestoreNoRegister, report.dataFolder);
+        case undo::RestoreRefusal::CleaningRunning:
+            if (report.error != 0) {
+                return texts::Fill(texts::kRestoreLockUnknown, report.dataFolder,
+                                   records::ErrorDetail(report.error));
+            }
+            return texts::Fill(texts::kRestoreWhileCleaning, report.dataFolder);
         case undo::RestoreRefusal::NotConfirmed:
         case undo::RestoreRefusal::None:
             break;

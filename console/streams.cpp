@@ -17,6 +17,25 @@ namespace {
 // page, where "ä" comes out as two signs.
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
+// What kind each standard stream's handle is, asked of the system once per
+// handle: a run writes a line per entry, and under Wine the question alone
+// costs more than the line when the stream is a device such as NUL. A run
+// forgets them as it starts (ForgetStreamKinds), so a handle closed since
+// and its number given to a stream of another kind is asked anew.
+struct KnownKind {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    platform::StreamKind kind = platform::StreamKind::Other;
+};
+KnownKind knownKinds[3];
+
+platform::StreamKind KindOf(platform::StdStream stream, HANDLE handle) {
+    KnownKind& known = knownKinds[static_cast<int>(stream)];
+    if (known.handle != handle) {
+        known = {handle, platform::KindOfStream(handle)};
+    }
+    return known.kind;
+}
+
 void WriteAll(HANDLE handle, std::string_view bytes) {
     // Nowhere to tell a failure: the stream itself is what failed.
     static_cast<void>(platform::WriteToStream(handle, bytes));
@@ -25,8 +44,8 @@ void WriteAll(HANDLE handle, std::string_view bytes) {
 // The first bytes that go into a file get the mark before them. Asked of
 // the file itself, so that with both streams in one file ("> rapport.txt
 // 2>&1") it comes once, and a file that is added to (">>") gets none.
-void WriteToStream(HANDLE handle, std::string_view bytes, bool marked) {
-    if (marked && platform::KindOfStream(handle) == platform::StreamKind::File &&
+void WriteToStream(platform::StdStream stream, HANDLE handle, std::string_view bytes, bool marked) {
+    if (marked && KindOf(stream, handle) == platform::StreamKind::File &&
         platform::AtStartOfFile(handle)) {
         WriteAll(handle, kUtf8Mark);
     }
@@ -51,7 +70,8 @@ class HeldOutput {
   private:
     bool marked_ = true;
     BlockWriter writer_{[this](std::string_view bytes) {
-        WriteToStream(platform::StandardStream(platform::StdStream::Output), bytes, marked_);
+        WriteToStream(platform::StdStream::Output,
+                      platform::StandardStream(platform::StdStream::Output), bytes, marked_);
     }};
 };
 
@@ -67,12 +87,12 @@ void WriteBytes(platform::StdStream stream, HANDLE handle, const std::string& ut
         HeldOut().Add(bytes, marked);
     } else {
         FlushOut();  // what came before stays before, where both go to one file
-        WriteToStream(handle, bytes, marked);
+        WriteToStream(stream, handle, bytes, marked);
     }
 }
 
-bool IsConsole(HANDLE handle) {
-    return platform::KindOfStream(handle) == platform::StreamKind::Console;
+bool IsConsole(platform::StdStream stream, HANDLE handle) {
+    return KindOf(stream, handle) == platform::StreamKind::Console;
 }
 
 // To a console as UTF-16, so any letter shows; text for people is broken
@@ -106,7 +126,7 @@ Stream StreamOf(platform::StdStream which) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return Stream::None;
     }
-    switch (platform::KindOfStream(handle)) {
+    switch (KindOf(which, handle)) {
         case platform::StreamKind::Console:
             return Stream::Console;
         case platform::StreamKind::File:
@@ -121,7 +141,7 @@ Stream StreamOf(platform::StdStream which) {
 
 void Write(platform::StdStream stream, const std::wstring& text) {
     HANDLE handle = platform::StandardStream(stream);
-    if (IsConsole(handle)) {
+    if (IsConsole(stream, handle)) {
         WriteToConsole(handle, text, true);
     } else {
         WriteBytes(stream, handle, ToUtf8(text), true);
@@ -131,6 +151,12 @@ void Write(platform::StdStream stream, const std::wstring& text) {
 }  // namespace
 
 void FlushOut() { HeldOut().Flush(); }
+
+void ForgetStreamKinds() {
+    for (KnownKind& known : knownKinds) {
+        known = {};
+    }
+}
 
 bool ErrorGoesWithOutput() {
     return platform::SameFile(platform::StandardStream(platform::StdStream::Output),
@@ -167,7 +193,7 @@ void Out(const std::wstring& text) { Write(platform::StdStream::Output, text); }
 void Err(const std::wstring& text) { Write(platform::StdStream::Error, text); }
 void OutUtf8(const std::string& utf8) {
     HANDLE handle = platform::StandardStream(platform::StdStream::Output);
-    if (!IsConsole(handle)) {
+    if (!IsConsole(platform::StdStream::Output, handle)) {
         WriteBytes(platform::StdStream::Output, handle, utf8, false);
         return;
     }

@@ -31,6 +31,10 @@ void OutUtf8(const std::string& utf8);
 // themselves; so must anything that waits for the person.
 void FlushOut();
 
+// Forgets what kind of stream each standard stream was found to be, which
+// is asked once per handle: at the start of a run, whose streams may be new.
+void ForgetStreamKinds();
+
 // Flushes standard output when it goes out of scope, however the run ends.
 struct FlushOutAtEnd {
     FlushOutAtEnd() = default;

@@ -160,6 +160,14 @@ inline constexpr Pattern<1> kLogOutcomeMissing{L", {1} saknas"};
 // Why a restore did not begin: {1} the data folder, {2} the error in words.
 inline constexpr Pattern<2> kRestoreDataFolderMissing{
     L"Datamappen {1}, som förteckningen anger, kan inte öppnas: {2}.\nIngenting återställdes.\n"};
+// {1} the data folder.
+inline constexpr Pattern<1> kRestoreWhileCleaning{
+    L"En rensning eller återställning av Datamappen {1} pågår redan. Vänta tills den är klar och "
+    L"försök sedan igen.\nIngenting återställdes.\n"};
+// {1} the data folder, {2} why not.
+inline constexpr Pattern<2> kRestoreLockUnknown{
+    L"Det gick inte att se om en rensning av Datamappen {1} pågår: {2}.\nIngenting "
+    L"återställdes.\n"};
 inline constexpr Pattern<1> kRestoreNoRegister{
     L"Kontoregistret ORVW.AVS finns inte i Datamappen {1}, som förteckningen anger, så den är "
     L"inte Orvantas Datamapp.\nIngenting återställdes.\n"};

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cleaning/folder_paths.h"
+#include "platform/cleaning_lock.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
@@ -514,6 +515,17 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     }
     if (confirm && !confirm(report)) {
         report.refusal = RestoreRefusal::NotConfirmed;
+        return report;
+    }
+    // Not while the data folder is being cleaned: the cleaning would delete
+    // what is put back, this time for good. Held to the end, as a cleaning
+    // holds it, so that neither a cleaning nor a second restore starts
+    // meanwhile.
+    const platform::Result<platform::CleaningLock> lock =
+        platform::TakeCleaningLock(manifest->dataFolder);
+    if (!lock) {
+        report.refusal = RestoreRefusal::CleaningRunning;
+        report.error = lock.Error() == platform::kErrorCleaningRunning ? 0 : lock.Error();
         return report;
     }
     const Manifest onDisk = WithCopiesStillThere(*manifest);

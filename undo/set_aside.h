@@ -202,6 +202,9 @@ enum class RestoreRefusal {
     DataFolderMissing,  // the data folder the manifest names is not there (error says why)
     NoRegister,         // the data folder holds no account register ("ORVW.AVS", in any case)
     NotConfirmed,       // the caller's question was not answered yes
+    // A cleaning or another restore of the data folder is under way; or,
+    // with error, whether one is could not be told.
+    CleaningRunning,
 };
 
 struct RestoreReport {

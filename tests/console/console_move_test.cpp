@@ -13,6 +13,7 @@
 
 #include "console/run.h"
 #include "console/text_report.h"
+#include "platform/cleaning_lock.h"
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
@@ -178,6 +179,30 @@ TEST_F(MoveToTest, RestoreNeverOverwritesAnEntryThatCameBack) {
     EXPECT_FALSE(testsupport::Exists(Data(L"old\\c.dat")));
     EXPECT_TRUE(testsupport::Exists(dated + L"\\Datamapp\\old\\c.dat"));
     EXPECT_EQ(testsupport::ReadAllBytes(Data(L"photo.jpg")), "12345");  // the rest is back
+}
+
+// A cleaning of the data folder under way (from the window or another
+// console) would delete what a restore puts back, for good this time: the
+// restore waits for none, touches nothing and says why.
+TEST_F(MoveToTest, RestoreRefusesWhileACleaningOfTheDataFolderRuns) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    const auto away = Contents(dated);
+    const auto left = Contents(data_);
+    {
+        platform::Result<platform::CleaningLock> held =
+            platform::TakeCleaningLock(Upper(data_) + L"\\");
+        ASSERT_TRUE(held);
+        const Result refused = RunConsole({L"--restore", dated, L"--yes"});
+        EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
+        ExpectContains(refused.err, {"pågår redan", "Ingenting återställdes.\n"});
+        EXPECT_EQ(Contents(dated), away);
+        EXPECT_EQ(Contents(data_), left);
+    }
+    const Result restore = RunConsole({L"--restore", dated, L"--yes"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
+    EXPECT_TRUE(DatedFolder().empty());
 }
 
 TEST_F(MoveToTest, AnEntryThatCannotBeMovedStaysAndCountsAsNotDeleted) {
