@@ -23,7 +23,7 @@ std::wstring SizeOf(const cleaning::EntryReport& e) {
 }  // namespace
 
 void CleaningPreview::OnWalkStatus(cleaning::Walk, const std::wstring&, cleaning::WalkStatus status,
-                                   DWORD) {
+                                   platform::ErrorCode) {
     failed_ = failed_ || cleaning::IsWalkFailure(status);
 }
 
@@ -34,7 +34,7 @@ void CleaningPreview::OnEntry(const cleaning::EntryReport& entry) {
     }
 }
 
-void CleaningPreview::OnListingFailed(cleaning::Walk, DWORD) { failed_ = true; }
+void CleaningPreview::OnListingFailed(cleaning::Walk, platform::ErrorCode) { failed_ = true; }
 
 std::wstring CleaningPreview::Line() const {
     std::int64_t files = 0, fileBytes = 0, folders = 0, filesInFolders = 0, folderBytes = 0;

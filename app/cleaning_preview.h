@@ -15,9 +15,9 @@ namespace app {
 class CleaningPreview : public cleaning::RunObserver {
   public:
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
-                      DWORD error) override;
+                      platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
 
     // What would go, in the preview's order.
     const std::vector<cleaning::EntryReport>& Going() const { return going_; }

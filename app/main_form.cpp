@@ -110,11 +110,12 @@ class FormDialogs : public cleaning::RunDialogs {
         // The log is written before the summary is shown.
         const records::RunLogWrite& written = log_.Written();
         cleaning::LogPlace place;
-        place.written = written.written;
-        place.path = written.path;
-        place.inDataFolder = written.inDataFolder;
-        if (!written.written) {
-            place.whyNot = records::LogNotWrittenText(written);
+        place.written = written.Ok();
+        if (written) {
+            place.path = *written;
+        } else {
+            place.inDataFolder = written.WhyNot().inDataFolder;
+            place.whyNot = records::LogNotWrittenText(written.WhyNot());
         }
         ui::MessageDlg(
             owner_,
@@ -221,10 +222,11 @@ void TForm1::FormCreate() {
         !setAside.empty()) {
         neverCleaned_.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
     }
-    if (const cleaning::DataFolderRefusal refusal =
-            cleaning::RefusedAsDataFolder(DataFolderPath, neverCleaned_)) {
+    if (const platform::Result<void, cleaning::Refusal> accepted =
+            cleaning::AcceptedAsDataFolder(DataFolderPath, neverCleaned_);
+        !accepted) {
         registerLoaded_ = false;
-        StartupFailure(cleaning::DataFolderRefusalText(DataFolderPath, refusal));
+        StartupFailure(accepted.WhyNot().text);
         return;
     }
 }

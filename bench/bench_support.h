@@ -51,7 +51,7 @@ class Goes : public cleaning::RunObserver {
             names.insert({entry.walk, entry.name});
         }
     }
-    void OnListingFailed(cleaning::Walk, DWORD) override {}
+    void OnListingFailed(cleaning::Walk, platform::ErrorCode) override {}
     std::set<std::pair<cleaning::Walk, std::wstring>> names;
 };
 

@@ -256,7 +256,7 @@ class PreviewThenYes : public cleaning::RunDialogs, public cleaning::RunObserver
             going_.emplace(cleaning::EntryPath(entry), entry.seen);
         }
     }
-    void OnListingFailed(cleaning::Walk, DWORD) override {}
+    void OnListingFailed(cleaning::Walk, platform::ErrorCode) override {}
 
     std::chrono::steady_clock::time_point answered;
 

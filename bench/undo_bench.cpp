@@ -335,10 +335,9 @@ bool TimeModule(const std::wstring& data, const std::wstring& setAsideRoot, cons
                 double& move, double& restore) {
     const std::set<std::wstring> before = Tree(data);
     auto start = std::chrono::steady_clock::now();
-    const undo::SetAsideStart made =
-        undo::StartSetAside(data, setAsideRoot, records::LocalTimeNow());
-    if (!made.folder) {
-        std::printf("FAILED: no set-aside folder could be made (error %lu)\n", made.error);
+    const auto made = undo::StartSetAside(data, setAsideRoot, records::LocalTimeNow());
+    if (!made) {
+        std::printf("FAILED: no set-aside folder could be made (error %lu)\n", made.WhyNot().error);
         return false;
     }
     int moved = 0;
@@ -346,12 +345,12 @@ bool TimeModule(const std::wstring& data, const std::wstring& setAsideRoot, cons
         const undo::Origin origin =
             walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder;
         moved +=
-            made.folder->SetAside(origin, name, 0, L"").outcome == undo::MoveOutcome::Moved ? 1 : 0;
+            (*made)->SetAside(origin, name, 0, L"").outcome == undo::MoveOutcome::Moved ? 1 : 0;
     }
-    const bool finished = made.folder->Finish().Ok();
+    const bool finished = (*made)->Finish().Ok();
     move = Seconds(start);
     start = std::chrono::steady_clock::now();
-    const undo::RestoreReport report = undo::RestoreSetAside(made.folder->Path());
+    const undo::RestoreReport report = undo::RestoreSetAside((*made)->Path());
     restore = Seconds(start);
     if (moved != static_cast<int>(goes.names.size()) || !finished || !report.folderRemoved ||
         Tree(data) != before) {

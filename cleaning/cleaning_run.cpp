@@ -132,10 +132,10 @@ platform::Result<Outcome> DeleteDisposal::Dispose(const EntryReport& entry,
         // A link is removed as a link; what it points to is never entered.
         removed = platform::RemoveFolder(path);
     } else {
-        RemovalFailure failure;
-        if (RemoveFolderTree(path, &failure) == 0) {
-            removed = platform::Failure(failure.error);
-            stoppedAt_ = std::move(failure.entry);
+        const platform::Result<void, RemovalFailure> tree = RemoveFolderTreeOrWhyNot(path);
+        if (!tree) {
+            removed = platform::Failure(tree.WhyNot().error);
+            stoppedAt_ = tree.WhyNot().entry;
         }
     }
     if (!removed) {
@@ -161,7 +161,7 @@ namespace {
 // A lookup that failed for a reason other than the file being gone says
 // nothing about the file; judging it "size unknown" would delete it, kept
 // name or not, so such a file is left alone.
-bool LookupFailedForAnotherReason(std::int64_t size, DWORD error) {
+bool LookupFailedForAnotherReason(std::int64_t size, platform::ErrorCode error) {
     return size < 0 && error != 0 && !platform::IsNotFound(error) && error != ERROR_NO_MORE_FILES;
 }
 
@@ -324,7 +324,8 @@ class Walker {
         held_ = nullptr;
     }
 
-    void Begin(Walk walk, const std::wstring& folder, WalkStatus status, DWORD error) {
+    void Begin(Walk walk, const std::wstring& folder, WalkStatus status,
+               platform::ErrorCode error) {
         if (IsWalkFailure(status)) {
             counts_.WalkIncomplete = true;
         }
@@ -390,8 +391,11 @@ class Walker {
         // folder holds, before anything in it is deleted.
         Seen now;
         if (!link) {
-            report.countsIncomplete =
-                !MeasureFolderTree(path, report.filesInside, report.bytes, &now.contents);
+            const TreeMeasure measure = MeasureFolderTree(path);
+            report.filesInside = measure.files;
+            report.bytes = measure.bytes;
+            report.countsIncomplete = !measure.complete;
+            now.contents = measure.contents;
         }
         if (const platform::Result<platform::FileState> state = platform::StateByName(path)) {
             now.known = !report.countsIncomplete;
@@ -412,7 +416,7 @@ class Walker {
         const std::wstring path = platform::ExactPath(folder_, report.name);
         const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
         const std::int64_t size = sized.ValueOr(-1);
-        const DWORD lookupError = sized.Error();
+        const platform::ErrorCode lookupError = sized.Error();
         report.bytes = size;
         if (LookupFailedForAnotherReason(size, lookupError)) {
             report.reason = Reason::SizeLookupFailed;
@@ -542,7 +546,7 @@ class Walker {
         }
     }
 
-    static void Fail(EntryReport& report, DWORD error) {
+    static void Fail(EntryReport& report, platform::ErrorCode error) {
         report.outcome = Outcome::Failed;
         report.error = error;
     }
@@ -589,7 +593,7 @@ WalkStatus StatusOf(platform::PathKind kind) {
     return WalkStatus::NotEntered;
 }
 
-DWORD ErrorOf(const platform::PathLook& look) {
+platform::ErrorCode ErrorOf(const platform::PathLook& look) {
     switch (look.kind) {
         case platform::PathKind::File:
             return ERROR_DIRECTORY;
@@ -623,7 +627,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     // file or link of that name, and a preview must tell what a run does.
     const platform::PathLook backupLook = platform::LookAtPath(backup);
     platform::PathKind backupKind = backupLook.kind;
-    DWORD backupError = ErrorOf(backupLook);
+    platform::ErrorCode backupError = ErrorOf(backupLook);
 
     DeleteDisposal deletion;
     const NeededInData neededInData(data, needed);
@@ -659,13 +663,13 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     return counts;
 }
 
-std::wstring CheckAfterYes(const std::wstring& dataFolder,
-                           const std::optional<platform::FileIdentity>& dataFolderAtStart,
-                           AccountIndex& accounts) {
+platform::Result<void, Refusal> CheckAfterYes(
+    const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
+    AccountIndex& accounts) {
     if (dataFolderAtStart) {
         const platform::Result<platform::FileIdentity> now = platform::IdentityByName(dataFolder);
         if (!now || *now != *dataFolderAtStart) {
-            return DataFolderChangedText(dataFolder);
+            return Refusal{DataFolderChangedText(dataFolder)};
         }
     }
     // An account added since start-up keeps its files; one removed since
@@ -676,20 +680,22 @@ std::wstring CheckAfterYes(const std::wstring& dataFolder,
         dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
     const auto now = host::ReadAccountRegister(folder);
     if (!now) {
-        return host::RegisterNotRereadMessage(folder, now.WhyNot());
+        return Refusal{host::RegisterNotRereadMessage(folder, now.WhyNot())};
     }
     accounts.Add(now->accounts);
-    return L"";
+    return {};
 }
 
 namespace {
 // Shows a refusal, when there is one. One that comes after the Yes is told to
 // the observer too (the log keeps it): the user asked for a cleaning that
 // then did not happen.
-bool Refused(RunDialogs& dialogs, const std::wstring& refusal, RunObserver* afterYes = nullptr) {
-    if (refusal.empty()) {
+bool Refused(RunDialogs& dialogs, const platform::Result<void, Refusal>& gate,
+             RunObserver* afterYes = nullptr) {
+    if (gate) {
         return false;
     }
+    const std::wstring& refusal = gate.WhyNot().text;
     if (afterYes != nullptr) {
         afterYes->OnRunRefused(refusal);
     }
@@ -723,8 +729,7 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
         return {};
     }
     // What the folder is may have changed while the question waited.
-    if (const DataFolderRefusal refusal = RefusedAsDataFolder(data, neverCleaned)) {
-        Refused(dialogs, DataFolderRefusalText(data, refusal), observer);
+    if (Refused(dialogs, AcceptedAsDataFolder(data, neverCleaned), observer)) {
         return {};
     }
     AccountIndex current = accounts;

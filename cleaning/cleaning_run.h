@@ -16,9 +16,11 @@
 
 #include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
+#include "cleaning/refusal.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
+#include "platform/result.h"
 #include "texts/shared_texts.h"
 
 namespace cleaning {
@@ -87,12 +89,12 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
 // another put at its path is not cleaned), and the account register can be
 // read again (Orvanta may have added an account while the question was
 // open; a register it holds open for a backup, or one that is gone, leaves
-// the accounts unknown). On success accounts also holds the accounts read
-// now, and the text is empty; otherwise the text says why nothing will be
-// deleted and what to do.
-std::wstring CheckAfterYes(const std::wstring& dataFolder,
-                           const std::optional<platform::FileIdentity>& dataFolderAtStart,
-                           AccountIndex& accounts);
+// the accounts unknown). Passed, with accounts then also holding the
+// accounts read now; otherwise the refusal says why nothing will be deleted
+// and what to do.
+platform::Result<void, Refusal> CheckAfterYes(
+    const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
+    AccountIndex& accounts);
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };
@@ -173,8 +175,8 @@ struct EntryReport {
     // With Outcome::Disposed: what the disposal did, in its own word
     // (Disposal::Label), for the reports.
     std::string disposedAs = {};
-    DWORD error = 0;  // with Outcome::Failed, Reason::SizeLookupFailed or UnexpressibleName: the
-                      // system's error code
+    platform::ErrorCode error = 0;  // with Outcome::Failed, Reason::SizeLookupFailed or
+                                    // UnexpressibleName: the system's error code
     // For a subfolder: some listing inside it could not be read to its end,
     // so filesInside and bytes are too low.
     bool countsIncomplete = false;
@@ -255,10 +257,10 @@ class RunObserver {
     virtual ~RunObserver() = default;
     // How each walk began, told once per walk before its entries.
     virtual void OnWalkStatus(Walk /*walk*/, const std::wstring& /*folder*/, WalkStatus /*status*/,
-                              DWORD /*error*/) {}
+                              platform::ErrorCode /*error*/) {}
     virtual void OnEntry(const EntryReport& entry) = 0;
     // A listing that failed before its normal end; the rest of that walk is not seen.
-    virtual void OnListingFailed(Walk walk, DWORD error) = 0;
+    virtual void OnListingFailed(Walk walk, platform::ErrorCode error) = 0;
     // After both walks of a cleaning, with its counts, before its summary is
     // shown. Told by CleanDataFolder; a caller of WalkDataFolder tells it
     // itself when it wants it.
@@ -305,7 +307,7 @@ class Disposal {
 // changed while the disposal was handling it (something appeared in it or
 // was written to it meanwhile). What changed stays where it is, and the
 // entry counts as changed meanwhile. Bit 29 marks an application's own code.
-inline constexpr DWORD kErrorChangedWhileDisposed = 0x20000000 | 1;
+inline constexpr platform::ErrorCode kErrorChangedWhileDisposed = 0x20000000 | 1;
 
 // Deletes: a file (a read-only one with that attribute lifted for the
 // deletion only), a subfolder with all it holds, a folder link as a link.

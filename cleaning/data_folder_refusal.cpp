@@ -118,4 +118,12 @@ std::wstring DataFolderRefusalText(const std::wstring& dataFolder,
     return texts::Fill(texts::kDataFolderNeverCleaned, dataFolder, WhatItIs(refusal));
 }
 
+platform::Result<void, Refusal> AcceptedAsDataFolder(
+    const std::wstring& dataFolder, const std::vector<ProtectedFolder>& protectedFolders) {
+    if (const DataFolderRefusal refusal = RefusedAsDataFolder(dataFolder, protectedFolders)) {
+        return Refusal{DataFolderRefusalText(dataFolder, refusal)};
+    }
+    return {};
+}
+
 }  // namespace cleaning

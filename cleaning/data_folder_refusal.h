@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/refusal.h"
 #include "platform/result.h"
 
 namespace cleaning {
@@ -68,5 +69,10 @@ DataFolderRefusal RefusedAsDataFolder(const std::wstring& dataFolder,
 // The sentence both programs show for a refusal, at start-up and at Yes.
 std::wstring DataFolderRefusalText(const std::wstring& dataFolder,
                                    const DataFolderRefusal& refusal);
+
+// The same judgement as the cleaning's other checks give theirs: passed, or
+// the refusal with its sentence.
+platform::Result<void, Refusal> AcceptedAsDataFolder(
+    const std::wstring& dataFolder, const std::vector<ProtectedFolder>& protectedFolders);
 
 }  // namespace cleaning

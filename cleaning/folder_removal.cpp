@@ -41,7 +41,7 @@ class Removal : public TreeVisitor {
         return Step(platform::RemoveHeldFolder(held, path), path, true);
     }
 
-    WalkStep Failed(const std::wstring& path, DWORD error) override {
+    WalkStep Failed(const std::wstring& path, platform::ErrorCode error) override {
         return Fail(path, true, error);
     }
 
@@ -69,7 +69,7 @@ class Removal : public TreeVisitor {
         return removed ? WalkStep::Go : Fail(path, folder, removed.Error());
     }
 
-    WalkStep Fail(const std::wstring& path, bool folder, DWORD error) {
+    WalkStep Fail(const std::wstring& path, bool folder, platform::ErrorCode error) {
         failure_.error = error;
         failure_.entry.clear();
         if (path.size() > rootLength_) {
@@ -88,27 +88,23 @@ class Removal : public TreeVisitor {
 // could not read.
 class Measure : public TreeVisitor {
   public:
-    Measure(std::int64_t& files, std::int64_t& bytes) : files_(files), bytes_(bytes) {}
-
     WalkStep Visit(const std::wstring&, const platform::ListedEntry& entry,
                    const platform::UniqueFile*) override {
-        contents_ += EntryDigest(entry);
+        found_.contents += EntryDigest(entry);
         if (entry.folder) {
             return entry.link ? WalkStep::Skip : WalkStep::Go;
         }
-        ++files_;
-        bytes_ += entry.size;
+        ++found_.files;
+        found_.bytes += entry.size;
         return WalkStep::Go;
     }
 
-    std::uint64_t Contents() const { return contents_; }
-
-    WalkStep Failed(const std::wstring&, DWORD) override {
-        complete_ = false;
+    WalkStep Failed(const std::wstring&, platform::ErrorCode) override {
+        found_.complete = false;
         return WalkStep::Go;
     }
 
-    bool Complete() const { return complete_; }
+    const TreeMeasure& Found() const { return found_; }
 
   private:
     // One entry's part of the digest: FNV-1a over what tells it apart. The
@@ -130,41 +126,25 @@ class Measure : public TreeVisitor {
         return hash;
     }
 
-    std::int64_t& files_;
-    std::int64_t& bytes_;
-    std::uint64_t contents_ = 0;
-    bool complete_ = true;
+    TreeMeasure found_;
 };
 
 }  // namespace
 
-int RemoveFolderTree(const std::wstring& path) {
-    return RemoveFolderTree(path, static_cast<RemovalFailure*>(nullptr));
-}
-
-int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure) {
+platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstring& path) {
     Removal removal(path);
     if (WalkTree(path, platform::HoldFor::Removal, removal)) {
-        return 1;
+        return {};
     }
-    if (failure != nullptr) {
-        *failure = removal.Failure();
-    }
-    return 0;
+    return removal.Failure();
 }
 
-bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes) {
-    return MeasureFolderTree(path, files, bytes, nullptr);
-}
+int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTreeOrWhyNot(path) ? 1 : 0; }
 
-bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes,
-                       std::uint64_t* contents) {
-    Measure measure(files, bytes);
-    WalkTree(path, platform::HoldFor::Walking, measure);
-    if (contents != nullptr) {
-        *contents = measure.Contents();
-    }
-    return measure.Complete();
+TreeMeasure MeasureFolderTree(const std::wstring& path) {
+    Measure measure;
+    static_cast<void>(WalkTree(path, platform::HoldFor::Walking, measure));
+    return measure.Found();
 }
 
 }  // namespace cleaning

@@ -3,10 +3,10 @@
 // Both go through the one tree walk (folder_walk.h).
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
+
+#include "platform/result.h"
 
 namespace cleaning {
 
@@ -15,7 +15,7 @@ int IsDotEntry(const wchar_t* name);
 
 // Where a removal stopped: the step that failed, and why.
 struct RemovalFailure {
-    DWORD error = 0;  // the system's error code of that step
+    platform::ErrorCode error = 0;  // the system's error code of that step
     // The entry whose step failed, relative to the folder being removed, a
     // folder with its closing backslash ("a\held.dat", "a\b\"); empty when
     // it was that folder itself.
@@ -32,23 +32,32 @@ struct RemovalFailure {
 // express is never acted on: the removal stops there (ERROR_INVALID_NAME).
 // A read-only file has that attribute lifted for its deletion only: a file
 // that stays keeps every attribute it had; folders keep theirs untouched.
-// Nonzero when the folder is gone, 0 when any step failed; what was removed
-// before the failure stays removed.
+// Succeeds when the folder is gone; a failure names the step that failed.
+// What was removed before the failure stays removed.
+platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstring& path);
+// The same, as the cleaning's convention has it: nonzero when the folder is
+// gone, 0 when any step failed.
 int RemoveFolderTree(const std::wstring& path);
-// The same; on failure, failure receives that step's error and entry.
-int RemoveFolderTree(const std::wstring& path, RemovalFailure* failure);
 
-// Adds the files below path at any depth and their bytes to files and bytes,
-// without entering folder links and without changing anything (for reports).
-// False when some listing in the tree could not be read to its end, or a
-// folder's name could not be expressed as a path: the counts are then too low.
-bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes);
-// The same; contents, when given, receives a digest of what the tree holds:
-// the name, identity, size and time of writing of every entry at any depth,
-// in whatever order they are listed, so that two measures of an unchanged
-// tree agree and a tree in which anything appeared, went or was written to
-// does not.
-bool MeasureFolderTree(const std::wstring& path, std::int64_t& files, std::int64_t& bytes,
-                       std::uint64_t* contents);
+// What a measure of a folder tree found. A measure that could not see the
+// whole tree still says what it saw: the reports show those counts, marked
+// as too low.
+struct TreeMeasure {
+    std::int64_t files = 0;  // the files below the folder, at any depth
+    std::int64_t bytes = 0;  // their bytes
+    // A digest of what the tree holds: the name, identity, size and time of
+    // writing of every entry at any depth, in whatever order they are
+    // listed, so that two measures of an unchanged tree agree and a tree in
+    // which anything appeared, went or was written to does not.
+    std::uint64_t contents = 0;
+    // False when some listing in the tree could not be read to its end, or
+    // a folder's name could not be expressed as a path: files and bytes are
+    // then too low, and contents leaves out what was not seen.
+    bool complete = true;
+};
+
+// Measures the tree below path, without entering folder links and without
+// changing anything (for reports, and for telling whether a tree changed).
+TreeMeasure MeasureFolderTree(const std::wstring& path);
 
 }  // namespace cleaning

@@ -10,8 +10,8 @@
 namespace cleaning {
 
 namespace {
-std::wstring WithError(const std::wstring& text, platform::ErrorCode error) {
-    return texts::Fill(texts::kGateFailed, text, std::to_wstring(error));
+Refusal WithError(const std::wstring& text, platform::ErrorCode error) {
+    return {texts::Fill(texts::kGateFailed, text, std::to_wstring(error))};
 }
 
 std::wstring FileNameOf(const std::wstring& path) {
@@ -29,7 +29,7 @@ std::wstring ProgramFolderOf(const std::vector<NeededFolder>& needed) {
     return {};
 }
 
-std::wstring OrvantaRunningRefusal(const std::wstring& programFolder) {
+platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& programFolder) {
     if (programFolder.empty()) {
         return {};
     }
@@ -61,27 +61,28 @@ std::wstring OrvantaRunningRefusal(const std::wstring& programFolder) {
     if (names.size() > kNamesShown) {
         list += texts::kAndMoreNames;
     }
-    return texts::Fill(texts::kOrvantaRunning, list, texts::kCloseOrvantaFirst);
+    return Refusal{texts::Fill(texts::kOrvantaRunning, list, texts::kCloseOrvantaFirst)};
 }
 
-std::wstring StartGate::Pass(const std::wstring& dataFolder, const std::wstring& programFolder) {
+platform::Result<void, Refusal> StartGate::Pass(const std::wstring& dataFolder,
+                                                const std::wstring& programFolder) {
     platform::Result<platform::CleaningLock> lock = platform::TakeCleaningLock(dataFolder);
     // A data folder that is not there has nothing to clean and nothing to
     // lock: the walks find it missing and say so, as they always did.
     if (!lock && !platform::IsNotFound(lock.Error())) {
         if (lock.Error() == platform::kErrorCleaningRunning) {
-            return texts::kCleaningRunning;
+            return Refusal{texts::kCleaningRunning};
         }
         return WithError(texts::kCleaningLockUnknown, lock.Error());
     }
     if (lock) {
         lock_.emplace(std::move(*lock));
     }
-    std::wstring refusal = OrvantaRunningRefusal(programFolder);
-    if (!refusal.empty()) {
+    platform::Result<void, Refusal> running = OrvantaRunningRefusal(programFolder);
+    if (!running) {
         lock_.reset();
     }
-    return refusal;
+    return running;
 }
 
 }  // namespace cleaning

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/refusal.h"
 #include "platform/cleaning_lock.h"
+#include "platform/result.h"
 
 namespace cleaning {
 
@@ -21,20 +23,22 @@ struct NeededFolder;
 // FoldersToKeep); empty when none is named.
 std::wstring ProgramFolderOf(const std::vector<NeededFolder>& needed);
 
-// The refusal when a program whose program file lies in Orvanta's program
-// folder (by identity) runs now: it names the program and asks to close it
-// first. Empty when none runs, when no program folder is named, or when the
-// folder does not exist (nothing can run from it then).
-std::wstring OrvantaRunningRefusal(const std::wstring& programFolder);
+// Refused while a program whose program file lies in Orvanta's program
+// folder (by identity) runs now: the refusal names the program and asks to
+// close it first. Passed when none runs, when no program folder is named, or
+// when the folder does not exist (nothing can run from it then).
+platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& programFolder);
 
 // The gates a cleaning passes after the user's yes, before anything is
 // deleted: the data folder's lock, then Orvanta not running.
 class StartGate {
   public:
-    // Empty when the cleaning may start; the data folder's lock is then held
-    // until this object goes (a data folder that does not exist is not
-    // locked: there is nothing in it to clean). Otherwise the refusal.
-    std::wstring Pass(const std::wstring& dataFolder, const std::wstring& programFolder);
+    // Passed when the cleaning may start; the data folder's lock is then
+    // held until this object goes (a data folder that does not exist is not
+    // locked: there is nothing in it to clean). Otherwise the refusal, and
+    // no lock is held.
+    platform::Result<void, Refusal> Pass(const std::wstring& dataFolder,
+                                         const std::wstring& programFolder);
 
   private:
     std::optional<platform::CleaningLock> lock_;

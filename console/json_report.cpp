@@ -64,7 +64,7 @@ Json OutcomeId(const cleaning::EntryReport& entry) {
 }  // namespace
 
 void JsonReport::OnWalkStatus(cleaning::Walk walk, const std::wstring& folder,
-                              cleaning::WalkStatus status, DWORD error) {
+                              cleaning::WalkStatus status, platform::ErrorCode error) {
     // Both walks' folders with their closing backslash, as the data folder is written.
     walks_.push_back({walk, WithClosingBackslash(folder), status, error, 0});
 }
@@ -77,7 +77,7 @@ void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
     }
 }
 
-void JsonReport::OnListingFailed(cleaning::Walk, DWORD error) {
+void JsonReport::OnListingFailed(cleaning::Walk, platform::ErrorCode error) {
     walks_.back().listingError = error;
 }
 

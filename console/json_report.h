@@ -22,9 +22,9 @@ class JsonReport : public Report {
 
     void Begin(const std::wstring&) override {}
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
-                      DWORD error) override;
+                      platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
     void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
              const RunTotals& totals) override;
     // The clean was not answered yes: the document says that nothing was
@@ -43,8 +43,8 @@ class JsonReport : public Report {
         cleaning::Walk walk;
         std::wstring folder;
         cleaning::WalkStatus status;
-        DWORD error;
-        DWORD listingError;
+        platform::ErrorCode error;
+        platform::ErrorCode listingError;
     };
 
     bool keep_;   // also list what stays

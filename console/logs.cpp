@@ -1,7 +1,9 @@
 #include "console/logs.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/run.h"
 #include "console/streams.h"
@@ -25,15 +27,14 @@ std::wstring LogFolderOrSayWhyNot() {
 }
 
 // The logs, or a message on the error stream when the folder could not be read.
-bool ListOrSayWhyNot(std::vector<records::RunLogFile>& logs) {
+std::optional<std::vector<records::RunLogFile>> ListOrSayWhyNot() {
     platform::Result<std::vector<records::RunLogFile>> listed = records::ListRunLogs();
     if (!listed) {
         Err(texts::Fill(texts::kLogFolderUnreadable, records::RunLogFolder(),
                         records::ErrorDetail(listed.Error())));
-        return false;
+        return std::nullopt;
     }
-    logs = std::move(listed).Value();
-    return true;
+    return std::move(listed).Value();
 }
 
 // One log of the list, from its own header: what could not be read from it
@@ -41,7 +42,7 @@ bool ListOrSayWhyNot(std::vector<records::RunLogFile>& logs) {
 // give one, is the one its name gives.
 std::wstring LogEntry(size_t number, const records::RunLogFile& log) {
     const platform::Result<std::string> start = records::ReadLogStart(log);
-    const DWORD error = start.Error();
+    const platform::ErrorCode error = start.Error();
     const records::LogHeader header = records::ReadLogHeader(start.ValueOr({}));
     std::wstring text =
         std::to_wstring(number) + L". " + records::TimeText(header.when.value_or(log.when)) +
@@ -88,10 +89,11 @@ size_t ListNumber(std::wstring_view text) {
 
 void SayWhereTheLogIs(const records::RunLogWrite& written, bool json, const wchar_t* of) {
     const std::wstring text =
-        written.written ? texts::Fill(texts::kLogOfRunIs, of, written.path)
-        : written.inDataFolder
+        written ? texts::Fill(texts::kLogOfRunIs, of, *written)
+        : written.WhyNot().inDataFolder
             ? texts::Fill(texts::kLogOfRunNotWritten, of, records::LogInDataFolderText())
-            : texts::Fill(texts::kLogOfRunUnwritable, of, records::ErrorDetail(written.error));
+            : texts::Fill(texts::kLogOfRunUnwritable, of,
+                          records::ErrorDetail(written.WhyNot().error));
     (json ? Err : Out)((json ? L"" : L"\n") + text);
 }
 
@@ -101,10 +103,11 @@ int ListLogs() {
         return kStatusCannotStart;
     }
     Out(texts::Fill(texts::kLogsAreIn, folder));
-    std::vector<records::RunLogFile> logs;
-    if (!ListOrSayWhyNot(logs)) {
+    const std::optional<std::vector<records::RunLogFile>> listed = ListOrSayWhyNot();
+    if (!listed) {
         return kStatusCannotStart;
     }
+    const std::vector<records::RunLogFile>& logs = *listed;
     if (logs.empty()) {
         Out(texts::kNoLogsYet);
         return kStatusDone;
@@ -125,10 +128,11 @@ int ShowLog(const std::wstring& nameOrNumber) {
         Err(texts::Fill(texts::kLogsTakesNoPath, folder, nameOrNumber));
         return kStatusCannotStart;
     }
-    std::vector<records::RunLogFile> logs;
-    if (!ListOrSayWhyNot(logs)) {
+    const std::optional<std::vector<records::RunLogFile>> listed = ListOrSayWhyNot();
+    if (!listed) {
         return kStatusCannotStart;
     }
+    const std::vector<records::RunLogFile>& logs = *listed;
     // Only a log of the list: a name is matched as Windows would open it.
     const records::RunLogFile* chosen = nullptr;
     const size_t number = ListNumber(nameOrNumber);

@@ -75,53 +75,52 @@ std::vector<std::wstring> Words(std::wstring_view text) {
     return words;
 }
 
-// The --data-folder value split at its first quote: the folder before it, the
-// swallowed words after it. False when a word goes on right behind the quote,
-// which no closing quote explains.
-bool SplitAtClosingQuote(const std::wstring& value, std::wstring& folder,
-                         std::vector<std::wstring>& swallowed) {
+// A folder's value split at its first quote.
+struct QuotedFolder {
+    std::wstring folder;                  // before the quote
+    std::vector<std::wstring> swallowed;  // the words after it
+};
+
+// The --data-folder value split at its first quote; nothing when a word goes
+// on right behind the quote, which no closing quote explains.
+std::optional<QuotedFolder> SplitAtClosingQuote(const std::wstring& value) {
     const size_t quote = value.find(L'"');
-    folder = value.substr(0, quote);
-    swallowed.clear();
+    QuotedFolder split{value.substr(0, quote), {}};
     if (quote == std::wstring::npos) {
-        return true;
+        return split;
     }
     const std::wstring_view rest = std::wstring_view(value).substr(quote + 1);
     if (!rest.empty() && !IsBlank(rest.front())) {
-        return false;  // a quote inside a word: no closing quote, and no folder
+        return std::nullopt;  // a quote inside a word: no closing quote, and no folder
     }
-    swallowed = Words(rest);
-    return true;
+    split.swallowed = Words(rest);
+    return split;
 }
 
 // The folder after a switch that takes one (name), with its closing quote
 // handled as for --data-folder; the swallowed words go back on the line.
-// False, with error set, when there is none or it was given before.
-bool TakeFolder(std::vector<std::wstring>& arguments, size_t& i, const std::wstring name,
-                std::optional<std::wstring>& target, std::wstring& error) {
-    const std::wstring missing = texts::Fill(texts::kOptionNeedsFolder, name);
+// Refused when there is none or it was given before.
+platform::Result<void, UsageError> TakeFolder(std::vector<std::wstring>& arguments, size_t& i,
+                                              const std::wstring name,
+                                              std::optional<std::wstring>& target) {
+    const UsageError missing{texts::Fill(texts::kOptionNeedsFolder, name)};
     if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-        error = missing;
-        return false;
+        return missing;
     }
     if (target) {
-        error = texts::Fill(texts::kOptionGivenTwice, name);
-        return false;
+        return UsageError{texts::Fill(texts::kOptionGivenTwice, name)};
     }
-    std::wstring folder;
-    std::vector<std::wstring> swallowed;
-    if (!SplitAtClosingQuote(arguments[++i], folder, swallowed)) {
-        error = texts::Fill(texts::kFolderHasQuote, name, arguments[i]);
-        return false;
+    const std::optional<QuotedFolder> split = SplitAtClosingQuote(arguments[++i]);
+    if (!split) {
+        return UsageError{texts::Fill(texts::kFolderHasQuote, name, arguments[i])};
     }
-    if (folder.empty()) {
-        error = missing;
-        return false;
+    if (split->folder.empty()) {
+        return missing;
     }
-    target = folder;
-    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, swallowed.begin(),
-                     swallowed.end());
-    return true;
+    target = split->folder;
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     split->swallowed.begin(), split->swallowed.end());
+    return {};
 }
 
 // Why the options do not go together, in one sentence; empty when they do.
@@ -166,9 +165,8 @@ std::wstring ConflictText(const Options& o) {
 
 }  // namespace
 
-ParseResult ParseOptions(std::vector<std::wstring> arguments) {
-    ParseResult result;
-    Options& options = result.options;
+platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arguments) {
+    Options options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::wstring argument = Canonical(arguments[i]);
         if (argument == L"--help" || argument == L"-h" || argument == L"/?") {
@@ -197,19 +195,23 @@ ParseResult ParseOptions(std::vector<std::wstring> arguments) {
             std::optional<std::wstring>& target = argument == L"--data-folder" ? options.dataFolder
                                                   : argument == L"--move-to"   ? options.moveTo
                                                                                : options.restore;
-            if (!TakeFolder(arguments, i, argument, target, result.error)) {
-                return result;
+            if (const platform::Result<void, UsageError> taken =
+                    TakeFolder(arguments, i, argument, target);
+                !taken) {
+                return taken.WhyNot();
             }
         } else {
-            result.error = texts::Fill(texts::kUnknownArgument, argument);
+            UsageError unknown{texts::Fill(texts::kUnknownArgument, argument)};
             if (const std::wstring guess = NearestOption(argument); !guess.empty()) {
-                result.error += texts::Fill(texts::kDidYouMean, guess);
+                unknown.text += texts::Fill(texts::kDidYouMean, guess);
             }
-            return result;
+            return unknown;
         }
     }
-    result.error = ConflictText(options);
-    return result;
+    if (std::wstring conflict = ConflictText(options); !conflict.empty()) {
+        return UsageError{std::move(conflict)};
+    }
+    return options;
 }
 
 std::wstring NearestOption(const std::wstring& word) {

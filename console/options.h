@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace console {
 
 struct Options {
@@ -22,10 +24,9 @@ struct Options {
     std::optional<std::wstring> log;         // --logs NAME or NUMBER: show that one
 };
 
-// The options, or the reason the arguments are not understood (Swedish).
-struct ParseResult {
-    Options options;
-    std::wstring error;  // empty when the arguments were understood
+// Why the arguments are not understood, in Swedish.
+struct UsageError {
+    std::wstring text;
 };
 
 // A folder given in quotes with a closing backslash, as .bat files and
@@ -35,7 +36,7 @@ struct ParseResult {
 // arrive inside the same argument: C:\Orvanta Data" --clean. No Windows path
 // holds a quote, so the first quote is the user's closing one: the folder
 // ends there and each word behind it is an argument of its own.
-ParseResult ParseOptions(std::vector<std::wstring> arguments);
+platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arguments);
 
 // The --help text.
 const wchar_t* HelpText();

@@ -14,7 +14,8 @@ void Amount::Add(const cleaning::EntryReport& entry) {
     bytes += entry.bytes > 0 ? entry.bytes : 0;
 }
 
-void Tally::OnWalkStatus(cleaning::Walk, const std::wstring&, cleaning::WalkStatus status, DWORD) {
+void Tally::OnWalkStatus(cleaning::Walk, const std::wstring&, cleaning::WalkStatus status,
+                         platform::ErrorCode) {
     if (cleaning::IsWalkFailure(status)) {
         ++totals_.foldersNotRead;
     }
@@ -38,10 +39,10 @@ void Tally::OnEntry(const cleaning::EntryReport& entry) {
     }
 }
 
-void Tally::OnListingFailed(cleaning::Walk, DWORD) { ++totals_.foldersNotRead; }
+void Tally::OnListingFailed(cleaning::Walk, platform::ErrorCode) { ++totals_.foldersNotRead; }
 
 void Observers::OnWalkStatus(cleaning::Walk walk, const std::wstring& folder,
-                             cleaning::WalkStatus status, DWORD error) {
+                             cleaning::WalkStatus status, platform::ErrorCode error) {
     for (cleaning::RunObserver* observer : observers_)
         observer->OnWalkStatus(walk, folder, status, error);
 }
@@ -50,7 +51,7 @@ void Observers::OnEntry(const cleaning::EntryReport& entry) {
     for (cleaning::RunObserver* observer : observers_) observer->OnEntry(entry);
 }
 
-void Observers::OnListingFailed(cleaning::Walk walk, DWORD error) {
+void Observers::OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) {
     for (cleaning::RunObserver* observer : observers_) observer->OnListingFailed(walk, error);
 }
 

@@ -44,9 +44,9 @@ struct RunTotals {
 class Tally : public cleaning::RunObserver {
   public:
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
-                      DWORD error) override;
+                      platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
     const RunTotals& Totals() const { return totals_; }
 
   private:
@@ -63,9 +63,9 @@ class Observers : public cleaning::RunObserver {
         }
     }
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
-                      DWORD error) override;
+                      platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
 
   private:
     std::vector<cleaning::RunObserver*> observers_;

@@ -41,7 +41,7 @@ class GoingEntries : public cleaning::RunObserver {
             paths.emplace(cleaning::EntryPath(entry), entry.seen);
         }
     }
-    void OnListingFailed(cleaning::Walk, DWORD) override {}
+    void OnListingFailed(cleaning::Walk, platform::ErrorCode) override {}
     cleaning::ConfirmedEntries paths;
 };
 
@@ -89,7 +89,7 @@ bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Questi
 // Says where the entries went, after the manifest was written (or not): on
 // the error stream under --json, so that standard output stays one JSON
 // document.
-void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, DWORD error,
+void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, platform::ErrorCode error,
                       const Options& options) {
     void (*write)(const std::wstring&) = options.json ? Err : Out;
     if (folder.Contents().entries.empty()) {
@@ -103,11 +103,11 @@ void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, DWORD error,
 }
 
 // Says why a clean may not start, when it may not.
-bool Refused(const std::wstring& refusal) {
-    if (refusal.empty()) {
+bool Refused(const platform::Result<void, cleaning::Refusal>& gate) {
+    if (gate) {
         return false;
     }
-    Err(refusal + L"\n");
+    Err(gate.WhyNot().text + L"\n");
     return true;
 }
 
@@ -122,15 +122,6 @@ Options WithFullPaths(Options options) {
         }
     }
     return options;
-}
-
-// Why the data folder is never cleaned, or empty: at start-up and again
-// after the question.
-std::wstring RefusalOf(const DataFolder& data,
-                       const std::vector<cleaning::ProtectedFolder>& neverCleaned) {
-    const cleaning::DataFolderRefusal refusal =
-        cleaning::RefusedAsDataFolder(data.path, neverCleaned);
-    return refusal ? cleaning::DataFolderRefusalText(data.path, refusal) : std::wstring();
 }
 
 // What a clean or preview of one data folder starts from, once the start-up
@@ -151,20 +142,19 @@ struct CleanStart {
 // question can be answered. Empty with the status already said when it
 // cannot start.
 std::optional<CleanStart> StartClean(const Options& options) {
-    CleanStart start{LoadDataFolder(options)};
-    const DataFolder& data = start.data;
-    if (!data.error.empty()) {
-        Err(data.error + L"\n");
+    platform::Result<DataFolder, StartupFailure> loaded = LoadDataFolder(options);
+    if (!loaded) {
+        Err(loaded.WhyNot().message + L"\n");
         return std::nullopt;
     }
+    CleanStart start{std::move(loaded).Value()};
+    const DataFolder& data = start.data;
     start.when = records::LocalTimeNow();
     if (options.moveTo) {
-        undo::SetAsideStart check;
-        const undo::PlaceCheck place = undo::CheckSetAsideFolder(data.path, *options.moveTo);
-        check.refusal = place.refusal;
-        check.error = place.error;
-        if (check.refusal != undo::PlaceRefusal::None) {
-            Err(SetAsideStartError(check, data.path, *options.moveTo) + L"\n");
+        if (const platform::Result<void, undo::SetAsideFailure> place =
+                undo::CheckSetAsideFolder(data.path, *options.moveTo);
+            !place) {
+            Err(SetAsideStartError(place.WhyNot(), data.path, *options.moveTo) + L"\n");
             return std::nullopt;
         }
         start.setAsidePath = undo::PlannedSetAsidePath(*options.moveTo, start.when);
@@ -181,7 +171,7 @@ std::optional<CleanStart> StartClean(const Options& options) {
     if (const std::wstring setAside = undo::SetAsideFolderHolding(data.path); !setAside.empty()) {
         start.neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
     }
-    if (Refused(RefusalOf(data, start.neverCleaned))) {
+    if (Refused(cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned))) {
         return std::nullopt;
     }
     // Where the question goes, and whether anything can answer it. When
@@ -232,22 +222,22 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
 bool PassAfterYes(const CleanStart& start, cleaning::AccountIndex& accounts, const Options& options,
                   cleaning::StartGate& gate) {
     const DataFolder& data = start.data;
-    std::wstring refusal = gate.Pass(data.path, cleaning::ProgramFolderOf(start.needed));
-    if (refusal.empty()) {
-        refusal = RefusalOf(data, start.neverCleaned);
+    platform::Result<void, cleaning::Refusal> passed =
+        gate.Pass(data.path, cleaning::ProgramFolderOf(start.needed));
+    if (passed) {
+        passed = cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned);
     }
-    if (refusal.empty()) {
-        refusal = cleaning::CheckAfterYes(data.path, data.identity, accounts);
+    if (passed) {
+        passed = cleaning::CheckAfterYes(data.path, data.identity, accounts);
     }
-    if (refusal.empty()) {
+    if (!Refused(passed)) {
         return true;
     }
-    Err(refusal + L"\n");
     records::RunLog refused(L"ORVCleanC", data.path, start.when);
     if (options.moveTo) {
         refused.MovesTo(start.setAsidePath);
     }
-    refused.OnRunRefused(refusal);
+    refused.OnRunRefused(passed.WhyNot().text);
     SayWhereTheLogIs(refused.Written(), options.json);
     return false;
 }
@@ -260,14 +250,16 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
                   Report& report, const std::wstring& programNote,
                   const cleaning::ConfirmedEntries* going) {
     const DataFolder& data = start.data;
-    undo::SetAsideStart setAside;
+    std::unique_ptr<undo::SetAsideFolder> setAside;
     if (options.moveTo) {
-        setAside = undo::StartSetAside(data.path, *options.moveTo, start.when);
-        if (!setAside.folder) {
-            Err(SetAsideStartError(setAside, data.path, *options.moveTo) + L"\n");
+        platform::Result<std::unique_ptr<undo::SetAsideFolder>, undo::SetAsideFailure> made =
+            undo::StartSetAside(data.path, *options.moveTo, start.when);
+        if (!made) {
+            Err(SetAsideStartError(made.WhyNot(), data.path, *options.moveTo) + L"\n");
             return kStatusCannotStart;
         }
-        start.needed.push_back({setAside.folder->Path(), cleaning::Reason::SetAsideFolder});
+        setAside = std::move(made).Value();
+        start.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
     }
     Tally tally;
     // The log bears the set-aside folder's time, taken before the question,
@@ -276,12 +268,12 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     if (!programNote.empty()) {
         log.Note(programNote);
     }
-    if (setAside.folder) {
-        log.MovesTo(setAside.folder->Path());
+    if (setAside) {
+        log.MovesTo(setAside->Path());
     }
     std::unique_ptr<SetAsideDisposal> moving;
-    if (setAside.folder) {
-        moving = std::make_unique<SetAsideDisposal>(*setAside.folder);
+    if (setAside) {
+        moving = std::make_unique<SetAsideDisposal>(*setAside);
     }
     Observers previewObservers{&tally, &report};
     Observers cleanObservers{&tally, &report, &log};
@@ -290,18 +282,17 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
         options.clean ? &cleanObservers : &previewObservers, data.registerFile, moving.get(),
         start.needed, going);
     // The manifest and the log first: the report's end names where both are.
-    const platform::Status finished =
-        setAside.folder ? setAside.folder->Finish() : platform::Status();
+    const platform::Status finished = setAside ? setAside->Finish() : platform::Status();
     const bool manifestWritten = finished.Ok();
-    const DWORD manifestError = finished.Error();
+    const platform::ErrorCode manifestError = finished.Error();
     if (options.clean) {
         log.OnRunEnd(counts);
     }
-    const bool moved = setAside.folder && !setAside.folder->Contents().entries.empty();
-    report.Trail(log.Written().path, moved ? setAside.folder->Path() : L"");
+    const bool moved = setAside && !setAside->Contents().entries.empty();
+    report.Trail(log.Written().ValueOr(L""), moved ? setAside->Path() : L"");
     report.End(data.path, counts, tally.Totals());
-    if (setAside.folder) {
-        SayWhereTheyWent(*setAside.folder, manifestWritten, manifestError, options);
+    if (setAside) {
+        SayWhereTheyWent(*setAside, manifestWritten, manifestError, options);
     }
     if (options.clean) {
         SayWhereTheLogIs(log.Written(), options.json);
@@ -361,12 +352,12 @@ int RunClean(const Options& options) {
 int Run(const std::vector<std::wstring>& arguments) {
     ForgetStreamKinds();
     const FlushOutAtEnd flush;
-    const ParseResult parsed = ParseOptions(arguments);
-    if (!parsed.error.empty()) {
-        Err(parsed.error + texts::kSeeHelp);
+    const platform::Result<Options, UsageError> parsed = ParseOptions(arguments);
+    if (!parsed) {
+        Err(parsed.WhyNot().text + texts::kSeeHelp);
         return kStatusCannotStart;
     }
-    const Options options = WithFullPaths(parsed.options);
+    const Options options = WithFullPaths(*parsed);
     if (options.help) {
         Out(HelpText());
         return kStatusDone;

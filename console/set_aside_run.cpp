@@ -83,26 +83,23 @@ platform::Result<cleaning::Outcome> SetAsideDisposal::DisposeOpened(
     return platform::Failure(moved.error);
 }
 
-std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wstring& dataFolder,
+std::wstring SetAsideStartError(const undo::SetAsideFailure& why, const std::wstring& dataFolder,
                                 const std::wstring& folder) {
-    if (start.folder) {
-        return L"";
-    }
-    switch (start.refusal) {
+    switch (why.refusal) {
         case undo::PlaceRefusal::InsideDataFolder:
             return texts::Fill(texts::kMoveToInsideDataFolder, folder, dataFolder);
         case undo::PlaceRefusal::NoFolderGiven:
             return texts::Fill(texts::kOptionNeedsFolder, L"--move-to");
         case undo::PlaceRefusal::DataFolderNotFound:
             return texts::Fill(texts::kDataFolderUnreadable, dataFolder,
-                               records::ErrorDetail(start.error));
+                               records::ErrorDetail(why.error));
         case undo::PlaceRefusal::CannotTell:
             return texts::Fill(texts::kMoveToUncertain, folder, dataFolder,
-                               records::ErrorDetail(start.error));
+                               records::ErrorDetail(why.error));
         case undo::PlaceRefusal::None:
             break;
     }
-    return texts::Fill(texts::kMoveToNotMade, folder, records::ErrorDetail(start.error));
+    return texts::Fill(texts::kMoveToNotMade, folder, records::ErrorDetail(why.error));
 }
 
 namespace {
@@ -168,7 +165,7 @@ struct SetAsideRun {
     std::wstring path;
     std::wstring when;  // "YYYY-MM-DD hh:mm:ss"
     std::optional<undo::Manifest> manifest;
-    DWORD error = 0;  // why the manifest could not be read
+    platform::ErrorCode error = 0;  // why the manifest could not be read
 };
 
 // The set-aside folders in folder, newest first.

@@ -33,9 +33,8 @@ class SetAsideDisposal : public cleaning::Disposal {
     std::wstring stoppedAt_;
 };
 
-// Why the --move-to folder cannot take the clean's entries, in Swedish;
-// empty when start has its folder.
-std::wstring SetAsideStartError(const undo::SetAsideStart& start, const std::wstring& dataFolder,
+// Why the --move-to folder cannot take the clean's entries, in Swedish.
+std::wstring SetAsideStartError(const undo::SetAsideFailure& why, const std::wstring& dataFolder,
                                 const std::wstring& folder);
 
 // --restore FOLDER: shows the data folder the entries go back to and how

@@ -56,7 +56,7 @@ std::wstring NoFolderText(const std::wstring& dataFolder, bool located) {
 
 }  // namespace
 
-DataFolder LoadDataFolder(const Options& options) {
+platform::Result<DataFolder, StartupFailure> LoadDataFolder(const Options& options) {
     DataFolder data;
     const auto found = host::FindInstallation();
     if (found) {
@@ -70,24 +70,24 @@ DataFolder LoadDataFolder(const Options& options) {
     } else {
         // The same start-up as the window program.
         if (!found) {
-            data.error = NotInstalledText(found.WhyNot());
-            return data;
+            return StartupFailure{NotInstalledText(found.WhyNot())};
         }
         data.path = found->dataFolder;
     }
     auto loaded = host::ReadAccountRegister(data.path);
-    if (loaded) {
-        data.accounts = std::move(loaded->accounts);
-        data.registerFile = loaded->file;
-        if (const platform::Result<platform::FileIdentity> identity =
-                platform::IdentityByName(data.path)) {
-            data.identity = *identity;
+    if (!loaded) {
+        if (std::wstring noFolder = NoFolderText(data.path, !options.dataFolder);
+            !noFolder.empty()) {
+            return StartupFailure{std::move(noFolder)};
         }
-    } else {
-        data.error = NoFolderText(data.path, !options.dataFolder);
-        if (data.error.empty()) {
-            data.error = RegisterUnreadableText(data.path, loaded.WhyNot(), !options.dataFolder);
-        }
+        return StartupFailure{
+            RegisterUnreadableText(data.path, loaded.WhyNot(), !options.dataFolder)};
+    }
+    data.accounts = std::move(loaded->accounts);
+    data.registerFile = loaded->file;
+    if (const platform::Result<platform::FileIdentity> identity =
+            platform::IdentityByName(data.path)) {
+        data.identity = *identity;
     }
     return data;
 }

@@ -9,6 +9,7 @@
 #include "console/options.h"
 #include "host/account_register.h"
 #include "platform/files.h"
+#include "platform/result.h"
 
 namespace console {
 
@@ -24,9 +25,14 @@ struct DataFolder {
     // files could be read (also with --data-folder); empty otherwise.
     std::wstring programFolder;
     bool located = false;  // the location files were read
-    std::wstring error;    // the start-up message when a step failed; empty on success
 };
 
-DataFolder LoadDataFolder(const Options& options);
+// Why the start-up failed: the message that says so, and that the program
+// ends.
+struct StartupFailure {
+    std::wstring message;
+};
+
+platform::Result<DataFolder, StartupFailure> LoadDataFolder(const Options& options);
 
 }  // namespace console

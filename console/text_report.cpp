@@ -115,7 +115,7 @@ void TextReport::Line(const std::wstring& text) {
 }
 
 void TextReport::OnWalkStatus(cleaning::Walk, const std::wstring& folder,
-                              cleaning::WalkStatus status, DWORD error) {
+                              cleaning::WalkStatus status, platform::ErrorCode error) {
     if (status != cleaning::WalkStatus::Walked && (!summary_ || cleaning::IsWalkFailure(status))) {
         Line(records::WalkStatusText(folder, status, error));
     }
@@ -135,7 +135,7 @@ void TextReport::OnEntry(const cleaning::EntryReport& entry) {
     }
 }
 
-void TextReport::OnListingFailed(cleaning::Walk walk, DWORD error) {
+void TextReport::OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) {
     Line(records::ListingFailedText(walk, error));
 }
 

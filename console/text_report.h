@@ -37,9 +37,9 @@ class TextReport : public Report {
 
     void Begin(const std::wstring& dataFolder) override;
     void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
-                      DWORD error) override;
+                      platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(cleaning::Walk walk, DWORD error) override;
+    void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
     void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
              const RunTotals& totals) override;
 

@@ -61,9 +61,10 @@ std::int64_t RegisterRecordCount(std::int64_t fileSize) {
     return records;
 }
 
-platform::Status ReadRecords(std::int64_t records, const RegisterReader& read,
-                             std::vector<AccountEntry>& entries) {
-    entries.reserve(entries.size() + static_cast<std::size_t>(records));
+platform::Result<std::vector<AccountEntry>> ReadRecords(std::int64_t records,
+                                                        const RegisterReader& read) {
+    std::vector<AccountEntry> entries;
+    entries.reserve(static_cast<std::size_t>(records));
     // Whole records in large reads: a few system calls for any register.
     constexpr std::int64_t kRecordsPerRead = 4096;
     std::vector<unsigned char> chunk(
@@ -83,7 +84,7 @@ platform::Status ReadRecords(std::int64_t records, const RegisterReader& read,
         }
         done += count;
     }
-    return {};
+    return entries;
 }
 
 platform::Result<std::vector<AccountEntry>> DecodeRegisterImage(const unsigned char* data,
@@ -103,10 +104,8 @@ platform::Result<std::vector<AccountEntry>> DecodeRegisterImage(const unsigned c
         offset += given;
         return static_cast<unsigned long>(given);
     };
-    std::vector<AccountEntry> entries;
     // The size gave the count, so every record is there.
-    static_cast<void>(ReadRecords(records, fromMemory, entries));
-    return entries;
+    return ReadRecords(records, fromMemory);
 }
 
 }  // namespace host

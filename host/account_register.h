@@ -54,12 +54,12 @@ using RegisterReader =
     std::function<platform::Result<unsigned long>(unsigned char* buffer, unsigned long bytes)>;
 
 // Reads the given number of records that follow the header through read, in
-// whole records and a few large pieces, and appends their entries in record
+// whole records and a few large pieces, and gives their entries in record
 // order. Fails with read's failure, or with kErrorHandleEof when a read gives
 // fewer bytes than asked: the register is then shorter than its size said.
 // The load from disk and DecodeRegisterImage both decode through here.
-platform::Status ReadRecords(std::int64_t records, const RegisterReader& read,
-                             std::vector<AccountEntry>& entries);
+platform::Result<std::vector<AccountEntry>> ReadRecords(std::int64_t records,
+                                                        const RegisterReader& read);
 
 // Decodes a whole register held in memory; fails with kErrorBadFormat when
 // it is no register.

@@ -239,12 +239,14 @@ platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
         auto fromFile = [&file](unsigned char* buffer, unsigned long bytes) {
             return platform::ReadBytes(file, buffer, bytes);
         };
-        if (const platform::Status read = ReadRecords(records, fromFile, loaded.accounts); !read) {
+        platform::Result<std::vector<AccountEntry>> read = ReadRecords(records, fromFile);
+        if (!read) {
             // A read failed, or it gave fewer bytes than its size promised:
             // the register shrank, which no error of the system's names.
             return RegisterFailure{RegisterProblem::Unreadable,
                                    read.Error() == platform::kErrorHandleEof ? 0 : read.Error()};
         }
+        loaded.accounts = std::move(read).Value();
     } catch (const std::bad_alloc&) {
         return RegisterFailure{RegisterProblem::Unreadable, ERROR_NOT_ENOUGH_MEMORY};
     }

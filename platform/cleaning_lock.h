@@ -19,7 +19,7 @@ namespace platform {
 Result<std::wstring> CleaningLockName(const std::wstring& folder);
 
 // What TakeCleaningLock gives when another process holds the lock.
-inline constexpr DWORD kErrorCleaningRunning = ERROR_BUSY;
+inline constexpr ErrorCode kErrorCleaningRunning = ERROR_BUSY;
 
 // The lock of one data folder, held from TakeCleaningLock until destruction.
 class CleaningLock {

@@ -414,7 +414,7 @@ bool Listing::Fetch() {
     return true;
 }
 
-void Listing::End(DWORD error) {
+void Listing::End(ErrorCode error) {
     error_ = error;
     hasEntry_ = false;
     find_.Reset();

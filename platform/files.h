@@ -72,11 +72,11 @@ Result<FileIdentity> IdentityOf(const UniqueFile& file);
 Result<FileIdentity> IdentityByName(const std::wstring& path);
 
 // What Windows reports for a path that would lead through a reparse point.
-inline constexpr DWORD kErrorReparsePointEncountered = 4395;
+inline constexpr ErrorCode kErrorReparsePointEncountered = 4395;
 
 // Whether an error says that nothing is there: the entry, or a folder on its
 // way (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND).
-inline bool IsNotFound(DWORD error) {
+inline bool IsNotFound(ErrorCode error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
@@ -171,7 +171,7 @@ class Listing {
     bool Next();
     // The error that ended the listing (ERROR_NO_MORE_FILES at a normal end,
     // or the reason the first entry could not be had); 0 while it has entries.
-    DWORD Error() const { return error_; }
+    ErrorCode Error() const { return error_; }
     bool EndedNormally() const { return !hasEntry_ && error_ == ERROR_NO_MORE_FILES; }
 
   private:
@@ -184,7 +184,7 @@ class Listing {
     void TakeFromBatch();
     // After the first entry: past "." and "..".
     void SkipDots();
-    void End(DWORD error);
+    void End(ErrorCode error);
 
     std::wstring pattern_;
     UniqueFind find_;
@@ -195,7 +195,7 @@ class Listing {
     std::size_t offset_ = 0;
     ListedEntry entry_;
     bool hasEntry_ = false;
-    DWORD error_ = 0;
+    ErrorCode error_ = 0;
 };
 
 }  // namespace platform

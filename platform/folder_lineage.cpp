@@ -219,7 +219,7 @@ class TreeOfFolders : public TreeVisitor {
         return WalkStep::Go;
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override {
+    WalkStep Failed(const std::wstring&, ErrorCode error) override {
         // A folder that went meanwhile held nothing more.
         if (!IsNotFound(error)) {
             error_ = error;
@@ -227,7 +227,7 @@ class TreeOfFolders : public TreeVisitor {
         return WalkStep::Go;
     }
 
-    DWORD Error() const { return error_; }
+    ErrorCode Error() const { return error_; }
 
   private:
     std::vector<ContainingFolder::TreeFolder>& tree_;
@@ -235,7 +235,7 @@ class TreeOfFolders : public TreeVisitor {
     // The folders entered and not yet known to be done: the length of each
     // one's path, and its place in the tree.
     std::vector<std::pair<std::size_t, std::size_t>> open_;
-    DWORD error_ = 0;
+    ErrorCode error_ = 0;
 };
 
 }  // namespace

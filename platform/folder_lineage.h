@@ -27,7 +27,7 @@ struct FolderLineage {
     // root show every folder between the two, so none can hold the other
     // unseen.
     std::optional<FileIdentity> root;
-    DWORD error = 0;  // why the folder could not be opened; identities is empty then
+    ErrorCode error = 0;  // why the folder could not be opened; identities is empty then
 
     bool Holds(const FileIdentity& identity) const;
 };
@@ -54,7 +54,7 @@ enum class Placement {
 
 struct FolderPlace {
     Placement placement = Placement::Unknown;
-    DWORD error = 0;
+    ErrorCode error = 0;
     // The path itself exists; otherwise its nearest existing parent was
     // placed, which is where a folder made at the path would lie.
     bool exists = false;
@@ -72,7 +72,7 @@ class ContainingFolder {
 
     // False when the folder could not be opened (Error tells why).
     bool Ready() const { return !lineage_.identities.empty(); }
-    DWORD Error() const { return lineage_.error; }
+    ErrorCode Error() const { return lineage_.error; }
 
     // Where path (a full path; it need not exist) lies. When the roads up
     // from path end at a root other than this folder's (another drive
@@ -110,7 +110,7 @@ class ContainingFolder {
     std::wstring treeRoot_;  // folder_ as a literal path, without a closing backslash
     FolderLineage lineage_;
     bool treeRead_ = false;
-    DWORD treeError_ = 0;
+    ErrorCode treeError_ = 0;
     std::vector<TreeFolder> tree_;
 };
 

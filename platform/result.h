@@ -1,9 +1,11 @@
 // What an operation that can fail gives back: a Status when it gives nothing
-// else, a Result<T> when it gives a value. A failure carries the Win32 error
-// code and can never read as success: a failure whose code is 0 (Wine leaves
-// the last error at 0 now and then) becomes ERROR_GEN_FAILURE, so a caller
-// that tests the code against 0 still sees the failure. OS-free, so the
-// logic above can hold these too; only LastFailure needs Windows.
+// else, a Result<T> when it gives a value; with a second argument, Result<T,
+// Why> and Result<void, Why>, when the layer says why in its own words. A
+// failure carries the Win32 error code and can never read as success: a
+// failure whose code is 0 (Wine leaves the last error at 0 now and then)
+// becomes ERROR_GEN_FAILURE, so a caller that tests the code against 0 still
+// sees the failure. OS-free, so the logic above can hold these too; only
+// LastFailure needs Windows.
 #pragma once
 
 #include <optional>
@@ -68,6 +70,8 @@ class ValueOrWhy {
     const T* operator->() const { return &value_.value(); }
     T& operator*() & { return value_.value(); }
     const T& operator*() const& { return value_.value(); }
+    // The value, or fallback for a failure.
+    T ValueOr(T fallback) const& { return value_ ? *value_ : std::move(fallback); }
 
   protected:
     struct Failed {};
@@ -106,8 +110,27 @@ class [[nodiscard]] Result<T, Failure> : public detail::ValueOrWhy<T, ErrorCode>
 
     // 0 when there is a value.
     ErrorCode Error() const { return this->why_; }
-    // The value, or fallback for a failure.
-    T ValueOr(T fallback) const& { return this->value_ ? *this->value_ : std::move(fallback); }
+};
+
+// Success that gives nothing else, or why not, in the words of the layer
+// that said no: Status for a layer that tells more than an error code. Made
+// by default it is success; made from a Why it is a failure, whatever that
+// Why holds, so that an empty description can never read as success. With
+// no Why of the layer's own, Status is this (Result<void> names no type).
+template <typename Why>
+class [[nodiscard]] Result<void, Why> {
+  public:
+    Result() = default;  // success
+    Result(Why why) : why_(std::move(why)), failed_(true) {}
+
+    bool Ok() const { return !failed_; }
+    explicit operator bool() const { return Ok(); }
+    // Why it failed; a Why made by default on success.
+    const Why& WhyNot() const { return why_; }
+
+  private:
+    Why why_{};
+    bool failed_ = false;
 };
 
 #if defined(_WIN32)

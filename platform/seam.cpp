@@ -14,12 +14,12 @@ FaultHook SetFaultHook(FaultHook hook) { return std::exchange(Hook(), std::move(
 
 bool FaultHookInstalled() { return static_cast<bool>(Hook()); }
 
-DWORD InjectedFault(Operation op, std::wstring_view name) {
+ErrorCode InjectedFault(Operation op, std::wstring_view name) {
     FaultHook& hook = Hook();
     if (!hook) {
         return 0;
     }
-    DWORD error = hook(op, name);
+    ErrorCode error = hook(op, name);
     if (error != 0) {
         SetLastError(error);
     }

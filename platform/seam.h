@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
 enum class Operation {
@@ -28,13 +30,13 @@ enum class Operation {
 // Called before the real operation with the name it acts on (the pattern for
 // listings, empty for reads). Returns 0 to let the real call go ahead, or the
 // Win32 error code with which the operation then fails without being made.
-using FaultHook = std::function<DWORD(Operation, std::wstring_view name)>;
+using FaultHook = std::function<ErrorCode(Operation, std::wstring_view name)>;
 
 // Installs a hook (or removes it, given an empty one) and returns the previous one.
 FaultHook SetFaultHook(FaultHook hook);
 
 // 0, or the error the installed hook asks for. Sets the thread's last error.
-DWORD InjectedFault(Operation op, std::wstring_view name);
+ErrorCode InjectedFault(Operation op, std::wstring_view name);
 
 // Whether a hook is installed: what is kept only to name an operation to the
 // hook need not be kept otherwise.

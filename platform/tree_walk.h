@@ -63,7 +63,7 @@ class TreeVisitor {
     // it has become a file; ERROR_INVALID_NAME for a name no path can
     // express), or its listing broke off before the end. Go or Skip passes
     // over what could not be seen: that folder is left without Leave.
-    virtual WalkStep Failed(const std::wstring& path, DWORD error) = 0;
+    virtual WalkStep Failed(const std::wstring& path, ErrorCode error) = 0;
 };
 
 // Walks the folder at root (no closing backslash needed), entering it as any

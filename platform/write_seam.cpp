@@ -14,12 +14,12 @@ WriteFaultHook SetWriteFaultHook(WriteFaultHook hook) {
     return std::exchange(Hook(), std::move(hook));
 }
 
-DWORD InjectedWriteFault(WriteOperation op, std::wstring_view name) {
+ErrorCode InjectedWriteFault(WriteOperation op, std::wstring_view name) {
     WriteFaultHook& hook = Hook();
     if (!hook) {
         return 0;
     }
-    const DWORD error = hook(op, name);
+    const ErrorCode error = hook(op, name);
     if (error != 0) {
         SetLastError(error);
     }

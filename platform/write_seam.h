@@ -9,6 +9,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
 enum class WriteOperation {
@@ -22,12 +24,12 @@ enum class WriteOperation {
 
 // Called before the real operation. Returns 0 to let it go ahead, or the
 // Win32 error code with which the operation then fails without being made.
-using WriteFaultHook = std::function<DWORD(WriteOperation, std::wstring_view name)>;
+using WriteFaultHook = std::function<ErrorCode(WriteOperation, std::wstring_view name)>;
 
 // Installs a hook (or removes it, given an empty one) and returns the previous one.
 WriteFaultHook SetWriteFaultHook(WriteFaultHook hook);
 
 // 0, or the error the installed hook asks for. Sets the thread's last error.
-DWORD InjectedWriteFault(WriteOperation op, std::wstring_view name);
+ErrorCode InjectedWriteFault(WriteOperation op, std::wstring_view name);
 
 }  // namespace platform

@@ -59,15 +59,15 @@ std::wstring LogInDataFolderText() {
     return texts::Fill(texts::kLogFolderInDataFolder, RunLogFolder());
 }
 
-std::wstring LogNotWrittenText(const RunLogWrite& write) {
-    if (write.inDataFolder) {
+std::wstring LogNotWrittenText(const LogNotWritten& why) {
+    if (why.inDataFolder) {
         return LogInDataFolderText();
     }
     const std::wstring folder = RunLogFolder();
     if (folder.empty()) {
         return texts::kNoLogFolder;
     }
-    return texts::Fill(texts::kLogFolderUnusable, folder, ErrorDetail(write.error));
+    return texts::Fill(texts::kLogFolderUnusable, folder, ErrorDetail(why.error));
 }
 
 RunLog::RunLog(std::wstring program, std::wstring dataFolder, LocalTime when)

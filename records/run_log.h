@@ -42,7 +42,7 @@ std::wstring ProgramFolderNote(const std::wstring& programFolder);
 std::wstring LogInDataFolderText();
 // Why a log was not written, in words: the above, or that the log folder
 // could not be used and the system's reason.
-std::wstring LogNotWrittenText(const RunLogWrite& write);
+std::wstring LogNotWrittenText(const LogNotWritten& why);
 
 class RunLog : public cleaning::RunObserver {
   public:
@@ -68,8 +68,8 @@ class RunLog : public cleaning::RunObserver {
 
     // The whole log, ending with the totals of counts.
     std::vector<std::wstring> Lines(const cleaning::RunCounts& counts) const;
-    // What became of the write; written false (error 0) before the end or
-    // when the walks never began.
+    // What became of the write: the log's path, or why there is none (error
+    // 0 before the end, or when the walks never began).
     const RunLogWrite& Written() const { return written_; }
 
   private:
@@ -103,7 +103,7 @@ class RunLog : public cleaning::RunObserver {
     std::int64_t foldersNotRead_ = 0;
     std::int64_t gone_ = 0;  // gone before their turn: another program took them
     std::wstring refusal_;   // why the cleaning was refused, when it was
-    RunLogWrite written_;
+    RunLogWrite written_ = LogNotWritten{};
 };
 
 }  // namespace records

@@ -85,9 +85,7 @@ RunLogWrite Failed(platform::ErrorCode error, const std::vector<std::wstring>& m
     for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) {
         static_cast<void>(platform::RemoveFolder(*it));
     }
-    RunLogWrite result;
-    result.error = error;
-    return result;
+    return LogNotWritten{error};
 }
 
 }  // namespace
@@ -133,10 +131,7 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
         }
         file->Reset();
         DeleteOldLogs(literalFolder, name);
-        RunLogWrite result;
-        result.written = true;
-        result.path = folder + L"\\" + name;
-        return result;
+        return folder + L"\\" + name;
     }
     return Failed(ERROR_FILE_EXISTS, made);
 }
@@ -154,9 +149,7 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
         const platform::Placement placement =
             platform::ContainingFolder(platform::FullPath(dataFolder)).Place(folder).placement;
         if (placement == platform::Placement::Same || placement == platform::Placement::Inside) {
-            RunLogWrite refused;
-            refused.inDataFolder = true;
-            return refused;
+            return LogNotWritten{0, true};
         }
     }
     return WriteRunLog(lines, when, prefix);

@@ -32,13 +32,17 @@ inline constexpr wchar_t kRunLogSuffix[] = L".log";
 // during a cleaning is the data folder).
 std::wstring RunLogFolder();
 
-struct RunLogWrite {
-    bool written = false;
-    std::wstring path;              // the new log, once written
-    platform::ErrorCode error = 0;  // why it was not
+// Why a log was not written.
+struct LogNotWritten {
+    // The system's error code; 0 when no write was tried (a run that has not
+    // ended, or whose walks never began).
+    platform::ErrorCode error = 0;
     // Not written since the log folder is the data folder or lies in it.
     bool inDataFolder = false;
 };
+
+// What a write of a log gives: the new log's full path, or why there is none.
+using RunLogWrite = platform::Result<std::wstring, LogNotWritten>;
 
 // Writes the lines as a new log (UTF-8 with a byte order mark, CR LF), named
 // by when and prefix (kRunLogPrefix or kRestoreLogPrefix), making the folder as needed; then

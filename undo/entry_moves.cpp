@@ -94,7 +94,7 @@ class TreeRemoval : public TreeVisitor {
         return removed ? WalkStep::Go : Fail(removed.Error());
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
 
     // The folders, each after every folder inside it.
     platform::Status RemoveFolders() const {
@@ -117,13 +117,13 @@ class TreeRemoval : public TreeVisitor {
         DWORD attributes;
     };
 
-    WalkStep Fail(DWORD error) {
+    WalkStep Fail(platform::ErrorCode error) {
         error_ = error;
         return WalkStep::Stop;
     }
 
     std::vector<Folder> folders_;  // as the walk met them, each before what it holds
-    DWORD error_ = 0;
+    platform::ErrorCode error_ = 0;
 };
 
 platform::Status RemoveTree(const std::wstring& folder, DWORD folderAttributes) {
@@ -242,7 +242,7 @@ class TreeCopy : public TreeVisitor {
         return WalkStep::Go;
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
 
     platform::Status Result() const {
         return error_ == 0 ? platform::Status() : platform::Failure(error_);
@@ -251,7 +251,7 @@ class TreeCopy : public TreeVisitor {
   private:
     std::wstring Target(const std::wstring& path) const { return to_ + path.substr(fromLength_); }
 
-    WalkStep Fail(DWORD error) {
+    WalkStep Fail(platform::ErrorCode error) {
         error_ = error;
         return WalkStep::Stop;
     }
@@ -261,7 +261,7 @@ class TreeCopy : public TreeVisitor {
     DWORD attributes_;
     Copied& copied_;
     std::vector<std::size_t> open_;  // the folders entered and not yet left
-    DWORD error_ = 0;
+    platform::ErrorCode error_ = 0;
 };
 
 // Copies the entry from (a file, or a folder without links) with the
@@ -292,70 +292,120 @@ platform::Status CopyEntry(const std::wstring& from, const std::wstring& to, DWO
     return {};
 }
 
+// What a deletion of what was copied left of the original.
+enum class Deletion {
+    Whole,            // everything copied is gone
+    KeptWhatChanged,  // something written to or come in after its copy stays
+};
+
 // Deletes of the original at path exactly what copied records, entry by
 // entry: each file only while it is as it was before its copy, each folder
 // only once what was copied of it is gone and nothing else is in it. What
 // was written to after its copy, or appeared meanwhile, stays with its
-// folders, and kept is set. A failure when a deletion failed for another
-// reason; what was deleted so far is then gone. Iterative like the copy.
-platform::Status DeleteCopied(const std::wstring& path, const Copied& copied, bool& kept) {
+// folders. Iterative like the copy: the folders being emptied are a list,
+// innermost last.
+class CopiedDeletion {
+  public:
+    CopiedDeletion(const std::wstring& path, const Copied& copied) : path_(path), copied_(copied) {}
+
+    // A failure when a deletion failed for another reason than a change;
+    // what was deleted so far is then gone.
+    platform::Result<Deletion> Run() {
+        while (next_ < copied_.size() || !open_.empty()) {
+            const platform::Status step = InnermostEmptied() ? LeaveFolder() : DeleteNext();
+            if (!step) {
+                return platform::Failure(step.Error());
+            }
+        }
+        return kept_ ? Deletion::KeptWhatChanged : Deletion::Whole;
+    }
+
+  private:
     struct Open {
-        std::size_t index;
+        std::size_t index;  // the folder's place in copied
         bool keptInside = false;
     };
-    std::vector<Open> open;  // the folders being emptied, innermost last
-    std::size_t next = 0;
-    while (next < copied.size() || !open.empty()) {
-        bool& outer = open.empty() ? kept : open.back().keptInside;
-        if (!open.empty() && next >= copied[open.back().index].end) {
-            const Open done = open.back();
-            open.pop_back();
-            bool& holder = open.empty() ? kept : open.back().keptInside;
-            if (done.keptInside) {
-                holder = true;
-                continue;
-            }
-            const CopiedEntry& folder = copied[done.index];
-            const platform::Status removed =
-                platform::RemoveFolderKeepingAttributes(path + folder.path, folder.attributes);
-            if (!removed) {
-                if (removed.Error() != ERROR_DIR_NOT_EMPTY) {
-                    return removed;
-                }
-                holder = true;
-            }
-            continue;
-        }
-        const CopiedEntry& entry = copied[next];
-        const std::wstring at = path + entry.path;
-        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            ++next;
-            const platform::Result<platform::IfUnchanged> removal =
-                platform::RemoveFileIfUnchanged(at, entry.stamp);
-            if (removal) {
-                outer = outer || *removal == platform::IfUnchanged::Changed;
-            } else if (!platform::IsNotFound(removal.Error())) {
-                return platform::Failure(removal.Error());
-            }  // else deleted meanwhile by someone else: the copy has it
-            continue;
-        }
-        // A folder replaced meanwhile (by a link, say) is not what was
-        // copied: nothing below it is touched.
-        const platform::PathKind kind = platform::KindOfPath(at);
-        if (kind == platform::PathKind::Missing) {
-            next = entry.end;
-            continue;
-        }
-        if (kind != platform::PathKind::Folder) {
-            outer = true;
-            next = entry.end;
-            continue;
-        }
-        open.push_back({next});
-        ++next;
+
+    // Every entry copied of the innermost folder being emptied has had its turn.
+    bool InnermostEmptied() const {
+        return !open_.empty() && next_ >= copied_[open_.back().index].end;
     }
-    return {};
-}
+
+    // Where something that stays is told: the innermost folder being
+    // emptied, or, outside every folder, the entry itself.
+    bool& KeptHere() { return open_.empty() ? kept_ : open_.back().keptInside; }
+
+    // The innermost folder, emptied of what was copied: removed, unless
+    // something stays in it, or came into it (then it stays too, and so
+    // does the folder around it).
+    platform::Status LeaveFolder() {
+        const Open done = open_.back();
+        open_.pop_back();
+        if (done.keptInside) {
+            KeptHere() = true;
+            return {};
+        }
+        const CopiedEntry& folder = copied_[done.index];
+        const platform::Status removed =
+            platform::RemoveFolderKeepingAttributes(path_ + folder.path, folder.attributes);
+        if (!removed) {
+            if (removed.Error() != ERROR_DIR_NOT_EMPTY) {
+                return removed;
+            }
+            KeptHere() = true;
+        }
+        return {};
+    }
+
+    // The next entry copied: a file is deleted, a folder is entered.
+    platform::Status DeleteNext() {
+        const CopiedEntry& entry = copied_[next_];
+        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            ++next_;
+            return DeleteCopiedFile(entry);
+        }
+        EnterFolder(entry);
+        return {};
+    }
+
+    // A file goes only while it is as it was before its copy.
+    platform::Status DeleteCopiedFile(const CopiedEntry& entry) {
+        const platform::Result<platform::IfUnchanged> removal =
+            platform::RemoveFileIfUnchanged(path_ + entry.path, entry.stamp);
+        if (removal) {
+            if (*removal == platform::IfUnchanged::Changed) {
+                KeptHere() = true;
+            }
+            return {};
+        }
+        // Deleted meanwhile by someone else: the copy has it.
+        if (platform::IsNotFound(removal.Error())) {
+            return {};
+        }
+        return platform::Failure(removal.Error());
+    }
+
+    // A folder replaced meanwhile (by a link, say) is not what was copied:
+    // nothing below it is touched. One that is gone leaves nothing to do.
+    void EnterFolder(const CopiedEntry& entry) {
+        const platform::PathKind kind = platform::KindOfPath(path_ + entry.path);
+        if (kind == platform::PathKind::Folder) {
+            open_.push_back({next_});
+            ++next_;
+            return;
+        }
+        if (kind != platform::PathKind::Missing) {
+            KeptHere() = true;
+        }
+        next_ = entry.end;
+    }
+
+    const std::wstring& path_;
+    const Copied& copied_;
+    std::vector<Open> open_;
+    std::size_t next_ = 0;
+    bool kept_ = false;
+};
 
 // Copies one file across volumes into a folder of the original, under a
 // name of its own first, so that a run stopped halfway leaves no partial
@@ -421,14 +471,14 @@ class PutBack : public TreeVisitor {
         return set ? WalkStep::Go : Fail(set.Error());
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override { return Fail(error); }
+    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
 
     platform::Status Result() const {
         return error_ == 0 ? platform::Status() : platform::Failure(error_);
     }
 
   private:
-    WalkStep Fail(DWORD error) {
+    WalkStep Fail(platform::ErrorCode error) {
         error_ = error;
         return WalkStep::Stop;
     }
@@ -436,7 +486,7 @@ class PutBack : public TreeVisitor {
     std::size_t copyLength_;
     const std::wstring& original_;
     std::vector<DWORD> folders_;  // the attributes of the folders entered, innermost last
-    DWORD error_ = 0;
+    platform::ErrorCode error_ = 0;
 };
 
 platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& original) {
@@ -447,7 +497,7 @@ platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& or
     return {};
 }
 
-MoveResult LeftInPlace(MoveResult result, DWORD error) {
+MoveResult LeftInPlace(MoveResult result, platform::ErrorCode error) {
     result.outcome = MoveOutcome::LeftInPlace;
     result.error = error;
     return result;
@@ -498,11 +548,10 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
         }
     }
     // The copy is complete and at its place: only now is the original deleted.
-    bool kept = false;
-    const platform::Status deleted = DeleteCopied(from, copied, kept);
-    const DWORD error = deleted.Error();
+    const platform::Result<Deletion> deleted = CopiedDeletion(from, copied).Run();
+    const platform::ErrorCode error = deleted.Error();
     if (deleted) {
-        if (!kept) {
+        if (*deleted == Deletion::Whole) {
             result.outcome = MoveOutcome::Moved;
             return result;
         }
@@ -576,7 +625,7 @@ MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
             }
             return result;
         }
-        const DWORD error = moved.Error();
+        const platform::ErrorCode error = moved.Error();
         if (error != ERROR_NOT_SAME_DEVICE) {
             return LeftInPlace(result, error);
         }

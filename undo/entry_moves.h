@@ -47,7 +47,7 @@ platform::Result<std::vector<ChildEntry>> ListChildren(const std::wstring& folde
 
 // Whether a name is one under which a copy to another volume was being made.
 bool IsIncompleteCopyName(const std::wstring& name);
-MoveResult LeftInPlace(MoveResult result, DWORD error);
+MoveResult LeftInPlace(MoveResult result, platform::ErrorCode error);
 // Told the literal path of a copy to another volume before that copy is
 // begun, so that a run stopped halfway leaves a record of it; a failure
 // leaves the entry where it is, with that error.

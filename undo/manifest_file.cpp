@@ -52,7 +52,7 @@ platform::Result<Manifest> ReadManifest(const std::wstring& literalFolder) {
     constexpr std::int64_t kLargest = std::int64_t{256} << 20;
     const platform::Result<std::int64_t> size = platform::FileSizeByName(path);
     if (!size || *size < 0) {
-        const DWORD sizeError = size.Error();
+        const platform::ErrorCode sizeError = size.Error();
         return platform::Failure(
             sizeError != 0 && sizeError != ERROR_NO_MORE_FILES ? sizeError : ERROR_FILE_NOT_FOUND);
     }

@@ -69,9 +69,9 @@ bool DropExactCopy(const std::wstring& copy, const std::wstring& original) {
 
 // What a merge of a copy into its half-moved original did.
 struct Merge {
-    bool anyBack = false;  // something went back
-    bool allBack = true;   // all of it went back, and the copy is gone
-    DWORD error = 0;       // why something could not go back
+    bool anyBack = false;           // something went back
+    bool allBack = true;            // all of it went back, and the copy is gone
+    platform::ErrorCode error = 0;  // why something could not go back
 };
 
 // Moves into the folder original each entry of the folder copy that is
@@ -123,7 +123,7 @@ class MergeMissing : public TreeVisitor {
         return WalkStep::Go;
     }
 
-    WalkStep Failed(const std::wstring&, DWORD error) override {
+    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override {
         merge_.allBack = false;
         merge_.error = error;
         return WalkStep::Go;
@@ -147,7 +147,8 @@ void MoveMissing(const std::wstring& copy, const std::wstring& original,
     WalkTree(copy, platform::HoldFor::Walking, merging);
 }
 
-RestoredEntry Outcome(RestoredEntry restored, RestoreOutcome outcome, DWORD error = 0) {
+RestoredEntry Outcome(RestoredEntry restored, RestoreOutcome outcome,
+                      platform::ErrorCode error = 0) {
     restored.outcome = outcome;
     restored.error = error;
     return restored;
@@ -165,8 +166,8 @@ class Destinations {
 
     // Whether entries may go into the folder at literalParent (backup: it is
     // BACKUP), and why not: the outcome and its error.
-    std::optional<std::pair<RestoreOutcome, DWORD>> Refusal(const std::wstring& literalParent,
-                                                            bool backup) {
+    std::optional<std::pair<RestoreOutcome, platform::ErrorCode>> Refusal(
+        const std::wstring& literalParent, bool backup) {
         Held& held = held_[backup ? 1 : 0];
         if (held.confined) {
             return std::nullopt;
@@ -177,7 +178,7 @@ class Destinations {
             if (hold) {
                 held.hold = std::move(hold).Value();
             } else if (backup) {
-                const DWORD error = hold.Error();
+                const platform::ErrorCode error = hold.Error();
                 // A missing BACKUP is not made again here; a link or a file
                 // named BACKUP leads outside the data folder.
                 return std::make_pair(
@@ -293,7 +294,7 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
     }
     const std::wstring source = JoinPath(literalFolder, entry.place);
     if (const platform::Result<DWORD> found = platform::EntryAttributes(source); !found) {
-        const DWORD error = found.Error();
+        const platform::ErrorCode error = found.Error();
         return Outcome(
             restored,
             platform::IsNotFound(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);

@@ -23,35 +23,36 @@ using namespace moves;
 
 // ---- Setting aside ---------------------------------------------------------
 
-PlaceCheck CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder) {
+platform::Result<void, SetAsideFailure> CheckSetAsideFolder(const std::wstring& dataFolder,
+                                                            const std::wstring& folder) {
     if (folder.empty()) {
-        return {PlaceRefusal::NoFolderGiven};
+        return SetAsideFailure{PlaceRefusal::NoFolderGiven};
     }
     const std::wstring data = NormalFullPath(dataFolder);
     const std::wstring target = NormalFullPath(folder);
     // Named as a place in the data folder: refused wherever a link there
     // leads, since the cleaning meets that name.
     if (IsBelow(target, data)) {
-        return {PlaceRefusal::InsideDataFolder};
+        return SetAsideFailure{PlaceRefusal::InsideDataFolder};
     }
     // Reached by any other road (a folder link, a second drive letter, a
     // share, a short name): the file system's identities of the folder, or
     // of its nearest existing parent, and of every folder above it tell.
     platform::ContainingFolder inData(LiteralPath(data));
     if (!inData.Ready()) {
-        return {PlaceRefusal::DataFolderNotFound, inData.Error()};
+        return SetAsideFailure{PlaceRefusal::DataFolderNotFound, inData.Error()};
     }
     const platform::FolderPlace place = inData.Place(LiteralPath(target));
     switch (place.placement) {
         case platform::Placement::Same:
         case platform::Placement::Inside:
-            return {PlaceRefusal::InsideDataFolder};
+            return SetAsideFailure{PlaceRefusal::InsideDataFolder};
         case platform::Placement::Unknown:
-            return {PlaceRefusal::CannotTell, place.error};
+            return SetAsideFailure{PlaceRefusal::CannotTell, place.error};
         case platform::Placement::Outside:
             break;
     }
-    return {PlaceRefusal::None};
+    return {};
 }
 
 SetAsideFolder::SetAsideFolder(std::wstring path, Manifest manifest,
@@ -222,22 +223,19 @@ platform::Result<Manifest> StartManifest(const std::wstring& dataFolder, const L
 
 }  // namespace
 
-SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
-                            const LocalTime& when) {
-    SetAsideStart start;
-    const PlaceCheck check = CheckSetAsideFolder(dataFolder, folder);
-    start.refusal = check.refusal;
-    start.error = check.error;
-    if (start.refusal != PlaceRefusal::None) {
-        return start;
+platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside(
+    const std::wstring& dataFolder, const std::wstring& folder, const LocalTime& when) {
+    if (const platform::Result<void, SetAsideFailure> check =
+            CheckSetAsideFolder(dataFolder, folder);
+        !check) {
+        return check.WhyNot();
     }
     const std::wstring base = NormalFullPath(folder);
     // Every folder made here, to be removed again on failure.
     std::vector<std::wstring> made;
-    auto fail = [&](DWORD error) {
+    auto fail = [&](platform::ErrorCode error) {
         RemoveMadeFolders(made);
-        start.error = error;
-        return std::move(start);
+        return SetAsideFailure{PlaceRefusal::None, error};
     };
     if (const platform::Status parents = MakeMissingFolders(base, made); !parents) {
         return fail(parents.Error());
@@ -256,8 +254,8 @@ SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& 
     if (!manifest) {
         return fail(manifest.Error());
     }
-    start.folder.reset(new SetAsideFolder(*path, std::move(manifest).Value(), madeParents));
-    return start;
+    return std::unique_ptr<SetAsideFolder>(
+        new SetAsideFolder(*path, std::move(manifest).Value(), madeParents));
 }
 
 std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& when) {

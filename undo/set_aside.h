@@ -46,7 +46,7 @@ inline constexpr char kMovedLabel[] = "moved";
 // another volume (a file written to after its copy was begun, or a folder
 // in which something appeared or was written to). What changed stays where
 // it is; to the cleaning it is an entry that changed while it was disposed of.
-inline constexpr DWORD kErrorChangedWhileMoved = cleaning::kErrorChangedWhileDisposed;
+inline constexpr platform::ErrorCode kErrorChangedWhileMoved = cleaning::kErrorChangedWhileDisposed;
 
 // Where the cleaning found an entry: in the data folder itself, or in its
 // BACKUP subfolder.
@@ -65,13 +65,18 @@ enum class PlaceRefusal {
     CannotTell,
 };
 
-struct PlaceCheck {
+// Why entries cannot be set aside in a folder: the folder was refused, or
+// (refusal None) the dated folder could not be made there.
+struct SetAsideFailure {
     PlaceRefusal refusal = PlaceRefusal::None;
-    DWORD error = 0;  // with DataFolderNotFound and CannotTell: the system's error code
+    // With DataFolderNotFound, CannotTell and a folder not made: the
+    // system's error code.
+    platform::ErrorCode error = 0;
 };
 
 // Whether folder may take set-aside entries of the data folder. Changes nothing.
-PlaceCheck CheckSetAsideFolder(const std::wstring& dataFolder, const std::wstring& folder);
+platform::Result<void, SetAsideFailure> CheckSetAsideFolder(const std::wstring& dataFolder,
+                                                            const std::wstring& folder);
 
 enum class MoveOutcome {
     Moved,  // whole at its new place and gone from the old one
@@ -94,18 +99,12 @@ enum class MoveOutcome {
 
 struct MoveResult {
     MoveOutcome outcome = MoveOutcome::LeftInPlace;
-    DWORD error = 0;      // with LeftInPlace and Split: the system's error code
-    bool copied = false;  // the volumes differ: a copy was made (or tried)
+    platform::ErrorCode error = 0;  // with LeftInPlace and Split: the system's error code
+    bool copied = false;            // the volumes differ: a copy was made (or tried)
     EntryKind kind = EntryKind::File;
 };
 
 class SetAsideFolder;
-
-struct SetAsideStart {
-    std::unique_ptr<SetAsideFolder> folder;  // null when refused or failed
-    PlaceRefusal refusal = PlaceRefusal::None;
-    DWORD error = 0;
-};
 
 // The dated folder that StartSetAside would make in folder now; changes
 // nothing.
@@ -114,8 +113,8 @@ std::wstring PlannedSetAsidePath(const std::wstring& folder, const records::Loca
 // Checks folder (CheckSetAsideFolder), makes it as needed, and makes in it
 // a new folder named by when with its two places and an empty manifest.
 // When that fails, nothing it made is left.
-SetAsideStart StartSetAside(const std::wstring& dataFolder, const std::wstring& folder,
-                            const records::LocalTime& when);
+platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside(
+    const std::wstring& dataFolder, const std::wstring& folder, const records::LocalTime& when);
 
 // One cleaning's set-aside folder, from its making to its manifest.
 class SetAsideFolder {
@@ -160,8 +159,8 @@ class SetAsideFolder {
     void Record(const Route& route, const MoveResult& result, std::int64_t bytes,
                 const std::wstring& reason);
 
-    friend SetAsideStart StartSetAside(const std::wstring&, const std::wstring&,
-                                       const records::LocalTime&);
+    friend platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside(
+        const std::wstring&, const std::wstring&, const records::LocalTime&);
     SetAsideFolder(std::wstring path, Manifest manifest, std::vector<std::wstring> madeParents);
 
     std::wstring path_;
@@ -194,7 +193,7 @@ enum class RestoreOutcome {
 struct RestoredEntry {
     ManifestEntry entry;
     RestoreOutcome outcome = RestoreOutcome::Failed;
-    DWORD error = 0;
+    platform::ErrorCode error = 0;
 };
 
 // Why a restore did not begin although its manifest was read.
@@ -210,7 +209,7 @@ enum class RestoreRefusal {
 
 struct RestoreReport {
     bool manifestRead = false;  // false: nothing was done (error says why)
-    DWORD error = 0;
+    platform::ErrorCode error = 0;
     std::wstring dataFolder;
     RestoreRefusal refusal = RestoreRefusal::None;  // not None: nothing was done
     std::vector<RestoredEntry> entries;

@@ -48,78 +48,107 @@ std::optional<std::wstring> WideField(const json& object, const char* key) {
     return platform::WideFromUtf8(it->get_ref<const std::string&>());
 }
 
-std::optional<Manifest> ReadManifest(const json& document) {
-    if (!document.is_object()) {
-        return std::nullopt;
+// The kind that a manifest names by this word; nothing for a word it never writes.
+std::optional<EntryKind> KindNamed(const std::string& word) {
+    for (const KindName& k : kKinds) {
+        if (word == k.name) {
+            return k.kind;
+        }
     }
+    return std::nullopt;
+}
+
+// Whether the document is a manifest of the format this program writes.
+bool IsOurFormat(const json& document) {
     const auto format = document.find("format");
-    if (format == document.end() || !format->is_number_integer() ||
-        format->get<std::int64_t>() != kManifestFormat) {
+    return format != document.end() && format->is_number_integer() &&
+           format->get<std::int64_t>() == kManifestFormat;
+}
+
+// One item of "entries"; nothing when a field is missing or not of its type.
+std::optional<ManifestEntry> ReadEntry(const json& item) {
+    if (!item.is_object()) {
         return std::nullopt;
     }
-    Manifest manifest;
+    std::optional<std::wstring> from = WideField(item, "from");
+    std::optional<std::wstring> place = WideField(item, "place");
+    std::optional<std::wstring> reason = WideField(item, "reason");
+    const auto kind = item.find("kind");
+    const auto bytes = item.find("bytes");
+    if (!from || !place || !reason || kind == item.end() || !kind->is_string() ||
+        bytes == item.end() || !bytes->is_number_integer()) {
+        return std::nullopt;
+    }
+    const std::optional<EntryKind> known = KindNamed(kind->get_ref<const std::string&>());
+    if (!known) {
+        return std::nullopt;
+    }
+    ManifestEntry entry;
+    entry.kind = *known;
+    entry.from = std::move(*from);
+    entry.place = std::move(*place);
+    entry.reason = std::move(*reason);
+    entry.bytes = bytes->get<std::int64_t>();
+    // Written only where true, so a manifest without it reads as before.
+    const auto partial = item.find("partial");
+    if (partial != item.end()) {
+        if (!partial->is_boolean()) {
+            return std::nullopt;
+        }
+        entry.partial = partial->get<bool>();
+    }
+    return entry;
+}
+
+// The paths of "incompleteCopies", written only when there are any, so a
+// manifest without it reads as before, with none; nothing when it is there
+// but is not an array of texts.
+std::optional<std::vector<std::wstring>> ReadIncompleteCopies(const json& document) {
+    std::vector<std::wstring> paths;
+    const auto copies = document.find("incompleteCopies");
+    if (copies == document.end()) {
+        return paths;
+    }
+    if (!copies->is_array()) {
+        return std::nullopt;
+    }
+    for (const json& item : *copies) {
+        std::optional<std::wstring> path =
+            item.is_string() ? platform::WideFromUtf8(item.get_ref<const std::string&>())
+                             : std::nullopt;
+        if (!path) {
+            return std::nullopt;
+        }
+        paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+std::optional<Manifest> ReadManifest(const json& document) {
+    if (!document.is_object() || !IsOurFormat(document)) {
+        return std::nullopt;
+    }
     std::optional<std::wstring> dataFolder = WideField(document, "dataFolder");
     std::optional<std::wstring> created = WideField(document, "created");
     const auto entries = document.find("entries");
     if (!dataFolder || !created || entries == document.end() || !entries->is_array()) {
         return std::nullopt;
     }
+    Manifest manifest;
     manifest.dataFolder = std::move(*dataFolder);
     manifest.created = std::move(*created);
     for (const json& item : *entries) {
-        if (!item.is_object()) {
+        std::optional<ManifestEntry> entry = ReadEntry(item);
+        if (!entry) {
             return std::nullopt;
         }
-        ManifestEntry entry;
-        std::optional<std::wstring> from = WideField(item, "from");
-        std::optional<std::wstring> place = WideField(item, "place");
-        std::optional<std::wstring> reason = WideField(item, "reason");
-        const auto kind = item.find("kind");
-        const auto bytes = item.find("bytes");
-        if (!from || !place || !reason || kind == item.end() || !kind->is_string() ||
-            bytes == item.end() || !bytes->is_number_integer()) {
-            return std::nullopt;
-        }
-        bool known = false;
-        for (const KindName& k : kKinds) {
-            if (kind->get_ref<const std::string&>() == k.name) {
-                entry.kind = k.kind;
-                known = true;
-            }
-        }
-        if (!known) {
-            return std::nullopt;
-        }
-        entry.from = std::move(*from);
-        entry.place = std::move(*place);
-        entry.reason = std::move(*reason);
-        entry.bytes = bytes->get<std::int64_t>();
-        // Written only where true, so a manifest without it reads as before.
-        const auto partial = item.find("partial");
-        if (partial != item.end()) {
-            if (!partial->is_boolean()) {
-                return std::nullopt;
-            }
-            entry.partial = partial->get<bool>();
-        }
-        manifest.entries.push_back(std::move(entry));
+        manifest.entries.push_back(std::move(*entry));
     }
-    // Written only when there are any, so a manifest without it reads as before.
-    const auto copies = document.find("incompleteCopies");
-    if (copies != document.end()) {
-        if (!copies->is_array()) {
-            return std::nullopt;
-        }
-        for (const json& item : *copies) {
-            std::optional<std::wstring> path =
-                item.is_string() ? platform::WideFromUtf8(item.get_ref<const std::string&>())
-                                 : std::nullopt;
-            if (!path) {
-                return std::nullopt;
-            }
-            manifest.incompleteCopies.push_back(std::move(*path));
-        }
+    std::optional<std::vector<std::wstring>> copies = ReadIncompleteCopies(document);
+    if (!copies) {
+        return std::nullopt;
     }
+    manifest.incompleteCopies = std::move(*copies);
     return manifest;
 }
 

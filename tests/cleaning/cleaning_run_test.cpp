@@ -357,11 +357,11 @@ class Recorder : public cleaning::RunObserver {
         bool operator==(const WalkBegun&) const = default;
     };
     void OnWalkStatus(cleaning::Walk walk, const std::wstring&, cleaning::WalkStatus status,
-                      DWORD error) override {
+                      platform::ErrorCode error) override {
         walks.push_back({walk, status, error});
     }
     void OnEntry(const cleaning::EntryReport& entry) override { entries.push_back(entry); }
-    void OnListingFailed(cleaning::Walk walk, DWORD error) override {
+    void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override {
         listingFailures.push_back({walk, error});
     }
 

@@ -84,12 +84,13 @@ TEST(RemoveFolderTree, StopsAtAFileHeldOpenByAnotherProcessWhichKeepsItsAttribut
     testsupport::HeldOpenFile held(dir / L"top\\mid\\b2.dat");
     ASSERT_TRUE(held.Holding());
 
-    cleaning::RemovalFailure failure;
-    EXPECT_EQ(RemoveFolderTree(dir / L"top", &failure), 0);
+    const platform::Result<void, cleaning::RemovalFailure> removed =
+        cleaning::RemoveFolderTreeOrWhyNot(dir / L"top");
+    ASSERT_FALSE(removed);
     EXPECT_EQ(TreeListing(dir.Path()), (Names{L"top\\", L"top\\mid\\", L"top\\mid\\b2.dat",
                                               L"top\\mid\\b3.dat", L"top\\z.dat"}));
-    EXPECT_EQ(failure.error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(failure.entry, L"mid\\b2.dat");
+    EXPECT_EQ(removed.WhyNot().error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(removed.WhyNot().entry, L"mid\\b2.dat");
     EXPECT_EQ(GetFileAttributesW((dir / L"top\\mid\\b2.dat").c_str()) & kAttributes, kAttributes);
 }
 
@@ -153,15 +154,16 @@ TEST(RemoveFolderTree, StopsAtANameNoPathCanExpress) {
     WriteBytes(dir / L"keep.dat", "keep");
     WriteBytes(dir / L"sub\\z.dat", "z");
     ASSERT_TRUE(testsupport::WriteFileUnix(dir / L"sub", L"..\\keep.dat", "junk"));
-    cleaning::RemovalFailure failure;
-    EXPECT_EQ(RemoveFolderTree(dir / L"sub", &failure), 0);
-    EXPECT_EQ(failure.error, static_cast<DWORD>(ERROR_INVALID_NAME));
+    const platform::Result<void, cleaning::RemovalFailure> removed =
+        cleaning::RemoveFolderTreeOrWhyNot(dir / L"sub");
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.WhyNot().error, static_cast<DWORD>(ERROR_INVALID_NAME));
     EXPECT_EQ(TreeListing(dir.Path()),
               (Names{L"keep.dat", L"sub\\", L"sub\\..\\keep.dat", L"sub\\z.dat"}));
     // Measured, it counts as the file it is, and the counts are whole.
-    std::int64_t files = 0, bytes = 0;
-    EXPECT_TRUE(cleaning::MeasureFolderTree(dir / L"sub", files, bytes));
-    EXPECT_EQ(files, 2);
+    const cleaning::TreeMeasure measure = cleaning::MeasureFolderTree(dir / L"sub");
+    EXPECT_TRUE(measure.complete);
+    EXPECT_EQ(measure.files, 2);
 }
 
 TEST(RemoveFolderTree, AFolderIsRemovedThroughItsHoldNeverByItsPathAgain) {
@@ -221,16 +223,16 @@ TEST(RemoveFolderTree, TreesDeeperThanASmallStackCouldRecurseInto) {
     TempFolder dir;
     testsupport::MakeFolders(dir / L"d");
     ASSERT_TRUE(testsupport::MakeNestedFoldersUnix(dir / L"d", kLevels));
-    std::int64_t files = 0, bytes = 0;
-    bool complete = false;
+    cleaning::TreeMeasure measure;
+    measure.complete = false;
     int removed = 0;
     ASSERT_TRUE(testsupport::OnSmallStack([&] {
-        complete = cleaning::MeasureFolderTree(dir / L"d", files, bytes);
+        measure = cleaning::MeasureFolderTree(dir / L"d");
         removed = RemoveFolderTree(dir / L"d");
     }));
-    EXPECT_TRUE(complete);
-    EXPECT_EQ(files, kLevels);
-    EXPECT_EQ(bytes, kLevels);
+    EXPECT_TRUE(measure.complete);
+    EXPECT_EQ(measure.files, kLevels);
+    EXPECT_EQ(measure.bytes, kLevels);
     EXPECT_NE(removed, 0);
     EXPECT_TRUE(TreeListing(dir.Path()).empty());
 }

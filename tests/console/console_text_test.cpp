@@ -15,9 +15,9 @@ namespace {
 
 // The options in a short form for the tables: the switches that are on, in
 // a fixed order, then the folder; "error" when the arguments were refused.
-std::wstring Describe(const ParseResult& result) {
-    if (!result.error.empty()) return L"error";
-    const Options& o = result.options;
+std::wstring Describe(const platform::Result<Options, UsageError>& result) {
+    if (!result) return L"error";
+    const Options& o = *result;
     std::wstring text;
     for (auto [on, name] : {std::pair{o.keep, L"keep"},
                             {o.clean, L"clean"},
@@ -103,7 +103,7 @@ TEST(ParseOptions, OptionsThatDoNotGoTogetherAreRefusedWithOneSentence) {
         {{L"--keep", L"--yes"}, {L"--yes", L"--clean"}},
     };
     for (const Case& c : cases) {
-        const std::wstring error = ParseOptions(c.arguments).error;
+        const std::wstring error = ParseOptions(c.arguments).WhyNot().text;
         const std::string label = testing::PrintToString(c.arguments) + " " + ToUtf8(error);
         ASSERT_FALSE(error.empty()) << label;
         for (const std::wstring& name : c.named) {
@@ -117,7 +117,7 @@ TEST(ParseOptions, OptionsThatDoNotGoTogetherAreRefusedWithOneSentence) {
     for (const std::vector<std::wstring>& arguments :
          {std::vector<std::wstring>{L"--logs", L"--clean", L"--help"},
           std::vector<std::wstring>{L"--help", L"--yes"}}) {
-        EXPECT_TRUE(ParseOptions(arguments).error.empty()) << testing::PrintToString(arguments);
+        EXPECT_TRUE(ParseOptions(arguments)) << testing::PrintToString(arguments);
     }
 }
 
@@ -152,9 +152,9 @@ TEST(NearestOption, Table) {
         EXPECT_EQ(NearestOption(c.word), c.nearest) << testing::PrintToString(c.word);
     }
     // The guess is said after the refusal, on a line of its own.
-    EXPECT_EQ(ParseOptions({L"--clen", L"--yes"}).error,
+    EXPECT_EQ(ParseOptions({L"--clen", L"--yes"}).WhyNot().text,
               L"Okänt argument: --clen\nMenade du --clean?");
-    EXPECT_EQ(ParseOptions({L"--kelp"}).error, L"Okänt argument: --kelp");
+    EXPECT_EQ(ParseOptions({L"--kelp"}).WhyNot().text, L"Okänt argument: --kelp");
 }
 
 // "C:\Bjästa Åkeri AB\Orvanta Data\" on a command line, at its end or with

@@ -118,10 +118,10 @@ TEST(ParseOptions, Summary) {
         {{L"--summary", L"--help"}, true},
     };
     for (const Case& c : cases) {
-        const ParseResult parsed = ParseOptions(c.arguments);
-        EXPECT_EQ(parsed.error.empty(), c.understood) << testing::PrintToString(c.arguments);
-        if (c.understood && !parsed.options.help) {
-            EXPECT_TRUE(parsed.options.summary) << testing::PrintToString(c.arguments);
+        const platform::Result<Options, UsageError> parsed = ParseOptions(c.arguments);
+        EXPECT_EQ(parsed.Ok(), c.understood) << testing::PrintToString(c.arguments);
+        if (c.understood && parsed && !parsed->help) {
+            EXPECT_TRUE(parsed->summary) << testing::PrintToString(c.arguments);
         }
     }
     EXPECT_EQ(NearestOption(L"--sumary"), L"--summary");

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -42,6 +43,25 @@ TEST(Result, HoldsItsValueOrItsError) {
 
     EXPECT_TRUE(Status().Ok());
     EXPECT_EQ(Status(Failure(32)).Error(), 32u);
+}
+
+// A layer's own description of why not: an empty one is still a refusal.
+struct Refusal {
+    std::wstring text;
+};
+
+TEST(Result, AFailureWithAnEmptyWhyIsStillAFailure) {
+    const Result<void, Refusal> passed;
+    EXPECT_TRUE(passed.Ok());
+    EXPECT_TRUE(passed.WhyNot().text.empty());
+
+    const Result<void, Refusal> refused = Refusal{};
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_FALSE(static_cast<bool>(refused));
+
+    const Result<void, Refusal> said = Refusal{L"En rensning p\u00e5g\u00e5r redan."};
+    EXPECT_FALSE(said);
+    EXPECT_EQ(said.WhyNot().text, L"En rensning p\u00e5g\u00e5r redan.");
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ class RunLogTest : public testing::Test {
 TEST_F(RunLogTest, WritesOneFileWithBomAndCrLf) {
     const records::RunLogWrite log = WriteRunLog(
         {L"ORVClean 1.0", L"Datamapp: C:\\Kunder\\Bjästa Åkeri AB", L"", L"två\nrader"}, kWhen);
-    ASSERT_TRUE(log.written) << log.error;
-    EXPECT_EQ(log.path, LogFolder() + L"\\Rensning_2024-05-07_09-03-02.log");
-    EXPECT_EQ(testsupport::ReadAllBytes(log.path),
+    ASSERT_TRUE(log) << log.WhyNot().error;
+    EXPECT_EQ(*log, LogFolder() + L"\\Rensning_2024-05-07_09-03-02.log");
+    EXPECT_EQ(testsupport::ReadAllBytes(*log),
               "\xEF\xBB\xBF"
               "ORVClean 1.0\r\nDatamapp: C:\\Kunder\\Bj\xC3\xA4sta \xC3\x85keri AB\r\n\r\n"
               "tv\xC3\xA5\r\nrader\r\n");
@@ -63,10 +63,10 @@ TEST_F(RunLogTest, CleaningsInTheSameSecondGetNamesOfTheirOwn) {
     OldLog(1, 0);
     for (int i = 0; i < 3; ++i) {
         const records::RunLogWrite log = WriteRunLog({L"run " + std::to_wstring(i)}, kWhen);
-        ASSERT_TRUE(log.written) << log.error;
+        ASSERT_TRUE(log) << log.WhyNot().error;
     }
     // Newest first; a later second sorts before all of them.
-    ASSERT_TRUE(WriteRunLog({L"later"}, {2024, 5, 7, 9, 3, 3}).written);
+    ASSERT_TRUE(WriteRunLog({L"later"}, {2024, 5, 7, 9, 3, 3}));
     EXPECT_EQ(LogNames(),
               (Names{L"Rensning_2024-05-07_09-03-03.log", L"Rensning_2024-05-07_09-03-02_03.log",
                      L"Rensning_2024-05-07_09-03-02_02.log", L"Rensning_2024-05-07_09-03-02.log",
@@ -94,7 +94,7 @@ TEST_F(RunLogTest, KeepsTheNewestFiftyAndNothingElseIsTouched) {
                                  }),
                   foreign.end());
 
-    ASSERT_TRUE(WriteRunLog({L"new"}, kWhen).written);
+    ASSERT_TRUE(WriteRunLog({L"new"}, kWhen));
     const Names logs = LogNames();
     ASSERT_EQ(logs.size(), records::kKeptRunLogs);
     EXPECT_EQ(logs.front(), L"Rensning_2024-05-07_09-03-02.log");
@@ -123,8 +123,8 @@ TEST_F(RunLogTest, RestoreLogsShareTheListAndItsPlaces) {
     testsupport::WriteBytes(foreign, "other");
 
     const records::RunLogWrite log = WriteRunLog({L"new"}, kWhen, records::kRestoreLogPrefix);
-    ASSERT_TRUE(log.written) << log.error;
-    EXPECT_EQ(log.path, LogFolder() + L"\\Återställning_2024-05-07_09-03-02.log");
+    ASSERT_TRUE(log) << log.WhyNot().error;
+    EXPECT_EQ(*log, LogFolder() + L"\\Återställning_2024-05-07_09-03-02.log");
     const Names logs = LogNames();
     ASSERT_EQ(logs.size(), records::kKeptRunLogs);
     EXPECT_EQ(Names(logs.begin(), logs.begin() + 3),
@@ -153,7 +153,7 @@ TEST_F(RunLogTest, OnlyNamesWithARealDateAndTimeAreLogs) {
     }
     testsupport::WriteBytes(LogFolder() + L"\\" + future, "user's own");
 
-    ASSERT_TRUE(WriteRunLog({L"new"}, kWhen).written);
+    ASSERT_TRUE(WriteRunLog({L"new"}, kWhen));
 
     for (const std::wstring& name : impossible) {
         EXPECT_EQ(testsupport::ReadAllBytes(LogFolder() + L"\\" + name), "user's own")
@@ -177,8 +177,8 @@ TEST_F(RunLogTest, ALogStampedBeforeTheOthersIsStillKept) {
         OldLog(2, minute);
     }
     const records::RunLogWrite log = WriteRunLog({L"new"}, {2023, 1, 1, 0, 0, 0});
-    ASSERT_TRUE(log.written);
-    EXPECT_TRUE(testsupport::Exists(log.path));
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(testsupport::Exists(*log));
     EXPECT_EQ(LogNames().size(), records::kKeptRunLogs + 1);
 }
 
@@ -227,7 +227,7 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
         ASSERT_TRUE(SetCurrentDirectoryW(appData.Path().c_str()));
         const Names before = testsupport::TreeListing(appData.Path());
 
-        records::RunLogWrite log;
+        records::RunLogWrite log = records::LogNotWritten{};
         {
             testsupport::ScopedWriteFaultHook hook(
                 [&](platform::WriteOperation op, std::wstring_view) -> DWORD {
@@ -236,12 +236,12 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
             log = WriteRunLog({L"a line"}, kWhen);
         }
         SetCurrentDirectoryW(current.c_str());
-        EXPECT_FALSE(log.written);
-        EXPECT_TRUE(log.path.empty());
+        ASSERT_FALSE(log);
+        EXPECT_FALSE(log.WhyNot().inDataFolder);
         if (c.expected != 0) {
-            EXPECT_EQ(log.error, c.expected);
+            EXPECT_EQ(log.WhyNot().error, c.expected);
         } else {
-            EXPECT_NE(log.error, 0u);
+            EXPECT_NE(log.WhyNot().error, 0u);
         }
         EXPECT_EQ(testsupport::TreeListing(appData.Path()), before);
     }
@@ -293,9 +293,9 @@ TEST(RunLogPlace, NoLogIsWrittenWhereTheDataFolderLeads) {
         testsupport::ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA",
                                                             c.localAppData.c_str());
         const records::RunLogWrite log = WriteRunLog({L"a line"}, kWhen, c.dataFolder);
-        EXPECT_EQ(log.written, c.written) << log.error;
-        EXPECT_EQ(log.inDataFolder, !c.written);
-        if (log.written) {
+        EXPECT_EQ(log.Ok(), c.written) << log.WhyNot().error;
+        EXPECT_EQ(log.WhyNot().inDataFolder, !c.written);
+        if (log) {
             testsupport::RemoveTree(c.localAppData + L"\\ORVClean");
         } else {
             EXPECT_EQ(testsupport::TreeListing(root.Path()), before) << "nothing made";

@@ -78,9 +78,9 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     Answer yes(testsupport::Reply::Yes);
     const cleaning::RunCounts counts = Clean(log, yes);
 
-    ASSERT_TRUE(log.Written().written) << log.Written().error;
-    EXPECT_EQ(log.Written().path, appData_ / L"ORVClean\\Loggar\\Rensning_2024-05-07_09-03-02.log");
-    const std::vector<std::wstring> lines = LogLines(log.Written().path);
+    ASSERT_TRUE(log.Written()) << log.Written().WhyNot().error;
+    EXPECT_EQ(*log.Written(), appData_ / L"ORVClean\\Loggar\\Rensning_2024-05-07_09-03-02.log");
+    const std::vector<std::wstring> lines = LogLines(*log.Written());
     const std::vector<std::wstring> expected{
         L"Tid: 2024-05-07 09:03:02",
         L"Program: ORVCleanP " ORV_VERSION_WIDE,
@@ -112,7 +112,7 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
 
     // The list of logs reads the header back from the file.
     const records::LogHeader header =
-        records::ReadLogHeader(testsupport::ReadAllBytes(log.Written().path));
+        records::ReadLogHeader(testsupport::ReadAllBytes(*log.Written()));
     EXPECT_EQ(header.when, (records::LocalTime{2024, 5, 7, 9, 3, 2}));
     EXPECT_EQ(header.program, L"ORVCleanP");
     EXPECT_EQ(header.kind, records::LogKind::Cleaning);
@@ -138,13 +138,13 @@ TEST_F(RunLogContentTest, ARefusedCleaningSaysNothingWentInTheWordsOfItsKind) {
             log.MovesTo(root_ / L"Undan\\Rensning_2024-05-07_09-11-00");
         }
         log.OnRunRefused(L"En rensning pågår redan.\nIngenting raderades.");
-        ASSERT_TRUE(log.Written().written) << log.Written().error;
-        const std::vector<std::wstring> lines = LogLines(log.Written().path);
+        ASSERT_TRUE(log.Written()) << log.Written().WhyNot().error;
+        const std::vector<std::wstring> lines = LogLines(*log.Written());
         ASSERT_EQ(lines.size(), 8u) << c.kind;
         EXPECT_EQ(lines[2], c.kind);
         EXPECT_EQ(lines[4], c.outcome);
         EXPECT_EQ(lines[6], L"En rensning pågår redan.");
-        EXPECT_EQ(records::ReadLogHeader(testsupport::ReadAllBytes(log.Written().path)).outcome,
+        EXPECT_EQ(records::ReadLogHeader(testsupport::ReadAllBytes(*log.Written())).outcome,
                   std::wstring(c.outcome).substr(10));
     }
 }
@@ -153,7 +153,7 @@ TEST_F(RunLogContentTest, NoCleaningNoLog) {
     records::RunLog log = NewLog();
     Answer no(testsupport::Reply::No);
     Clean(log, no);
-    EXPECT_FALSE(log.Written().written);
+    EXPECT_FALSE(log.Written());
     EXPECT_EQ(TreeListing(appData_.Path()), Names{});
     EXPECT_EQ(TreeListing(data_).size(), 6u) << "nothing touched";
 }
@@ -165,8 +165,8 @@ TEST_F(RunLogContentTest, ALogThatCannotBeWrittenChangesNothingInTheCleaning) {
     Answer yes(testsupport::Reply::Yes);
     const cleaning::RunCounts counts = Clean(log, yes);
 
-    EXPECT_FALSE(log.Written().written);
-    EXPECT_NE(log.Written().error, 0u);
+    EXPECT_FALSE(log.Written());
+    EXPECT_NE(log.Written().WhyNot().error, 0u);
     EXPECT_EQ(counts.FilesDeleted, 2);
     EXPECT_EQ(counts.FoldersDeleted, 1);
     EXPECT_EQ(TreeListing(data_), (Names{L"C1234567.DBF", L"ORVW.AVS"}));

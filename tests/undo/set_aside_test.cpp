@@ -112,10 +112,10 @@ class SetAsideTest : public testing::Test {
     }
 
     std::unique_ptr<undo::SetAsideFolder> Start(const std::wstring& folder) {
-        undo::SetAsideStart start = undo::StartSetAside(Data(), folder, kWhen);
-        EXPECT_TRUE(start.folder) << "refusal " << static_cast<int>(start.refusal) << ", error "
-                                  << start.error;
-        return std::move(start.folder);
+        auto start = undo::StartSetAside(Data(), folder, kWhen);
+        EXPECT_TRUE(start) << "refusal " << static_cast<int>(start.WhyNot().refusal) << ", error "
+                           << start.WhyNot().error;
+        return start ? std::move(start).Value() : nullptr;
     }
 
     TempFolder root_;
@@ -576,22 +576,22 @@ TEST_F(AcrossVolumes, TreesDeeperThanASmallStackCouldRecurseIntoGoAndComeBack) {
     testsupport::MakeFolders(deep);
     ASSERT_TRUE(testsupport::MakeNestedFoldersUnix(deep, kLevels));
     undo::MoveResult moved;
-    std::int64_t filesAway = 0, bytesAway = 0;
+    cleaning::TreeMeasure away;
     undo::RestoreReport report;
     ASSERT_TRUE(testsupport::OnSmallStack([&] {
         moved = folder_->SetAside(Origin::DataFolder, L"Djup", kLevels, L"");
-        cleaning::MeasureFolderTree(Placed() + L"\\Djup", filesAway, bytesAway);
+        away = cleaning::MeasureFolderTree(Placed() + L"\\Djup");
         static_cast<void>(folder_->Finish());
         report = undo::RestoreSetAside(folder_->Path());
     }));
     EXPECT_EQ(moved.outcome, MoveOutcome::Moved);
-    EXPECT_EQ(filesAway, kLevels);
+    EXPECT_EQ(away.files, kLevels);
     ASSERT_EQ(report.entries.size(), 1u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
-    std::int64_t files = 0, bytes = 0;
-    EXPECT_TRUE(cleaning::MeasureFolderTree(deep, files, bytes));
-    EXPECT_EQ(files, kLevels);
-    EXPECT_EQ(bytes, kLevels);
+    const cleaning::TreeMeasure back = cleaning::MeasureFolderTree(deep);
+    EXPECT_TRUE(back.complete);
+    EXPECT_EQ(back.files, kLevels);
+    EXPECT_EQ(back.bytes, kLevels);
     EXPECT_TRUE(report.folderRemoved);
 }
 
@@ -622,10 +622,10 @@ TEST_F(AcrossVolumes, AMergeDeeperThanASmallStackCouldRecurseIntoPutsBackWhatIsM
     ASSERT_EQ(report.entries.size(), 2u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
     EXPECT_EQ(report.entries[1].outcome, RestoreOutcome::Restored);
-    std::int64_t files = 0, bytes = 0;
-    EXPECT_TRUE(cleaning::MeasureFolderTree(Data() + L"\\Djup", files, bytes));
-    EXPECT_EQ(files, kLevels);
-    EXPECT_EQ(bytes, kLevels);
+    const cleaning::TreeMeasure back = cleaning::MeasureFolderTree(Data() + L"\\Djup");
+    EXPECT_TRUE(back.complete);
+    EXPECT_EQ(back.files, kLevels);
+    EXPECT_EQ(back.bytes, kLevels);
     EXPECT_TRUE(report.folderRemoved);
     EXPECT_FALSE(testsupport::Exists(folder_->Path()));
 }
@@ -725,30 +725,34 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.folder));
         const Names before = testsupport::TreeListing(r);
-        EXPECT_EQ(undo::CheckSetAsideFolder(Data(), c.folder).refusal,
+        const auto check = undo::CheckSetAsideFolder(Data(), c.folder);
+        EXPECT_EQ(check.Ok(), !c.refused);
+        EXPECT_EQ(check.WhyNot().refusal,
                   c.refused ? undo::PlaceRefusal::InsideDataFolder : undo::PlaceRefusal::None);
-        undo::SetAsideStart start = undo::StartSetAside(Data(), c.folder, kWhen);
+        const auto start = undo::StartSetAside(Data(), c.folder, kWhen);
         if (c.refused) {
-            EXPECT_FALSE(start.folder);
-            EXPECT_EQ(start.refusal, undo::PlaceRefusal::InsideDataFolder);
+            EXPECT_FALSE(start);
+            EXPECT_EQ(start.WhyNot().refusal, undo::PlaceRefusal::InsideDataFolder);
             EXPECT_EQ(testsupport::TreeListing(r), before);  // nothing made
         } else {
-            ASSERT_TRUE(start.folder);
-            EXPECT_TRUE(start.folder->Finish());  // nothing set aside: its folder goes again
+            ASSERT_TRUE(start);
+            EXPECT_TRUE((*start)->Finish());  // nothing set aside: its folder goes again
         }
     }
     // A short (8.3) spelling, where the system gives one.
     wchar_t shortPath[1024] = {};
     const DWORD length = GetShortPathNameW(Data().c_str(), shortPath, 1024);
     if (length > 0 && length < 1024 && Data() != shortPath) {
-        EXPECT_EQ(undo::CheckSetAsideFolder(Data(), std::wstring(shortPath) + L"\\ny").refusal,
-                  undo::PlaceRefusal::InsideDataFolder)
+        EXPECT_EQ(
+            undo::CheckSetAsideFolder(Data(), std::wstring(shortPath) + L"\\ny").WhyNot().refusal,
+            undo::PlaceRefusal::InsideDataFolder)
             << testing::PrintToString(std::wstring(shortPath));
     }
     SetCurrentDirectoryW(current.c_str());
-    EXPECT_EQ(undo::CheckSetAsideFolder(r + L"\\Saknas", r + L"\\Annan").refusal,
+    EXPECT_EQ(undo::CheckSetAsideFolder(r + L"\\Saknas", r + L"\\Annan").WhyNot().refusal,
               undo::PlaceRefusal::DataFolderNotFound);
-    EXPECT_EQ(undo::CheckSetAsideFolder(Data(), L"").refusal, undo::PlaceRefusal::NoFolderGiven);
+    EXPECT_EQ(undo::CheckSetAsideFolder(Data(), L"").WhyNot().refusal,
+              undo::PlaceRefusal::NoFolderGiven);
     EXPECT_EQ(testsupport::ReadAllBytes(root_ / L"Outside\\canary.dat"), "alive");
 }
 
@@ -762,16 +766,17 @@ TEST_F(SetAsideTest, AFolderWhosePlaceCannotBeToldIsRefused) {
         GTEST_SKIP() << "no second volume here (a drive letter on another file system)";
     }
     const std::wstring target = second.Path() + L"\\ny";
-    EXPECT_EQ(undo::CheckSetAsideFolder(Data(), target).refusal, undo::PlaceRefusal::None);
+    EXPECT_TRUE(undo::CheckSetAsideFolder(Data(), target));
     testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view name) -> DWORD {
         return op == platform::Operation::FindFirst && name.find(L"\\Mapp\\") != name.npos
                    ? ERROR_ACCESS_DENIED
                    : 0;
     });
-    const undo::PlaceCheck check = undo::CheckSetAsideFolder(Data(), target);
-    EXPECT_EQ(check.refusal, undo::PlaceRefusal::CannotTell);
-    EXPECT_EQ(check.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_FALSE(undo::StartSetAside(Data(), target, kWhen).folder);
+    const auto check = undo::CheckSetAsideFolder(Data(), target);
+    ASSERT_FALSE(check);
+    EXPECT_EQ(check.WhyNot().refusal, undo::PlaceRefusal::CannotTell);
+    EXPECT_EQ(check.WhyNot().error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(undo::StartSetAside(Data(), target, kWhen));
     EXPECT_FALSE(testsupport::Exists(target));
 }
 
@@ -821,10 +826,10 @@ TEST_F(SetAsideTest, AStartThatFailsLeavesNothing) {
             [&](platform::WriteOperation op, std::wstring_view name) {
                 return op == c.op && Contains(name, c.at) ? DWORD{ERROR_ACCESS_DENIED} : 0;
             });
-        const undo::SetAsideStart start =
-            undo::StartSetAside(Data(), root_ / L"Ångra\\Nivå två", kWhen);
-        EXPECT_FALSE(start.folder);
-        EXPECT_EQ(start.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        const auto start = undo::StartSetAside(Data(), root_ / L"Ångra\\Nivå två", kWhen);
+        ASSERT_FALSE(start);
+        EXPECT_EQ(start.WhyNot().refusal, undo::PlaceRefusal::None);
+        EXPECT_EQ(start.WhyNot().error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(testsupport::TreeListing(root_.Path()), before);
     }
 }
