@@ -350,10 +350,10 @@ bool TimeModule(const std::wstring& data, const std::wstring& setAsideRoot, cons
     const bool finished = (*made)->Finish().Ok();
     move = Seconds(start);
     start = std::chrono::steady_clock::now();
-    const undo::RestoreReport report = undo::RestoreSetAside((*made)->Path());
+    const auto report = undo::RestoreSetAside((*made)->Path());
     restore = Seconds(start);
-    if (moved != static_cast<int>(goes.names.size()) || !finished || !report.folderRemoved ||
-        Tree(data) != before) {
+    if (moved != static_cast<int>(goes.names.size()) || !finished || !report ||
+        !report->folderRemoved || Tree(data) != before) {
         std::printf("FAILED: the undo alone moved %d of %zu entries, or did not put all back\n",
                     moved, goes.names.size());
         return false;

@@ -138,22 +138,25 @@ std::wstring RestoreLine(const undo::RestoredEntry& restored, const std::wstring
     return texts::Fill(texts::kNotMovedBack, from, records::ErrorDetail(restored.error));
 }
 
-// Why a restore did not begin; empty when it did.
-std::wstring RefusalText(const undo::RestoreReport& report) {
-    switch (report.refusal) {
+// Why a restore of setAsideFolder did not begin; empty when the question
+// was answered no, which has said so itself.
+std::wstring RefusalText(const undo::RestoreNotBegun& why, const std::wstring& setAsideFolder) {
+    switch (why.refusal) {
+        case undo::RestoreRefusal::ManifestUnreadable:
+            return texts::Fill(texts::kSetAsideUnreadable, setAsideFolder,
+                               records::ErrorDetail(why.error));
         case undo::RestoreRefusal::DataFolderMissing:
-            return texts::Fill(texts::kRestoreDataFolderMissing, report.dataFolder,
-                               records::ErrorDetail(report.error));
+            return texts::Fill(texts::kRestoreDataFolderMissing, why.dataFolder,
+                               records::ErrorDetail(why.error));
         case undo::RestoreRefusal::NoRegister:
-            return texts::Fill(texts::kRestoreNoRegister, report.dataFolder);
+            return texts::Fill(texts::kRestoreNoRegister, why.dataFolder);
         case undo::RestoreRefusal::CleaningRunning:
-            if (report.error != 0) {
-                return texts::Fill(texts::kRestoreLockUnknown, report.dataFolder,
-                                   records::ErrorDetail(report.error));
+            if (why.error != 0) {
+                return texts::Fill(texts::kRestoreLockUnknown, why.dataFolder,
+                                   records::ErrorDetail(why.error));
             }
-            return texts::Fill(texts::kRestoreWhileCleaning, report.dataFolder);
+            return texts::Fill(texts::kRestoreWhileCleaning, why.dataFolder);
         case undo::RestoreRefusal::NotConfirmed:
-        case undo::RestoreRefusal::None:
             break;
     }
     return L"";
@@ -266,16 +269,15 @@ namespace {
 // Before anything goes back: the data folder and the set-aside folder, then,
 // unless --yes, the question with how much goes back, where the route puts
 // it, as before a clean.
-bool ConfirmRestore(const undo::RestoreReport& plan, const std::wstring& setAsideFolder,
+bool ConfirmRestore(const std::wstring& dataFolder, const std::wstring& setAsideFolder,
                     const QuestionRoute& route, const Options& options) {
-    Out(texts::Fill(texts::kRestoreHeading, plan.dataFolder, setAsideFolder));
+    Out(texts::Fill(texts::kRestoreHeading, dataFolder, setAsideFolder));
     if (options.yes) {
         return true;
     }
     const Writer write = WriterOf(route.place);
     if (AskYesNo(
-            (route.namesFolder ? texts::Fill(texts::kDataFolderHeading, plan.dataFolder) + L"\n"
-                               : L"") +
+            (route.namesFolder ? texts::Fill(texts::kDataFolderHeading, dataFolder) + L"\n" : L"") +
                 texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder)) + texts::kRestoreWarning,
             write)) {
         if (route.place == QuestionPlace::Output) {
@@ -389,22 +391,18 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
         return kStatusCannotStart;
     }
     const records::LocalTime when = records::LocalTimeNow();
-    const undo::RestoreReport report =
-        undo::RestoreSetAside(setAsideFolder, [&](const undo::RestoreReport& plan) {
-            return ConfirmRestore(plan, setAsideFolder, route, options);
+    const platform::Result<undo::RestoreReport, undo::RestoreNotBegun> restored =
+        undo::RestoreSetAside(setAsideFolder, [&](const std::wstring& dataFolder) {
+            return ConfirmRestore(dataFolder, setAsideFolder, route, options);
         });
-    if (!report.manifestRead) {
-        Err(texts::Fill(texts::kSetAsideUnreadable, setAsideFolder,
-                        records::ErrorDetail(report.error)));
+    if (!restored) {
+        if (restored.WhyNot().refusal == undo::RestoreRefusal::NotConfirmed) {
+            return kStatusAnsweredNo;
+        }
+        Err(RefusalText(restored.WhyNot(), setAsideFolder));
         return kStatusCannotStart;
     }
-    if (report.refusal == undo::RestoreRefusal::NotConfirmed) {
-        return kStatusAnsweredNo;
-    }
-    if (report.refusal != undo::RestoreRefusal::None) {
-        Err(RefusalText(report));
-        return kStatusCannotStart;
-    }
+    const undo::RestoreReport& report = *restored;
     const RestoreLines said = LinesOf(report, setAsideFolder);
     ShowRestored(said, options);
     LogRestore(said, report, setAsideFolder, when);

@@ -362,26 +362,24 @@ std::vector<std::wstring> IncompleteCopies(const std::wstring& literalFolder,
 
 // Whether entries may go back into the data folder the manifest names: only
 // into that folder, and only while it is still Orvanta's, since an edited
-// manifest can name any folder. Its identity when they may; otherwise
-// nothing, and report says why.
-std::optional<platform::FileIdentity> FitDataFolder(const std::wstring& dataFolder,
-                                                    RestoreReport& report) {
+// manifest can name any folder. Its identity when they may; otherwise why
+// not.
+platform::Result<platform::FileIdentity, RestoreNotBegun> FitDataFolder(
+    const std::wstring& dataFolder) {
     const std::wstring dataLiteral =
         IsAbsolutePath(dataFolder) ? LiteralPath(dataFolder) : std::wstring();
     const platform::Result<platform::FileIdentity> data =
         dataLiteral.empty() ? platform::Failure(ERROR_INVALID_DATA)
                             : platform::IdentityByName(dataLiteral);
     if (!data || platform::KindOfPath(dataLiteral) == platform::PathKind::File) {
-        report.error = data ? ERROR_DIRECTORY : data.Error();
-        report.refusal = RestoreRefusal::DataFolderMissing;
-        return std::nullopt;
+        return RestoreNotBegun{RestoreRefusal::DataFolderMissing,
+                               data ? platform::ErrorCode{ERROR_DIRECTORY} : data.Error(),
+                               dataFolder};
     }
     if (const platform::Result<std::int64_t> size =
             platform::FileSizeByName(JoinPath(dataLiteral, host::kRegisterName));
         !size || *size < 0) {
-        report.error = size.Error();
-        report.refusal = RestoreRefusal::NoRegister;
-        return std::nullopt;
+        return RestoreNotBegun{RestoreRefusal::NoRegister, size.Error(), dataFolder};
     }
     return *data;
 }
@@ -497,25 +495,21 @@ void FinishRestore(const std::wstring& literalFolder, const std::wstring& plainF
 
 }  // namespace
 
-RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
-                              const RestoreConfirmation& confirm) {
-    RestoreReport report;
+platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
+    const std::wstring& setAsideFolder, const RestoreConfirmation& confirm) {
     const std::wstring plain = NormalFullPath(setAsideFolder);
     const std::wstring literal = LiteralPath(plain);
     const platform::Result<Manifest> manifest = ReadManifest(literal);
     if (!manifest) {
-        report.error = manifest.Error();
-        return report;
+        return RestoreNotBegun{RestoreRefusal::ManifestUnreadable, manifest.Error(), {}};
     }
-    report.manifestRead = true;
-    report.dataFolder = manifest->dataFolder;
-    const std::optional<platform::FileIdentity> data = FitDataFolder(manifest->dataFolder, report);
+    const platform::Result<platform::FileIdentity, RestoreNotBegun> data =
+        FitDataFolder(manifest->dataFolder);
     if (!data) {
-        return report;
+        return data.WhyNot();
     }
-    if (confirm && !confirm(report)) {
-        report.refusal = RestoreRefusal::NotConfirmed;
-        return report;
+    if (confirm && !confirm(manifest->dataFolder)) {
+        return RestoreNotBegun{RestoreRefusal::NotConfirmed, 0, manifest->dataFolder};
     }
     // Not while the data folder is being cleaned: the cleaning would delete
     // what is put back, this time for good. Held to the end, as a cleaning
@@ -524,10 +518,12 @@ RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
     const platform::Result<platform::CleaningLock> lock =
         platform::TakeCleaningLock(manifest->dataFolder);
     if (!lock) {
-        report.refusal = RestoreRefusal::CleaningRunning;
-        report.error = lock.Error() == platform::kErrorCleaningRunning ? 0 : lock.Error();
-        return report;
+        return RestoreNotBegun{RestoreRefusal::CleaningRunning,
+                               lock.Error() == platform::kErrorCleaningRunning ? 0 : lock.Error(),
+                               manifest->dataFolder};
     }
+    RestoreReport report;
+    report.dataFolder = manifest->dataFolder;
     const Manifest onDisk = WithCopiesStillThere(*manifest);
     CopyRecord copies(literal, onDisk);
     const CopyAnnouncement announce = [&copies](const std::wstring& incomplete) {

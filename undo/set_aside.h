@@ -196,22 +196,26 @@ struct RestoredEntry {
     platform::ErrorCode error = 0;
 };
 
-// Why a restore did not begin although its manifest was read.
+// Why a restore did not begin; nothing was done then.
 enum class RestoreRefusal {
-    None,
-    DataFolderMissing,  // the data folder the manifest names is not there (error says why)
-    NoRegister,         // the data folder holds no account register ("ORVW.AVS", in any case)
-    NotConfirmed,       // the caller's question was not answered yes
+    ManifestUnreadable,  // no manifest, or one that cannot be read (error says why)
+    DataFolderMissing,   // the data folder the manifest names is not there (error says why)
+    NoRegister,          // the data folder holds no account register ("ORVW.AVS", in any case)
+    NotConfirmed,        // the caller's question was not answered yes
     // A cleaning or another restore of the data folder is under way; or,
     // with error, whether one is could not be told.
     CleaningRunning,
 };
 
-struct RestoreReport {
-    bool manifestRead = false;  // false: nothing was done (error says why)
+struct RestoreNotBegun {
+    RestoreRefusal refusal = RestoreRefusal::ManifestUnreadable;
     platform::ErrorCode error = 0;
+    std::wstring dataFolder;  // as the manifest names it; empty when none was read
+};
+
+// What a restore that began did.
+struct RestoreReport {
     std::wstring dataFolder;
-    RestoreRefusal refusal = RestoreRefusal::None;  // not None: nothing was done
     std::vector<RestoredEntry> entries;
     // Copies that a run stopped before they were complete (full paths): their
     // originals had not been touched yet. None goes back; they stay.
@@ -223,9 +227,10 @@ struct RestoreReport {
     bool folderRemoved = false;  // all went back, and the emptied folder is gone
 };
 
-// Asked once the manifest is read and the data folder found fit, before
-// anything is done; false stops the restore (RestoreRefusal::NotConfirmed).
-using RestoreConfirmation = std::function<bool(const RestoreReport& plan)>;
+// Asked once the manifest is read and the data folder (named here) found
+// fit, before anything is done; false stops the restore
+// (RestoreRefusal::NotConfirmed).
+using RestoreConfirmation = std::function<bool(const std::wstring& dataFolder)>;
 
 // Puts every entry of a set-aside folder back at its old place in the data
 // folder its manifest names, and only while that folder holds the account
@@ -236,9 +241,10 @@ using RestoreConfirmation = std::function<bool(const RestoreReport& plan)>;
 // into a folder moved only in part what is missing in it. What stays behind
 // is listed in a rewritten manifest. Entries found in the places but missing
 // from the manifest (a cleaning that ended before writing it) go back too: a
-// place names its origin.
-RestoreReport RestoreSetAside(const std::wstring& setAsideFolder,
-                              const RestoreConfirmation& confirm = {});
+// place names its origin. A restore that does not begin does nothing and
+// says why.
+platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
+    const std::wstring& setAsideFolder, const RestoreConfirmation& confirm = {});
 
 // The manifest of the set-aside folder at folder, read whole; a failure when
 // there is none, it cannot be read or it is no manifest.

@@ -30,6 +30,19 @@ using Tree = std::vector<TreeNode>;
 
 constexpr records::LocalTime kWhen{2024, 5, 7, 9, 3, 2};
 
+// The restore of a set-aside folder that must begin: what it did, or an
+// empty report and a failed case when it did not begin.
+undo::RestoreReport Restored(const std::wstring& setAside) {
+    auto restored = undo::RestoreSetAside(setAside);
+    if (!restored) {
+        ADD_FAILURE() << "the restore did not begin: refusal "
+                      << static_cast<int>(restored.WhyNot().refusal) << ", error "
+                      << restored.WhyNot().error;
+        return {};
+    }
+    return std::move(restored).Value();
+}
+
 bool Contains(std::wstring_view text, std::wstring_view part) {
     return text.find(part) != std::wstring_view::npos;
 }
@@ -185,8 +198,7 @@ TEST_P(SetAsideRoundTrip, MoveThenRestoreGivesBackTheSameTree) {
     }
     folder.reset();
 
-    const undo::RestoreReport report = undo::RestoreSetAside(setAside);
-    ASSERT_TRUE(report.manifestRead) << report.error;
+    const undo::RestoreReport report = Restored(setAside);
     ASSERT_EQ(report.entries.size(), std::size(kTaken));
     for (const undo::RestoredEntry& r : report.entries) {
         EXPECT_EQ(r.outcome, RestoreOutcome::Restored) << r.entry.place << " error " << r.error;
@@ -211,8 +223,7 @@ TEST_P(SetAsideRoundTrip, RestoreNeverOverwritesAndKeepsBoth) {
     WriteBytes(Data() + L"\\Mapp\\ny.txt", "new");
     const Tree taken = Snapshot(Data());
 
-    undo::RestoreReport report = undo::RestoreSetAside(setAside);
-    ASSERT_TRUE(report.manifestRead);
+    undo::RestoreReport report = Restored(setAside);
     ASSERT_EQ(report.entries.size(), 3u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::AlreadyThere);
     EXPECT_EQ(report.entries[1].outcome, RestoreOutcome::AlreadyThere);
@@ -232,7 +243,7 @@ TEST_P(SetAsideRoundTrip, RestoreNeverOverwritesAndKeepsBoth) {
     // Once the new ones are out of the way, the rest goes back too.
     testsupport::RemoveTree(Data() + L"\\Mapp");
     ASSERT_TRUE(DeleteFileW((Data() + L"\\gammal.dat").c_str()));
-    report = undo::RestoreSetAside(setAside);
+    report = Restored(setAside);
     ASSERT_EQ(report.entries.size(), 2u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
     EXPECT_EQ(report.entries[1].outcome, RestoreOutcome::Restored);
@@ -300,7 +311,7 @@ TEST_P(SetAsideRoundTrip, AFolderLinkIsMovedAsALinkOrNotAtAll) {
         const DWORD attributes = GetFileAttributesW((folder->Path() + L"\\Datamapp\\lank").c_str());
         EXPECT_NE(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
         ASSERT_TRUE(folder->Finish());
-        const undo::RestoreReport report = undo::RestoreSetAside(folder->Path());
+        const undo::RestoreReport report = Restored(folder->Path());
         ASSERT_EQ(report.entries.size(), 1u);
         EXPECT_NE(report.entries[0].outcome, RestoreOutcome::Split);
     } else {
@@ -481,7 +492,7 @@ TEST_F(AcrossVolumes, WhatAppearsInAFolderWhileItIsCopiedStaysWithItsFolder) {
     ASSERT_TRUE(folder_->Finish());
 
     // The restore puts back into the folder what it is missing.
-    const undo::RestoreReport report = undo::RestoreSetAside(folder_->Path());
+    const undo::RestoreReport report = Restored(folder_->Path());
     ASSERT_EQ(report.entries.size(), 1u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
     EXPECT_TRUE(report.folderRemoved);
@@ -526,7 +537,7 @@ TEST_F(AcrossVolumes, AFileWrittenToAfterItsCopyStays) {
     // Back: the copy of what was not written to goes back; the older copy of
     // a.txt stays beside the newer one, which is never overwritten.
     ASSERT_TRUE(folder_->Finish());
-    const undo::RestoreReport report = undo::RestoreSetAside(folder_->Path());
+    const undo::RestoreReport report = Restored(folder_->Path());
     ASSERT_EQ(report.entries.size(), 1u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::PartlyRestored);
     EXPECT_EQ(Without(Snapshot(Data()), {L"Mapp\\a.txt", L"Ärende"}),
@@ -561,7 +572,7 @@ TEST_F(AcrossVolumes, ARestoreNamesTheCopiesOfOneFolderInItsManifestOnce) {
             op == platform::WriteOperation::CreateFile && name.ends_with(L"\\manifest.json.new");
         return DWORD{0};
     });
-    const undo::RestoreReport report = undo::RestoreSetAside(folder_->Path());
+    const undo::RestoreReport report = Restored(folder_->Path());
     ASSERT_EQ(report.entries.size(), static_cast<size_t>(kFiles));
     for (const undo::RestoredEntry& restored : report.entries) {
         EXPECT_EQ(restored.outcome, RestoreOutcome::Restored);
@@ -582,7 +593,7 @@ TEST_F(AcrossVolumes, TreesDeeperThanASmallStackCouldRecurseIntoGoAndComeBack) {
         moved = folder_->SetAside(Origin::DataFolder, L"Djup", kLevels, L"");
         away = cleaning::MeasureFolderTree(Placed() + L"\\Djup");
         static_cast<void>(folder_->Finish());
-        report = undo::RestoreSetAside(folder_->Path());
+        report = Restored(folder_->Path());
     }));
     EXPECT_EQ(moved.outcome, MoveOutcome::Moved);
     EXPECT_EQ(away.files, kLevels);
@@ -617,8 +628,7 @@ TEST_F(AcrossVolumes, AMergeDeeperThanASmallStackCouldRecurseIntoPutsBackWhatIsM
         ASSERT_TRUE(CreateDirectoryW(again.c_str(), nullptr)) << level;
     }
     undo::RestoreReport report;
-    ASSERT_TRUE(
-        testsupport::OnSmallStack([&] { report = undo::RestoreSetAside(folder_->Path()); }));
+    ASSERT_TRUE(testsupport::OnSmallStack([&] { report = Restored(folder_->Path()); }));
     ASSERT_EQ(report.entries.size(), 2u);
     EXPECT_EQ(report.entries[0].outcome, RestoreOutcome::Restored);
     EXPECT_EQ(report.entries[1].outcome, RestoreOutcome::Restored);
@@ -859,8 +869,7 @@ TEST_F(SetAsideTest, RestoreFindsWhatTheManifestMissed) {
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(first->entries.empty());
 
-    const undo::RestoreReport report = undo::RestoreSetAside(setAside);
-    ASSERT_TRUE(report.manifestRead);
+    const undo::RestoreReport report = Restored(setAside);
     EXPECT_EQ(report.entries.size(), std::size(kTaken));
     for (const undo::RestoredEntry& r : report.entries) {
         EXPECT_EQ(r.outcome, RestoreOutcome::Restored) << r.entry.place;
@@ -877,9 +886,10 @@ TEST_F(SetAsideTest, RestoreWithoutAManifestDoesNothing) {
             WriteBytes(root_ / L"Undo\\R\\manifest.json", content);
         }
         const Names before = testsupport::TreeListing(root_.Path());
-        const undo::RestoreReport report = undo::RestoreSetAside(root_ / L"Undo\\R");
-        EXPECT_FALSE(report.manifestRead) << content;
-        EXPECT_NE(report.error, 0u);
+        const auto report = undo::RestoreSetAside(root_ / L"Undo\\R");
+        ASSERT_FALSE(report) << content;
+        EXPECT_EQ(report.WhyNot().refusal, undo::RestoreRefusal::ManifestUnreadable) << content;
+        EXPECT_NE(report.WhyNot().error, 0u);
         EXPECT_EQ(testsupport::TreeListing(root_.Path()), before);
     }
 }
