@@ -2,6 +2,8 @@
 // entries of the two walked folders go.
 #pragma once
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -31,6 +33,22 @@ inline std::vector<host::AccountEntry> NumberedAccounts(int count) {
         entries.push_back(entry);
     }
     return entries;
+}
+
+// Starts the command line with the given standard streams, which it
+// inherits (with whatever other inheritable handles there are); info as
+// CreateProcessW fills it. False when it did not start.
+inline bool StartWithStreams(std::wstring command, HANDLE input, HANDLE output, HANDLE error,
+                             PROCESS_INFORMATION& info) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    info = {};
+    return CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &info) != FALSE;
 }
 
 // The middle one of figures taken in turn: one slow round (another program

@@ -291,16 +291,9 @@ double RunConsole(const std::wstring& data, bool asked) {
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
     HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                              OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = nul;
-    startup.hStdError = errWrite;
     PROCESS_INFORMATION info{};
     auto start = std::chrono::steady_clock::now();
-    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &info);
+    const bool started = bench::StartWithStreams(command, inRead, nul, errWrite, info);
     CloseHandle(inRead);
     CloseHandle(errWrite);
     CloseHandle(nul);

@@ -129,17 +129,10 @@ int RunConsole(const std::wstring& program, const std::wstring& arguments,
     HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                OPEN_EXISTING, 0, nullptr);
     std::wstring command = L"\"" + program + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
     PROCESS_INFORMATION info{};
     const auto start = std::chrono::steady_clock::now();
     int status = -1;
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &info)) {
+    if (bench::StartWithStreams(command, input, output, output, info)) {
         if (WaitForSingleObject(info.hProcess, 600000) == WAIT_OBJECT_0) {
             seconds = Seconds(start);
             DWORD code = 0;

@@ -61,15 +61,21 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     TempFolder io;
     WriteBytes(io / L"in.txt", input);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    // A pipe whose one end the program inherits: the end it reads, or the
+    // end it writes.
+    auto pipe = [&](bool programReads, platform::UniqueKernelHandle& read,
+                    platform::UniqueKernelHandle& write) {
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+        SetHandleInformation(programReads ? writeEnd : readEnd, HANDLE_FLAG_INHERIT, 0);
+        read = platform::UniqueKernelHandle(readEnd);
+        write = platform::UniqueKernelHandle(writeEnd);
+    };
     platform::UniqueKernelHandle answerRead;
     platform::UniqueKernelHandle answerWrite;
     if (beforeAnswer) {
-        HANDLE read = nullptr;
-        HANDLE write = nullptr;
-        EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0));
-        SetHandleInformation(write, HANDLE_FLAG_INHERIT, 0);
-        answerRead = platform::UniqueKernelHandle(read);
-        answerWrite = platform::UniqueKernelHandle(write);
+        pipe(true, answerRead, answerWrite);
     }
     auto open = [&](const std::wstring& path, DWORD access, DWORD disposition) {
         return platform::UniqueFile(CreateFileW(path.c_str(), access,
@@ -82,12 +88,7 @@ Result RunConsoleLine(const std::wstring& argumentText, const std::string& input
     platform::UniqueKernelHandle pipeRead;
     platform::UniqueKernelHandle pipeWrite;
     if (streams == Streams::Pipe) {
-        HANDLE read = nullptr;
-        HANDLE write = nullptr;
-        EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0));
-        SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-        pipeRead = platform::UniqueKernelHandle(read);
-        pipeWrite = platform::UniqueKernelHandle(write);
+        pipe(false, pipeRead, pipeWrite);
     }
 
     std::wstring commandLine =
