@@ -74,15 +74,23 @@ bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const Questi
         write(folder + (move ? texts::kNothingToSetAside : texts::kNothingToDelete));
         return true;
     }
-    const std::wstring plan =
-        folder + L"\n" +
+    const std::wstring totals =
+        L"\n" +
         TotalsText(preview, cleaning::RunMode::Preview,
                    move ? records::Removal::Move : records::Removal::Delete) +
         (!setAsidePath.empty() ? texts::Fill(texts::kMovesTo, setAsidePath) : L"") + L"\n";
-    if (AskToClean(plan, write)) {
+    // The report read alone says what the run would remove and whether it did.
+    if (route.reportToo) {
+        Out(totals.substr(0, totals.size() - 1));
+    }
+    if (AskToClean(folder + totals, write)) {
         return true;
     }
-    write(move ? texts::kSetAsideCancelled : texts::kCleanCancelled);
+    const wchar_t* cancelled = move ? texts::kSetAsideCancelled : texts::kCleanCancelled;
+    write(cancelled);
+    if (route.reportToo) {
+        Out(L"\n" + std::wstring(cancelled));
+    }
     return false;
 }
 

@@ -276,9 +276,13 @@ bool ConfirmRestore(const std::wstring& dataFolder, const std::wstring& setAside
         return true;
     }
     const Writer write = WriterOf(route.place);
+    const std::wstring toPutBack = texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder));
+    if (route.reportToo) {
+        Out(toPutBack);
+    }
     if (AskYesNo(
             (route.namesFolder ? texts::Fill(texts::kDataFolderHeading, dataFolder) + L"\n" : L"") +
-                texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder)) + texts::kRestoreWarning,
+                toPutBack + texts::kRestoreWarning,
             write)) {
         if (route.place == QuestionPlace::Output) {
             Out(L"\n");  // the lines of the restore under the answer, as under the heading
@@ -286,6 +290,9 @@ bool ConfirmRestore(const std::wstring& dataFolder, const std::wstring& setAside
         return true;
     }
     write(texts::kRestoreCancelled);
+    if (route.reportToo) {
+        Out(texts::kRestoreCancelled);
+    }
     return false;
 }
 

@@ -213,6 +213,13 @@ TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
             << label;
         EXPECT_EQ(result.out.find("Raderades  ") != std::string::npos, c.deleted) << label;
         EXPECT_EQ(result.out.find("Vill du"), std::string::npos) << label;
+        // The report read alone says what would go and whether it went.
+        ExpectContains(result.out, {"\nAtt radera: 1 fil och 1 mapp (som innehåller 1 fil)\n"
+                                    "Sammanlagt: 6 byte\n"});
+        EXPECT_EQ(result.out.ends_with("Sammanlagt: 6 byte\n\nAvbrutet: ingenting raderades.\n"),
+                  !c.deleted)
+            << label << "\n"
+            << result.out;
     }
     // With --json the document on standard output stays whole.
     WriteBytes(Data(L"photo.jpg"), "x");
