@@ -144,16 +144,21 @@ struct CleanStart {
     QuestionRoute route{};
 };
 
+// The exit status of a run that stopped before anything was done.
+struct NotStarted {
+    int status;
+};
+
 // The start-up of a clean or preview: the data folder found and its register
 // read, the --move-to folder checked (only checked: nothing is made there
 // before the answer is yes), the data folder's refusals, and whether the
-// question can be answered. Empty with the status already said when it
-// cannot start.
-std::optional<CleanStart> StartClean(const Options& options) {
+// question can be answered. When it cannot start, why has been said and the
+// exit status is what is left.
+platform::Result<CleanStart, NotStarted> StartClean(const Options& options) {
     platform::Result<DataFolder, StartupFailure> loaded = LoadDataFolder(options);
     if (!loaded) {
         Err(loaded.WhyNot().message + L"\n");
-        return std::nullopt;
+        return NotStarted{kStatusNotFound};
     }
     CleanStart start{std::move(loaded).Value()};
     const DataFolder& data = start.data;
@@ -163,7 +168,7 @@ std::optional<CleanStart> StartClean(const Options& options) {
                 undo::CheckSetAsideFolder(data.path, *options.moveTo);
             !place) {
             Err(SetAsideStartError(place.WhyNot(), data.path, *options.moveTo) + L"\n");
-            return std::nullopt;
+            return NotStarted{kStatusRefused};
         }
         start.setAsidePath = undo::PlannedSetAsidePath(*options.moveTo, start.when);
     }
@@ -180,7 +185,7 @@ std::optional<CleanStart> StartClean(const Options& options) {
         start.neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
     }
     if (Refused(cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned))) {
-        return std::nullopt;
+        return NotStarted{kStatusRefused};
     }
     // Where the question goes, and whether anything can answer it. When
     // nothing can, the clean is refused here, once the start-up has been
@@ -188,7 +193,7 @@ std::optional<CleanStart> StartClean(const Options& options) {
     start.route = RouteOfQuestion(options.json, options.yes);
     if (options.clean && start.route.asking == Asking::Refused) {
         Err(texts::kNoAnswerToClean);
-        return std::nullopt;
+        return NotStarted{kStatusRefused};
     }
     // Never removed, wherever a setting puts them: Orvanta's folders, the
     // logs' folder, and the folder this clean moves entries into.
@@ -264,7 +269,7 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
             undo::StartSetAside(data.path, *options.moveTo, start.when);
         if (!made) {
             Err(SetAsideStartError(made.WhyNot(), data.path, *options.moveTo) + L"\n");
-            return kStatusCannotStart;
+            return kStatusRefused;
         }
         setAside = std::move(made).Value();
         start.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
@@ -297,7 +302,10 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
         log.OnRunEnd(counts);
     }
     const bool moved = setAside && !setAside->Contents().entries.empty();
+    const int status =
+        tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
     report.Trail(log.Written().ValueOr(L""), moved ? setAside->Path() : L"");
+    report.ExitStatus(status);
     report.End(data.path, counts, tally.Totals());
     if (setAside) {
         SayWhereTheyWent(*setAside, manifestWritten, manifestError, options);
@@ -305,15 +313,15 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     if (options.clean) {
         SayWhereTheLogIs(log.Written(), options.json);
     }
-    return tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
+    return status;
 }
 
 // A preview, or a clean: its start-up, its question and what it must pass
 // after the yes, then the walk.
 int RunClean(const Options& options) {
-    std::optional<CleanStart> start = StartClean(options);
+    platform::Result<CleanStart, NotStarted> start = StartClean(options);
     if (!start) {
-        return kStatusCannotStart;
+        return start.WhyNot().status;
     }
     const DataFolder& data = start->data;
     cleaning::AccountIndex accounts(data.accounts);
@@ -339,7 +347,7 @@ int RunClean(const Options& options) {
         // Not while Orvanta runs: said before the question too, so that
         // nobody is asked in vain.
         if (Refused(cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(start->needed)))) {
-            return kStatusCannotStart;
+            return kStatusRefused;
         }
         // With --yes nobody is asked, so there is no preview to hold the
         // clean to: the clean is the one walk, and what it deletes is what it
@@ -348,7 +356,7 @@ int RunClean(const Options& options) {
             return kStatusAnsweredNo;
         }
         if (!PassAfterYes(*start, accounts, options, gate)) {
-            return kStatusCannotStart;
+            return kStatusRefused;
         }
     }
     return WalkAndReport(*start, accounts, options, *report, programNote,
@@ -363,7 +371,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     const platform::Result<Options, UsageError> parsed = ParseOptions(arguments);
     if (!parsed) {
         Err(parsed.WhyNot().text + texts::kSeeHelp);
-        return kStatusCannotStart;
+        return kStatusWrongCommandLine;
     }
     const Options options = WithFullPaths(*parsed);
     if (options.help) {

@@ -204,10 +204,10 @@ std::vector<SetAsideRun> RunsIn(const std::wstring& folder) {
 }
 
 // A folder that --restore cannot take as it is: why, and where that helps,
-// the set-aside folders it holds, each with the command that restores it.
-// Empty when folder holds a manifest.
+// the set-aside folders it holds, each with the command that restores it
+// (an answer, not a failure: status 0). Empty when folder holds a manifest.
 std::wstring NotASetAsideText(const std::wstring& given, int& status) {
-    status = kStatusCannotStart;
+    status = kStatusNotFound;
     std::wstring folder = platform::FullPath(given);
     while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/')) {
         folder.pop_back();
@@ -228,6 +228,7 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
     if (runs.empty()) {
         return texts::Fill(texts::kNoSetAsideHere, folder, undo::kManifestName);
     }
+    status = kStatusDone;
     std::wstring text = texts::Fill(texts::kSetAsidesHere, folder,
                                     cleaning::CountText(static_cast<std::int64_t>(runs.size()),
                                                         texts::kSetAsideOne, texts::kSetAsideMany));
@@ -387,7 +388,7 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     int status = 0;
     const std::wstring notASetAside = NotASetAsideText(setAsideFolder, status);
     if (!notASetAside.empty()) {
-        Err(notASetAside);
+        (status == kStatusDone ? Out : Err)(notASetAside);
         return status;
     }
     // Nothing put back when nothing can answer the question: waiting would
@@ -395,7 +396,7 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     const QuestionRoute route = RouteOfQuestion(false, options.yes);
     if (route.asking == Asking::Refused) {
         Err(texts::kNoAnswerToRestore);
-        return kStatusCannotStart;
+        return kStatusRefused;
     }
     const records::LocalTime when = records::LocalTimeNow();
     const platform::Result<undo::RestoreReport, undo::RestoreNotBegun> restored =
@@ -407,7 +408,8 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
             return kStatusAnsweredNo;
         }
         Err(RefusalText(restored.WhyNot(), setAsideFolder));
-        return kStatusCannotStart;
+        return restored.WhyNot().refusal == undo::RestoreRefusal::CleaningRunning ? kStatusRefused
+                                                                                  : kStatusNotFound;
     }
     const undo::RestoreReport& report = *restored;
     const RestoreLines said = LinesOf(report, setAsideFolder);

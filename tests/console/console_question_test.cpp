@@ -163,7 +163,7 @@ class QuestionTest : public testing::Test {
 };
 
 // With nothing to read an answer from, a clean or a restore that would ask
-// is refused at once: status 2, a sentence naming --yes, nothing shown on
+// is refused at once: status 4, a sentence naming --yes, nothing shown on
 // standard output and nothing done. With --yes nothing is asked, so NUL is
 // no hindrance.
 TEST_F(QuestionTest, NothingToReadAnAnswerFromIsRefusedAtOnceNamingYes) {
@@ -194,7 +194,7 @@ TEST_F(QuestionTest, NothingToReadAnAnswerFromIsRefusedAtOnceNamingYes) {
                                        : input == Input::None ? " no input"
                                                               : " a console without a window");
             const RunResult run = RunOrvCleanC(c.arguments, input);
-            EXPECT_EQ(run.exitCode, 2) << label << "\n" << run.err;
+            EXPECT_EQ(run.exitCode, 4) << label << "\n" << run.err;
             EXPECT_TRUE(Has(run.err, c.sentence) && Has(run.err, "--yes")) << label << "\n"
                                                                            << run.err;
             EXPECT_EQ(Count(run.err, "\n"), 1u) << label << ": one sentence\n" << run.err;
