@@ -210,6 +210,10 @@ inline constexpr Pattern<1> kOptionGivenTwice{L"{1} får bara anges en gång."};
 // {1} the option, {2} the folder as given.
 inline constexpr Pattern<2> kFolderHasQuote{
     L"Sökvägen efter {1} innehåller ett citattecken (\"): {2}"};
+// {1} the option, {2} the argument as given ("--clean=ja").
+inline constexpr Pattern<2> kOptionTakesNoValue{L"{1} tar inget värde: {2}"};
+inline constexpr wchar_t kLogsNeedsWhich[] =
+    L"--logs= kräver numret på en logg i listan eller loggens namn.";
 // {1} the argument.
 inline constexpr Pattern<1> kUnknownArgument{L"Okänt argument: {1}"};
 // {1} the option it is near.
@@ -297,8 +301,11 @@ inline constexpr wchar_t kHelp[] =
     L"                        och återställning skriver en logg i\n"
     L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
     L"  --logs NUMMER         Visa en logg, med dess nummer i listan eller namn.\n"
-    L"  --help                Visa den här texten.\n"
+    L"  --help, -?, /?        Visa den här texten.\n"
     L"  --version             Visa programmets namn och version.\n"
+    L"\n"
+    L"Ett värde kan också skrivas efter ett likhetstecken: --data-folder=SÖKVÄG,\n"
+    L"--move-to=MAPP, --restore=MAPP, --logs=NUMMER.\n"
     L"\n"
     L"En rapport som sparas i en fil (ORVCleanC > rapport.txt 2>&1) skrivs i UTF-8\n"
     L"med en BOM först, så att å, ä och ö visas rätt i Anteckningar (notepad\n"

@@ -135,6 +135,26 @@ TEST_F(ConsoleTest, VersionAndOptionsInAnyCase) {
     EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
+// -? as /?, and a folder after "=", as a .bat file may write it with its
+// closing backslash and quote; a slip in that form is named back in it.
+TEST_F(ConsoleTest, OptionsAsPeopleTypeThem) {
+    const std::string help = RunConsole({L"--help"}).out;
+    for (const wchar_t* line : {L"-?", L"/?"}) {
+        const Result result = RunConsoleLine(line);
+        EXPECT_EQ(result.exitCode, 0) << Utf8(line);
+        EXPECT_EQ(result.out, help) << Utf8(line);
+    }
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const Result slip = RunConsoleLine(L"--data-fodler=\"" + data_ + L"\\\" --clean --yes");
+    EXPECT_EQ(slip.exitCode, 2);
+    ExpectContains(slip.err, {("\nMenade du --data-folder=" + Utf8(data_) + "?\n").c_str()});
+    EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
+    const Result clean = RunConsoleLine(L"--data-folder=\"" + data_ + L"\\\" --clean --yes");
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    ExpectContains(clean.out, {("Datamapp: " + Utf8(data_) + "\\\n").c_str()});
+    EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
 TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
     WriteBytes(Data(L"photo.jpg"), "x");
     const std::string hint =
