@@ -139,6 +139,13 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
                       {"bytes", rejected.bytes},
                       {"text", JsonText(FilesAndFolders(rejected, texts::kHolding))},
                       {"bytesText", JsonText(cleaning::SizeText(rejected.bytes))}});
+    // What the rules keep, counted as the entries --keep lists.
+    const Amount& kept = totals.kept;
+    document["kept"] = Json::object({{"files", kept.files},
+                                     {"folders", kept.folders},
+                                     {"bytes", kept.bytes},
+                                     {"text", JsonText(FilesAndFolders(kept, nullptr))},
+                                     {"bytesText", JsonText(cleaning::SizeText(kept.bytes))}});
     const std::int64_t filesDeleted = clean_ ? counts.FilesDeleted : 0;
     const std::int64_t foldersDeleted = clean_ ? counts.FoldersDeleted : 0;
     document["filesDeleted"] = filesDeleted;

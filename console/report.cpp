@@ -27,6 +27,7 @@ void Tally::OnEntry(const cleaning::EntryReport& entry) {
         return;
     }
     if (!entry.remove) {
+        totals_.kept.Add(entry);
         return;
     }
     totals_.rejected.Add(entry);

@@ -30,6 +30,7 @@ struct RunTotals {
     Amount moved;       // what a clean that sets aside moved out of the data folder
     Amount notDeleted;  // rejected, and still there after a clean
     Amount leftAlone;   // left where it is without a judgement, such as an unreadable size
+    Amount kept;        // what the rules keep, as --keep lists it
     // Walks that could not be entered or listed to their end; a BACKUP that
     // does not exist is no failure.
     int foldersNotRead = 0;

@@ -58,7 +58,8 @@ std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
     return text;
 }
 
-std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records::Removal removal) {
+std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records::Removal removal,
+                        bool kept) {
     const bool move = removal == records::Removal::Move;
     std::vector<std::pair<std::wstring, std::wstring>> rows;
     if (mode == cleaning::RunMode::Preview) {
@@ -90,6 +91,12 @@ std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records
             rows.emplace_back(move ? texts::kFailedMoveClean : texts::kFailedClean,
                               FilesAndFolders(totals.notDeleted, nullptr));
         }
+    }
+    if (kept) {
+        rows.emplace_back(
+            mode == cleaning::RunMode::Preview ? texts::kStaysPreview : texts::kStaysClean,
+            FilesAndFolders(totals.kept, nullptr) +
+                (totals.kept.Empty() ? L"" : L", " + cleaning::SizeText(totals.kept.bytes)));
     }
     if (!totals.leftAlone.Empty()) {
         rows.emplace_back(
@@ -140,7 +147,7 @@ void TextReport::OnListingFailed(cleaning::Walk walk, platform::ErrorCode error)
 }
 
 void TextReport::End(const std::wstring&, const cleaning::RunCounts&, const RunTotals& totals) {
-    Out(L"\n" + TotalsText(totals, mode_, removal_));
+    Out(L"\n" + TotalsText(totals, mode_, removal_, keep_));
 }
 
 }  // namespace console

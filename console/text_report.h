@@ -14,8 +14,10 @@ std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding);
 
 // The totals as lines of "label: value" with the values lined up: what a
 // clean would remove (a preview), or what it removed and what stayed, in
-// the words of its removal: a move says what it moved, and deleted.
-std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records::Removal removal);
+// the words of its removal: a move says what it moved, and deleted. With
+// kept, also what stays, as --keep lists it.
+std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records::Removal removal,
+                        bool kept = false);
 
 // How a clean with these options removes what the rules reject.
 inline records::Removal RemovalOf(const Options& options) {

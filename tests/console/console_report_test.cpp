@@ -154,6 +154,18 @@ TEST_F(ConsoleTest, KeepAlsoListsWhatStaysWithItsRule) {
                     "Behålls      notes.txt (5 byte): textfil (TXT, XML eller TAB)\n",
                     "Behålls      BACKUP\\: mapp för säkerhetskopior (BACKUP)\n",
                     "Behålls      BACKUP\\BACKUP\\: mapp för säkerhetskopior (BACKUP)\n"});
+    // What stays is counted as what goes is, each listed entry once.
+    ExpectContains(result.out, {"\nAtt radera: 6 filer och 2 mappar (som innehåller 3 filer)\n"
+                                "Sammanlagt: 40 byte\n"
+                                "Behålls:    6 filer och 2 mappar, 189 byte\n"});
+    const json document = json::parse(RunConsole({L"--json", L"--keep"}).out);
+    EXPECT_EQ(document["kept"], json::parse(R"j({"files": 6, "folders": 2, "bytes": 189,
+                                                 "text": "6 filer och 2 mappar",
+                                                 "bytesText": "189 byte"})j"));
+    // After a clean, what stayed.
+    const Result clean = RunConsole({L"--keep", L"--clean", L"--yes"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    ExpectContains(clean.out, {"\nBehölls:", " 6 filer och 2 mappar, 189 byte\n"});
 }
 
 TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
