@@ -68,8 +68,10 @@ int ConsoleColumns(HANDLE stream) {
     if (!GetConsoleScreenBufferInfo(stream, &info) || info.dwSize.X <= 0) {
         return 0;
     }
-    // The buffer's width, not the window's: the console wraps a line there.
-    return info.dwSize.X;
+    // The window's width: a buffer wider than its window (an older console's
+    // default) shows a line that fills the buffer only by scrolling sideways.
+    const int window = info.srWindow.Right - info.srWindow.Left + 1;
+    return window > 0 && window < info.dwSize.X ? window : info.dwSize.X;
 }
 
 bool AtStartOfFile(HANDLE file) {

@@ -45,8 +45,9 @@ Status WriteToStream(HANDLE stream, std::string_view bytes);
 // console's code page.
 Status WriteToConsole(HANDLE console, std::wstring_view text);
 
-// How many columns the console behind stream has, where it wraps a line;
-// 0 when stream is no console or its width cannot be read.
+// How many columns the console window behind stream shows (never more than
+// its buffer holds, where it wraps a line); 0 when stream is no console or
+// its width cannot be read.
 int ConsoleColumns(HANDLE stream);
 
 // Whether the file's position is at its start, so that nothing has been

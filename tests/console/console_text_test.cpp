@@ -258,12 +258,33 @@ TEST(WrapForConsole, Table) {
          80,
          L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av\n" + under20 +
              L"Orvanta 8; används av ett annat program (fel 32)\n"},
-        // A path with no space in it breaks after a folder, under the value.
+        // A path is never broken: too long for the room under the value, it
+        // goes on a line of its own from the left edge.
         {L"Loggen över rensningen: C:\\Users\\Anna\\AppData\\Local\\ORVClean\\Loggar\\"
          L"Rensning_2026-12-15_11-32-15.log",
          80,
-         L"Loggen över rensningen: C:\\Users\\Anna\\AppData\\Local\\ORVClean\\Loggar\\\n" +
-             std::wstring(24, L' ') + L"Rensning_2026-12-15_11-32-15.log"},
+         L"Loggen över rensningen:\nC:\\Users\\Anna\\AppData\\Local\\ORVClean\\Loggar\\"
+         L"Rensning_2026-12-15_11-32-15.log"},
+        // ... and where it fits nowhere it stands whole, for the console to wrap.
+        {L"Loggen: C:\\Users\\Anna\\AppData\\Local\\Rensning.log", 30,
+         L"Loggen:\nC:\\Users\\Anna\\AppData\\Local\\Rensning.log"},
+        // A folder's name with a space is part of its path.
+        {L"Datamappen C:\\Bjästa Åkeri AB\\Orvanta Data\\ rensas aldrig", 40,
+         L"Datamappen\n  C:\\Bjästa Åkeri AB\\Orvanta Data\\\n  rensas aldrig"},
+        // A number stays with its word: no lone "8" of "Orvanta 8".
+        {L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av Orvanta 8", 81,
+         L"Kunde inte raderas  BACKUP\\old.jpg (2 byte): filändelsen används inte av\n" + under20 +
+             L"Orvanta 8"},
+        {L"Sammanlagt: 12 filer och 3 mappar, 1,3 MB", 40,
+         L"Sammanlagt: 12 filer\n            och 3 mappar, 1,3 MB"},
+        // A command goes whole onto a line of its own; quotes keep what they hold.
+        {L"Återställ med: ORVCleanC --restore \"D:\\Undan\\Rensning_2026-12-15\"", 50,
+         L"Återställ med:\nORVCleanC --restore \"D:\\Undan\\Rensning_2026-12-15\""},
+        {L"Skriv \"SÖKVÄG TILL DATAMAPPEN\" efter --data-folder", 30,
+         L"Skriv\n  \"SÖKVÄG TILL DATAMAPPEN\"\n  efter --data-folder"},
+        // The name in an entry's column, with its spaces, to its size.
+        {L"Raderas      Gamla rapporter\\ (2 byte): undermapp med 2 filer", 25,
+         L"Raderas\n  Gamla rapporter\\\n  (2 byte): undermapp\n  med 2 filer"},
         // No column to go on under, and a word longer than the room.
         {L"ab " + x30, 20, L"ab\n  " + x30.substr(0, 17) + L"\n  " + x30.substr(17)},
         // A character of two code units is never split.
@@ -309,13 +330,14 @@ TEST(WrapForConsole, KeepsEveryWordWholeAtEveryWidth) {
     };
     for (size_t columns = 20; columns <= 120; ++columns) {
         const std::wstring shown = WrapForConsole(report, columns);
-        // The longest word is 21 characters: below that width it may break.
-        if (columns > 22) {
-            EXPECT_EQ(words(shown), words(report)) << columns;
-        }
+        EXPECT_EQ(words(shown), words(report)) << columns;
         size_t start = 0;
         for (size_t end; (end = shown.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
-            EXPECT_LT(end - start, columns) << columns << ": " << ToUtf8(shown.substr(start));
+            // The longest piece that is never broken is 21 characters
+            // ("BACKUP\sub\ (1 byte):"): in a narrower console it stands whole.
+            if (columns > 22) {
+                EXPECT_LT(end - start, columns) << columns << ": " << ToUtf8(shown.substr(start));
+            }
             EXPECT_NE(shown[end - (end > start ? 1 : 0)], L' ')
                 << "a space before a break, at " << columns;
         }
