@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cleaning/cleaning_command.h"
-#include "cleaning/cleaning_command.h"
 #include "host/installation.h"
 #include "platform/files.h"
 #include "platform/text.h"
