@@ -4,8 +4,10 @@
 
 #include "console/block_writer.h"
 #include "console/line_wrap.h"
+#include "console/output_encoding.h"
 #include "console/utf8.h"
 #include "platform/std_streams.h"
+#include "platform/text.h"
 #include "platform/utf8_text.h"
 
 namespace console {
@@ -34,6 +36,21 @@ platform::StreamKind KindOf(platform::StdStream stream, HANDLE handle) {
         known = {handle, platform::KindOfStream(handle)};
     }
     return known.kind;
+}
+
+// The output code page of the console that a pipe's reader shares, while
+// a person sees it; asked once a run.
+unsigned ConsoleWindowCodePage() {
+    return platform::HasConsoleWindow() ? platform::ConsoleOutputCodePage() : 0;
+}
+unsigned (*pipeCodePageSource)() = ConsoleWindowCodePage;
+std::optional<unsigned> pipeCodePage;
+
+unsigned PipeCodePage() {
+    if (!pipeCodePage) {
+        pipeCodePage = pipeCodePageSource();
+    }
+    return *pipeCodePage;
 }
 
 void WriteAll(HANDLE handle, std::string_view bytes) {
@@ -143,9 +160,14 @@ void Write(platform::StdStream stream, const std::wstring& text) {
     HANDLE handle = platform::StandardStream(stream);
     if (IsConsole(stream, handle)) {
         WriteToConsole(handle, text, true);
-    } else {
-        WriteBytes(stream, handle, ToUtf8(text), true);
+        return;
     }
+    const OutputEncoding encoding = ChooseEncoding(StreamOf(stream), PipeCodePage(), false);
+    WriteBytes(stream, handle,
+               encoding.encoding == Encoding::CodePage
+                   ? platform::ToCodePageText(text, encoding.codePage)
+                   : ToUtf8(text),
+               true);
 }
 
 }  // namespace
@@ -156,6 +178,12 @@ void ForgetStreamKinds() {
     for (KnownKind& known : knownKinds) {
         known = {};
     }
+    pipeCodePage.reset();
+}
+
+void SetPipeCodePageSource(unsigned (*source)()) {
+    pipeCodePageSource = source != nullptr ? source : ConsoleWindowCodePage;
+    pipeCodePage.reset();
 }
 
 bool ErrorGoesWithOutput() {

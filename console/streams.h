@@ -1,7 +1,9 @@
 // The console's standard output and error. Text goes to a console as UTF-16
-// (so any letter shows), its long lines broken between words; to a file or
-// pipe as UTF-8 with Windows line ends, a file beginning with the UTF-8 byte
-// order mark (the JSON document never has one); standard output to a file
+// (so any letter shows), its long lines broken between words; to a file as
+// UTF-8 beginning with the UTF-8 byte order mark; to a pipe in the console
+// window's output code page, which the program reading it uses, or as UTF-8
+// without a console window; always with Windows line ends. The JSON
+// document is UTF-8 always and never has a mark. Standard output to a file
 // or pipe is written in large blocks.
 #pragma once
 
@@ -32,8 +34,14 @@ void OutUtf8(const std::string& utf8);
 void FlushOut();
 
 // Forgets what kind of stream each standard stream was found to be, which
-// is asked once per handle: at the start of a run, whose streams may be new.
+// is asked once per handle, and the code page of pipes: at the start of a
+// run, whose streams may be new.
 void ForgetStreamKinds();
+
+// Where the code page of text to a pipe comes from: the console window's
+// output code page, or 0 (UTF-8) without one. A test, whose process has no
+// console window, gives its own; null gives the console's back.
+void SetPipeCodePageSource(unsigned (*source)());
 
 // Flushes standard output when it goes out of scope, however the run ends.
 struct FlushOutAtEnd {

@@ -36,6 +36,8 @@ HANDLE StandardStream(StdStream which) {
 
 bool HasConsoleWindow() { return GetConsoleWindow() != nullptr; }
 
+unsigned ConsoleOutputCodePage() { return GetConsoleOutputCP(); }
+
 UniqueFile OpenConsoleScreen() {
     // Read access too: the console's width is read through it.
     return UniqueFile(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,

@@ -33,6 +33,9 @@ HANDLE StandardStream(StdStream which);
 // sees; a pseudo console (Windows Terminal, SSH) has a window for this.
 bool HasConsoleWindow();
 
+// The output code page of the process's console; 0 when it has none.
+unsigned ConsoleOutputCodePage();
+
 // The screen buffer of the process's console ("CONOUT$"), wherever the
 // standard streams lead; invalid when the process has no console.
 UniqueFile OpenConsoleScreen();

@@ -21,21 +21,23 @@ std::wstring ToWideText(std::string_view ansi) {
     return wide;
 }
 
-std::string ToAnsiText(std::wstring_view wide) {
+std::string ToAnsiText(std::wstring_view wide) { return ToCodePageText(wide, CP_ACP); }
+
+std::string ToCodePageText(std::wstring_view wide, unsigned codePage) {
     if (wide.empty() || wide.size() > INT_MAX) {
         return {};
     }
     const int inLength = static_cast<int>(wide.size());
     int length =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), inLength, nullptr, 0, nullptr, nullptr);
+        WideCharToMultiByte(codePage, 0, wide.data(), inLength, nullptr, 0, nullptr, nullptr);
     if (length <= 0) {
         return {};
     }
-    std::string ansi(static_cast<size_t>(length), '\0');
-    length = WideCharToMultiByte(CP_ACP, 0, wide.data(), inLength, ansi.data(), length, nullptr,
+    std::string text(static_cast<size_t>(length), '\0');
+    length = WideCharToMultiByte(codePage, 0, wide.data(), inLength, text.data(), length, nullptr,
                                  nullptr);
-    ansi.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return ansi;
+    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return text;
 }
 
 }  // namespace platform

@@ -16,4 +16,8 @@ std::wstring ToWideText(std::string_view ansi);
 // UTF-16 to ANSI text, with the code page's best-fit substitutions.
 std::string ToAnsiText(std::wstring_view wide);
 
+// UTF-16 to text in the given code page (a console's output code page), with
+// its best-fit substitutions ("ł" as "l"), else its default character.
+std::string ToCodePageText(std::wstring_view wide, unsigned codePage);
+
 }  // namespace platform

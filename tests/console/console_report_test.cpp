@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/json_report.h"
 #include "console/run.h"
+#include "console/streams.h"
 #include "console/text_report.h"
 #include "platform/files.h"
 #include "platform/handle.h"
@@ -59,6 +61,71 @@ TEST_F(ConsoleTest, PreviewSaysWhatWouldGoAndWhyAndChangesNothing) {
         });
     // What stays is not listed without --keep.
     EXPECT_EQ(result.out.find("Kontakt.DBF"), std::string::npos);
+}
+
+// ORVCleanC's run in this process with standard output a pipe, as
+// "ORVCleanC --summary | more" gives it, and the console's code page as
+// codePage says (no process under the tests has a console window); the bytes
+// as they came through the pipe.
+std::string RunIntoPipe(const std::vector<std::wstring>& arguments, unsigned (*codePage)()) {
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    EXPECT_TRUE(CreatePipe(&read, &write, nullptr, 0));
+    const platform::UniqueKernelHandle reader(read);
+    platform::UniqueKernelHandle writer(write);
+    std::string bytes;
+    std::thread drain([&] {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            bytes.append(buffer, got);
+        }
+    });
+    testsupport::TempFolder io;
+    platform::UniqueFile in(CreateFileW((io / L"in.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform::UniqueFile err(CreateFileW((io / L"err.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const HANDLE oldIn = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE oldOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE oldErr = GetStdHandle(STD_ERROR_HANDLE);
+    const std::wstring oldCurrent = platform::CurrentFolder().Value();
+    SetStdHandle(STD_INPUT_HANDLE, in.Get());
+    SetStdHandle(STD_OUTPUT_HANDLE, write);
+    SetStdHandle(STD_ERROR_HANDLE, err.Get());
+    console::SetPipeCodePageSource(codePage);
+    EXPECT_EQ(console::Run(arguments), 0);
+    console::SetPipeCodePageSource(nullptr);
+    SetStdHandle(STD_INPUT_HANDLE, oldIn);
+    SetStdHandle(STD_OUTPUT_HANDLE, oldOut);
+    SetStdHandle(STD_ERROR_HANDLE, oldErr);
+    EXPECT_TRUE(platform::SetCurrentFolder(oldCurrent));
+    writer.Reset();
+    drain.join();
+    return bytes;
+}
+
+// A pipe reads right in the program at its end (more, findstr, Windows
+// PowerShell): in the console's code page, a letter it lacks by its nearest,
+// without a mark; UTF-8 without a console window or after "chcp 65001"; the
+// JSON document UTF-8 always.
+TEST_F(ConsoleTest, APipeIsWrittenInTheConsolesCodePage) {
+    WriteBytes(Data(L"\u0141\u00f3d\u017a.jpg"), "x");  // Łódź.jpg
+    const std::string oem = RunIntoPipe({}, [] { return 850u; });
+    EXPECT_TRUE(oem.starts_with("Datamapp: ")) << oem;
+    // In code page 850 "ö" is 0x94, "ä" 0x84, "ó" 0xA2; "Ł" and "ź" are missing.
+    ExpectContains(oem, {"\r\nF\x94rhandsvisning: ingenting raderas eller \x84ndras.\r\n",
+                         "Raderas      L\xA2"
+                         "dz.jpg (1 byte): fil\x84ndelsen anv\x84nds inte av "
+                         "Orvanta 8\r\n"});
+    for (unsigned (*utf8)() : {+[] { return 0u; }, +[] { return 65001u; }}) {
+        const std::string text = RunIntoPipe({}, utf8);
+        EXPECT_TRUE(text.starts_with("Datamapp: ")) << text;
+        ExpectContains(text, {"\r\nFörhandsvisning: ", "Raderas      Łódź.jpg (1 byte): "});
+    }
+    const json document = json::parse(RunIntoPipe({L"--json"}, [] { return 850u; }));
+    EXPECT_EQ(document["entries"][0]["name"], "Łódź.jpg");
+    EXPECT_EQ(document["entries"][0]["reason"], "filändelsen används inte av Orvanta 8");
 }
 
 TEST_F(ConsoleTest, OutputToAFileEndsLinesTheWindowsWay) {

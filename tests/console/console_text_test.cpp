@@ -8,6 +8,7 @@
 #include "console/json_text.h"
 #include "console/line_wrap.h"
 #include "console/options.h"
+#include "console/output_encoding.h"
 #include "console/utf8.h"
 
 namespace console {
@@ -341,6 +342,38 @@ TEST(WrapForConsole, KeepsEveryWordWholeAtEveryWidth) {
             EXPECT_NE(shown[end - (end > start ? 1 : 0)], L' ')
                 << "a space before a break, at " << columns;
         }
+    }
+}
+
+// A pipe is read by a program in the console the pipe's writer shares
+// (more, findstr, Windows PowerShell), in that console's code page; a file is
+// read alone, later, as UTF-8 by its mark; the JSON document is for scripts.
+TEST(ChooseEncoding, Table) {
+    struct Case {
+        Stream stream;
+        unsigned pipeCodePage;
+        bool json;
+        Encoding encoding;
+        unsigned codePage;
+    } cases[] = {
+        {Stream::Pipe, 850, false, Encoding::CodePage, 850},
+        {Stream::Pipe, 437, false, Encoding::CodePage, 437},
+        {Stream::Pipe, 1252, false, Encoding::CodePage, 1252},
+        {Stream::Pipe, kUtf8CodePage, false, Encoding::Utf8, 0},  // "chcp 65001"
+        {Stream::Pipe, 0, false, Encoding::Utf8, 0},              // no console window
+        {Stream::Pipe, 850, true, Encoding::Utf8, 0},             // the JSON document
+        {Stream::File, 850, false, Encoding::Utf8, 0},
+        {Stream::File, 850, true, Encoding::Utf8, 0},
+        {Stream::Device, 850, false, Encoding::Utf8, 0},
+        {Stream::Console, 850, false, Encoding::Console, 0},
+        {Stream::Console, 850, true, Encoding::Console, 0},
+    };
+    for (const Case& c : cases) {
+        const OutputEncoding chosen = ChooseEncoding(c.stream, c.pipeCodePage, c.json);
+        EXPECT_EQ(chosen.encoding, c.encoding)
+            << int(c.stream) << " " << c.pipeCodePage << (c.json ? " json" : "");
+        EXPECT_EQ(chosen.codePage, c.codePage)
+            << int(c.stream) << " " << c.pipeCodePage << (c.json ? " json" : "");
     }
 }
 

@@ -1,0 +1,30 @@
+// How the console companion's text reaches each kind of standard stream.
+// Pure: the kinds and the code page are found elsewhere.
+#pragma once
+
+#include "console/question_route.h"
+
+namespace console {
+
+enum class Encoding {
+    Console,   // UTF-16 to the console itself: any letter shows
+    Utf8,      // UTF-8; a file's first bytes get the byte order mark
+    CodePage,  // a console's output code page, a missing character by its nearest
+};
+
+struct OutputEncoding {
+    Encoding encoding = Encoding::Utf8;
+    unsigned codePage = 0;  // with CodePage
+};
+
+// The code page that means UTF-8.
+inline constexpr unsigned kUtf8CodePage = 65001;
+
+// stream: where the text goes. pipeCodePage: the output code page of the
+// console that a pipe's reader shares (more, findstr and Windows PowerShell
+// read a pipe in it, as robocopy and findstr write it), 0 when the process
+// has no console window. The JSON document is UTF-8 always; a file is UTF-8
+// with its mark, read alone later by programs that guess.
+OutputEncoding ChooseEncoding(Stream stream, unsigned pipeCodePage, bool json);
+
+}  // namespace console
