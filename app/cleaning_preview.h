@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/run_totals.h"
 #include "ui/list_dialog.h"
 
 namespace app {
@@ -25,7 +26,7 @@ class CleaningPreview : public cleaning::RunObserver {
     const cleaning::ConfirmedEntries& Confirmed() const { return confirmed_; }
     // A walk could not be entered, or a listing broke off: what it did not
     // see is not counted, and stays.
-    bool Failed() const { return failed_; }
+    bool Failed() const { return totals_.foldersNotRead > 0; }
 
     // "4 filer (1,2 MB) och 1 mapp raderas. Orvantas filer och kontonas
     // filer ligger kvar."
@@ -37,7 +38,7 @@ class CleaningPreview : public cleaning::RunObserver {
   private:
     std::vector<cleaning::EntryReport> going_;
     cleaning::ConfirmedEntries confirmed_;
-    bool failed_ = false;
+    cleaning::RunTotals totals_;
 };
 
 }  // namespace app

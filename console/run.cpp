@@ -47,10 +47,10 @@ class GoingEntries : public cleaning::RunObserver {
 
 // The preview before a clean: what it will remove, and its totals; told
 // also to report, when there is one.
-RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
-                       const std::vector<cleaning::NeededFolder>& needed,
-                       cleaning::ConfirmedEntries& going, cleaning::RunObserver* report) {
-    Tally tally;
+cleaning::RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
+                                 const std::vector<cleaning::NeededFolder>& needed,
+                                 cleaning::ConfirmedEntries& going, cleaning::RunObserver* report) {
+    cleaning::Tally tally;
     GoingEntries entries;
     Observers both{&tally, &entries, report};
     cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &both,
@@ -64,8 +64,8 @@ RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& acc
 // too, where the report's heading is not seen. With nothing to remove there
 // is nothing to ask: said where the question would be, and the clean goes on
 // to its report.
-bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const QuestionRoute& route,
-                  const std::wstring& setAsidePath) {
+bool ConfirmClean(const DataFolder& data, const cleaning::RunTotals& preview,
+                  const QuestionRoute& route, const std::wstring& setAsidePath) {
     const Writer write = WriterOf(route.place);
     const std::wstring folder =
         route.namesFolder ? texts::Fill(texts::kDataFolderHeading, data.path) : L"";
@@ -201,7 +201,7 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
     } else {
         shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
     }
-    const RunTotals preview =
+    const cleaning::RunTotals preview =
         PreviewClean(start.data, accounts, start.needed, going,
                      declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
     if (ConfirmClean(start.data, preview, start.route, start.setAsidePath)) {
@@ -209,7 +209,7 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
     }
     if (declined) {
         declined->Cancelled();
-        declined->End(start.data.path, {}, preview);
+        declined->End(start.data.path, preview);
     }
     return false;
 }
@@ -261,7 +261,7 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
         setAside = std::move(made).Value();
         start.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
     }
-    Tally tally;
+    cleaning::Tally tally;
     // The log bears the set-aside folder's time, taken before the question,
     // so that the two of one run carry the same name.
     records::RunLog log(L"ORVCleanC", data.path, start.when);
@@ -290,7 +290,7 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     }
     const bool moved = setAside && !setAside->Contents().entries.empty();
     report.Trail(log.Written().ValueOr(L""), moved ? setAside->Path() : L"");
-    report.End(data.path, counts, tally.Totals());
+    report.End(data.path, tally.Totals());
     if (setAside) {
         SayWhereTheyWent(*setAside, manifestWritten, manifestError, options);
     }
