@@ -22,25 +22,8 @@ std::wstring SizeOf(const cleaning::EntryReport& e) {
 
 }  // namespace
 
-void CleaningPreview::OnWalkStatus(cleaning::Walk, const std::wstring&, cleaning::WalkStatus status,
-                                   platform::ErrorCode) {
-    totals_.CountWalk(status);
-}
-
-void CleaningPreview::OnEntry(const cleaning::EntryReport& entry) {
-    totals_.CountEntry(entry);
-    if (entry.remove) {
-        going_.push_back(entry);
-        confirmed_.emplace(cleaning::EntryPath(entry), entry.seen);
-    }
-}
-
-void CleaningPreview::OnListingFailed(cleaning::Walk, platform::ErrorCode) {
-    totals_.CountListingFailed();
-}
-
 std::wstring CleaningPreview::Line() const {
-    const cleaning::Amount& going = totals_.rejected;
+    const cleaning::Amount& going = Totals().rejected;
     if (going.Empty()) {
         return Failed() ? texts::kPreviewFailed : texts::kNothingToDelete;
     }
@@ -77,7 +60,7 @@ ui::ListContent CleaningPreview::List() const {
                     {texts::kReasonColumn, 440, false}};
     list.copyCaption = texts::kCopyButton;
     list.closeCaption = texts::kCloseButton;
-    for (const cleaning::EntryReport& e : going_) {
+    for (const cleaning::EntryReport& e : Going()) {
         // A name from a share may hold control characters.
         const std::wstring name = records::ShownText(cleaning::EntryPath(e));
         const std::wstring size = SizeOf(e);
