@@ -82,6 +82,18 @@ void JsonReport::OnListingFailed(cleaning::Walk, platform::ErrorCode error) {
     walks_.back().listingError = error;
 }
 
+std::string ErrorDocument(const char* id, std::wstring text, int status) {
+    while (!text.empty() && text.back() == L'\n') {
+        text.pop_back();
+    }
+    Json document;
+    document["formatVersion"] = kFormatVersion;
+    document["error"] = id;
+    document["text"] = JsonText(text);
+    document["exitStatus"] = status;
+    return document.dump(2) + "\n";
+}
+
 void JsonReport::Cancelled() {
     cancelled_ = true;
     exitStatus_ = kStatusAnsweredNo;

@@ -16,6 +16,11 @@ namespace console {
 // without a new version.
 inline constexpr int kFormatVersion = 1;
 
+// The document a run under --json prints when it stops before anything was
+// done: what stopped it as a stable id, the sentence the error stream gets,
+// and the exit status.
+std::string ErrorDocument(const char* id, std::wstring text, int status);
+
 class JsonReport : public Report {
   public:
     explicit JsonReport(const Options& options) : keep_(options.keep), clean_(options.clean) {}

@@ -91,13 +91,50 @@ void SayWhereTheyWent(undo::SetAsideFolder& folder, bool written, platform::Erro
     }
 }
 
-// Says why a clean may not start, when it may not.
-bool Refused(const platform::Result<void, cleaning::Refusal>& gate) {
+// Says why the run stops before anything was done: the sentence on the
+// error stream and, under --json, the error document (with id) on standard
+// output, where a script reads. The exit status back.
+int Stopped(bool json, const char* id, const std::wstring& text, int status) {
+    Err(text);
+    if (json) {
+        OutUtf8(ErrorDocument(id, text, status));
+    }
+    return status;
+}
+
+// Says why a clean may not start, when it may not (id: see Stopped).
+bool Refused(const platform::Result<void, cleaning::Refusal>& gate, const Options& options,
+             const char* id) {
     if (gate) {
         return false;
     }
-    Err(gate.WhyNot().text + L"\n");
+    Stopped(options.json, id, gate.WhyNot().text + L"\n", kStatusRefused);
     return true;
+}
+
+// The start-up step that stopped a run, as the error document names it.
+const char* StartFailureId(cleaning::StartStep step) {
+    switch (step) {
+        case cleaning::StartStep::Locate:
+            return "orvanta-not-found";
+        case cleaning::StartStep::Register:
+            return "register-not-loaded";
+        case cleaning::StartStep::Refused:
+            break;
+    }
+    return "folder-refused";
+}
+
+// Whether the arguments ask for the JSON document, also where they are not
+// understood: the error document then says so.
+bool AsksForJson(const std::vector<std::wstring>& arguments) {
+    for (std::wstring argument : arguments) {
+        for (wchar_t& c : argument) {
+            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+        if (argument == L"--json") return true;
+    }
+    return false;
 }
 
 // Every folder given on the command line, made full once, against the
@@ -155,10 +192,12 @@ platform::Result<CleanStart, NotStarted> StartClean(const Options& options) {
     platform::Result<cleaning::StartUp, cleaning::StartFailure> started =
         cleaning::StartCleaning(request);
     if (!started) {
-        Err(records::StartFailureText(started.WhyNot(), records::StartFace::Console) + L"\n");
         // Orvanta, its data folder or its register not found; or a folder refused.
-        return NotStarted{started.WhyNot().step == cleaning::StartStep::Refused ? kStatusRefused
-                                                                                : kStatusNotFound};
+        const cleaning::StartStep step = started.WhyNot().step;
+        return NotStarted{Stopped(
+            options.json, StartFailureId(step),
+            records::StartFailureText(started.WhyNot(), records::StartFace::Console) + L"\n",
+            step == cleaning::StartStep::Refused ? kStatusRefused : kStatusNotFound)};
     }
     CleanStart start{std::move(started).Value()};
     start.when = records::LocalTimeNow();
@@ -170,8 +209,8 @@ platform::Result<CleanStart, NotStarted> StartClean(const Options& options) {
     // checked and before anything is shown: waiting would wait for nobody.
     start.route = RouteOfQuestion(options.json, options.yes);
     if (options.clean && start.route.asking == Asking::Refused) {
-        Err(texts::kNoAnswerToClean);
-        return NotStarted{kStatusRefused};
+        return NotStarted{
+            Stopped(options.json, "no-answer-possible", texts::kNoAnswerToClean, kStatusRefused)};
     }
     return start;
 }
@@ -209,7 +248,7 @@ bool PassAfterYes(const CleanStart& start, cleaning::CleaningCommand& command,
                   const Options& options) {
     const cleaning::StartUp& data = start.data;
     const platform::Result<void, cleaning::Refusal> passed = command.CheckAfterAnswer();
-    if (!Refused(passed)) {
+    if (!Refused(passed, options, "refused-after-answer")) {
         return true;
     }
     records::RunLog refused(L"ORVCleanC", data.dataFolder, start.when);
@@ -234,8 +273,10 @@ int WalkAndReport(const CleanStart& start, cleaning::CleaningCommand& command,
         platform::Result<std::unique_ptr<undo::SetAsideFolder>, undo::SetAsideFailure> made =
             undo::StartSetAside(data.dataFolder, *options.moveTo, start.when);
         if (!made) {
-            Err(SetAsideStartError(made.WhyNot(), data.dataFolder, *options.moveTo) + L"\n");
-            return kStatusRefused;
+            return Stopped(
+                options.json, "set-aside-folder-not-made",
+                SetAsideStartError(made.WhyNot(), data.dataFolder, *options.moveTo) + L"\n",
+                kStatusRefused);
         }
         setAside = std::move(made).Value();
         command.Keep({setAside->Path(), cleaning::Reason::SetAsideFolder});
@@ -310,7 +351,7 @@ int RunClean(const Options& options) {
     if (options.clean) {
         // Not while Orvanta runs: said before the question too, so that
         // nobody is asked in vain.
-        if (Refused(command.MayAsk())) {
+        if (Refused(command.MayAsk(), options, "orvanta-running")) {
             return kStatusRefused;
         }
         // With --yes nobody is asked, so there is no preview to hold the
@@ -334,8 +375,8 @@ int Run(const std::vector<std::wstring>& arguments) {
     const FlushOutAtEnd flush;
     const platform::Result<Options, UsageError> parsed = ParseOptions(arguments);
     if (!parsed) {
-        Err(parsed.WhyNot().text + texts::kSeeHelp);
-        return kStatusWrongCommandLine;
+        return Stopped(AsksForJson(arguments), "wrong-command-line",
+                       parsed.WhyNot().text + texts::kSeeHelp, kStatusWrongCommandLine);
     }
     const Options options = WithFullPaths(*parsed);
     if (options.help) {

@@ -59,8 +59,13 @@ std::optional<EntryKind> KindNamed(const std::string& word) {
 }
 
 // Whether the document is a manifest of the format this program writes.
+// Its field is named as the report's; manifests written before say "format",
+// and set-aside folders from then are on disks still.
 bool IsOurFormat(const json& document) {
-    const auto format = document.find("format");
+    auto format = document.find("formatVersion");
+    if (format == document.end()) {
+        format = document.find("format");
+    }
     return format != document.end() && format->is_number_integer() &&
            format->get<std::int64_t>() == kManifestFormat;
 }
@@ -169,7 +174,7 @@ std::optional<std::string> ManifestJson(const Manifest& manifest) {
         entries.push_back(std::move(item));
     }
     json document = {
-        {"format", kManifestFormat},
+        {"formatVersion", kManifestFormat},
         {"created", Exactly(manifest.created, ok)},
         {"dataFolder", Exactly(manifest.dataFolder, ok)},
         {"entries", std::move(entries)},

@@ -354,6 +354,9 @@ TEST_F(ConsoleTest, ACleanWaitsForNoOtherCleanOfTheSameFolderAndTouchesNothing) 
             EXPECT_EQ(result.exitCode, 4) << arguments.size();
             ExpectContains(result.err, {"En rensning av den här Datamappen pågår redan.",
                                         "Ingenting raderades."});
+            if (arguments[1] == L"--json") {
+                EXPECT_EQ(json::parse(result.out)["error"], "refused-after-answer");
+            }
             EXPECT_EQ(Contents(data_), before);
         }
     }
@@ -382,11 +385,15 @@ TEST_F(ConsoleTest, ACleanDoesNotStartWhileAProgramRunsFromOrvantasProgramFolder
         ASSERT_TRUE(orvanta.Holding());
         for (const std::vector<std::wstring>& arguments :
              {std::vector<std::wstring>{L"--clean", L"--yes"},
-              std::vector<std::wstring>{L"--clean"}}) {
+              std::vector<std::wstring>{L"--clean"},
+              std::vector<std::wstring>{L"--clean", L"--json"}}) {
             const Result result = RunConsole(arguments, "ja\n");
             EXPECT_EQ(result.exitCode, 4) << arguments.size();
             ExpectContains(result.err, {"Ett program i Orvantas programmapp körs: hold_open.exe.",
                                         "Stäng det först", "Ingenting raderades."});
+            if (arguments.size() == 2 && arguments[1] == L"--json") {
+                EXPECT_EQ(json::parse(result.out)["error"], "orvanta-running");
+            }
             EXPECT_EQ(result.out.find("Vill du fortsätta?"), std::string::npos);
             EXPECT_EQ(Contents(data_), before);
         }

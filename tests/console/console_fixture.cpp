@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/handle.h"
 #include "platform/text.h"
+#include "platform/utf8_text.h"
 #include "tests/support/wait.h"
 
 namespace consoletest {
@@ -26,6 +27,28 @@ std::string FromWindowsLineEnds(const std::string& bytes, const char* stream) {
     return text;
 }
 
+void KeepJsonDocument(const std::string& text, const char* kind) {
+    wchar_t folder[1024];
+    const DWORD length = GetEnvironmentVariableW(L"ORV_JSON_DOCUMENTS", folder, 1024);
+    if (length == 0 || length >= 1024 || !text.starts_with("{")) {
+        return;
+    }
+    static int kept = 0;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(kind) + "-" +
+                       (test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                                        : std::string("outside-a-test")) +
+                       "-" + std::to_string(++kept) + ".json";
+    for (char& c : name) {
+        if (c == '/' || c == '\\') c = '_';  // a parameterised test's name
+    }
+    std::wstring path(folder);
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
+    }
+    WriteBytes(path + L"\\" + platform::WideFromUtf8(name).value_or(L"x"), text);
+}
+
 namespace {
 
 // Text written to a file begins with the UTF-8 mark, once; the text without it.
@@ -42,6 +65,7 @@ void ReadOutput(const TempFolder& io, Result& result) {
     result.outBytes = testsupport::ReadAllBytes(io / L"out.txt");
     result.out =
         FromWindowsLineEnds(WithoutMark(result.outBytes, "standard output"), "standard output");
+    KeepJsonDocument(result.out);
     result.errBytes = testsupport::ReadAllBytes(io / L"err.txt");
     result.err =
         FromWindowsLineEnds(WithoutMark(result.errBytes, "the error stream"), "the error stream");

@@ -71,6 +71,12 @@ Result RunConsole(const std::vector<std::wstring>& arguments, const std::string&
 // Every file's path and content below root, to show that nothing changed.
 std::map<std::wstring, std::string> Contents(const std::wstring& root);
 
+// Keeps a JSON document the console printed (text that begins with "{"),
+// under the test's name, in the folder ORV_JSON_DOCUMENTS names (nowhere
+// without it), where the check after the tests validates it against its
+// published schema. kind: "report" or "manifest".
+void KeepJsonDocument(const std::string& text, const char* kind = "report");
+
 // Each text is somewhere in the output.
 void ExpectContains(const std::string& out, std::initializer_list<const char*> texts);
 
@@ -129,7 +135,22 @@ class MoveToTest : public ConsoleTest {
         return found;
     }
     Result MoveClean() {
-        return RunConsole({L"--json", L"--clean", L"--yes", L"--move-to", undan_});
+        Result result = RunConsole({L"--json", L"--clean", L"--yes", L"--move-to", undan_});
+        KeepNewestManifest();
+        return result;
+    }
+    // The manifest of the newest dated folder in undan_, as the clean wrote it.
+    void KeepNewestManifest() const {
+        std::wstring newest;
+        for (const std::wstring& entry : TreeListing(undan_)) {
+            if (entry.ends_with(L"\\manifest.json") &&
+                entry.find(L'\\') == entry.size() - std::size(L"\\manifest.json") + 1) {
+                newest = std::max(newest, entry);
+            }
+        }
+        if (!newest.empty()) {
+            KeepJsonDocument(testsupport::ReadAllBytes(undan_ + L"\\" + newest), "manifest");
+        }
     }
 
     // An empty account file is judged "tom fil"; just before its move Orvanta

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "tests/console/console_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/orvanta_installation.h"
 
@@ -118,6 +119,7 @@ RunResult RunOrvCleanC(const std::vector<std::wstring>& arguments, Input input,
     out.Reset();
     err.Reset();
     run.out = AsRead(testsupport::ReadAllBytes(io / L"out.txt"));
+    consoletest::KeepJsonDocument(run.out);
     run.err = AsRead(testsupport::ReadAllBytes(io / L"err.txt"));
     return run;
 }
@@ -198,7 +200,13 @@ TEST_F(QuestionTest, NothingToReadAnAnswerFromIsRefusedAtOnceNamingYes) {
             EXPECT_TRUE(Has(run.err, c.sentence) && Has(run.err, "--yes")) << label << "\n"
                                                                            << run.err;
             EXPECT_EQ(Count(run.err, "\n"), 1u) << label << ": one sentence\n" << run.err;
-            EXPECT_EQ(run.out, "") << label;
+            if (Has(label, "--json")) {
+                const json document = json::parse(run.out);
+                EXPECT_EQ(document["error"], "no-answer-possible") << label;
+                EXPECT_EQ(document["exitStatus"], 4) << label;
+            } else {
+                EXPECT_EQ(run.out, "") << label;
+            }
             EXPECT_FALSE(Has(run.err, "Vill du")) << label;
             EXPECT_TRUE(AllThere()) << label;
             EXPECT_TRUE(testsupport::Exists(setAside)) << label << ": nothing went back";

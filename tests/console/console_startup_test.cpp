@@ -110,7 +110,11 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithTheirOwnStatus) {
         const std::string label = testing::PrintToString(c.arguments);
         EXPECT_EQ(result.exitCode, c.status) << label;
         EXPECT_EQ(result.err, c.message) << label;
-        EXPECT_TRUE(result.out.empty()) << label << "\n" << result.out;
+        if (std::find(c.arguments.begin(), c.arguments.end(), L"--json") != c.arguments.end()) {
+            EXPECT_EQ(json::parse(result.out)["exitStatus"], c.status) << label;
+        } else {
+            EXPECT_TRUE(result.out.empty()) << label << "\n" << result.out;
+        }
         EXPECT_EQ(Contents(root_.Path()), before) << label;
     }
 }
@@ -133,6 +137,46 @@ TEST_F(ConsoleTest, VersionAndOptionsInAnyCase) {
     const Result clean = RunConsole({L"--CLEAN", L"--Yes", L"--Data-Folder", data_});
     EXPECT_EQ(clean.exitCode, 0) << clean.err;
     EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
+// Under --json a run that stops before anything was done prints a JSON
+// document that says why, with a stable id, the sentence the error stream
+// gets and the exit status, so that a script reading standard output learns
+// it too.
+TEST_F(ConsoleTest, UnderJsonAStopBeforeAnythingIsAnErrorDocument) {
+    const std::wstring logs = root_ / L"Local\\ORVClean\\Loggar";
+    WriteBytes(logs + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
+    WriteBytes(Data(L"photo.jpg"), "x");
+    struct Case {
+        std::vector<std::wstring> arguments;
+        const char* id;
+        int status;
+    } cases[] = {
+        {{L"--json", L"--bogus"}, "wrong-command-line", 2},
+        {{L"--JSON", L"--logs"}, "wrong-command-line", 2},
+        {{L"--json", L"--data-folder", root_ / L"Nowhere"}, "register-not-loaded", 5},
+        {{L"--json", L"--data-folder", root_ / L"Local"}, "register-not-loaded", 5},
+        {{L"--json", L"--clean", L"--yes", L"--data-folder", logs}, "folder-refused", 4},
+        {{L"--json", L"--clean", L"--yes", L"--move-to", data_ + L"\\Undan"}, "folder-refused", 4},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunConsole(c.arguments);
+        const std::string label = testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.exitCode, c.status) << label;
+        const json document = json::parse(result.out);
+        EXPECT_EQ(document["error"], c.id) << label;
+        EXPECT_EQ(document["exitStatus"], c.status) << label;
+        EXPECT_EQ(document["formatVersion"], 1) << label;
+        ASSERT_FALSE(result.err.empty()) << label;
+        EXPECT_EQ(document["text"].get<std::string>() + "\n",
+                  result.err.substr(0, result.err.find_last_not_of('\n') + 1) + "\n")
+            << label;
+    }
+    ASSERT_TRUE(DeleteFileW(installation_.LocationFile(L"Version.txt").c_str()));
+    const Result notFound = RunConsole({L"--json", L"--clean", L"--yes"});
+    EXPECT_EQ(notFound.exitCode, 5);
+    EXPECT_EQ(json::parse(notFound.out)["error"], "orvanta-not-found");
+    EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
 // -? as /?, and a folder after "=", as a .bat file may write it with its

@@ -64,6 +64,33 @@ TEST(Manifest, ANameWithoutAnExactUtf8FormIsNotWritten) {
     EXPECT_FALSE(ManifestJson(m).has_value());
 }
 
+// The format is named as the report names its own; a manifest written
+// before, which says "format", is read as ever: set-aside folders from then
+// are on disks still.
+TEST(Manifest, ItsFormatIsNamedAsTheReportsAndTheOldNameIsStillRead) {
+    const std::optional<std::string> written = ManifestJson(SampleManifest());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_NE(written->find("\"formatVersion\": 1,"), std::string::npos) << *written;
+    EXPECT_EQ(written->find("\"format\":"), std::string::npos) << *written;
+    const std::string rest = R"("created":"t","dataFolder":"C:\\D","entries":[])";
+    struct Case {
+        const char* format;
+        bool read;
+    } cases[] = {
+        {R"("formatVersion":1,)", true},
+        {R"("format":1,)", true},
+        {R"("formatVersion":2,)", false},
+        {R"("formatVersion":"1",)", false},
+        {R"("formatVersion":2,"format":1,)", false},  // the new name is the one read
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = "{";
+        text.append(c.format).append(rest).append("}");
+        EXPECT_EQ(ParseManifest(text).has_value(), c.read) << c.format;
+    }
+}
+
 TEST(Manifest, WhatIsNotAManifestIsRefused) {
     const std::string entry =
         R"({"from":"C:\\D\\x","place":"Datamapp\\x","kind":"file","bytes":1,"reason":""})";
