@@ -354,7 +354,7 @@ TEST_F(ConsoleTest, ACleanWaitsForNoOtherCleanOfTheSameFolderAndTouchesNothing) 
             EXPECT_EQ(result.exitCode, 4) << arguments.size();
             ExpectContains(result.err, {"En rensning av den här Datamappen pågår redan.",
                                         "Ingenting raderades."});
-            if (arguments[1] == L"--json") {
+            if (std::find(arguments.begin(), arguments.end(), L"--json") != arguments.end()) {
                 EXPECT_EQ(json::parse(result.out)["error"], "refused-after-answer");
             }
             EXPECT_EQ(Contents(data_), before);
@@ -391,7 +391,7 @@ TEST_F(ConsoleTest, ACleanDoesNotStartWhileAProgramRunsFromOrvantasProgramFolder
             EXPECT_EQ(result.exitCode, 4) << arguments.size();
             ExpectContains(result.err, {"Ett program i Orvantas programmapp körs: hold_open.exe.",
                                         "Stäng det först", "Ingenting raderades."});
-            if (arguments.size() == 2 && arguments[1] == L"--json") {
+            if (std::find(arguments.begin(), arguments.end(), L"--json") != arguments.end()) {
                 EXPECT_EQ(json::parse(result.out)["error"], "orvanta-running");
             }
             EXPECT_EQ(result.out.find("Vill du fortsätta?"), std::string::npos);
