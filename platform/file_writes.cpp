@@ -157,7 +157,7 @@ Result<IfUnchanged> RemoveFileIfUnchanged(const std::wstring& path, const FileSt
     if (const Status deleted =
             DeleteHeldEntry(file, basic.FileAttributes, standard.NumberOfLinks, path);
         !deleted) {
-        return Failure(deleted.Error());
+        return deleted;
     }
     return IfUnchanged::Removed;
 }
