@@ -7,7 +7,6 @@
 
 #include "platform/file_writes.h"
 #include "platform/seam.h"
-#include "platform/write_seam.h"
 
 // Declared by the driver kit's headers only, which clash with winternl.h.
 #ifndef FILE_OPEN
@@ -368,7 +367,7 @@ Status RemoveHeldFolder(UniqueFile& folder, const std::wstring& name) {
 
 Status RenameOpenedFile(const UniqueFile& file, const std::wstring& target,
                         const std::wstring& name) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::Move, name)) {
+    if (const DWORD injected = InjectedFault(Operation::Move, name)) {
         return Failure(injected);
     }
     const std::size_t nameBytes = target.size() * sizeof(wchar_t);
