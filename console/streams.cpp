@@ -166,7 +166,7 @@ void Write(platform::StdStream stream, const std::wstring& text) {
     WriteBytes(stream, handle,
                encoding.encoding == Encoding::CodePage
                    ? platform::ToCodePageText(text, encoding.codePage)
-                   : ToUtf8(text),
+                   : platform::Utf8Readable(text),
                true);
 }
 
