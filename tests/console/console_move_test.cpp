@@ -399,13 +399,12 @@ TEST_F(MoveToOtherVolumeTest, AManifestThatCannotBeWrittenIsSaidOnceAndTheRestor
         }
         Result restore;
         {
-            testsupport::ScopedWriteFaultHook full(
-                [](platform::WriteOperation op, std::wstring_view name) {
-                    return op == platform::WriteOperation::CreateFile &&
-                                   name.ends_with(L"\\manifest.json.new")
-                               ? platform::ErrorCode{ERROR_DISK_FULL}
-                               : platform::ErrorCode{0};
-                });
+            testsupport::ScopedFaultHook full([](platform::Operation op, std::wstring_view name) {
+                return op == platform::Operation::CreateFile &&
+                               name.ends_with(L"\\manifest.json.new")
+                           ? platform::ErrorCode{ERROR_DISK_FULL}
+                           : platform::ErrorCode{0};
+            });
             restore = RunInProcess({L"--restore", dated, L"--yes"});
         }
         EXPECT_EQ(restore.exitCode, oneStays ? 1 : 0) << restore.out << restore.err;
