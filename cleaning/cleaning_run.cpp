@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
 #include "host/installation.h"
 #include "host/orvanta_names.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace cleaning {
@@ -40,12 +40,6 @@ bool LeftBehind(const EntryReport& entry) {
 
 namespace {
 
-// The path of a folder's parent: what precedes its last backslash.
-std::wstring ParentOf(const std::wstring& path) {
-    const std::size_t last = path.find_last_of(L'\\');
-    return last == std::wstring::npos ? std::wstring() : path.substr(0, last);
-}
-
 bool IsReadOnlyFolder(const std::wstring& path) {
     const platform::Result<DWORD> attributes = platform::EntryAttributes(path);
     return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
@@ -57,7 +51,7 @@ bool IsReadOnlyFolder(const std::wstring& path) {
 // read-only attribute is kept as a write permission (a share served from
 // Unix), nothing in it can be deleted either.
 bool RefusedByReadOnlyFolder(const EntryReport& entry) {
-    std::wstring failed = platform::ExactPath(entry.folder, entry.name);
+    std::wstring failed = platform::LiteralPath(platform::JoinPath(entry.folder, entry.name));
     bool failedIsFolder = entry.isFolder;
     if (entry.isFolder && !entry.stoppedAt.empty()) {
         std::wstring inside = entry.stoppedAt;
@@ -67,7 +61,8 @@ bool RefusedByReadOnlyFolder(const EntryReport& entry) {
         }
         failed += L"\\" + inside;
     }
-    return (failedIsFolder && IsReadOnlyFolder(failed)) || IsReadOnlyFolder(ParentOf(failed));
+    return (failedIsFolder && IsReadOnlyFolder(failed)) ||
+           IsReadOnlyFolder(platform::ParentPath(failed).value_or(L""));
 }
 
 Hindrance HindranceOf(const EntryReport& entry) {
@@ -110,7 +105,8 @@ LeftEntry LeftEntryOf(const EntryReport& entry) {
 }
 
 std::wstring EntryPath(const EntryReport& entry) {
-    return (entry.walk == Walk::Backup ? JoinPath(host::kBackupName, entry.name) : entry.name) +
+    return (entry.walk == Walk::Backup ? platform::JoinPath(host::kBackupName, entry.name)
+                                       : entry.name) +
            (entry.isFolder ? L"\\" : L"");
 }
 
@@ -182,7 +178,7 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
         files.identities.push_back(*loaded);
     }
     const platform::Result<platform::FileIdentity> named =
-        platform::IdentityByName(JoinPath(data, kRegisterName));
+        platform::IdentityByName(platform::JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
         // A volume that gives no identity (all zeros) cannot tell the
@@ -384,7 +380,7 @@ class Walker {
             }
             return;
         }
-        const std::wstring path = platform::ExactPath(folder_, report.name);
+        const std::wstring path = platform::LiteralPath(platform::JoinPath(folder_, report.name));
         const bool link = entry.IsFolderLink();
         if (needed_.Keeps(path, report)) {
             return;
@@ -418,7 +414,7 @@ class Walker {
     }
 
     void HandleFile(EntryReport& report) {
-        const std::wstring path = platform::ExactPath(folder_, report.name);
+        const std::wstring path = platform::LiteralPath(platform::JoinPath(folder_, report.name));
         const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
         const std::int64_t size = sized.ValueOr(-1);
         const platform::ErrorCode lookupError = sized.Error();
@@ -623,7 +619,7 @@ RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* held
     RunCounts counts;
     // The host writes the data folder with its closing backslash; without
     // one, appending "BACKUP" would name a sibling outside the data folder.
-    const std::wstring backup = JoinPath(data, kBackupName);
+    const std::wstring backup = platform::JoinPath(data, kBackupName);
     // What BACKUP is before anything changes: the first walk may delete a
     // file or link of that name, and a preview must tell what a run does.
     const platform::PathLook backupLook = platform::LookAtPath(backup);

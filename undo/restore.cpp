@@ -2,11 +2,11 @@
 #include <optional>
 #include <utility>
 
-#include "cleaning/folder_paths.h"
 #include "platform/cleaning_lock.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/tree_walk.h"
 #include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
@@ -14,10 +14,11 @@
 
 namespace undo {
 
-using cleaning::IsAbsolutePath;
-using cleaning::JoinPath;
-using cleaning::LiteralPath;
-using cleaning::PlainPath;
+using platform::IsAbsolutePath;
+using platform::JoinPath;
+using platform::LiteralPath;
+using platform::NormalFullPath;
+using platform::PlainPath;
 
 using namespace moves;
 using platform::TreeVisitor;
