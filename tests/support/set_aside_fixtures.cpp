@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 #include "tests/support/fixtures.h"
 
@@ -30,11 +31,16 @@ void RunUnix(const std::string& command) {
 
 SecondVolume::SecondVolume() {
     static std::atomic<unsigned> counter{0};
-    if (UnixPath(L"C:\\").empty()) {
+    const std::string driveC = UnixPath(L"C:\\");
+    if (driveC.empty()) {
         return;
     }
-    const std::string id =
-        "orvt_vol_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(counter++);
+    // Named by the prefix too: each Wine prefix counts its process ids
+    // from the same small numbers, and two test runs in two prefixes at
+    // once would otherwise share one folder and remove it under each other.
+    const std::string id = "orvt_vol_" +
+                           std::to_string(std::hash<std::string>{}(driveC) % 1000000) + "_" +
+                           std::to_string(GetCurrentProcessId()) + "_" + std::to_string(counter++);
     unixFolder_ = "/dev/shm/" + id;
     // A marker of this fixture's own, so that a letter another test process
     // took at the same moment is never mistaken for ours.
