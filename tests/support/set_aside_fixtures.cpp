@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 #include "tests/support/fixtures.h"
 
@@ -31,15 +32,17 @@ void RunUnix(const std::string& command) {
 
 SecondVolume::SecondVolume() {
     static std::atomic<unsigned> counter{0};
-    const std::string driveC = UnixPath(L"C:\\");
-    if (driveC.empty()) {
+    if (UnixPath(L"C:\\").empty()) {
         return;
     }
-    // Named by the prefix too: each Wine prefix counts its process ids
-    // from the same small numbers, and two test runs in two prefixes at
-    // once would otherwise share one folder and remove it under each other.
-    const std::string id = "orvt_vol_" +
-                           std::to_string(std::hash<std::string>{}(driveC) % 1000000) + "_" +
+    // /dev/shm is shared by every Wine prefix on the machine, and each
+    // prefix's server numbers its processes from the same start: the
+    // prefix's own path tells two test runs' processes of one number apart.
+    wchar_t prefix[4096] = {};
+    const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 4096);
+    const std::size_t run =
+        std::hash<std::wstring_view>{}(std::wstring_view(prefix, length < 4096 ? length : 0));
+    const std::string id = "orvt_vol_" + std::to_string(run) + "_" +
                            std::to_string(GetCurrentProcessId()) + "_" + std::to_string(counter++);
     unixFolder_ = "/dev/shm/" + id;
     // A marker of this fixture's own, so that a letter another test process
