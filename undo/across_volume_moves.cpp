@@ -5,19 +5,19 @@
 
 #include <optional>
 
-#include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
-#include "cleaning/folder_walk.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/tree_walk.h"
 #include "records/dated_names.h"
 
 namespace undo::moves {
 
-using cleaning::JoinPath;
-using cleaning::TreeVisitor;
-using cleaning::WalkStep;
-using cleaning::WalkTree;
+using platform::JoinPath;
+using platform::TreeVisitor;
+using platform::WalkStep;
+using platform::WalkTree;
 using records::kLastSequence;
 
 // Gives a copied folder the attributes of its original (after its contents,

@@ -4,9 +4,9 @@
 #include <optional>
 #include <tuple>
 
-#include "cleaning/folder_paths.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/utf8_text.h"
 #include "records/dated_names.h"
 #include "undo/entry_moves.h"
@@ -14,9 +14,9 @@
 
 namespace undo::moves {
 
-using cleaning::JoinPath;
-using cleaning::ParentPath;
-using cleaning::PlainPath;
+using platform::JoinPath;
+using platform::ParentPath;
+using platform::PlainPath;
 
 // ---- The manifest ----------------------------------------------------------
 
@@ -166,8 +166,8 @@ std::vector<EntryKind> KindsToPutBack(const std::wstring& folder) {
 }
 
 std::wstring SetAsideFolderHolding(const std::wstring& folder) {
-    for (std::optional<std::wstring> at = cleaning::PlainPath(folder); at;
-         at = cleaning::ParentPath(*at)) {
+    for (std::optional<std::wstring> at = platform::PlainPath(folder); at;
+         at = platform::ParentPath(*at)) {
         if (ReadSetAsideManifest(*at)) {
             return *at;
         }

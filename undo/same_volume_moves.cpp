@@ -3,25 +3,18 @@
 // refuses the rename for the volume (across_volume_moves.cpp).
 #include <optional>
 
-#include "cleaning/folder_paths.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "undo/across_volume_moves.h"
 #include "undo/entry_moves.h"
 
 namespace undo::moves {
 
-using cleaning::IsSameOrBelow;
-using cleaning::PlainPath;
+using platform::IsSameOrBelow;
+using platform::PlainPath;
 
 // ---- Paths ---------------------------------------------------------------
-
-// The plain full path of what the user or the caller gave: "..", ".", "/"
-// and a relative path resolved by the system, the literal prefix taken off
-// first (the system does not resolve ".." behind it).
-std::wstring NormalFullPath(const std::wstring& path) {
-    return PlainPath(platform::FullPath(PlainPath(path)));
-}
 
 bool IsBelow(const std::wstring& path, const std::wstring& folder) {
     return IsSameOrBelow(path, folder, platform::SameNameIgnoringCase);
