@@ -255,7 +255,10 @@ class Walker {
         // folder holds, before anything in it is deleted.
         Seen now;
         if (!link) {
-            const TreeMeasure measure = MeasureFolderTree(path);
+            const bool listFiles =
+                mode_ == RunMode::Preview && observer_ != nullptr && observer_->ListsFolderFiles();
+            const TreeMeasure measure =
+                MeasureFolderTree(path, listFiles ? &report.filesBelow : nullptr);
             report.filesInside = measure.files;
             report.bytes = measure.bytes;
             report.countsIncomplete = !measure.complete;
