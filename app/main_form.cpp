@@ -217,13 +217,14 @@ void TForm1::FormCreate() {
         StartupFailure(RegisterFailureMessage(DataFolderPath, registerFailure_));
         return;
     }
-    neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
+    foldersThatStay_ = cleaning::FoldersThatStay::OfThisSystem(
+        ProgramFolderPath, host::LocationFolder(), records::RunLogFolder());
     if (const std::wstring setAside = undo::SetAsideFolderHolding(DataFolderPath);
         !setAside.empty()) {
-        neverCleaned_.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
+        foldersThatStay_.AddSetAsideHolding(setAside);
     }
     if (const platform::Result<void, cleaning::Refusal> accepted =
-            cleaning::AcceptedAsDataFolder(DataFolderPath, neverCleaned_);
+            cleaning::AcceptedAsDataFolder(DataFolderPath, foldersThatStay_);
         !accepted) {
         registerLoaded_ = false;
         StartupFailure(accepted.WhyNot().text);
@@ -303,11 +304,10 @@ void TForm1::CleanDataFolder() {
     if (!note.empty()) {
         log.Note(note);
     }
-    const std::vector<cleaning::NeededFolder> needed =
-        records::FoldersToKeep(ProgramFolderPath, host::LocationFolder());
-    FormDialogs dialogs(*this, log, note, {DataFolderPath, accountIndex_, registerFile_, needed});
-    cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log, needed,
-                              neverCleaned_, dataFolderIdentity_);
+    FormDialogs dialogs(*this, log, note,
+                        {DataFolderPath, accountIndex_, registerFile_, foldersThatStay_.Needed()});
+    cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log,
+                              foldersThatStay_, dataFolderIdentity_);
 }
 
 }  // namespace app

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
+#include "cleaning/folders_that_stay.h"
 #include "host/account_register.h"
 #include "host/installation.h"
 #include "platform/files.h"
@@ -75,9 +75,10 @@ class TForm1 : public ui::Form {
     std::optional<platform::FileIdentity> dataFolderIdentity_;
     // Why LoadAccountRegister failed, for the start-up failure's message.
     host::RegisterFailure registerFailure_;
-    // The folders never cleaned as the data folder: checked at start-up and
-    // again after the Yes.
-    std::vector<cleaning::ProtectedFolder> neverCleaned_;
+    // The folders that stay, made at start-up: the data folder is checked
+    // against them then and again after the Yes, and the walks keep the
+    // ones they need.
+    cleaning::FoldersThatStay foldersThatStay_;
 };
 
 // The one instance, created and owned by the application.

@@ -708,13 +708,12 @@ bool Refused(RunDialogs& dialogs, const platform::Result<void, Refusal>& gate,
 RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister,
-                          RunObserver* observer, const std::vector<NeededFolder>& needed,
-                          const std::vector<ProtectedFolder>& neverCleaned,
+                          RunObserver* observer, const FoldersThatStay& folders,
                           const std::optional<platform::FileIdentity>& dataFolderAtStart) {
     // Not while Orvanta runs (asked before the question, so that nobody is
     // asked in vain, and again after it), and one cleaning of a data folder
     // at a time.
-    const std::wstring programFolder = ProgramFolderOf(needed);
+    const std::wstring programFolder = folders.ProgramFolder();
     if (Refused(dialogs, OrvantaRunningRefusal(programFolder))) {
         return {};
     }
@@ -729,7 +728,7 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
         return {};
     }
     // What the folder is may have changed while the question waited.
-    if (Refused(dialogs, AcceptedAsDataFolder(data, neverCleaned), observer)) {
+    if (Refused(dialogs, AcceptedAsDataFolder(data, folders), observer)) {
         return {};
     }
     AccountIndex current = accounts;
@@ -737,7 +736,7 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
         return {};
     }
     RunCounts counts = WalkDataFolder(data, current, RunMode::Delete, observer, loadedRegister,
-                                      nullptr, needed, dialogs.Confirmed());
+                                      nullptr, folders.Needed(), dialogs.Confirmed());
     if (observer != nullptr) {
         observer->OnRunEnd(counts);
     }

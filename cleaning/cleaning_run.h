@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
+#include "cleaning/folders_that_stay.h"
 #include "cleaning/refusal.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
@@ -54,33 +54,31 @@ class RunDialogs {
 };
 
 class RunObserver;
-struct NeededFolder;
 
 // The question before anything is deleted; its words stand with the others.
 inline constexpr const wchar_t* kWarningText = texts::kCleanWarning;
 
 // The whole command: the question, both walks, the summary. It does not
-// start while a program runs from Orvanta's program folder (the needed folder
-// with Reason::ProgramFolder), nor while another cleaning of the data folder
-// is under way: an error box says so, and nothing is touched. dataFolder is
-// the full path made at start-up, ending with its backslash. accounts: the register as read at
-// start-up. The window may stay open while Orvanta goes on working, so after
-// the user's Yes the cleaning is checked again (see CheckAfterYes); when it
-// may not go on, the refusal is shown and told to the observer, and nothing
-// is deleted. loadedRegister and needed: as for WalkDataFolder. Returns the
-// counts (zero when the answer was not Yes, or the cleaning was refused).
-// observer, when given, is told about the walks and their end, and only
-// when the answer was Yes. After the Yes, before anything is deleted, the
-// data folder is refused again as at start-up (RefusedAsDataFolder, with
-// neverCleaned), and checked with CheckAfterYes (dataFolderAtStart: the data
-// folder's identity as the program found it at start-up); a refusal is
-// shown in an error box, told to the observer, and nothing is walked.
+// start while a program runs from Orvanta's program folder (folders'
+// ProgramFolder), nor while another cleaning of the data folder is under
+// way: an error box says so, and nothing is touched. dataFolder is the full
+// path made at start-up, ending with its backslash. accounts: the register as
+// read at start-up. The window may stay open while Orvanta goes on working,
+// so after the user's Yes the cleaning is checked again (see CheckAfterYes);
+// when it may not go on, the refusal is shown and told to the observer, and
+// nothing is deleted. loadedRegister: as for WalkDataFolder; folders: the
+// folders that stay, made at start-up (the walks keep its needed folders).
+// Returns the counts (zero when the answer was not Yes, or the cleaning was
+// refused). observer, when given, is told about the walks and their end, and
+// only when the answer was Yes. After the Yes, before anything is deleted,
+// the data folder is refused again as at start-up (RefusedAsDataFolder), and
+// checked with CheckAfterYes (dataFolderAtStart: the data folder's identity
+// as the program found it at start-up); a refusal is shown in an error box,
+// told to the observer, and nothing is walked.
 RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister = {},
-                          RunObserver* observer = nullptr,
-                          const std::vector<NeededFolder>& needed = {},
-                          const std::vector<ProtectedFolder>& neverCleaned = {},
+                          RunObserver* observer = nullptr, const FoldersThatStay& folders = {},
                           const std::optional<platform::FileIdentity>& dataFolderAtStart = {});
 
 // What must still hold when the user has said yes, before anything is
@@ -190,15 +188,6 @@ struct EntryReport {
     bool holdsNeeded = false;
     // In a preview, for an entry that goes: what it is (see Seen).
     Seen seen = {};
-};
-
-// A folder that Orvanta or this program needs. When a setting puts one in the
-// data folder or in BACKUP, the walks never remove it, nor a folder that
-// holds it, nor anything in it; whatever road its path takes there (another
-// case, a link, a second drive letter) is followed by file identity.
-struct NeededFolder {
-    std::wstring path;
-    Reason reason;  // ProgramFolder, LocationFolder, LogFolder or SetAsideFolder
 };
 
 // True for an entry kept as a needed folder or as one that holds one: the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cleaning/cleaning_run.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "texts/shared_texts.h"
@@ -19,15 +18,6 @@ std::wstring FileNameOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 }  // namespace
-
-std::wstring ProgramFolderOf(const std::vector<NeededFolder>& needed) {
-    for (const NeededFolder& folder : needed) {
-        if (folder.reason == Reason::ProgramFolder) {
-            return folder.path;
-        }
-    }
-    return {};
-}
 
 platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& programFolder) {
     if (programFolder.empty()) {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/data_folder_refusal.h"
+#include "cleaning/folders_that_stay.h"
 #include "cleaning/start_gates.h"
 #include "console/json_report.h"
 #include "console/logs.h"
@@ -48,13 +48,13 @@ class GoingEntries : public cleaning::RunObserver {
 // The preview before a clean: what it will remove, and its totals; told
 // also to report, when there is one.
 RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
-                       const std::vector<cleaning::NeededFolder>& needed,
-                       cleaning::ConfirmedEntries& going, cleaning::RunObserver* report) {
+                       const cleaning::FoldersThatStay& folders, cleaning::ConfirmedEntries& going,
+                       cleaning::RunObserver* report) {
     Tally tally;
     GoingEntries entries;
     Observers both{&tally, &entries, report};
     cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &both,
-                             data.registerFile, nullptr, needed);
+                             data.registerFile, nullptr, folders.Needed());
     going = std::move(entries.paths);
     return tally.Totals();
 }
@@ -131,8 +131,7 @@ struct CleanStart {
     DataFolder data;
     records::LocalTime when{};
     std::wstring setAsidePath{};
-    std::vector<cleaning::ProtectedFolder> neverCleaned{};
-    std::vector<cleaning::NeededFolder> needed{};
+    cleaning::FoldersThatStay folders{};
     QuestionRoute route{};
 };
 
@@ -150,9 +149,13 @@ std::optional<CleanStart> StartClean(const Options& options) {
     CleanStart start{std::move(loaded).Value()};
     const DataFolder& data = start.data;
     start.when = records::LocalTimeNow();
+    // Never cleaned nor removed, wherever a setting puts them: the system's
+    // folders, Orvanta's, the logs' folder.
+    start.folders = cleaning::FoldersThatStay::OfThisSystem(
+        data.programFolder, host::LocationFolder(), records::RunLogFolder());
     if (options.moveTo) {
         if (const platform::Result<void, undo::SetAsideFailure> place =
-                undo::CheckSetAsideFolder(data.path, *options.moveTo);
+                undo::CheckSetAsideFolder(data.path, *options.moveTo, start.folders);
             !place) {
             Err(SetAsideStartError(place.WhyNot(), data.path, *options.moveTo) + L"\n");
             return std::nullopt;
@@ -160,18 +163,16 @@ std::optional<CleanStart> StartClean(const Options& options) {
         start.setAsidePath = undo::PlannedSetAsidePath(*options.moveTo, start.when);
     }
     // After the set-aside folder's own check, which says more where the two
-    // meet (a --move-to that is the data folder).
-    start.neverCleaned =
-        cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
-    // The folder this clean moves entries into, and an earlier set-aside
-    // folder that the data folder is or lies in.
+    // meet (a --move-to that is the data folder): the folder this clean
+    // moves entries into, and an earlier set-aside folder that the data
+    // folder is or lies in, are never its data folder.
     if (options.moveTo) {
-        start.neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder});
+        start.folders.AddMoveToFolder(*options.moveTo);
     }
     if (const std::wstring setAside = undo::SetAsideFolderHolding(data.path); !setAside.empty()) {
-        start.neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
+        start.folders.AddSetAsideHolding(setAside);
     }
-    if (Refused(cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned))) {
+    if (Refused(cleaning::AcceptedAsDataFolder(data.path, start.folders))) {
         return std::nullopt;
     }
     // Where the question goes, and whether anything can answer it. When
@@ -182,9 +183,6 @@ std::optional<CleanStart> StartClean(const Options& options) {
         Err(texts::kNoAnswerToClean);
         return std::nullopt;
     }
-    // Never removed, wherever a setting puts them: Orvanta's folders, the
-    // logs' folder, and the folder this clean moves entries into.
-    start.needed = records::FoldersToKeep(data.programFolder, host::LocationFolder());
     return start;
 }
 
@@ -202,7 +200,7 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
         shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
     }
     const RunTotals preview =
-        PreviewClean(start.data, accounts, start.needed, going,
+        PreviewClean(start.data, accounts, start.folders, going,
                      declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
     if (ConfirmClean(start.data, preview, start.route, start.setAsidePath)) {
         return true;
@@ -223,9 +221,9 @@ bool PassAfterYes(const CleanStart& start, cleaning::AccountIndex& accounts, con
                   cleaning::StartGate& gate) {
     const DataFolder& data = start.data;
     platform::Result<void, cleaning::Refusal> passed =
-        gate.Pass(data.path, cleaning::ProgramFolderOf(start.needed));
+        gate.Pass(data.path, start.folders.ProgramFolder());
     if (passed) {
-        passed = cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned);
+        passed = cleaning::AcceptedAsDataFolder(data.path, start.folders);
     }
     if (passed) {
         passed = cleaning::CheckAfterYes(data.path, data.identity, accounts);
@@ -253,13 +251,13 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     std::unique_ptr<undo::SetAsideFolder> setAside;
     if (options.moveTo) {
         platform::Result<std::unique_ptr<undo::SetAsideFolder>, undo::SetAsideFailure> made =
-            undo::StartSetAside(data.path, *options.moveTo, start.when);
+            undo::StartSetAside(data.path, *options.moveTo, start.when, start.folders);
         if (!made) {
             Err(SetAsideStartError(made.WhyNot(), data.path, *options.moveTo) + L"\n");
             return kStatusCannotStart;
         }
         setAside = std::move(made).Value();
-        start.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
+        start.folders.AddSetAsideFolder(setAside->Path());
     }
     Tally tally;
     // The log bears the set-aside folder's time, taken before the question,
@@ -280,7 +278,7 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
         data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
         options.clean ? &cleanObservers : &previewObservers, data.registerFile, moving.get(),
-        start.needed, going);
+        start.folders.Needed(), going);
     // The manifest and the log first: the report's end names where both are.
     const platform::Status finished = setAside ? setAside->Finish() : platform::Status();
     const bool manifestWritten = finished.Ok();
@@ -330,7 +328,7 @@ int RunClean(const Options& options) {
     if (options.clean) {
         // Not while Orvanta runs: said before the question too, so that
         // nobody is asked in vain.
-        if (Refused(cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(start->needed)))) {
+        if (Refused(cleaning::OrvantaRunningRefusal(start->folders.ProgramFolder()))) {
             return kStatusCannotStart;
         }
         // With --yes nobody is asked, so there is no preview to hold the

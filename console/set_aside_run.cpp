@@ -5,10 +5,12 @@
 #include <tuple>
 #include <vector>
 
+#include "cleaning/folders_that_stay.h"
 #include "console/logs.h"
 #include "console/question.h"
 #include "console/run.h"
 #include "console/streams.h"
+#include "host/installation.h"
 #include "platform/files.h"
 #include "records/dated_names.h"
 #include "records/log_header.h"
@@ -96,6 +98,9 @@ std::wstring SetAsideStartError(const undo::SetAsideFailure& why, const std::wst
         case undo::PlaceRefusal::CannotTell:
             return texts::Fill(texts::kMoveToUncertain, folder, dataFolder,
                                records::ErrorDetail(why.error));
+        case undo::PlaceRefusal::NeverSetAside:
+            return texts::Fill(texts::kMoveToNeverSetAside, folder,
+                               cleaning::ProtectedFolderText(why.protection));
         case undo::PlaceRefusal::None:
             break;
     }
@@ -156,6 +161,9 @@ std::wstring RefusalText(const undo::RestoreNotBegun& why, const std::wstring& s
                                    records::ErrorDetail(why.error));
             }
             return texts::Fill(texts::kRestoreWhileCleaning, why.dataFolder);
+        case undo::RestoreRefusal::NeverSetAside:
+            return texts::Fill(texts::kRestoreFromFolderThatStays, setAsideFolder,
+                               cleaning::ProtectedFolderText(why.protection));
         case undo::RestoreRefusal::NotConfirmed:
             break;
     }
@@ -392,9 +400,12 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     }
     const records::LocalTime when = records::LocalTimeNow();
     const platform::Result<undo::RestoreReport, undo::RestoreNotBegun> restored =
-        undo::RestoreSetAside(setAsideFolder, [&](const std::wstring& dataFolder) {
-            return ConfirmRestore(dataFolder, setAsideFolder, route, options);
-        });
+        undo::RestoreSetAside(setAsideFolder,
+                              cleaning::FoldersThatStay::OfThisSystem({}, host::LocationFolder(),
+                                                                      records::RunLogFolder()),
+                              [&](const std::wstring& dataFolder) {
+                                  return ConfirmRestore(dataFolder, setAsideFolder, route, options);
+                              });
     if (!restored) {
         if (restored.WhyNot().refusal == undo::RestoreRefusal::NotConfirmed) {
             return kStatusAnsweredNo;

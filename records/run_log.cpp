@@ -19,7 +19,6 @@ using cleaning::FilesAndFoldersText;
 using cleaning::IsLeftAlone;
 using cleaning::IsNamedWhenKept;
 using cleaning::IsWalkFailure;
-using cleaning::NeededFolder;
 using cleaning::NumberText;
 using cleaning::Outcome;
 using cleaning::Reason;
@@ -27,21 +26,6 @@ using cleaning::RunCounts;
 using cleaning::RunMode;
 using cleaning::Walk;
 using cleaning::WalkStatus;
-
-std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
-                                        const std::wstring& locationFolder) {
-    // Program.txt is taken verbatim: a line end or spaces after the path
-    // would name no folder, and the folder Orvanta runs from would go
-    // unprotected.
-    std::wstring program = programFolder;
-    while (!program.empty() &&
-           std::wstring_view(L" \t\r\n").find(program.back()) != std::wstring_view::npos) {
-        program.pop_back();
-    }
-    return {{program, Reason::ProgramFolder},
-            {locationFolder, Reason::LocationFolder},
-            {RunLogFolder(), Reason::LogFolder}};
-}
 
 std::wstring ProgramFolderNote(const std::wstring& programFolder) {
     const std::wstring from = host::LocationFile(L"Program.txt");
