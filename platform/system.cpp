@@ -150,6 +150,8 @@ std::vector<std::wstring> KnownFolderPaths(KnownFolder folder) {
     return paths;
 }
 
+void Pause(unsigned long milliseconds) { Sleep(milliseconds); }
+
 void SimpleBeep() { MessageBeep(0xFFFFFFFF); }
 
 static_assert(sizeof(SHELLEXECUTEINFOW) == (sizeof(void*) == 8 ? 112 : 60),

@@ -46,6 +46,9 @@ std::wstring KnownFolderPath(KnownFolder folder);
 std::vector<std::wstring> KnownFolderPaths(KnownFolder folder);
 inline constexpr wchar_t kMoreKnownFoldersVariable[] = L"ORVCLEAN_MORE_KNOWN_FOLDERS";
 
+// Lets the thread sleep for about that many milliseconds.
+void Pause(unsigned long milliseconds);
+
 // The simple system beep (MessageBeep with 0xFFFFFFFF).
 void SimpleBeep();
 
