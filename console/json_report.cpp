@@ -1,6 +1,7 @@
 #include "console/json_report.h"
 
 #include "console/json_text.h"
+#include "console/run.h"
 #include "console/streams.h"
 #include "console/text_report.h"
 #include "records/report_text.h"
@@ -81,6 +82,11 @@ void JsonReport::OnListingFailed(cleaning::Walk, platform::ErrorCode error) {
     walks_.back().listingError = error;
 }
 
+void JsonReport::Cancelled() {
+    cancelled_ = true;
+    exitStatus_ = kStatusAnsweredNo;
+}
+
 void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
                      const RunTotals& totals) {
     OutUtf8(Document(dataFolder, counts, totals).dump(2) + "\n");
@@ -95,6 +101,8 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
     document["dataFolder"] = JsonText(dataFolder);
     document["mode"] = clean_ ? "clean" : "preview";
     document["cancelled"] = cancelled_;
+    // The status the program ends with, as --help lists them.
+    document["exitStatus"] = exitStatus_;
     Json& walks = document["walks"] = Json::array();
     for (const WalkRecord& w : walks_) {
         walks.push_back(Json::object({{"walk", WalkId(w.walk)},
