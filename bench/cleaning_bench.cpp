@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "cleaning/cleaning_run.h"
+#include "cleaning/cleaning_command.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/fixtures.h"
