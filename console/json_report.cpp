@@ -87,13 +87,11 @@ void JsonReport::Cancelled() {
     exitStatus_ = kStatusAnsweredNo;
 }
 
-void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-                     const RunTotals& totals) {
-    OutUtf8(Document(dataFolder, counts, totals).dump(2) + "\n");
+void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunTotals& totals) {
+    OutUtf8(Document(dataFolder, totals).dump(2) + "\n");
 }
 
-Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-                          const RunTotals& totals) const {
+Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const {
     // Beside each count, the text a person reads for it, as the text report
     // and the log write it.
     Json document;
@@ -131,23 +129,25 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCou
             {"blockedBy", blockedBy.empty() ? Json() : JsonText(blockedBy)},
         }));
     }
-    const Amount& rejected = totals.rejected;
+    const cleaning::Amount& rejected = totals.rejected;
     document["totals"] =
         Json::object({{"files", rejected.files},
                       {"folders", rejected.folders},
                       {"filesInFolders", rejected.filesInFolders},
-                      {"bytes", rejected.bytes},
+                      {"bytes", rejected.Bytes()},
                       {"text", JsonText(FilesAndFolders(rejected, texts::kHolding))},
-                      {"bytesText", JsonText(cleaning::SizeText(rejected.bytes))}});
-    const std::int64_t filesDeleted = clean_ ? counts.FilesDeleted : 0;
-    const std::int64_t foldersDeleted = clean_ ? counts.FoldersDeleted : 0;
+                      {"bytesText", JsonText(cleaning::SizeText(rejected.Bytes()))}});
+    // A moved entry counts as deleted here, as it does in the window's summary.
+    const cleaning::Amount removed = totals.Removed();
+    const std::int64_t filesDeleted = clean_ ? removed.files : 0;
+    const std::int64_t foldersDeleted = clean_ ? removed.folders : 0;
     document["filesDeleted"] = filesDeleted;
     document["filesDeletedText"] =
         JsonText(cleaning::CountText(filesDeleted, texts::kFileOne, texts::kFileMany));
     document["foldersDeleted"] = foldersDeleted;
     document["foldersDeletedText"] =
         JsonText(cleaning::CountText(foldersDeleted, texts::kFolderOne, texts::kFolderMany));
-    document["bytesDeleted"] = totals.deleted.bytes;
+    document["bytesDeleted"] = totals.deleted.Bytes();
     document["notDeleted"] = totals.notDeleted.Entries();
     document["notDeletedText"] = JsonText(FilesAndFolders(totals.notDeleted, nullptr));
     document["leftAlone"] = totals.leftAlone.Entries();

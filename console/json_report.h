@@ -25,8 +25,7 @@ class JsonReport : public Report {
                       platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
     void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
-    void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-             const RunTotals& totals) override;
+    void End(const std::wstring& dataFolder, const cleaning::RunTotals& totals) override;
     // The clean was not answered yes: the document says that nothing was
     // done, and lists what would have gone.
     void Cancelled();
@@ -36,8 +35,7 @@ class JsonReport : public Report {
         setAsideFolder_ = setAsideFolder;
     }
     // The document End writes.
-    Json Document(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-                  const RunTotals& totals) const;
+    Json Document(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const;
 
   private:
     struct WalkRecord {
