@@ -63,6 +63,9 @@ platform::Result<void, Refusal> StartGate::Pass(const std::wstring& dataFolder,
         if (lock.Error() == platform::kErrorCleaningRunning) {
             return Refusal{texts::kCleaningRunning};
         }
+        if (lock.Error() == platform::kErrorRestoreRunning) {
+            return Refusal{texts::kRestoreRunning};
+        }
         return WithError(texts::kCleaningLockUnknown, lock.Error());
     }
     if (lock) {

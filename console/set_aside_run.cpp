@@ -161,6 +161,8 @@ std::wstring RefusalText(const undo::RestoreNotBegun& why, const std::wstring& s
                                    records::ErrorDetail(why.error));
             }
             return texts::Fill(texts::kRestoreWhileCleaning, why.dataFolder);
+        case undo::RestoreRefusal::RestoreRunning:
+            return texts::Fill(texts::kRestoreWhileRestoring, why.dataFolder);
         case undo::RestoreRefusal::NeverSetAside:
             return texts::Fill(texts::kRestoreFromFolderThatStays, setAsideFolder,
                                cleaning::ProtectedFolderText(why.protection));
@@ -421,6 +423,7 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
         Err(RefusalText(restored.WhyNot(), setAsideFolder));
         const undo::RestoreRefusal refusal = restored.WhyNot().refusal;
         return refusal == undo::RestoreRefusal::CleaningRunning ||
+                       refusal == undo::RestoreRefusal::RestoreRunning ||
                        refusal == undo::RestoreRefusal::NeverSetAside
                    ? kStatusRefused
                    : kStatusNotFound;

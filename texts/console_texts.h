@@ -166,8 +166,11 @@ inline constexpr Pattern<2> kRestoreDataFolderMissing{
     L"Datamappen {1}, som förteckningen anger, kan inte öppnas: {2}.\nIngenting återställdes.\n"};
 // {1} the data folder.
 inline constexpr Pattern<1> kRestoreWhileCleaning{
-    L"En rensning eller återställning av Datamappen {1} pågår redan. Vänta tills den är klar och "
-    L"försök sedan igen.\nIngenting återställdes.\n"};
+    L"En rensning av Datamappen {1} pågår redan. Vänta tills den är klar och försök sedan "
+    L"igen.\nIngenting återställdes.\n"};
+inline constexpr Pattern<1> kRestoreWhileRestoring{
+    L"En annan återställning till Datamappen {1} pågår redan. Vänta tills den är klar och försök "
+    L"sedan igen.\nIngenting återställdes.\n"};
 // {1} the data folder, {2} why not.
 inline constexpr Pattern<2> kRestoreLockUnknown{
     L"Det gick inte att se om en rensning av Datamappen {1} pågår: {2}.\nIngenting "

@@ -66,6 +66,10 @@ inline constexpr wchar_t kCleanWarning[] =
 inline constexpr wchar_t kCleaningRunning[] =
     L"En rensning av den här Datamappen pågår redan. Vänta tills den är klar och försök sedan "
     L"igen.\nIngenting raderades.";
+inline constexpr wchar_t kRestoreRunning[] =
+    L"En återställning till den här Datamappen pågår redan. Vänta tills den är klar och försök "
+    L"sedan "
+    L"igen.\nIngenting raderades.";
 inline constexpr wchar_t kCloseOrvantaFirst[] =
     L"Stäng det först och försök sedan igen, så att ingen fil som Orvanta sparar raderas.\n"
     L"Ingenting raderades.";

@@ -522,8 +522,11 @@ platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
     // holds it, so that neither a cleaning nor a second restore starts
     // meanwhile.
     const platform::Result<platform::CleaningLock> lock =
-        platform::TakeCleaningLock(manifest->dataFolder);
+        platform::TakeCleaningLock(manifest->dataFolder, platform::LockHolder::Restore);
     if (!lock) {
+        if (lock.Error() == platform::kErrorRestoreRunning) {
+            return RestoreNotBegun{RestoreRefusal::RestoreRunning, 0, manifest->dataFolder};
+        }
         return RestoreNotBegun{RestoreRefusal::CleaningRunning,
                                lock.Error() == platform::kErrorCleaningRunning ? 0 : lock.Error(),
                                manifest->dataFolder};

@@ -210,9 +210,10 @@ enum class RestoreRefusal {
     DataFolderMissing,   // the data folder the manifest names is not there (error says why)
     NoRegister,          // the data folder holds no account register ("ORVW.AVS", in any case)
     NotConfirmed,        // the caller's question was not answered yes
-    // A cleaning or another restore of the data folder is under way; or,
-    // with error, whether one is could not be told.
+    // A cleaning of the data folder is under way; or, with error, whether a
+    // cleaning or a restore is could not be told.
     CleaningRunning,
+    RestoreRunning,  // another restore into the data folder is under way
     // The folder given is one of the folders that stay (protection says
     // which): never a set-aside folder, whatever manifest it holds.
     NeverSetAside,
