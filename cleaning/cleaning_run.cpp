@@ -137,7 +137,7 @@ platform::Result<Outcome> DeleteDisposal::Dispose(const EntryReport& entry,
         }
     }
     if (!removed) {
-        return platform::Failure(removed.Error());
+        return removed;
     }
     return Outcome::Deleted;
 }
@@ -149,7 +149,7 @@ platform::Result<Outcome> DeleteDisposal::DisposeOpened(const EntryReport&,
                                                         const platform::FileState& state) {
     stoppedAt_.clear();
     if (const platform::Status deleted = platform::DeleteOpenedFile(file, state, path); !deleted) {
-        return platform::Failure(deleted.Error());
+        return deleted;
     }
     return Outcome::Deleted;
 }

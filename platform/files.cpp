@@ -77,7 +77,7 @@ Result<std::int64_t> FileSizeByName(const std::wstring& name) {
         SetThreadErrorMode(oldMode, nullptr);
     }
     if (!found) {
-        return Failure(found.Error());
+        return found;
     }
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return std::int64_t{-1};
