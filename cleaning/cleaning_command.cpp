@@ -41,7 +41,10 @@ platform::Result<void, Refusal> CheckAfterYes(
                                    : platform::IdentityOf(held->handle))
                  : platform::IdentityByName(dataFolder);
         if (!now || *now != *dataFolderAtStart) {
-            return Refusal{DataFolderChangedText(dataFolder)};
+            Refusal changed;
+            changed.kind = RefusalKind::DataFolderChanged;
+            changed.dataFolder = dataFolder;
+            return changed;
         }
     }
     // An account added since start-up keeps its files; one removed since
@@ -52,7 +55,11 @@ platform::Result<void, Refusal> CheckAfterYes(
         dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
     const auto now = host::ReadAccountRegister(folder);
     if (!now) {
-        return Refusal{host::RegisterNotRereadMessage(folder, now.WhyNot())};
+        Refusal unread;
+        unread.kind = RefusalKind::RegisterNotReread;
+        unread.dataFolder = folder;
+        unread.registerFailure = now.WhyNot();
+        return unread;
     }
     accounts.Add(now->accounts);
     return {};
@@ -120,7 +127,7 @@ bool Refused(RunDialogs& dialogs, const platform::Result<void, Refusal>& gate,
     if (gate) {
         return false;
     }
-    const std::wstring& refusal = gate.WhyNot().text;
+    const Refusal& refusal = gate.WhyNot();
     if (afterYes != nullptr) {
         afterYes->OnRunRefused(refusal);
     }

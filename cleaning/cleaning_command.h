@@ -64,8 +64,9 @@ class RunDialogs {
     // Confirmation with OK alone.
     virtual void ShowSummary(const std::wstring& text) = 0;
     // An error box with OK alone: the cleaning may not start or go on (see
-    // CleaningCommand::MayAsk and CheckAfterAnswer), and nothing was deleted; the text says why.
-    virtual void ShowRefusal(const std::wstring& text) = 0;
+    // CleaningCommand::MayAsk and CheckAfterAnswer), and nothing was deleted;
+    // the refusal says why (records::RefusalText gives its words).
+    virtual void ShowRefusal(const Refusal& refusal) = 0;
 };
 
 // The question before anything is deleted; its words stand with the others.

@@ -16,6 +16,7 @@
 
 #include "cleaning/entry_rules.h"
 #include "cleaning/folders_that_stay.h"
+#include "cleaning/refusal.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
@@ -192,7 +193,7 @@ class RunObserver {
     virtual void OnRunEnd(const RunCounts& /*counts*/) {}
     // The cleaning was refused after the user's yes, before anything was
     // deleted; why says why (as CheckAfterYes gives it). No walk follows.
-    virtual void OnRunRefused(const std::wstring& /*why*/) {}
+    virtual void OnRunRefused(const Refusal& /*why*/) {}
 };
 
 // What a run does with each entry it removes. The walk hands it the entry as

@@ -4,10 +4,10 @@
 
 #include "cleaning/cleaning_run.h"
 #include "cleaning/folder_paths.h"
+#include "cleaning/refusal.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
 #include "platform/system.h"
-#include "texts/shared_texts.h"
 
 namespace cleaning {
 
@@ -209,57 +209,10 @@ DataFolderRefusal FoldersThatStay::RefusedAsSetAsideFolder(const std::wstring& f
     return {};
 }
 
-std::wstring ProtectedFolderText(const DataFolderRefusal& refusal) {
-    const std::wstring& folder = refusal.folder;
-    switch (refusal.kind) {
-        case Protection::LocationFolder:
-            return texts::Fill(texts::kIsLocationFolder, folder);
-        case Protection::LogFolder:
-            return texts::Fill(texts::kIsLogFolder, folder);
-        case Protection::SetAsideFolder:
-            return texts::Fill(texts::kIsSetAsideFolder, folder);
-        case Protection::DriveRoot:
-            return texts::kIsDriveRoot;
-        case Protection::WindowsFolder:
-            return texts::Fill(texts::kIsWindowsFolder, folder);
-        case Protection::ProgramFiles:
-            return texts::Fill(texts::kIsProgramFiles, folder);
-        case Protection::Profile:
-            return texts::Fill(texts::kIsProfile, folder);
-        case Protection::KnownFolder:
-            return texts::Fill(texts::kIsKnownFolder, folder);
-        case Protection::UserProfiles:
-            return texts::Fill(texts::kIsUserProfiles, folder);
-        case Protection::InUserProfiles:
-            return texts::Fill(texts::kIsInUserProfiles, folder);
-        case Protection::Public:
-            return texts::Fill(texts::kIsPublicFolder, folder);
-        case Protection::AppData:
-            return texts::Fill(texts::kIsAppData, folder);
-        case Protection::ProgramData:
-            return texts::Fill(texts::kIsProgramData, folder);
-        case Protection::CommonFiles:
-            return texts::Fill(texts::kIsCommonFiles, folder);
-        case Protection::None:
-        case Protection::Unknown:
-            break;
-    }
-    return {};
-}
-
-std::wstring DataFolderRefusalText(const std::wstring& dataFolder,
-                                   const DataFolderRefusal& refusal) {
-    if (refusal.kind == Protection::Unknown) {
-        return texts::Fill(texts::kDataFolderUncheckable, dataFolder,
-                           std::to_wstring(refusal.error));
-    }
-    return texts::Fill(texts::kDataFolderNeverCleaned, dataFolder, ProtectedFolderText(refusal));
-}
-
 platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
                                                      const FoldersThatStay& folders) {
     if (const DataFolderRefusal refusal = folders.RefusedAsDataFolder(dataFolder)) {
-        return Refusal{DataFolderRefusalText(dataFolder, refusal)};
+        return Refusal{RefusalKind::NeverCleaned, dataFolder, refusal};
     }
     return {};
 }

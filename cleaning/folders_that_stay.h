@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/refusal.h"
 #include "platform/result.h"
 
 namespace cleaning {
@@ -131,18 +130,5 @@ class FoldersThatStay {
     std::vector<ProtectedFolder> neverCleaned_;
     std::vector<NeededFolder> needed_;
 };
-
-// The sentence both programs show for a refused data folder, at start-up and
-// at Yes.
-std::wstring DataFolderRefusalText(const std::wstring& dataFolder,
-                                   const DataFolderRefusal& refusal);
-
-// What a refused folder is, in the words that follow "eftersom den är".
-std::wstring ProtectedFolderText(const DataFolderRefusal& refusal);
-
-// The same judgement as the cleaning's other checks give theirs: passed, or
-// the refusal with its sentence.
-platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
-                                                     const FoldersThatStay& folders);
 
 }  // namespace cleaning

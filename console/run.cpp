@@ -14,6 +14,7 @@
 #include "console/text_report.h"
 #include "host/installation.h"
 #include "platform/files.h"
+#include "records/refusal_text.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
@@ -96,7 +97,7 @@ bool Refused(const platform::Result<void, cleaning::Refusal>& gate) {
     if (gate) {
         return false;
     }
-    Err(gate.WhyNot().text + L"\n");
+    Err(records::RefusalText(gate.WhyNot()) + L"\n");
     return true;
 }
 
@@ -149,8 +150,8 @@ platform::Result<CleanStart, NotStarted> StartClean(const Options& options) {
         if (const platform::Result<void, undo::SetAsideFailure> place =
                 undo::CheckSetAsideFolder(dataFolder, *options.moveTo, folders);
             !place) {
-            return cleaning::Refusal{
-                SetAsideStartError(place.WhyNot(), dataFolder, *options.moveTo)};
+            return cleaning::SaidRefusal(
+                SetAsideStartError(place.WhyNot(), dataFolder, *options.moveTo));
         }
         return {};
     };
@@ -218,7 +219,7 @@ bool PassAfterYes(const CleanStart& start, cleaning::CleaningCommand& command,
     if (options.moveTo) {
         refused.MovesTo(start.setAsidePath);
     }
-    refused.OnRunRefused(passed.WhyNot().text);
+    refused.OnRunRefused(passed.WhyNot());
     SayWhereTheLogIs(refused.Written(), options.json);
     return false;
 }

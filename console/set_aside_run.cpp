@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "records/dated_names.h"
 #include "records/log_header.h"
+#include "records/refusal_text.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
@@ -100,7 +101,7 @@ std::wstring SetAsideStartError(const undo::SetAsideFailure& why, const std::wst
                                records::ErrorDetail(why.error));
         case undo::PlaceRefusal::NeverSetAside:
             return texts::Fill(texts::kMoveToNeverSetAside, folder,
-                               cleaning::ProtectedFolderText(why.protection));
+                               records::ProtectedFolderText(why.protection));
         case undo::PlaceRefusal::None:
             break;
     }
@@ -165,7 +166,7 @@ std::wstring RefusalText(const undo::RestoreNotBegun& why, const std::wstring& s
             return texts::Fill(texts::kRestoreWhileRestoring, why.dataFolder);
         case undo::RestoreRefusal::NeverSetAside:
             return texts::Fill(texts::kRestoreFromFolderThatStays, setAsideFolder,
-                               cleaning::ProtectedFolderText(why.protection));
+                               records::ProtectedFolderText(why.protection));
         case undo::RestoreRefusal::NotConfirmed:
             break;
     }

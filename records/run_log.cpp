@@ -6,6 +6,7 @@
 #include "host/installation.h"
 #include "platform/files.h"
 #include "records/log_header.h"
+#include "records/refusal_text.h"
 #include "records/report_text.h"
 #include "texts/log_texts.h"
 #include "texts/shared_texts.h"
@@ -207,6 +208,8 @@ void RunLog::OnRunEnd(const RunCounts& /*counts*/) {
         written_ = WriteRunLog(Lines(), when_, dataFolder_);
     }
 }
+
+void RunLog::OnRunRefused(const cleaning::Refusal& why) { OnRunRefused(RefusalText(why)); }
 
 void RunLog::OnRunRefused(const std::wstring& why) {
     LogHeader header = Header();

@@ -11,6 +11,7 @@
 
 #include "cleaning/cleaning_command.h"
 #include "platform/system.h"
+#include "records/refusal_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
 #include "tests/support/scripted_dialogs.h"
@@ -145,7 +146,7 @@ TEST_F(DataFolderRefusalCases, NoFolderNamedIsRefusedAndAMissingOneIsNot) {
 
 TEST_F(DataFolderRefusalCases, TheSentenceSaysWhichFolderAndThatNothingWasDeleted) {
     const std::wstring data = root_ / L"Local\\ORVClean\\Loggar\\";
-    EXPECT_EQ(cleaning::DataFolderRefusalText(data, Stays().RefusedAsDataFolder(data)),
+    EXPECT_EQ(records::DataFolderRefusalText(data, Stays().RefusedAsDataFolder(data)),
               L"Datamappen " + data +
                   L" rensas aldrig, eftersom den är mappen för rensningarnas loggar (" +
                   (root_ / L"Local\\ORVClean\\Loggar") +
@@ -256,7 +257,7 @@ TEST_F(DataFolderRefusalCases, TheCleaningRefusesAgainAfterTheYes) {
     EXPECT_EQ(counts.FilesDeleted, 0);
     EXPECT_TRUE(testsupport::Exists(data + L"ORVCleanP_2024-05-01.log"));
     EXPECT_EQ(dialogs.refusals,
-              std::vector<std::wstring>{cleaning::DataFolderRefusalText(
+              std::vector<std::wstring>{records::DataFolderRefusalText(
                   data, {Protection::LogFolder, root_ / L"Local\\ORVClean\\Loggar"})});
     EXPECT_TRUE(dialogs.summaries.empty());
 

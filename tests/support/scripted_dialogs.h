@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleaning/cleaning_command.h"
+#include "records/refusal_text.h"
 
 namespace testsupport {
 
@@ -19,7 +20,9 @@ class ScriptedDialogs : public cleaning::RunDialogs {
         return answer_ == Reply::Yes;
     }
     void ShowSummary(const std::wstring& text) override { summaries.push_back(text); }
-    void ShowRefusal(const std::wstring& text) override { refusals.push_back(text); }
+    void ShowRefusal(const cleaning::Refusal& refusal) override {
+        refusals.push_back(records::RefusalText(refusal));
+    }
 
     std::vector<std::wstring> questions;
     std::vector<std::wstring> summaries;
