@@ -3,7 +3,9 @@
 // every subfolder except BACKUP and the folders that must stay to a
 // disposal, which deletes it (DeleteDisposal) or sets it aside (undo/); then
 // report the counts. The same walks without the question, changing nothing,
-// make the preview.
+// make the preview. The walk is in cleaning_run.cpp, the entry report's
+// predicates in entry_report.cpp, the default disposal in deletion.cpp; the
+// command that runs the walks, in its steps, in cleaning_command.h.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "cleaning/entry_rules.h"
+#include "cleaning/folder_removal.h"
 #include "cleaning/folders_that_stay.h"
 #include "cleaning/refusal.h"
 #include "cleaning/run_summary.h"
@@ -125,6 +128,9 @@ struct EntryReport {
     bool holdsNeeded = false;
     // In a preview, for an entry that goes: what it is (see Seen).
     Seen seen = {};
+    // In a preview, for a subfolder that goes, when the observer asks
+    // (RunObserver::ListsFolderFiles): the files its measure counted.
+    std::vector<TreeFile> filesBelow = {};
 };
 
 // True for an entry kept as a needed folder or as one that holds one: the
@@ -185,6 +191,9 @@ class RunObserver {
     virtual void OnWalkStatus(Walk /*walk*/, const std::wstring& /*folder*/, WalkStatus /*status*/,
                               platform::ErrorCode /*error*/) {}
     virtual void OnEntry(const EntryReport& entry) = 0;
+    // True: a preview's subfolders that go come with their files
+    // (EntryReport::filesBelow), from the listing that measured them.
+    virtual bool ListsFolderFiles() const { return false; }
     // A listing that failed before its normal end; the rest of that walk is not seen.
     virtual void OnListingFailed(Walk walk, platform::ErrorCode error) = 0;
     // After both walks of a cleaning, with its counts, before its summary is

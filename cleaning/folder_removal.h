@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -59,8 +60,17 @@ struct TreeMeasure {
     bool complete = true;
 };
 
+// A file found below a measured folder: its names below that folder
+// ("2017\rapport.txt"), as the listing gave them, and its size.
+struct TreeFile {
+    std::wstring path;
+    std::int64_t bytes = 0;
+};
+
 // Measures the tree below path, without entering folder links and without
 // changing anything (for reports, and for telling whether a tree changed).
-TreeMeasure MeasureFolderTree(const std::wstring& path);
+// files, when given, gets every file the measure counted, in listing order:
+// the same listing, so their sizes add up to the measure's bytes.
+TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* files = nullptr);
 
 }  // namespace cleaning
