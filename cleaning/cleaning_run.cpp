@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
 #include "host/orvanta_names.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace cleaning {
@@ -41,7 +41,7 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
         files.identities.push_back(*loaded);
     }
     const platform::Result<platform::FileIdentity> named =
-        platform::IdentityByName(JoinPath(data, kRegisterName));
+        platform::IdentityByName(platform::JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
         // A volume that gives no identity (all zeros) cannot tell the
@@ -243,7 +243,7 @@ class Walker {
             }
             return;
         }
-        const std::wstring path = platform::ExactPath(folder_, report.name);
+        const std::wstring path = platform::LiteralPath(platform::JoinPath(folder_, report.name));
         const bool link = entry.IsFolderLink();
         if (needed_.Keeps(path, report)) {
             return;
@@ -280,7 +280,7 @@ class Walker {
     }
 
     void HandleFile(EntryReport& report) {
-        const std::wstring path = platform::ExactPath(folder_, report.name);
+        const std::wstring path = platform::LiteralPath(platform::JoinPath(folder_, report.name));
         const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
         const std::int64_t size = sized.ValueOr(-1);
         const platform::ErrorCode lookupError = sized.Error();
@@ -485,7 +485,7 @@ RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* held
     RunCounts counts;
     // The host writes the data folder with its closing backslash; without
     // one, appending "BACKUP" would name a sibling outside the data folder.
-    const std::wstring backup = JoinPath(data, kBackupName);
+    const std::wstring backup = platform::JoinPath(data, kBackupName);
     // What BACKUP is before anything changes: the first walk may delete a
     // file or link of that name, and a preview must tell what a run does.
     const platform::PathLook backupLook = platform::LookAtPath(backup);

@@ -3,13 +3,17 @@
 #include <string_view>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/folder_paths.h"
 #include "cleaning/refusal.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 
 namespace cleaning {
+
+using platform::JoinPath;
+using platform::ParentPath;
+using platform::PlainPath;
 
 namespace {
 

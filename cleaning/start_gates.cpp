@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/processes.h"
 
 namespace cleaning {
@@ -14,11 +15,6 @@ Refusal Refused(RefusalKind kind, const std::wstring& dataFolder, platform::Erro
     refusal.dataFolder = dataFolder;
     refusal.error = error;
     return refusal;
-}
-
-std::wstring FileNameOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 }  // namespace
 
@@ -36,7 +32,7 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
     }
     std::vector<std::wstring> names;
     for (const platform::RunningProgram& program : *running) {
-        const std::wstring name = FileNameOf(program.path);
+        const std::wstring name = platform::LastName(program.path);
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
         }
