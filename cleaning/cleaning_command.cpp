@@ -82,7 +82,7 @@ RunCounts CleaningCommand::Preview(RunObserver* observer) const {
     // of the data folder is held, so that Orvanta can go on as it does.
     if (const platform::Result<HeldFolder> held = HoldDataFolder(start_.dataFolder)) {
         return WalkDataFolder(*held, accounts_, RunMode::Preview, observer, start_.registerFile,
-                              nullptr, needed_, nullptr);
+                              nullptr, folders_.Needed(), nullptr);
     }
     return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Preview, observer,
                           start_.registerFile, nullptr, folders_.Needed());
