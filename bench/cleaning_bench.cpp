@@ -37,7 +37,7 @@ namespace {
 class AlwaysYes : public cleaning::RunDialogs {
   public:
     bool AskToProceed(const std::wstring&) override { return true; }
-    void ShowSummary(const std::wstring&) override {}
+    void ShowSummary(const cleaning::RunCounts&) override {}
     void ShowRefusal(const cleaning::Refusal&) override {}
 };
 
@@ -249,7 +249,7 @@ class PreviewThenYes : public cleaning::RunDialogs, public cleaning::RunObserver
         return true;
     }
     const cleaning::ConfirmedEntries* Confirmed() const override { return &going_; }
-    void ShowSummary(const std::wstring&) override {}
+    void ShowSummary(const cleaning::RunCounts&) override {}
     void ShowRefusal(const cleaning::Refusal&) override {}
     void OnEntry(const cleaning::EntryReport& entry) override {
         if (entry.remove) {

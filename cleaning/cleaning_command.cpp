@@ -160,7 +160,7 @@ RunCounts CleanDataFolder(CleaningCommand& command, RunDialogs& dialogs, RunObse
         observer->OnRunEnd(counts);
     }
     platform::SimpleBeep();
-    dialogs.ShowSummary(SummaryText(counts));
+    dialogs.ShowSummary(counts);
     return counts;
 }
 

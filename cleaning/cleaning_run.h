@@ -20,7 +20,7 @@
 #include "cleaning/folder_removal.h"
 #include "cleaning/folders_that_stay.h"
 #include "cleaning/refusal.h"
-#include "cleaning/run_summary.h"
+#include "cleaning/run_counts.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
 #include "platform/result.h"

@@ -1,6 +1,5 @@
 #include "records/refusal_text.h"
 
-#include "cleaning/run_summary.h"
 #include "host/orvanta_names.h"
 #include "texts/shared_texts.h"
 
@@ -52,6 +51,18 @@ std::wstring RegisterNotRereadText(const std::wstring& dataFolder,
             break;
     }
     return texts::Fill(texts::kRegisterNotReread, why, dataFolder + host::kRegisterName);
+}
+
+// The data folder is no longer the folder the program started with. The
+// control characters a name from a Unix-side file system may hold are shown
+// as "?".
+std::wstring DataFolderChangedText(std::wstring dataFolder) {
+    for (wchar_t& c : dataFolder) {
+        if (c < 0x20) {
+            c = L'?';
+        }
+    }
+    return texts::Fill(texts::kDataFolderChanged, dataFolder);
 }
 
 }  // namespace
@@ -118,7 +129,7 @@ std::wstring RefusalText(const cleaning::Refusal& refusal) {
         case RefusalKind::OrvantaRunningUnknown:
             return WithError(texts::kOrvantaRunningUnknown, refusal.error);
         case RefusalKind::DataFolderChanged:
-            return cleaning::DataFolderChangedText(refusal.dataFolder);
+            return DataFolderChangedText(refusal.dataFolder);
         case RefusalKind::RegisterNotReread:
             return RegisterNotRereadText(refusal.dataFolder, refusal.registerFailure);
         case RefusalKind::Said:

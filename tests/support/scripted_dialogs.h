@@ -7,6 +7,7 @@
 
 #include "cleaning/cleaning_command.h"
 #include "records/refusal_text.h"
+#include "records/run_summary.h"
 
 namespace testsupport {
 
@@ -19,7 +20,9 @@ class ScriptedDialogs : public cleaning::RunDialogs {
         questions.push_back(text);
         return answer_ == Reply::Yes;
     }
-    void ShowSummary(const std::wstring& text) override { summaries.push_back(text); }
+    void ShowSummary(const cleaning::RunCounts& counts) override {
+        summaries.push_back(records::SummaryText(counts));
+    }
     void ShowRefusal(const cleaning::Refusal& refusal) override {
         refusals.push_back(records::RefusalText(refusal));
     }
