@@ -116,8 +116,13 @@ void CleaningCommand::KeepSetAsideFolder(const std::wstring& folder) {
 RunCounts CleaningCommand::Clean(RunObserver* observer, Disposal* disposal,
                                  const ConfirmedEntries* confirmed) {
     if (held_) {
-        return WalkDataFolder(*held_, accounts_, RunMode::Delete, observer, start_.registerFile,
-                              disposal, folders_.Needed(), confirmed);
+        const RunCounts counts =
+            WalkDataFolder(*held_, accounts_, RunMode::Delete, observer, start_.registerFile,
+                           disposal, folders_.Needed(), confirmed);
+        // Let go once the walks are done: nothing of the data folder is held
+        // while the summary is read.
+        held_.reset();
+        return counts;
     }
     // Not held (it could not be opened): the walks say what they find there.
     return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Delete, observer,

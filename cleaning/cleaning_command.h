@@ -103,7 +103,7 @@ class CleaningCommand {
     FoldersThatStay folders_;
     StartGate gate_;
     // The data folder, held from the checks after the yes to the end of the
-    // clean.
+    // clean's walks.
     std::optional<HeldFolder> held_;
 };
 
