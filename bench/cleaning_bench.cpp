@@ -38,7 +38,7 @@ class AlwaysYes : public cleaning::RunDialogs {
   public:
     bool AskToProceed(const std::wstring&) override { return true; }
     void ShowSummary(const cleaning::RunCounts&) override {}
-    void ShowRefusal(const std::wstring&) override {}
+    void ShowRefusal(const cleaning::Refusal&) override {}
 };
 
 void Write(const std::wstring& path) { testsupport::WriteBytes(path, "x"); }
@@ -250,7 +250,7 @@ class PreviewThenYes : public cleaning::RunDialogs, public cleaning::RunObserver
     }
     const cleaning::ConfirmedEntries* Confirmed() const override { return &going_; }
     void ShowSummary(const cleaning::RunCounts&) override {}
-    void ShowRefusal(const std::wstring&) override {}
+    void ShowRefusal(const cleaning::Refusal&) override {}
     void OnEntry(const cleaning::EntryReport& entry) override {
         if (entry.remove) {
             going_.emplace(cleaning::EntryPath(entry), entry.seen);
