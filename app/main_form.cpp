@@ -4,10 +4,10 @@
 
 #include "app/cleaning_preview.h"
 #include "cleaning/cleaning_run.h"
-#include "host/installation.h"
 #include "platform/system.h"
-#include "platform/text.h"
 #include "records/run_log.h"
+#include "records/run_log_store.h"
+#include "records/start_up_text.h"
 #include "texts/shared_texts.h"
 #include "texts/window_texts.h"
 #include "ui/application.h"
@@ -133,22 +133,6 @@ class FormDialogs : public cleaning::RunDialogs {
     std::optional<ui::WaitCursor> busy_;
 };
 
-// Why the register could not be loaded at start-up. When the data folder
-// itself is not there (or is a file), that is what is said, with the
-// location file its path came from: a missing register would send the user
-// looking in a folder that does not exist.
-std::wstring RegisterFailureMessage(const std::wstring& dataFolder,
-                                    const host::RegisterFailure& failure) {
-    if (failure.problem == host::RegisterProblem::Missing) {
-        if (const std::wstring what = host::NoDataFolderReason(dataFolder); !what.empty()) {
-            return what + L"\n" +
-                   texts::Fill(texts::kDataFolderFromFile, host::LocationFile(L"Data.txt")) +
-                   texts::kProgramEnds;
-        }
-    }
-    return host::RegisterUnreadableMessage(dataFolder, failure);
-}
-
 }  // namespace
 
 TForm1::TForm1() {
@@ -207,26 +191,14 @@ void TForm1::FormCreate() {
     Obs.SetText(texts::kObs);
     Intro2.SetText(texts::kIntro2);
     if (LocateInstallation() < 0) {
-        StartupFailure(host::NotInstalledMessage());
+        StartupFailure(records::StartFailureText(startUp_->WhyNot(), records::StartFace::Window));
         return;
     }
     // The full path, which is what the cleaning uses: a relative Data.txt
     // shows here where it leads.
-    Datamapp.SetText(DataFolderPath);
-    if (LoadAccountRegister() < 0) {
-        StartupFailure(RegisterFailureMessage(DataFolderPath, registerFailure_));
-        return;
-    }
-    neverCleaned_ = cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
-    if (const std::wstring setAside = undo::SetAsideFolderHolding(DataFolderPath);
-        !setAside.empty()) {
-        neverCleaned_.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
-    }
-    if (const platform::Result<void, cleaning::Refusal> accepted =
-            cleaning::AcceptedAsDataFolder(DataFolderPath, neverCleaned_);
-        !accepted) {
-        registerLoaded_ = false;
-        StartupFailure(accepted.WhyNot().text);
+    Datamapp.SetText(DataFolder());
+    if (LoadAccountRegister() < 0 || !*startUp_) {
+        StartupFailure(records::StartFailureText(startUp_->WhyNot(), records::StartFace::Window));
         return;
     }
 }
@@ -243,7 +215,7 @@ void TForm1::bExitClick() { Close(); }
 void TForm1::FormActivate() { SetFocus(ToolBar1.Handle()); }
 
 void TForm1::bVisaClick() {
-    FOpen.InitialDir = DataFolderPath;
+    FOpen.InitialDir = DataFolder();
     FOpen.Filter = texts::kAllFilesFilter;
     FOpen.Options = ui::ofReadOnly | ui::ofHideReadOnly | ui::ofNoChangeDir | ui::ofPathMustExist |
                     ui::ofFileMustExist | ui::ofNoNetworkButton | ui::ofEnableSizing;
@@ -259,38 +231,51 @@ void TForm1::bVisaClick() {
 
 void TForm1::bStartClick() { CleanDataFolder(); }
 
+const cleaning::StartUp* TForm1::Started() const {
+    return startUp_ && *startUp_ ? &**startUp_ : nullptr;
+}
+
+const std::wstring& TForm1::DataFolder() const {
+    static const std::wstring none;
+    if (!startUp_) {
+        return none;
+    }
+    // After a failure, what the steps before it reached.
+    return *startUp_ ? (*startUp_)->dataFolder : startUp_->WhyNot().dataFolder;
+}
+
+const std::wstring& TForm1::ProgramFolder() const {
+    static const std::wstring none;
+    return Started() != nullptr ? Started()->programFolder : none;
+}
+
+const std::vector<host::AccountEntry>& TForm1::Accounts() const {
+    static const std::vector<host::AccountEntry> none;
+    return Started() != nullptr ? Started()->accounts : none;
+}
+
+// The start-up is made whole here, as the console makes it; its steps after
+// this one answer from it.
 int TForm1::LocateInstallation() {
-    const auto found = host::FindInstallation();
-    // After a failure the fields hold what the steps reached.
-    const host::InstallationFolders& folders = found ? *found : found.WhyNot().reached;
-    DataFolderPath = folders.dataFolder;
-    ProgramFolderPath = folders.programFolder;
-    DataFolder = platform::ToAnsiText(DataFolderPath);
-    ProgramFolder = platform::ToAnsiText(ProgramFolderPath);
-    return found ? 0 : -1;
+    cleaning::StartRequest request;
+    request.logFolder = records::RunLogFolder();
+    request.setAsideHolding = undo::SetAsideFolderHolding;
+    startUp_.emplace(cleaning::StartCleaning(request));
+    if (const cleaning::StartUp* start = Started()) {
+        accountIndex_ = cleaning::AccountIndex(start->accounts);
+    }
+    return *startUp_ || startUp_->WhyNot().step != cleaning::StartStep::Locate ? 0 : -1;
 }
 
 int TForm1::LoadAccountRegister() {
-    auto loaded = host::ReadAccountRegister(DataFolderPath);
-    if (!loaded) {
-        registerFailure_ = loaded.WhyNot();
-        return -1;
-    }
-    Accounts = std::move(loaded->accounts);
-    registerFile_ = loaded->file;
-    accountIndex_ = cleaning::AccountIndex(Accounts);
-    registerLoaded_ = true;
-    if (const platform::Result<platform::FileIdentity> identity =
-            platform::IdentityByName(DataFolderPath)) {
-        dataFolderIdentity_ = *identity;
-    }
-    return 0;
+    return *startUp_ || startUp_->WhyNot().step != cleaning::StartStep::Register ? 0 : -1;
 }
 
 void TForm1::CleanDataFolder() {
     // An exception shown during start-up lets the window open; without the
     // register every account's files would count as foreign, so no cleaning.
-    if (!registerLoaded_) {
+    const cleaning::StartUp* start = Started();
+    if (start == nullptr) {
         platform::SimpleBeep();
         ui::MessageDlg(Handle(), texts::kRegisterNotLoaded, ui::DialogType::Error, ui::kButtonOk);
         return;
@@ -298,16 +283,15 @@ void TForm1::CleanDataFolder() {
     // The log is a record only: whether it could be written changes neither
     // the run nor what the window says, unless it was kept out of the data
     // folder.
-    WindowRunLog log(L"ORVCleanP", DataFolderPath);
-    const std::wstring note = records::ProgramFolderNote(ProgramFolderPath);
+    WindowRunLog log(L"ORVCleanP", start->dataFolder);
+    const std::wstring note = records::ProgramFolderNote(start->programFolder);
     if (!note.empty()) {
         log.Note(note);
     }
-    const std::vector<cleaning::NeededFolder> needed =
-        records::FoldersToKeep(ProgramFolderPath, host::LocationFolder());
-    FormDialogs dialogs(*this, log, note, {DataFolderPath, accountIndex_, registerFile_, needed});
-    cleaning::CleanDataFolder(DataFolderPath, accountIndex_, dialogs, registerFile_, &log, needed,
-                              neverCleaned_, dataFolderIdentity_);
+    FormDialogs dialogs(*this, log, note,
+                        {start->dataFolder, accountIndex_, start->registerFile, start->needed});
+    cleaning::CleanDataFolder(start->dataFolder, accountIndex_, dialogs, start->registerFile, &log,
+                              start->needed, start->neverCleaned, start->dataFolderIdentity);
 }
 
 }  // namespace app

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
+#include "cleaning/start_up.h"
 #include "host/account_register.h"
-#include "host/installation.h"
-#include "platform/files.h"
+#include "platform/result.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -43,15 +42,11 @@ class TForm1 : public ui::Form {
     void bVisaClick();
     void bStartClick();
 
-    // Filled once by FormCreate, only read afterwards. The full paths, made
-    // once from what the location files name, are the folders every step
-    // uses; the ANSI texts are derived from them.
-    std::wstring DataFolderPath;     // full, with its closing backslash
-    std::wstring ProgramFolderPath;  // full, with its closing backslash; empty when none is named
-    std::string DataFolder;          // ANSI text, with its closing backslash
-    std::string ProgramFolder;       // ANSI text; the cleaning never removes it
-    // Its size is the number of accounts: no second field keeps a copy.
-    std::vector<host::AccountEntry> Accounts;
+    // What the start-up found, only read afterwards: the folders are the full
+    // paths, made once from what the location files name, that every step uses.
+    const std::wstring& DataFolder() const;     // with its closing backslash
+    const std::wstring& ProgramFolder() const;  // empty when none is named
+    const std::vector<host::AccountEntry>& Accounts() const;
 
   private:
     // The form's design: window, components, their settings and handlers.
@@ -65,19 +60,11 @@ class TForm1 : public ui::Form {
     // Beep, error box, and the end of the application once the box is closed.
     void StartupFailure(const std::wstring& message);
 
+    // The whole start-up as one value: a failure says which step stopped it.
+    // A cleaning runs only with a start-up that passed.
+    std::optional<platform::Result<cleaning::StartUp, cleaning::StartFailure>> startUp_;
+    const cleaning::StartUp* Started() const;
     cleaning::AccountIndex accountIndex_;
-    bool registerLoaded_ = false;
-    // Which file the register was read from: the cleaning run keeps it
-    // under whatever case its name has.
-    std::optional<platform::FileIdentity> registerFile_;
-    // The data folder as found at start-up: a cleaning goes on only in that
-    // very folder.
-    std::optional<platform::FileIdentity> dataFolderIdentity_;
-    // Why LoadAccountRegister failed, for the start-up failure's message.
-    host::RegisterFailure registerFailure_;
-    // The folders never cleaned as the data folder: checked at start-up and
-    // again after the Yes.
-    std::vector<cleaning::ProtectedFolder> neverCleaned_;
 };
 
 // The one instance, created and owned by the application.

@@ -6,12 +6,12 @@
 #include "cleaning/cleaning_run.h"
 #include "cleaning/data_folder_refusal.h"
 #include "cleaning/start_gates.h"
+#include "cleaning/start_up.h"
 #include "console/json_report.h"
 #include "console/logs.h"
 #include "console/options.h"
 #include "console/question.h"
 #include "console/set_aside_run.h"
-#include "console/startup.h"
 #include "console/streams.h"
 #include "console/text_report.h"
 #include "host/installation.h"
@@ -19,6 +19,7 @@
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
+#include "records/start_up_text.h"
 #include "texts/console_texts.h"
 
 namespace console {
@@ -47,13 +48,13 @@ class GoingEntries : public cleaning::RunObserver {
 
 // The preview before a clean: what it will remove, and its totals; told
 // also to report, when there is one.
-RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& accounts,
+RunTotals PreviewClean(const cleaning::StartUp& data, const cleaning::AccountIndex& accounts,
                        const std::vector<cleaning::NeededFolder>& needed,
                        cleaning::ConfirmedEntries& going, cleaning::RunObserver* report) {
     Tally tally;
     GoingEntries entries;
     Observers both{&tally, &entries, report};
-    cleaning::WalkDataFolder(data.path, accounts, cleaning::RunMode::Preview, &both,
+    cleaning::WalkDataFolder(data.dataFolder, accounts, cleaning::RunMode::Preview, &both,
                              data.registerFile, nullptr, needed);
     going = std::move(entries.paths);
     return tally.Totals();
@@ -64,11 +65,11 @@ RunTotals PreviewClean(const DataFolder& data, const cleaning::AccountIndex& acc
 // too, where the report's heading is not seen. With nothing to remove there
 // is nothing to ask: said where the question would be, and the clean goes on
 // to its report.
-bool ConfirmClean(const DataFolder& data, const RunTotals& preview, const QuestionRoute& route,
-                  const std::wstring& setAsidePath) {
+bool ConfirmClean(const cleaning::StartUp& data, const RunTotals& preview,
+                  const QuestionRoute& route, const std::wstring& setAsidePath) {
     const Writer write = WriterOf(route.place);
     const std::wstring folder =
-        route.namesFolder ? texts::Fill(texts::kDataFolderHeading, data.path) : L"";
+        route.namesFolder ? texts::Fill(texts::kDataFolderHeading, data.dataFolder) : L"";
     const bool move = !setAsidePath.empty();
     if (preview.rejected.Empty()) {
         write(folder + (move ? texts::kNothingToSetAside : texts::kNothingToDelete));
@@ -125,54 +126,49 @@ Options WithFullPaths(Options options) {
 }
 
 // What a clean or preview of one data folder starts from, once the start-up
-// has been checked: the folder, the time that names its log and set-aside
-// folder, the folders it never cleans or removes, and where the question goes.
+// has been checked: the installation and the folders that stay, the time that
+// names its log and set-aside folder, and where the question goes.
 struct CleanStart {
-    DataFolder data;
+    cleaning::StartUp data;
     records::LocalTime when{};
     std::wstring setAsidePath{};
-    std::vector<cleaning::ProtectedFolder> neverCleaned{};
-    std::vector<cleaning::NeededFolder> needed{};
     QuestionRoute route{};
 };
 
-// The start-up of a clean or preview: the data folder found and its register
-// read, the --move-to folder checked (only checked: nothing is made there
-// before the answer is yes), the data folder's refusals, and whether the
-// question can be answered. Empty with the status already said when it
-// cannot start.
+// The start-up of a clean or preview: the one both programs have, with the
+// --move-to folder checked (only checked: nothing is made there before the
+// answer is yes), then whether the question can be answered. Empty with the
+// status already said when it cannot start.
 std::optional<CleanStart> StartClean(const Options& options) {
-    platform::Result<DataFolder, StartupFailure> loaded = LoadDataFolder(options);
-    if (!loaded) {
-        Err(loaded.WhyNot().message + L"\n");
+    cleaning::StartRequest request;
+    if (options.dataFolder) {
+        // Made full once, at start-up (see WithFullPaths); the report names
+        // the folder that is walked.
+        request.dataFolder = platform::FullPath(WithClosingBackslash(*options.dataFolder));
+    }
+    request.moveTo = options.moveTo;
+    request.logFolder = records::RunLogFolder();
+    request.setAsideHolding = undo::SetAsideFolderHolding;
+    request.checkMoveTo =
+        [&options](const std::wstring& dataFolder) -> platform::Result<void, cleaning::Refusal> {
+        if (const platform::Result<void, undo::SetAsideFailure> place =
+                undo::CheckSetAsideFolder(dataFolder, *options.moveTo);
+            !place) {
+            return cleaning::Refusal{
+                SetAsideStartError(place.WhyNot(), dataFolder, *options.moveTo)};
+        }
+        return {};
+    };
+    platform::Result<cleaning::StartUp, cleaning::StartFailure> started =
+        cleaning::StartCleaning(request);
+    if (!started) {
+        Err(records::StartFailureText(started.WhyNot(), records::StartFace::Console) + L"\n");
         return std::nullopt;
     }
-    CleanStart start{std::move(loaded).Value()};
-    const DataFolder& data = start.data;
+    CleanStart start{std::move(started).Value()};
     start.when = records::LocalTimeNow();
     if (options.moveTo) {
-        if (const platform::Result<void, undo::SetAsideFailure> place =
-                undo::CheckSetAsideFolder(data.path, *options.moveTo);
-            !place) {
-            Err(SetAsideStartError(place.WhyNot(), data.path, *options.moveTo) + L"\n");
-            return std::nullopt;
-        }
         start.setAsidePath = undo::PlannedSetAsidePath(*options.moveTo, start.when);
-    }
-    // After the set-aside folder's own check, which says more where the two
-    // meet (a --move-to that is the data folder).
-    start.neverCleaned =
-        cleaning::FoldersNeverCleaned(host::LocationFolder(), records::RunLogFolder());
-    // The folder this clean moves entries into, and an earlier set-aside
-    // folder that the data folder is or lies in.
-    if (options.moveTo) {
-        start.neverCleaned.push_back({*options.moveTo, cleaning::Protection::SetAsideFolder});
-    }
-    if (const std::wstring setAside = undo::SetAsideFolderHolding(data.path); !setAside.empty()) {
-        start.neverCleaned.push_back({setAside, cleaning::Protection::SetAsideFolder, true});
-    }
-    if (Refused(cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned))) {
-        return std::nullopt;
     }
     // Where the question goes, and whether anything can answer it. When
     // nothing can, the clean is refused here, once the start-up has been
@@ -182,9 +178,6 @@ std::optional<CleanStart> StartClean(const Options& options) {
         Err(texts::kNoAnswerToClean);
         return std::nullopt;
     }
-    // Never removed, wherever a setting puts them: Orvanta's folders, the
-    // logs' folder, and the folder this clean moves entries into.
-    start.needed = records::FoldersToKeep(data.programFolder, host::LocationFolder());
     return start;
 }
 
@@ -202,14 +195,14 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
         shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
     }
     const RunTotals preview =
-        PreviewClean(start.data, accounts, start.needed, going,
+        PreviewClean(start.data, accounts, start.data.needed, going,
                      declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
     if (ConfirmClean(start.data, preview, start.route, start.setAsidePath)) {
         return true;
     }
     if (declined) {
         declined->Cancelled();
-        declined->End(start.data.path, {}, preview);
+        declined->End(start.data.dataFolder, {}, preview);
     }
     return false;
 }
@@ -221,19 +214,19 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
 // clean may go on.
 bool PassAfterYes(const CleanStart& start, cleaning::AccountIndex& accounts, const Options& options,
                   cleaning::StartGate& gate) {
-    const DataFolder& data = start.data;
+    const cleaning::StartUp& data = start.data;
     platform::Result<void, cleaning::Refusal> passed =
-        gate.Pass(data.path, cleaning::ProgramFolderOf(start.needed));
+        gate.Pass(data.dataFolder, cleaning::ProgramFolderOf(start.data.needed));
     if (passed) {
-        passed = cleaning::AcceptedAsDataFolder(data.path, start.neverCleaned);
+        passed = cleaning::AcceptedAsDataFolder(data.dataFolder, start.data.neverCleaned);
     }
     if (passed) {
-        passed = cleaning::CheckAfterYes(data.path, data.identity, accounts);
+        passed = cleaning::CheckAfterYes(data.dataFolder, data.dataFolderIdentity, accounts);
     }
     if (!Refused(passed)) {
         return true;
     }
-    records::RunLog refused(L"ORVCleanC", data.path, start.when);
+    records::RunLog refused(L"ORVCleanC", data.dataFolder, start.when);
     if (options.moveTo) {
         refused.MovesTo(start.setAsidePath);
     }
@@ -249,22 +242,22 @@ bool PassAfterYes(const CleanStart& start, cleaning::AccountIndex& accounts, con
 int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, const Options& options,
                   Report& report, const std::wstring& programNote,
                   const cleaning::ConfirmedEntries* going) {
-    const DataFolder& data = start.data;
+    const cleaning::StartUp& data = start.data;
     std::unique_ptr<undo::SetAsideFolder> setAside;
     if (options.moveTo) {
         platform::Result<std::unique_ptr<undo::SetAsideFolder>, undo::SetAsideFailure> made =
-            undo::StartSetAside(data.path, *options.moveTo, start.when);
+            undo::StartSetAside(data.dataFolder, *options.moveTo, start.when);
         if (!made) {
-            Err(SetAsideStartError(made.WhyNot(), data.path, *options.moveTo) + L"\n");
+            Err(SetAsideStartError(made.WhyNot(), data.dataFolder, *options.moveTo) + L"\n");
             return kStatusCannotStart;
         }
         setAside = std::move(made).Value();
-        start.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
+        start.data.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
     }
     Tally tally;
     // The log bears the set-aside folder's time, taken before the question,
     // so that the two of one run carry the same name.
-    records::RunLog log(L"ORVCleanC", data.path, start.when);
+    records::RunLog log(L"ORVCleanC", data.dataFolder, start.when);
     if (!programNote.empty()) {
         log.Note(programNote);
     }
@@ -278,9 +271,10 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     Observers previewObservers{&tally, &report};
     Observers cleanObservers{&tally, &report, &log};
     const cleaning::RunCounts counts = cleaning::WalkDataFolder(
-        data.path, accounts, options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
+        data.dataFolder, accounts,
+        options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
         options.clean ? &cleanObservers : &previewObservers, data.registerFile, moving.get(),
-        start.needed, going);
+        start.data.needed, going);
     // The manifest and the log first: the report's end names where both are.
     const platform::Status finished = setAside ? setAside->Finish() : platform::Status();
     const bool manifestWritten = finished.Ok();
@@ -290,7 +284,7 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     }
     const bool moved = setAside && !setAside->Contents().entries.empty();
     report.Trail(log.Written().ValueOr(L""), moved ? setAside->Path() : L"");
-    report.End(data.path, counts, tally.Totals());
+    report.End(data.dataFolder, counts, tally.Totals());
     if (setAside) {
         SayWhereTheyWent(*setAside, manifestWritten, manifestError, options);
     }
@@ -307,13 +301,13 @@ int RunClean(const Options& options) {
     if (!start) {
         return kStatusCannotStart;
     }
-    const DataFolder& data = start->data;
+    const cleaning::StartUp& data = start->data;
     cleaning::AccountIndex accounts(data.accounts);
     // The report's heading, then the program folder's note, before the
     // entries, where the person reads them (standard output stays one JSON
     // document).
     const std::unique_ptr<Report> report = MakeReport(options);
-    report->Begin(data.path);
+    report->Begin(data.dataFolder);
     const std::wstring programNote =
         data.located ? records::ProgramFolderNote(data.programFolder) : std::wstring();
     if (!programNote.empty()) {
@@ -330,7 +324,8 @@ int RunClean(const Options& options) {
     if (options.clean) {
         // Not while Orvanta runs: said before the question too, so that
         // nobody is asked in vain.
-        if (Refused(cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(start->needed)))) {
+        if (Refused(
+                cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(start->data.needed)))) {
             return kStatusCannotStart;
         }
         // With --yes nobody is asked, so there is no preview to hold the

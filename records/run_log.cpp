@@ -28,21 +28,6 @@ using cleaning::RunMode;
 using cleaning::Walk;
 using cleaning::WalkStatus;
 
-std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
-                                        const std::wstring& locationFolder) {
-    // Program.txt is taken verbatim: a line end or spaces after the path
-    // would name no folder, and the folder Orvanta runs from would go
-    // unprotected.
-    std::wstring program = programFolder;
-    while (!program.empty() &&
-           std::wstring_view(L" \t\r\n").find(program.back()) != std::wstring_view::npos) {
-        program.pop_back();
-    }
-    return {{program, Reason::ProgramFolder},
-            {locationFolder, Reason::LocationFolder},
-            {RunLogFolder(), Reason::LogFolder}};
-}
-
 std::wstring ProgramFolderNote(const std::wstring& programFolder) {
     const std::wstring from = host::LocationFile(L"Program.txt");
     if (programFolder.empty()) {

@@ -26,12 +26,6 @@ namespace records {
 // The version both programs carry in their version resource and their logs.
 inline constexpr wchar_t kProgramVersion[] = ORV_VERSION_WIDE;
 
-// The folders that a cleaning by either program keeps wherever they lie (see
-// NeededFolder): Orvanta's program folder as Program.txt names it, Orvanta's
-// folder of location files, and the folder of these logs.
-std::vector<cleaning::NeededFolder> FoldersToKeep(const std::wstring& programFolder,
-                                                  const std::wstring& locationFolder);
-
 // Said in the preview, the window's summary and the log when Program.txt
 // names no folder, or one that does not exist: Orvanta's program folder is
 // then not known, so nothing keeps it. Empty when it names a folder that exists.
