@@ -147,4 +147,12 @@ TreeMeasure MeasureFolderTree(const std::wstring& path) {
     return measure.Found();
 }
 
+TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
+                                const platform::ListedEntry& listed, const std::wstring& path) {
+    Measure measure;
+    static_cast<void>(
+        platform::WalkTreeIn(parent, listed, path, platform::HoldFor::Walking, measure));
+    return measure.Found();
+}
+
 }  // namespace cleaning

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/result.h"
 
 namespace cleaning {
@@ -59,5 +60,10 @@ struct TreeMeasure {
 // Measures the tree below path, without entering folder links and without
 // changing anything (for reports, and for telling whether a tree changed).
 TreeMeasure MeasureFolderTree(const std::wstring& path);
+// The same for the folder listed as listed in the folder held open as
+// parent, entered through that hold (see platform::WalkTreeIn); path is its
+// path.
+TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
+                                const platform::ListedEntry& listed, const std::wstring& path);
 
 }  // namespace cleaning
