@@ -408,7 +408,12 @@ class Walker {
             identity = volume_.IdentityOfListed(entry);
         }
         if (!identity) {
-            if (const platform::Result<platform::FileState> state = platform::StateByName(path)) {
+            // On the walked folder's volume: a folder on another one would be
+            // a mount point, a link, never entered. Under Wine a Unix mount
+            // here is no reparse point; its identity then rests on this
+            // folder's serial and its own index, as the preview's does.
+            if (const platform::Result<platform::FileState> state =
+                    platform::StateByName(path, volume_)) {
                 identity = state->identity;
             }
         }

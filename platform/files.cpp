@@ -256,12 +256,15 @@ Result<UniqueFile> HoldFolder(const std::wstring& path, PathKind& kind, HoldFor 
         kind = KindOfFailure(failure.Code());
         return failure;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(folder.Get(), &info)) {
+    // The attributes alone: the fuller answer also names the volume, which
+    // under Wine is a question to another process.
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(folder.Get(), FileBasicInfo, &basic, sizeof basic)) {
         return LastFailure();
     }
-    const DWORD tag = IsFolderReparsePoint(info.dwFileAttributes) ? ReparseTagOf(folder.Get()) : 0;
-    kind = KindOfAttributes(info.dwFileAttributes, tag);
+    const DWORD attributes = basic.FileAttributes;
+    const DWORD tag = IsFolderReparsePoint(attributes) ? ReparseTagOf(folder.Get()) : 0;
+    kind = KindOfAttributes(attributes, tag);
     if (kind == PathKind::Folder) {
         // Wine opens what a link points to even when asked for the link
         // itself, so there the handle cannot show a link; the path's own
