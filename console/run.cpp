@@ -75,15 +75,23 @@ bool ConfirmClean(const cleaning::StartUp& data, const RunTotals& preview,
         write(folder + (move ? texts::kNothingToSetAside : texts::kNothingToDelete));
         return true;
     }
-    const std::wstring plan =
-        folder + L"\n" +
+    const std::wstring totals =
+        L"\n" +
         TotalsText(preview, cleaning::RunMode::Preview,
                    move ? records::Removal::Move : records::Removal::Delete) +
         (!setAsidePath.empty() ? texts::Fill(texts::kMovesTo, setAsidePath) : L"") + L"\n";
-    if (AskToClean(plan, write)) {
+    // The report read alone says what the run would remove and whether it did.
+    if (route.reportToo) {
+        Out(totals.substr(0, totals.size() - 1));
+    }
+    if (AskToClean(folder + totals, write)) {
         return true;
     }
-    write(move ? texts::kSetAsideCancelled : texts::kCleanCancelled);
+    const wchar_t* cancelled = move ? texts::kSetAsideCancelled : texts::kCleanCancelled;
+    write(cancelled);
+    if (route.reportToo) {
+        Out(L"\n" + std::wstring(cancelled));
+    }
     return false;
 }
 
@@ -135,11 +143,16 @@ struct CleanStart {
     QuestionRoute route{};
 };
 
+// The exit status of a run that stopped before anything was done.
+struct NotStarted {
+    int status;
+};
+
 // The start-up of a clean or preview: the one both programs have, with the
 // --move-to folder checked (only checked: nothing is made there before the
-// answer is yes), then whether the question can be answered. Empty with the
-// status already said when it cannot start.
-std::optional<CleanStart> StartClean(const Options& options) {
+// answer is yes), then whether the question can be answered. When it cannot
+// start, why has been said and the exit status is what is left.
+platform::Result<CleanStart, NotStarted> StartClean(const Options& options) {
     cleaning::StartRequest request;
     if (options.dataFolder) {
         // Made full once, at start-up (see WithFullPaths); the report names
@@ -163,7 +176,9 @@ std::optional<CleanStart> StartClean(const Options& options) {
         cleaning::StartCleaning(request);
     if (!started) {
         Err(records::StartFailureText(started.WhyNot(), records::StartFace::Console) + L"\n");
-        return std::nullopt;
+        // Orvanta, its data folder or its register not found; or a folder refused.
+        return NotStarted{started.WhyNot().step == cleaning::StartStep::Refused ? kStatusRefused
+                                                                                : kStatusNotFound};
     }
     CleanStart start{std::move(started).Value()};
     start.when = records::LocalTimeNow();
@@ -176,7 +191,7 @@ std::optional<CleanStart> StartClean(const Options& options) {
     start.route = RouteOfQuestion(options.json, options.yes);
     if (options.clean && start.route.asking == Asking::Refused) {
         Err(texts::kNoAnswerToClean);
-        return std::nullopt;
+        return NotStarted{kStatusRefused};
     }
     return start;
 }
@@ -249,7 +264,7 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
             undo::StartSetAside(data.dataFolder, *options.moveTo, start.when);
         if (!made) {
             Err(SetAsideStartError(made.WhyNot(), data.dataFolder, *options.moveTo) + L"\n");
-            return kStatusCannotStart;
+            return kStatusRefused;
         }
         setAside = std::move(made).Value();
         start.data.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
@@ -283,7 +298,10 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
         log.OnRunEnd(counts);
     }
     const bool moved = setAside && !setAside->Contents().entries.empty();
+    const int status =
+        tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
     report.Trail(log.Written().ValueOr(L""), moved ? setAside->Path() : L"");
+    report.ExitStatus(status);
     report.End(data.dataFolder, counts, tally.Totals());
     if (setAside) {
         SayWhereTheyWent(*setAside, manifestWritten, manifestError, options);
@@ -291,15 +309,15 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     if (options.clean) {
         SayWhereTheLogIs(log.Written(), options.json);
     }
-    return tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
+    return status;
 }
 
 // A preview, or a clean: its start-up, its question and what it must pass
 // after the yes, then the walk.
 int RunClean(const Options& options) {
-    std::optional<CleanStart> start = StartClean(options);
+    platform::Result<CleanStart, NotStarted> start = StartClean(options);
     if (!start) {
-        return kStatusCannotStart;
+        return start.WhyNot().status;
     }
     const cleaning::StartUp& data = start->data;
     cleaning::AccountIndex accounts(data.accounts);
@@ -326,7 +344,7 @@ int RunClean(const Options& options) {
         // nobody is asked in vain.
         if (Refused(
                 cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(start->data.needed)))) {
-            return kStatusCannotStart;
+            return kStatusRefused;
         }
         // With --yes nobody is asked, so there is no preview to hold the
         // clean to: the clean is the one walk, and what it deletes is what it
@@ -335,7 +353,7 @@ int RunClean(const Options& options) {
             return kStatusAnsweredNo;
         }
         if (!PassAfterYes(*start, accounts, options, gate)) {
-            return kStatusCannotStart;
+            return kStatusRefused;
         }
     }
     return WalkAndReport(*start, accounts, options, *report, programNote,
@@ -350,7 +368,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     const platform::Result<Options, UsageError> parsed = ParseOptions(arguments);
     if (!parsed) {
         Err(parsed.WhyNot().text + texts::kSeeHelp);
-        return kStatusCannotStart;
+        return kStatusWrongCommandLine;
     }
     const Options options = WithFullPaths(*parsed);
     if (options.help) {
