@@ -592,6 +592,7 @@ TEST(JsonDocument, IsWrittenByteForByte) {
   "dataFolder": "C:\\Da\"ta\\",
   "mode": "clean",
   "cancelled": false,
+  "exitStatus": 0,
   "walks": [
     {
       "walk": "data",
@@ -639,6 +640,7 @@ TEST(JsonDocument, IsWrittenByteForByte) {
   "dataFolder": "C:\\Da\"ta\\",
   "mode": "clean",
   "cancelled": false,
+  "exitStatus": 0,
   "walks": [
     {
       "walk": "data",
