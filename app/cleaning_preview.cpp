@@ -22,23 +22,9 @@ std::wstring SizeOf(const cleaning::EntryReport& e) {
 
 }  // namespace
 
-void CleaningPreview::OnWalkStatus(cleaning::Walk, const std::wstring&, cleaning::WalkStatus status,
-                                   platform::ErrorCode) {
-    failed_ = failed_ || cleaning::IsWalkFailure(status);
-}
-
-void CleaningPreview::OnEntry(const cleaning::EntryReport& entry) {
-    if (entry.remove) {
-        going_.push_back(entry);
-        confirmed_.emplace(cleaning::EntryPath(entry), entry.seen);
-    }
-}
-
-void CleaningPreview::OnListingFailed(cleaning::Walk, platform::ErrorCode) { failed_ = true; }
-
 std::wstring CleaningPreview::Line() const {
     std::int64_t files = 0, fileBytes = 0, folders = 0, filesInFolders = 0, folderBytes = 0;
-    for (const cleaning::EntryReport& e : going_) {
+    for (const cleaning::EntryReport& e : Going()) {
         const std::int64_t bytes = e.bytes > 0 ? e.bytes : 0;
         if (e.isFolder) {
             ++folders;
@@ -49,8 +35,8 @@ std::wstring CleaningPreview::Line() const {
             fileBytes += bytes;
         }
     }
-    if (going_.empty()) {
-        return failed_ ? texts::kPreviewFailed : texts::kNothingToDelete;
+    if (Going().empty()) {
+        return Failed() ? texts::kPreviewFailed : texts::kNothingToDelete;
     }
     std::wstring what;
     if (files > 0) {
@@ -70,7 +56,7 @@ std::wstring CleaningPreview::Line() const {
                      : count);
     }
     std::wstring line = texts::Fill(texts::kGoingLine, what);
-    if (failed_) {
+    if (Failed()) {
         line += L" ";
         line += texts::kPreviewIncomplete;
     }
@@ -85,7 +71,7 @@ ui::ListContent CleaningPreview::List() const {
                     {texts::kReasonColumn, 440, false}};
     list.copyCaption = texts::kCopyButton;
     list.closeCaption = texts::kCloseButton;
-    for (const cleaning::EntryReport& e : going_) {
+    for (const cleaning::EntryReport& e : Going()) {
         // A name from a share may hold control characters.
         const std::wstring name = records::ShownText(cleaning::EntryPath(e));
         const std::wstring size = SizeOf(e);

@@ -5,39 +5,20 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "cleaning/cleaning_run.h"
+#include "cleaning/cleaning_command.h"
 #include "ui/list_dialog.h"
 
 namespace app {
 
-class CleaningPreview : public cleaning::RunObserver {
+class CleaningPreview : public cleaning::PreviewedSet {
   public:
-    void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
-                      platform::ErrorCode error) override;
-    void OnEntry(const cleaning::EntryReport& entry) override;
-    void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
-
-    // What would go, in the preview's order.
-    const std::vector<cleaning::EntryReport>& Going() const { return going_; }
-    // The same, as the clean after the Yes takes it.
-    const cleaning::ConfirmedEntries& Confirmed() const { return confirmed_; }
-    // A walk could not be entered, or a listing broke off: what it did not
-    // see is not counted, and stays.
-    bool Failed() const { return failed_; }
-
     // "4 filer (1,2 MB) och 1 mapp raderas. Orvantas filer och kontonas
     // filer ligger kvar."
     std::wstring Line() const;
     // The list window's content: name, size and reason of each, and the
     // same as text for the clipboard.
     ui::ListContent List() const;
-
-  private:
-    std::vector<cleaning::EntryReport> going_;
-    cleaning::ConfirmedEntries confirmed_;
-    bool failed_ = false;
 };
 
 }  // namespace app

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/cleaning_preview.h"
-#include "cleaning/cleaning_run.h"
+#include "cleaning/cleaning_command.h"
 #include "platform/system.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
@@ -42,15 +42,6 @@ class WindowRunLog : public records::RunLog {
     cleaning::RunCounts counts_;
 };
 
-// What the preview before the warning walks: the same folder, register and
-// folders to keep as the clean after it.
-struct PreviewOf {
-    const std::wstring& dataFolder;
-    const cleaning::AccountIndex& accounts;
-    const std::optional<platform::FileIdentity>& registerFile;
-    const std::vector<cleaning::NeededFolder>& needed;
-};
-
 // The cleaning run's question and summary, as the form's message dialogs.
 // Before the question the preview runs, under the wait cursor, and the
 // warning says what it found and offers the list of it; the clean after the
@@ -61,12 +52,13 @@ class FormDialogs : public cleaning::RunDialogs {
   public:
     // note: a line the summary adds before where the log is (see
     // ProgramFolderNote); empty for none.
-    FormDialogs(ui::Form& owner, const WindowRunLog& log, std::wstring note, PreviewOf preview)
+    FormDialogs(ui::Form& owner, const WindowRunLog& log, std::wstring note,
+                const cleaning::CleaningCommand& command)
         : form_(owner),
           owner_(owner.Handle()),
           log_(log),
           note_(std::move(note)),
-          previewOf_(preview) {}
+          command_(command) {}
     void BeforeQuestion() override {
         const ui::WaitCursor busy;
         // The walks leave the data folder current. While the question waits
@@ -75,9 +67,7 @@ class FormDialogs : public cleaning::RunDialogs {
         // but Yes the current folder is as it was.
         const platform::Result<std::wstring> current = platform::CurrentFolder();
         preview_ = CleaningPreview();
-        cleaning::WalkDataFolder(previewOf_.dataFolder, previewOf_.accounts,
-                                 cleaning::RunMode::Preview, &preview_, previewOf_.registerFile,
-                                 nullptr, previewOf_.needed);
+        command_.Preview(&preview_);
         if (current) {
             static_cast<void>(platform::SetCurrentFolder(*current));
         }
@@ -128,7 +118,7 @@ class FormDialogs : public cleaning::RunDialogs {
     HWND owner_;
     const WindowRunLog& log_;
     std::wstring note_;
-    PreviewOf previewOf_;
+    const cleaning::CleaningCommand& command_;
     CleaningPreview preview_;
     std::optional<ui::WaitCursor> busy_;
 };
@@ -288,10 +278,9 @@ void TForm1::CleanDataFolder() {
     if (!note.empty()) {
         log.Note(note);
     }
-    FormDialogs dialogs(*this, log, note,
-                        {start->dataFolder, accountIndex_, start->registerFile, start->needed});
-    cleaning::CleanDataFolder(start->dataFolder, accountIndex_, dialogs, start->registerFile, &log,
-                              start->needed, start->neverCleaned, start->dataFolderIdentity);
+    cleaning::CleaningCommand command(*start, accountIndex_);
+    FormDialogs dialogs(*this, log, note, command);
+    cleaning::CleanDataFolder(command, dialogs, &log);
 }
 
 }  // namespace app

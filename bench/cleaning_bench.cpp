@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "cleaning/cleaning_run.h"
+#include "cleaning/cleaning_command.h"
 #include "platform/files.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"

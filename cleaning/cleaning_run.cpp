@@ -5,13 +5,11 @@
 
 #include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
-#include "cleaning/start_gates.h"
 #include "host/installation.h"
 #include "host/orvanta_names.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
-#include "platform/system.h"
 #include "platform/text.h"
 
 namespace cleaning {
@@ -699,89 +697,6 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     // Back where the run began; a failure leaves the current folder in the
     // data folder, which the next run sets again anyway.
     static_cast<void>(platform::SetCurrentFolder(data));
-    return counts;
-}
-
-platform::Result<void, Refusal> CheckAfterYes(
-    const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
-    AccountIndex& accounts) {
-    if (dataFolderAtStart) {
-        const platform::Result<platform::FileIdentity> now = platform::IdentityByName(dataFolder);
-        if (!now || *now != *dataFolderAtStart) {
-            return Refusal{DataFolderChangedText(dataFolder)};
-        }
-    }
-    // An account added since start-up keeps its files; one removed since
-    // keeps them too, as it did when the program started.
-    // The register's path as the walks will name it: inside the folder even
-    // when the folder came without its closing backslash.
-    const std::wstring folder =
-        dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
-    const auto now = host::ReadAccountRegister(folder);
-    if (!now) {
-        return Refusal{host::RegisterNotRereadMessage(folder, now.WhyNot())};
-    }
-    accounts.Add(now->accounts);
-    return {};
-}
-
-namespace {
-// Shows a refusal, when there is one. One that comes after the Yes is told to
-// the observer too (the log keeps it): the user asked for a cleaning that
-// then did not happen.
-bool Refused(RunDialogs& dialogs, const platform::Result<void, Refusal>& gate,
-             RunObserver* afterYes = nullptr) {
-    if (gate) {
-        return false;
-    }
-    const std::wstring& refusal = gate.WhyNot().text;
-    if (afterYes != nullptr) {
-        afterYes->OnRunRefused(refusal);
-    }
-    platform::SimpleBeep();
-    dialogs.ShowRefusal(refusal);
-    return true;
-}
-}  // namespace
-
-RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
-                          RunDialogs& dialogs,
-                          const std::optional<platform::FileIdentity>& loadedRegister,
-                          RunObserver* observer, const std::vector<NeededFolder>& needed,
-                          const std::vector<ProtectedFolder>& neverCleaned,
-                          const std::optional<platform::FileIdentity>& dataFolderAtStart) {
-    // Not while Orvanta runs (asked before the question, so that nobody is
-    // asked in vain, and again after it), and one cleaning of a data folder
-    // at a time.
-    const std::wstring programFolder = ProgramFolderOf(needed);
-    if (Refused(dialogs, OrvantaRunningRefusal(programFolder))) {
-        return {};
-    }
-    dialogs.BeforeQuestion();
-    platform::SimpleBeep();
-    if (!dialogs.AskToProceed(kWarningText)) {
-        return {};
-    }
-    const std::wstring& data = dataFolder;
-    StartGate gate;
-    if (Refused(dialogs, gate.Pass(data, programFolder), observer)) {
-        return {};
-    }
-    // What the folder is may have changed while the question waited.
-    if (Refused(dialogs, AcceptedAsDataFolder(data, neverCleaned), observer)) {
-        return {};
-    }
-    AccountIndex current = accounts;
-    if (Refused(dialogs, CheckAfterYes(data, dataFolderAtStart, current), observer)) {
-        return {};
-    }
-    RunCounts counts = WalkDataFolder(data, current, RunMode::Delete, observer, loadedRegister,
-                                      nullptr, needed, dialogs.Confirmed());
-    if (observer != nullptr) {
-        observer->OnRunEnd(counts);
-    }
-    platform::SimpleBeep();
-    dialogs.ShowSummary(SummaryText(counts));
     return counts;
 }
 

@@ -14,14 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/data_folder_refusal.h"
 #include "cleaning/entry_rules.h"
-#include "cleaning/refusal.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
 #include "platform/result.h"
-#include "texts/shared_texts.h"
 
 namespace cleaning {
 
@@ -30,71 +27,8 @@ struct Seen;
 // what it saw of each (see WalkDataFolder's confirmed).
 using ConfirmedEntries = std::map<std::wstring, Seen>;
 
-// How the run asks its question and shows its summary; the window provides
-// the real message dialogs, tests provide their own answers. The run itself
-// sounds the simple beep before each.
-class RunDialogs {
-  public:
-    virtual ~RunDialogs() = default;
-    // Warning with Yes and No; true only for Yes (No, Escape and the close
-    // control all leave everything as it is).
-    virtual bool AskToProceed(const std::wstring& text) = 0;
-    // Before the beep and the question, once the checks before it have
-    // passed: a window previews here what the question will count.
-    virtual void BeforeQuestion() {}
-    // After a Yes: what the question showed as going; the clean removes only
-    // that, each only while it is what was shown. Null: the question showed
-    // nothing, and the clean is not limited.
-    virtual const ConfirmedEntries* Confirmed() const { return nullptr; }
-    // Confirmation with OK alone.
-    virtual void ShowSummary(const std::wstring& text) = 0;
-    // An error box with OK alone: the cleaning may not start or go on (see
-    // StartGate and CheckAfterYes), and nothing was deleted; the text says why.
-    virtual void ShowRefusal(const std::wstring& text) = 0;
-};
-
 class RunObserver;
 struct NeededFolder;
-
-// The question before anything is deleted; its words stand with the others.
-inline constexpr const wchar_t* kWarningText = texts::kCleanWarning;
-
-// The whole command: the question, both walks, the summary. It does not
-// start while a program runs from Orvanta's program folder (the needed folder
-// with Reason::ProgramFolder), nor while another cleaning of the data folder
-// is under way: an error box says so, and nothing is touched. dataFolder is
-// the full path made at start-up, ending with its backslash. accounts: the register as read at
-// start-up. The window may stay open while Orvanta goes on working, so after
-// the user's Yes the cleaning is checked again (see CheckAfterYes); when it
-// may not go on, the refusal is shown and told to the observer, and nothing
-// is deleted. loadedRegister and needed: as for WalkDataFolder. Returns the
-// counts (zero when the answer was not Yes, or the cleaning was refused).
-// observer, when given, is told about the walks and their end, and only
-// when the answer was Yes. After the Yes, before anything is deleted, the
-// data folder is refused again as at start-up (RefusedAsDataFolder, with
-// neverCleaned), and checked with CheckAfterYes (dataFolderAtStart: the data
-// folder's identity as the program found it at start-up); a refusal is
-// shown in an error box, told to the observer, and nothing is walked.
-RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
-                          RunDialogs& dialogs,
-                          const std::optional<platform::FileIdentity>& loadedRegister = {},
-                          RunObserver* observer = nullptr,
-                          const std::vector<NeededFolder>& needed = {},
-                          const std::vector<ProtectedFolder>& neverCleaned = {},
-                          const std::optional<platform::FileIdentity>& dataFolderAtStart = {});
-
-// What must still hold when the user has said yes, before anything is
-// deleted: the data folder is the very folder checked at start-up (by
-// identity, when dataFolderAtStart is given: a folder renamed away and
-// another put at its path is not cleaned), and the account register can be
-// read again (Orvanta may have added an account while the question was
-// open; a register it holds open for a backup, or one that is gone, leaves
-// the accounts unknown). Passed, with accounts then also holding the
-// accounts read now; otherwise the refusal says why nothing will be deleted
-// and what to do.
-platform::Result<void, Refusal> CheckAfterYes(
-    const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
-    AccountIndex& accounts);
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };

@@ -4,6 +4,7 @@
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
+#include "platform/system.h"
 
 namespace cleaning {
 
@@ -37,8 +38,20 @@ class Removal : public TreeVisitor {
         return Step(RemoveFileIn(*folder, path, entry.name), path, false);
     }
 
+    // Everything the folder listed is gone by now. On Windows a file deleted
+    // without POSIX semantics keeps its name while another program (a virus
+    // scanner, the search indexer) still has it open, and the folder's
+    // removal then answers ERROR_DIR_NOT_EMPTY for a moment: it is tried
+    // again, a few times over a short while, before it is reported.
     WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
-        return Step(platform::RemoveHeldFolder(held, path), path, true);
+        platform::Status removed = platform::RemoveHeldFolder(held, path);
+        for (unsigned long wait = 1;
+             !removed && removed.Error() == ERROR_DIR_NOT_EMPTY && wait <= kLongestWaitMs;
+             wait *= 2) {
+            platform::Pause(wait);
+            removed = platform::RemoveHeldFolder(held, path);
+        }
+        return Step(removed, path, true);
     }
 
     WalkStep Failed(const std::wstring& path, platform::ErrorCode error) override {
@@ -48,6 +61,10 @@ class Removal : public TreeVisitor {
     const RemovalFailure& Failure() const { return failure_; }
 
   private:
+    // The waits double from 1 ms up to this: nine tries over about a quarter
+    // of a second.
+    static constexpr unsigned long kLongestWaitMs = 128;
+
     // Through the hold on its folder, and through the handle that opened it.
     // One that is gone by its turn is not in the way of the folder's removal.
     static platform::Status RemoveFileIn(const platform::UniqueFile& folder,

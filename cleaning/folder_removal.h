@@ -31,8 +31,11 @@ struct RemovalFailure {
 // swapped for a link. A link, found in a listing or in a folder's place, is
 // removed as a link and never entered. An entry whose name no path can
 // express is never acted on: the removal stops there (ERROR_INVALID_NAME).
-// A read-only file has that attribute lifted for its deletion only: a file
-// that stays keeps every attribute it had; folders keep theirs untouched.
+// A read-only file is deleted as the system allows (see
+// platform::DeleteOpenedFile): a file that stays keeps every attribute it
+// had; folders keep theirs untouched. A folder emptied of all it listed that
+// still answers ERROR_DIR_NOT_EMPTY is tried again for about a quarter of a
+// second before that is its failure.
 // Succeeds when the folder is gone; a failure names the step that failed.
 // What was removed before the failure stays removed.
 platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstring& path);

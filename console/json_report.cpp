@@ -1,6 +1,7 @@
 #include "console/json_report.h"
 
 #include "console/json_text.h"
+#include "console/run.h"
 #include "console/streams.h"
 #include "console/text_report.h"
 #include "records/report_text.h"
@@ -261,6 +262,11 @@ void JsonReport::OnListingFailed(cleaning::Walk, platform::ErrorCode error) {
     walks_.back().listingError = error;
 }
 
+void JsonReport::Cancelled() {
+    cancelled_ = true;
+    exitStatus_ = kStatusAnsweredNo;
+}
+
 void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
                      const RunTotals& totals) {
     Write(dataFolder, counts, totals, [](std::string_view block) { OutUtf8(std::string(block)); });
@@ -310,6 +316,8 @@ Json JsonReport::Head(const std::wstring& dataFolder, const cleaning::RunCounts&
     document["dataFolder"] = JsonText(dataFolder);
     document["mode"] = clean_ ? "clean" : "preview";
     document["cancelled"] = cancelled_;
+    // The status the program ends with, as --help lists them.
+    document["exitStatus"] = exitStatus_;
     Json& walks = document["walks"] = Json::array();
     for (const WalkRecord& w : walks_) {
         walks.push_back(Json::object({{"walk", WalkId(w.walk)},

@@ -56,7 +56,8 @@ class JsonReport : public Report {
              const RunTotals& totals) override;
     // The clean was not answered yes: the document says that nothing was
     // done, and lists what would have gone.
-    void Cancelled() { cancelled_ = true; }
+    void Cancelled();
+    void ExitStatus(int status) override { exitStatus_ = status; }
     void Trail(const std::wstring& logPath, const std::wstring& setAsideFolder) override {
         logPath_ = logPath;
         setAsideFolder_ = setAsideFolder;
@@ -85,6 +86,7 @@ class JsonReport : public Report {
     bool keep_;   // also list what stays
     bool clean_;  // a clean, not a preview
     bool cancelled_ = false;
+    int exitStatus_ = 0;
     std::vector<WalkRecord> walks_;
     // The listed entries, each as the fields it will be written with, packed
     // (a tree of JSON values per entry would hold the document several times

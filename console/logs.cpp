@@ -100,12 +100,12 @@ void SayWhereTheLogIs(const records::RunLogWrite& written, bool json, const wcha
 int ListLogs() {
     const std::wstring folder = LogFolderOrSayWhyNot();
     if (folder.empty()) {
-        return kStatusCannotStart;
+        return kStatusNotFound;
     }
     Out(texts::Fill(texts::kLogsAreIn, folder));
     const std::optional<std::vector<records::RunLogFile>> listed = ListOrSayWhyNot();
     if (!listed) {
-        return kStatusCannotStart;
+        return kStatusNotFound;
     }
     const std::vector<records::RunLogFile>& logs = *listed;
     if (logs.empty()) {
@@ -122,15 +122,15 @@ int ListLogs() {
 int ShowLog(const std::wstring& nameOrNumber) {
     const std::wstring folder = LogFolderOrSayWhyNot();
     if (folder.empty()) {
-        return kStatusCannotStart;
+        return kStatusNotFound;
     }
     if (!IsPlainFileName(nameOrNumber)) {
         Err(texts::Fill(texts::kLogsTakesNoPath, folder, nameOrNumber));
-        return kStatusCannotStart;
+        return kStatusWrongCommandLine;
     }
     const std::optional<std::vector<records::RunLogFile>> listed = ListOrSayWhyNot();
     if (!listed) {
-        return kStatusCannotStart;
+        return kStatusNotFound;
     }
     const std::vector<records::RunLogFile>& logs = *listed;
     // Only a log of the list: a name is matched as Windows would open it.
@@ -148,7 +148,7 @@ int ShowLog(const std::wstring& nameOrNumber) {
         // Digits were meant as a number of the list, even one it does not have.
         const bool digits = nameOrNumber.find_first_not_of(L"0123456789") == std::wstring::npos;
         Err(texts::Fill(digits ? texts::kNoLogNumbered : texts::kNoLogNamed, nameOrNumber, folder));
-        return kStatusCannotStart;
+        return kStatusNotFound;
     }
     platform::Result<std::string> read = records::ReadLog(*chosen);
     if (!read) {

@@ -15,6 +15,6 @@ int wmain(int argc, wchar_t** argv) {
         return console::Run(arguments);
     } catch (const std::exception&) {
         console::Err(texts::kUnexpectedError);
-        return console::kStatusCannotStart;
+        return console::kStatusNotAllDone;
     }
 }

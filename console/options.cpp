@@ -41,6 +41,44 @@ std::wstring Canonical(const std::wstring& argument) {
     return argument;
 }
 
+// The long options that take a value, as the next argument or after "=".
+bool TakesValue(const std::wstring& option) {
+    return option == L"--data-folder" || option == L"--move-to" || option == L"--restore" ||
+           option == L"--logs";
+}
+
+bool IsLongOption(const std::wstring& option) {
+    return std::find(std::begin(kLongOptions), std::end(kLongOptions), option) !=
+           std::end(kLongOptions);
+}
+
+// "--data-folder=C:\Data", as many programs take an option's value: the
+// option and its value as two arguments, as "--data-folder C:\Data" gives
+// them. Refused for an option that takes no value; an unknown option is
+// left as it is, for the refusal that names it.
+platform::Result<void, UsageError> SplitAtEquals(std::vector<std::wstring>& arguments, size_t i) {
+    const std::wstring& argument = arguments[i];
+    const size_t equals = argument.find(L'=');
+    if (argument.compare(0, 2, L"--") != 0 || equals == std::wstring::npos) {
+        return {};
+    }
+    const std::wstring option = Canonical(argument.substr(0, equals));
+    if (!IsLongOption(option)) {
+        return {};
+    }
+    if (!TakesValue(option)) {
+        return UsageError{texts::Fill(texts::kOptionTakesNoValue, option, argument)};
+    }
+    std::wstring value = argument.substr(equals + 1);
+    if (value.empty()) {
+        return UsageError{option == L"--logs" ? std::wstring(texts::kLogsNeedsWhich)
+                                              : texts::Fill(texts::kOptionNeedsFolder, option)};
+    }
+    arguments[i] = option;
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(value));
+    return {};
+}
+
 // Edits from a to b: a letter dropped, added or changed, or two neighbours
 // swapped, each one edit.
 size_t Edits(const std::wstring& a, const std::wstring& b) {
@@ -168,8 +206,14 @@ std::wstring ConflictText(const Options& o) {
 platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arguments) {
     Options options;
     for (size_t i = 0; i < arguments.size(); ++i) {
+        // "--logs=2" names its log, whatever the value looks like.
+        const bool valueAfterEquals =
+            arguments[i].starts_with(L"--") && arguments[i].find(L'=') != std::wstring::npos;
+        if (const platform::Result<void, UsageError> split = SplitAtEquals(arguments, i); !split) {
+            return split.WhyNot();
+        }
         const std::wstring argument = Canonical(arguments[i]);
-        if (argument == L"--help" || argument == L"-h" || argument == L"/?") {
+        if (argument == L"--help" || argument == L"-h" || argument == L"/?" || argument == L"-?") {
             options.help = true;
         } else if (argument == L"--version") {
             options.version = true;
@@ -186,8 +230,9 @@ platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arg
         } else if (argument == L"--logs") {
             options.logs = true;
             // A word after it that is no switch names the log to show.
-            if (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
-                arguments[i + 1].front() != L'-' && arguments[i + 1] != L"/?") {
+            if (valueAfterEquals ||
+                (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+                 arguments[i + 1].front() != L'-' && arguments[i + 1] != L"/?")) {
                 options.log = arguments[++i];
             }
         } else if (argument == L"--data-folder" || argument == L"--move-to" ||
@@ -201,8 +246,8 @@ platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arg
                 return taken.WhyNot();
             }
         } else {
-            UsageError unknown{texts::Fill(texts::kUnknownArgument, argument)};
-            if (const std::wstring guess = NearestOption(argument); !guess.empty()) {
+            UsageError unknown{texts::Fill(texts::kUnknownArgument, arguments[i])};
+            if (const std::wstring guess = NearestOption(arguments[i]); !guess.empty()) {
                 unknown.text += texts::Fill(texts::kDidYouMean, guess);
             }
             return unknown;
@@ -215,7 +260,12 @@ platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arg
 }
 
 std::wstring NearestOption(const std::wstring& word) {
-    const std::wstring lower = AsciiLower(word);
+    // A value after "=" stays as it was typed, behind the option guessed.
+    const size_t equals = word.find(L'=');
+    const std::wstring lower = AsciiLower(word.substr(0, equals));
+    if (lower == L"?" || lower == L"-h" || lower == L"--?") {
+        return L"--help";
+    }
     std::wstring nearest;
     for (const wchar_t* option : kLongOptions) {
         if (Edits(lower, option) <= 2) {
@@ -223,7 +273,12 @@ std::wstring NearestOption(const std::wstring& word) {
             nearest = option;
         }
     }
-    return nearest;
+    if (nearest.empty() || equals == std::wstring::npos) {
+        return nearest;
+    }
+    // The value up to a quote: what a closing backslash let in behind it
+    // ("C:\Data\" --clean) is no part of it.
+    return TakesValue(nearest) ? nearest + word.substr(equals, word.find(L'"') - equals) : nearest;
 }
 
 std::wstring VersionText() { return L"ORVCleanC " ORV_VERSION_WIDE L"\n"; }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cleaning/cleaning_run.h"
+#include "cleaning/cleaning_command.h"
 #include "console/streams.h"
 #include "texts/console_texts.h"
 

@@ -44,6 +44,7 @@ QuestionRoute RouteQuestion(const StreamsSeen& seen) {
         !seen.json && (route.place == QuestionPlace::Output ||
                        (route.place == QuestionPlace::Error && seen.errorWithOutput));
     route.namesFolder = route.place != QuestionPlace::Nowhere && !underHeading;
+    route.reportToo = !seen.json && !underHeading;
     return route;
 }
 

@@ -49,6 +49,11 @@ struct QuestionRoute {
     // The question names the data folder: the report's heading, which names
     // it, is not where the question is.
     bool namesFolder = false;
+    // The text report is not where the question is (a file, while the
+    // question is asked on the console): the report gets what the question
+    // shows of the run (the totals, what goes back) and its outcome too, so
+    // that read alone it says what was done.
+    bool reportToo = false;
 };
 
 // The answer comes from standard input whenever it is a file or a pipe (as

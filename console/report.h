@@ -82,6 +82,9 @@ class Report : public cleaning::RunObserver {
     // entries went; empty for what there is none of. Only a report that
     // says it at its end needs it.
     virtual void Trail(const std::wstring& /*logPath*/, const std::wstring& /*setAsideFolder*/) {}
+    // Before End: the exit status the run ends with, for a report that
+    // carries it.
+    virtual void ExitStatus(int /*status*/) {}
 };
 
 }  // namespace console

@@ -3,9 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "cleaning/cleaning_run.h"
-#include "cleaning/data_folder_refusal.h"
-#include "cleaning/start_gates.h"
+#include "cleaning/cleaning_command.h"
 #include "cleaning/start_up.h"
 #include "console/json_report.h"
 #include "console/logs.h"
@@ -33,30 +31,13 @@ std::unique_ptr<Report> MakeReport(const Options& options) {
     return std::make_unique<TextReport>(options);
 }
 
-// The entries a preview lists as going, with what it saw of each: all that
-// a clean after it may remove, and only while each is still what was shown.
-class GoingEntries : public cleaning::RunObserver {
-  public:
-    void OnEntry(const cleaning::EntryReport& entry) override {
-        if (entry.remove) {
-            paths.emplace(cleaning::EntryPath(entry), entry.seen);
-        }
-    }
-    void OnListingFailed(cleaning::Walk, platform::ErrorCode) override {}
-    cleaning::ConfirmedEntries paths;
-};
-
 // The preview before a clean: what it will remove, and its totals; told
 // also to report, when there is one.
-RunTotals PreviewClean(const cleaning::StartUp& data, const cleaning::AccountIndex& accounts,
-                       const std::vector<cleaning::NeededFolder>& needed,
-                       cleaning::ConfirmedEntries& going, cleaning::RunObserver* report) {
+RunTotals PreviewClean(const cleaning::CleaningCommand& command, cleaning::PreviewedSet& going,
+                       cleaning::RunObserver* report) {
     Tally tally;
-    GoingEntries entries;
-    Observers both{&tally, &entries, report};
-    cleaning::WalkDataFolder(data.dataFolder, accounts, cleaning::RunMode::Preview, &both,
-                             data.registerFile, nullptr, needed);
-    going = std::move(entries.paths);
+    Observers both{&tally, &going, report};
+    command.Preview(&both);
     return tally.Totals();
 }
 
@@ -75,15 +56,23 @@ bool ConfirmClean(const cleaning::StartUp& data, const RunTotals& preview,
         write(folder + (move ? texts::kNothingToSetAside : texts::kNothingToDelete));
         return true;
     }
-    const std::wstring plan =
-        folder + L"\n" +
+    const std::wstring totals =
+        L"\n" +
         TotalsText(preview, cleaning::RunMode::Preview,
                    move ? records::Removal::Move : records::Removal::Delete) +
         (!setAsidePath.empty() ? texts::Fill(texts::kMovesTo, setAsidePath) : L"") + L"\n";
-    if (AskToClean(plan, write)) {
+    // The report read alone says what the run would remove and whether it did.
+    if (route.reportToo) {
+        Out(totals.substr(0, totals.size() - 1));
+    }
+    if (AskToClean(folder + totals, write)) {
         return true;
     }
-    write(move ? texts::kSetAsideCancelled : texts::kCleanCancelled);
+    const wchar_t* cancelled = move ? texts::kSetAsideCancelled : texts::kCleanCancelled;
+    write(cancelled);
+    if (route.reportToo) {
+        Out(L"\n" + std::wstring(cancelled));
+    }
     return false;
 }
 
@@ -135,11 +124,16 @@ struct CleanStart {
     QuestionRoute route{};
 };
 
+// The exit status of a run that stopped before anything was done.
+struct NotStarted {
+    int status;
+};
+
 // The start-up of a clean or preview: the one both programs have, with the
 // --move-to folder checked (only checked: nothing is made there before the
-// answer is yes), then whether the question can be answered. Empty with the
-// status already said when it cannot start.
-std::optional<CleanStart> StartClean(const Options& options) {
+// answer is yes), then whether the question can be answered. When it cannot
+// start, why has been said and the exit status is what is left.
+platform::Result<CleanStart, NotStarted> StartClean(const Options& options) {
     cleaning::StartRequest request;
     if (options.dataFolder) {
         // Made full once, at start-up (see WithFullPaths); the report names
@@ -163,7 +157,9 @@ std::optional<CleanStart> StartClean(const Options& options) {
         cleaning::StartCleaning(request);
     if (!started) {
         Err(records::StartFailureText(started.WhyNot(), records::StartFace::Console) + L"\n");
-        return std::nullopt;
+        // Orvanta, its data folder or its register not found; or a folder refused.
+        return NotStarted{started.WhyNot().step == cleaning::StartStep::Refused ? kStatusRefused
+                                                                                : kStatusNotFound};
     }
     CleanStart start{std::move(started).Value()};
     start.when = records::LocalTimeNow();
@@ -176,7 +172,7 @@ std::optional<CleanStart> StartClean(const Options& options) {
     start.route = RouteOfQuestion(options.json, options.yes);
     if (options.clean && start.route.asking == Asking::Refused) {
         Err(texts::kNoAnswerToClean);
-        return std::nullopt;
+        return NotStarted{kStatusRefused};
     }
     return start;
 }
@@ -185,8 +181,8 @@ std::optional<CleanStart> StartClean(const Options& options) {
 // when the answer is yes (or nothing needs asking); going then holds what
 // the preview listed, as it was then. Answered no, the JSON document still
 // comes: what would have gone, and that nothing was done.
-bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accounts,
-                   const Options& options, cleaning::ConfirmedEntries& going) {
+bool PreviewAndAsk(const CleanStart& start, const cleaning::CleaningCommand& command,
+                   const Options& options, cleaning::PreviewedSet& going) {
     std::unique_ptr<JsonReport> declined;
     std::unique_ptr<TextReport> shown;
     if (options.json) {
@@ -195,7 +191,7 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
         shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
     }
     const RunTotals preview =
-        PreviewClean(start.data, accounts, start.data.needed, going,
+        PreviewClean(command, going,
                      declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
     if (ConfirmClean(start.data, preview, start.route, start.setAsidePath)) {
         return true;
@@ -207,22 +203,13 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::AccountIndex& accoun
     return false;
 }
 
-// After the yes and before anything goes: no other cleaning of the folder
-// runs (the gate then holds the folder's lock), the folder is still one that
-// may be cleaned and the one found at start-up, and the register can be read
-// again now, into accounts. A refusal is said and logged; true when the
-// clean may go on.
-bool PassAfterYes(const CleanStart& start, cleaning::AccountIndex& accounts, const Options& options,
-                  cleaning::StartGate& gate) {
+// After the yes and before anything goes: the command's checks (see
+// CleaningCommand::CheckAfterAnswer). A refusal is said and logged; true
+// when the clean may go on.
+bool PassAfterYes(const CleanStart& start, cleaning::CleaningCommand& command,
+                  const Options& options) {
     const cleaning::StartUp& data = start.data;
-    platform::Result<void, cleaning::Refusal> passed =
-        gate.Pass(data.dataFolder, cleaning::ProgramFolderOf(start.data.needed));
-    if (passed) {
-        passed = cleaning::AcceptedAsDataFolder(data.dataFolder, start.data.neverCleaned);
-    }
-    if (passed) {
-        passed = cleaning::CheckAfterYes(data.dataFolder, data.dataFolderIdentity, accounts);
-    }
+    const platform::Result<void, cleaning::Refusal> passed = command.CheckAfterAnswer();
     if (!Refused(passed)) {
         return true;
     }
@@ -239,8 +226,8 @@ bool PassAfterYes(const CleanStart& start, cleaning::AccountIndex& accounts, con
 // only: a preview changes nothing to record) and the set-aside folder's
 // manifest. going: what a clean after a question may remove; null when
 // nobody was asked.
-int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, const Options& options,
-                  Report& report, const std::wstring& programNote,
+int WalkAndReport(const CleanStart& start, cleaning::CleaningCommand& command,
+                  const Options& options, Report& report, const std::wstring& programNote,
                   const cleaning::ConfirmedEntries* going) {
     const cleaning::StartUp& data = start.data;
     std::unique_ptr<undo::SetAsideFolder> setAside;
@@ -249,10 +236,10 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
             undo::StartSetAside(data.dataFolder, *options.moveTo, start.when);
         if (!made) {
             Err(SetAsideStartError(made.WhyNot(), data.dataFolder, *options.moveTo) + L"\n");
-            return kStatusCannotStart;
+            return kStatusRefused;
         }
         setAside = std::move(made).Value();
-        start.data.needed.push_back({setAside->Path(), cleaning::Reason::SetAsideFolder});
+        command.Keep({setAside->Path(), cleaning::Reason::SetAsideFolder});
     }
     Tally tally;
     // The log bears the set-aside folder's time, taken before the question,
@@ -270,11 +257,9 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     }
     Observers previewObservers{&tally, &report};
     Observers cleanObservers{&tally, &report, &log};
-    const cleaning::RunCounts counts = cleaning::WalkDataFolder(
-        data.dataFolder, accounts,
-        options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview,
-        options.clean ? &cleanObservers : &previewObservers, data.registerFile, moving.get(),
-        start.data.needed, going);
+    const cleaning::RunCounts counts = options.clean
+                                           ? command.Clean(&cleanObservers, moving.get(), going)
+                                           : command.Preview(&previewObservers);
     // The manifest and the log first: the report's end names where both are.
     const platform::Status finished = setAside ? setAside->Finish() : platform::Status();
     const bool manifestWritten = finished.Ok();
@@ -283,7 +268,10 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
         log.OnRunEnd(counts);
     }
     const bool moved = setAside && !setAside->Contents().entries.empty();
+    const int status =
+        tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
     report.Trail(log.Written().ValueOr(L""), moved ? setAside->Path() : L"");
+    report.ExitStatus(status);
     report.End(data.dataFolder, counts, tally.Totals());
     if (setAside) {
         SayWhereTheyWent(*setAside, manifestWritten, manifestError, options);
@@ -291,18 +279,20 @@ int WalkAndReport(CleanStart& start, const cleaning::AccountIndex& accounts, con
     if (options.clean) {
         SayWhereTheLogIs(log.Written(), options.json);
     }
-    return tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
+    return status;
 }
 
 // A preview, or a clean: its start-up, its question and what it must pass
 // after the yes, then the walk.
 int RunClean(const Options& options) {
-    std::optional<CleanStart> start = StartClean(options);
+    platform::Result<CleanStart, NotStarted> start = StartClean(options);
     if (!start) {
-        return kStatusCannotStart;
+        return start.WhyNot().status;
     }
     const cleaning::StartUp& data = start->data;
-    cleaning::AccountIndex accounts(data.accounts);
+    // The command's checks after the yes hold the data folder's lock until
+    // it goes: one clean of a data folder at a time.
+    cleaning::CleaningCommand command(data);
     // The report's heading, then the program folder's note, before the
     // entries, where the person reads them (standard output stays one JSON
     // document).
@@ -317,29 +307,25 @@ int RunClean(const Options& options) {
     // going, as it was then, and only what the rules still let go with the
     // register read again: Orvanta may have added an account, or a file may
     // have come or changed, meanwhile.
-    cleaning::ConfirmedEntries going;
-    // Held from the yes to the end of the clean: one clean of a data folder
-    // at a time.
-    cleaning::StartGate gate;
+    cleaning::PreviewedSet going;
     if (options.clean) {
         // Not while Orvanta runs: said before the question too, so that
         // nobody is asked in vain.
-        if (Refused(
-                cleaning::OrvantaRunningRefusal(cleaning::ProgramFolderOf(start->data.needed)))) {
-            return kStatusCannotStart;
+        if (Refused(command.MayAsk())) {
+            return kStatusRefused;
         }
         // With --yes nobody is asked, so there is no preview to hold the
         // clean to: the clean is the one walk, and what it deletes is what it
         // reports.
-        if (!options.yes && !PreviewAndAsk(*start, accounts, options, going)) {
+        if (!options.yes && !PreviewAndAsk(*start, command, options, going)) {
             return kStatusAnsweredNo;
         }
-        if (!PassAfterYes(*start, accounts, options, gate)) {
-            return kStatusCannotStart;
+        if (!PassAfterYes(*start, command, options)) {
+            return kStatusRefused;
         }
     }
-    return WalkAndReport(*start, accounts, options, *report, programNote,
-                         options.clean && !options.yes ? &going : nullptr);
+    return WalkAndReport(*start, command, options, *report, programNote,
+                         options.clean && !options.yes ? &going.Confirmed() : nullptr);
 }
 
 }  // namespace
@@ -350,7 +336,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     const platform::Result<Options, UsageError> parsed = ParseOptions(arguments);
     if (!parsed) {
         Err(parsed.WhyNot().text + texts::kSeeHelp);
-        return kStatusCannotStart;
+        return kStatusWrongCommandLine;
     }
     const Options options = WithFullPaths(*parsed);
     if (options.help) {

@@ -204,10 +204,10 @@ std::vector<SetAsideRun> RunsIn(const std::wstring& folder) {
 }
 
 // A folder that --restore cannot take as it is: why, and where that helps,
-// the set-aside folders it holds, each with the command that restores it.
-// Empty when folder holds a manifest.
+// the set-aside folders it holds, each with the command that restores it
+// (an answer, not a failure: status 0). Empty when folder holds a manifest.
 std::wstring NotASetAsideText(const std::wstring& given, int& status) {
-    status = kStatusCannotStart;
+    status = kStatusNotFound;
     std::wstring folder = platform::FullPath(given);
     while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/')) {
         folder.pop_back();
@@ -228,6 +228,7 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
     if (runs.empty()) {
         return texts::Fill(texts::kNoSetAsideHere, folder, undo::kManifestName);
     }
+    status = kStatusDone;
     std::wstring text = texts::Fill(texts::kSetAsidesHere, folder,
                                     cleaning::CountText(static_cast<std::int64_t>(runs.size()),
                                                         texts::kSetAsideOne, texts::kSetAsideMany));
@@ -276,9 +277,13 @@ bool ConfirmRestore(const std::wstring& dataFolder, const std::wstring& setAside
         return true;
     }
     const Writer write = WriterOf(route.place);
+    const std::wstring toPutBack = texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder));
+    if (route.reportToo) {
+        Out(toPutBack);
+    }
     if (AskYesNo(
             (route.namesFolder ? texts::Fill(texts::kDataFolderHeading, dataFolder) + L"\n" : L"") +
-                texts::Fill(texts::kToPutBack, ToPutBack(setAsideFolder)) + texts::kRestoreWarning,
+                toPutBack + texts::kRestoreWarning,
             write)) {
         if (route.place == QuestionPlace::Output) {
             Out(L"\n");  // the lines of the restore under the answer, as under the heading
@@ -286,6 +291,9 @@ bool ConfirmRestore(const std::wstring& dataFolder, const std::wstring& setAside
         return true;
     }
     write(texts::kRestoreCancelled);
+    if (route.reportToo) {
+        Out(texts::kRestoreCancelled);
+    }
     return false;
 }
 
@@ -380,7 +388,7 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     int status = 0;
     const std::wstring notASetAside = NotASetAsideText(setAsideFolder, status);
     if (!notASetAside.empty()) {
-        Err(notASetAside);
+        (status == kStatusDone ? Out : Err)(notASetAside);
         return status;
     }
     // Nothing put back when nothing can answer the question: waiting would
@@ -388,7 +396,7 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     const QuestionRoute route = RouteOfQuestion(false, options.yes);
     if (route.asking == Asking::Refused) {
         Err(texts::kNoAnswerToRestore);
-        return kStatusCannotStart;
+        return kStatusRefused;
     }
     const records::LocalTime when = records::LocalTimeNow();
     const platform::Result<undo::RestoreReport, undo::RestoreNotBegun> restored =
@@ -400,7 +408,8 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
             return kStatusAnsweredNo;
         }
         Err(RefusalText(restored.WhyNot(), setAsideFolder));
-        return kStatusCannotStart;
+        return restored.WhyNot().refusal == undo::RestoreRefusal::CleaningRunning ? kStatusRefused
+                                                                                  : kStatusNotFound;
     }
     const undo::RestoreReport& report = *restored;
     const RestoreLines said = LinesOf(report, setAsideFolder);

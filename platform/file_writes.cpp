@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/opened_files.h"
 #include "platform/seam.h"
 #include "platform/write_seam.h"
 
@@ -153,24 +154,12 @@ Result<IfUnchanged> RemoveFileIfUnchanged(const std::wstring& path, const FileSt
         now != stamp) {
         return IfUnchanged::Changed;
     }
-    const bool readOnly = (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly) {
-        const Status lifted =
-            SetAttributesOf(file, basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY);
-        if (!lifted) {
-            return Failure(lifted.Error());
-        }
+    if (const Status deleted =
+            DeleteHeldEntry(file, basic.FileAttributes, standard.NumberOfLinks, path);
+        !deleted) {
+        return Failure(deleted.Error());
     }
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    if (SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition,
-                                   sizeof disposition)) {
-        return IfUnchanged::Removed;  // gone when the handle closes
-    }
-    const Failure failure = LastFailure();
-    if (readOnly) {
-        static_cast<void>(SetAttributesOf(file, basic.FileAttributes));
-    }
-    return failure;
+    return IfUnchanged::Removed;
 }
 
 Result<DWORD> EntryAttributes(const std::wstring& path) {

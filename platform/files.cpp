@@ -289,21 +289,6 @@ Result<UniqueFile> HoldFolder(const std::wstring& path, PathKind& kind, HoldFor 
     }
 }
 
-Status RemoveHeldFolder(UniqueFile& folder, const std::wstring& name) {
-    if (const DWORD injected = InjectedFault(Operation::RemoveFolder, name)) {
-        return Failure(injected);
-    }
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    if (!SetFileInformationByHandle(folder.Get(), FileDispositionInfo, &disposition,
-                                    sizeof disposition)) {
-        return LastFailure();
-    }
-    // The folder goes when its last handle is closed; this one is the
-    // removal's own.
-    folder.Reset();
-    return {};
-}
-
 Status RemoveFile(const std::wstring& name) {
     if (const DWORD injected = InjectedFault(Operation::RemoveFile, name)) {
         return Failure(injected);

@@ -123,13 +123,6 @@ enum class HoldFor { Walking, Removal };
 Result<UniqueFile> HoldFolder(const std::wstring& path, PathKind& kind,
                               HoldFor use = HoldFor::Walking);
 
-// Removes a folder held for removal through its hold, never by its path, so
-// that it is the very folder that was held: marks it for deletion and lets
-// go of it, after which the system removes it. It must be empty by then
-// (else ERROR_DIR_NOT_EMPTY, and it stays held). name names it to a fault
-// hook only.
-Status RemoveHeldFolder(UniqueFile& folder, const std::wstring& name);
-
 Status RemoveFile(const std::wstring& name);
 // Removes an empty folder, or a folder link itself.
 Status RemoveFolder(const std::wstring& name);

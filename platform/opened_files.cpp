@@ -284,32 +284,98 @@ Result<UniqueFile> HoldFolderIn(const UniqueFile& parent, std::wstring_view name
     return HoldFolder(path, kind, use);
 }
 
-Status DeleteOpenedFile(UniqueFile& file, const FileState& state, const std::wstring& name) {
-    if (const DWORD injected = InjectedFault(Operation::RemoveFile, name)) {
-        return Failure(injected);
+namespace {
+
+// FileDispositionInfoEx and its flags, by number: this mingw declares them
+// only for Windows 10 1809 and later.
+constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+constexpr DWORD kDispositionDelete = 0x1;
+constexpr DWORD kDispositionPosixSemantics = 0x2;
+constexpr DWORD kDispositionIgnoreReadOnly = 0x10;
+
+// Whether an answer to the Ex class says that the system or the volume does
+// not do it, rather than that this entry cannot go. Windows answers
+// ERROR_INVALID_PARAMETER before 10 1607 (no such class), from 1607 to 1803
+// when asked to ignore the read-only attribute (no such flag) and on FAT and
+// exFAT volumes (no POSIX semantics); ERROR_NOT_SUPPORTED and
+// ERROR_INVALID_FUNCTION on file systems and network redirectors that do not
+// know the class. Wine 8 answers ERROR_INVALID_PARAMETER on every volume
+// (measured), so there only the plain class ever deletes.
+bool RefusesTheClass(ErrorCode error) {
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_INVALID_FUNCTION;
+}
+
+// Deletes through the Ex class with POSIX semantics: the name goes at once,
+// not when the last handle to the entry closes, so a virus scanner or an
+// indexer that has just opened a file does not keep it listed in a folder
+// about to be removed. A file asked to ignore its read-only attribute is
+// deleted without its attributes being touched, so a second name (a hard
+// link) keeps them as they are. A folder's read-only attribute is obeyed.
+Status DeleteAtOnce(const UniqueFile& entry, DWORD flags, const std::wstring& name) {
+    if (const ErrorCode injected = InjectedFault(Operation::DeleteAtOnce, name)) {
+        return injected == kReplaySuccess ? Status() : Status(Failure(injected));
     }
-    const bool readOnly = (state.attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly) {
-        if (const Status lifted =
-                SetAttributesOf(file, state.attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-            !lifted) {
-            return lifted;
-        }
-    }
+    FILE_DISPOSITION_INFO_EX disposition{kDispositionDelete | kDispositionPosixSemantics | flags};
+    return CallStatus(SetFileInformationByHandle(entry.Get(), kDispositionInfoEx, &disposition,
+                                                 sizeof disposition));
+}
+
+// The plain class: the name goes when the last handle to the entry closes.
+Status DeleteOnClose(const UniqueFile& entry) {
     FILE_DISPOSITION_INFO disposition{TRUE};
-    const Status marked = CallStatus(SetFileInformationByHandle(file.Get(), FileDispositionInfo,
-                                                                &disposition, sizeof disposition));
-    // What stays keeps what it had: the file itself when the deletion failed,
-    // or its other names when it has more than this one.
-    if (readOnly && (!marked || state.links > 1)) {
-        static_cast<void>(SetAttributesOf(file, state.attributes));
+    return CallStatus(SetFileInformationByHandle(entry.Get(), FileDispositionInfo, &disposition,
+                                                 sizeof disposition));
+}
+
+}  // namespace
+
+Status DeleteHeldEntry(UniqueFile& entry, DWORD attributes, std::uint32_t links,
+                       const std::wstring& name) {
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool readOnly = !folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    // Asked to ignore the read-only attribute only where there is one to
+    // ignore: a system that has POSIX deletion but not that flag still
+    // deletes every other file at once.
+    Status marked = DeleteAtOnce(entry, readOnly ? kDispositionIgnoreReadOnly : 0, name);
+    if (!marked && RefusesTheClass(marked.Error())) {
+        // The plain class obeys the read-only attribute: it is lifted for the
+        // deletion only.
+        if (readOnly) {
+            if (const Status lifted =
+                    SetAttributesOf(entry, attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+                !lifted) {
+                return lifted;
+            }
+        }
+        marked = DeleteOnClose(entry);
+        // What stays keeps what it had: the file itself when the deletion
+        // failed, or its other names when it has more than this one.
+        if (readOnly && (!marked || links > 1)) {
+            static_cast<void>(SetAttributesOf(entry, attributes));
+        }
     }
     if (!marked) {
         return marked;
     }
-    // The name goes when the last handle to the file is closed: this one.
-    file.Reset();
+    // With the plain class the name goes when the last handle closes: this one.
+    entry.Reset();
     return {};
+}
+
+Status DeleteOpenedFile(UniqueFile& file, const FileState& state, const std::wstring& name) {
+    if (const DWORD injected = InjectedFault(Operation::RemoveFile, name)) {
+        return Failure(injected);
+    }
+    return DeleteHeldEntry(file, state.attributes & ~DWORD{FILE_ATTRIBUTE_DIRECTORY}, state.links,
+                           name);
+}
+
+Status RemoveHeldFolder(UniqueFile& folder, const std::wstring& name) {
+    if (const DWORD injected = InjectedFault(Operation::RemoveFolder, name)) {
+        return Failure(injected);
+    }
+    return DeleteHeldEntry(folder, FILE_ATTRIBUTE_DIRECTORY, 1, name);
 }
 
 Status RenameOpenedFile(const UniqueFile& file, const std::wstring& target,

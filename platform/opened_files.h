@@ -122,13 +122,29 @@ Result<UniqueFile> HoldFolderIn(const UniqueFile& parent, std::wstring_view name
                                 std::uint64_t listedId, const std::wstring& path, PathKind& kind,
                                 HoldFor use = HoldFor::Walking);
 
-// Deletes the file through its handle and lets go of it. A read-only file has
-// that attribute lifted for the deletion only: should the deletion fail, the
-// file keeps every attribute it had; and since attributes belong to the file,
-// not to one of its names, a file that keeps another name (a hard link) gets
-// them back too. state is the file's state as judged. name names it to a
-// fault hook only.
+// Deletes the file through its handle and lets go of it. Where the system
+// and the volume have it, the name goes at once (POSIX semantics) and a
+// read-only file is deleted as it is; elsewhere the name goes as the handle
+// closes, and a read-only attribute is lifted for the deletion only. Either
+// way a file that stays keeps every attribute it had, and since attributes
+// belong to the file, not to one of its names, so does a file that keeps
+// another name (a hard link). state is the file's state as judged. name
+// names it to a fault hook only.
 Status DeleteOpenedFile(UniqueFile& file, const FileState& state, const std::wstring& name);
+
+// Removes a folder held for removal (see HoldFolder) through its hold, never
+// by its path, so that it is the very folder that was held, and lets go of
+// it. It must be empty by then (else ERROR_DIR_NOT_EMPTY, and it stays held;
+// on Windows a file just deleted that another program still has open can
+// keep a folder so for a moment). name names it to a fault hook only.
+Status RemoveHeldFolder(UniqueFile& folder, const std::wstring& name);
+
+// The deletion both of them make, for an entry held open with the right to
+// delete whose attributes and count of names were last seen as given, asking
+// no fault hook but the one step of POSIX semantics
+// (Operation::DeleteAtOnce).
+Status DeleteHeldEntry(UniqueFile& entry, DWORD attributes, std::uint32_t links,
+                       const std::wstring& name);
 
 // Renames the file held open as file (opened with the right to delete, as
 // OpenFileToDelete opens it) to target, a full path on the same volume where

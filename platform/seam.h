@@ -20,6 +20,12 @@ enum class Operation {
     FindNext,
     RemoveFile,
     RemoveFolder,
+    // The step of a file's or a folder's deletion that takes its name away at
+    // once (POSIX semantics), made once RemoveFile or RemoveFolder let the
+    // deletion go ahead; name: the entry. An answer that the system or the
+    // volume does not do it (ERROR_INVALID_PARAMETER) makes the deletion
+    // fall back to the plain one, as when the system answers so.
+    DeleteAtOnce,
     SetCurrentFolder,
     HoldFolder,
     ReadCurrentFolder,
@@ -31,6 +37,11 @@ enum class Operation {
 // listings, empty for reads). Returns 0 to let the real call go ahead, or the
 // Win32 error code with which the operation then fails without being made.
 using FaultHook = std::function<ErrorCode(Operation, std::wstring_view name)>;
+
+// A hook's answer that the operation succeeded without being made, for
+// replaying an answer of Windows that the system here never gives (Wine
+// refuses DeleteAtOnce on every volume). Only DeleteAtOnce takes it.
+inline constexpr ErrorCode kReplaySuccess = 0xFFFFFFFFul;
 
 // Installs a hook (or removes it, given an empty one) and returns the previous one.
 FaultHook SetFaultHook(FaultHook hook);

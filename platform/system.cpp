@@ -68,6 +68,8 @@ std::wstring KnownFolderPath(KnownFolder folder) {
     return result;
 }
 
+void Pause(unsigned long milliseconds) { Sleep(milliseconds); }
+
 void SimpleBeep() { MessageBeep(0xFFFFFFFF); }
 
 static_assert(sizeof(SHELLEXECUTEINFOW) == (sizeof(void*) == 8 ? 112 : 60),

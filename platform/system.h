@@ -28,6 +28,9 @@ enum class KnownFolder {
 // the system knows no such folder.
 std::wstring KnownFolderPath(KnownFolder folder);
 
+// Lets the thread sleep for about that many milliseconds.
+void Pause(unsigned long milliseconds);
+
 // The simple system beep (MessageBeep with 0xFFFFFFFF).
 void SimpleBeep();
 

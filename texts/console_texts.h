@@ -210,6 +210,10 @@ inline constexpr Pattern<1> kOptionGivenTwice{L"{1} får bara anges en gång."};
 // {1} the option, {2} the folder as given.
 inline constexpr Pattern<2> kFolderHasQuote{
     L"Sökvägen efter {1} innehåller ett citattecken (\"): {2}"};
+// {1} the option, {2} the argument as given ("--clean=ja").
+inline constexpr Pattern<2> kOptionTakesNoValue{L"{1} tar inget värde: {2}"};
+inline constexpr wchar_t kLogsNeedsWhich[] =
+    L"--logs= kräver numret på en logg i listan eller loggens namn.";
 // {1} the argument.
 inline constexpr Pattern<1> kUnknownArgument{L"Okänt argument: {1}"};
 // {1} the option it is near.
@@ -288,7 +292,7 @@ inline constexpr wchar_t kHelp[] =
     L"  --yes                 Fråga inte först (med --clean eller --restore).\n"
     L"                        Utan --yes läses svaret från standardinmatningen\n"
     L"                        (tangentbordet, en fil eller ett rör); är den NUL\n"
-    L"                        eller saknas den, avslutas programmet med status 2\n"
+    L"                        eller saknas den, avslutas programmet med status 4\n"
     L"                        utan att göra något.\n"
     L"  --json                Skriv allt som ett JSON-dokument (UTF-8), för skript;\n"
     L"                        även när svaret på frågan är nej.\n"
@@ -297,8 +301,11 @@ inline constexpr wchar_t kHelp[] =
     L"                        och återställning skriver en logg i\n"
     L"                        %LOCALAPPDATA%\\ORVClean\\Loggar.\n"
     L"  --logs NUMMER         Visa en logg, med dess nummer i listan eller namn.\n"
-    L"  --help                Visa den här texten.\n"
+    L"  --help, -?, /?        Visa den här texten.\n"
     L"  --version             Visa programmets namn och version.\n"
+    L"\n"
+    L"Ett värde kan också skrivas efter ett likhetstecken: --data-folder=SÖKVÄG,\n"
+    L"--move-to=MAPP, --restore=MAPP, --logs=NUMMER.\n"
     L"\n"
     L"En rapport som sparas i en fil (ORVCleanC > rapport.txt 2>&1) skrivs i UTF-8\n"
     L"med en BOM först, så att å, ä och ö visas rätt i Anteckningar (notepad\n"
@@ -306,12 +313,18 @@ inline constexpr wchar_t kHelp[] =
     L"(chcp 65001, sedan type rapport.txt). JSON-dokumentet har ingen BOM; läs det\n"
     L"i PowerShell 5.1 med Get-Content -Encoding UTF8.\n"
     L"\n"
-    L"Slutstatus (ERRORLEVEL):\n"
+    L"Slutstatus (ERRORLEVEL; i JSON-dokumentet fältet exitStatus):\n"
     L"  0  allt som skulle raderas raderades (eller flyttades), allt lades\n"
-    L"     tillbaka, eller förhandsvisningen gick bra\n"
+    L"     tillbaka, förhandsvisningen gick bra, eller en lista visades\n"
     L"  1  något som skulle raderas kunde inte raderas, en fil eller mapp kunde\n"
     L"     inte läsas, eller något kunde inte läggas tillbaka\n"
-    L"  2  felaktiga argument, eller Orvanta 8 eller kontoregistret hittades inte\n"
-    L"  3  du svarade inte ja på frågan; ingenting raderades eller lades tillbaka\n";
+    L"  2  felaktiga argument: ett okänt val, val som inte går ihop eller en\n"
+    L"     sökväg som saknas\n"
+    L"  3  du svarade inte ja på frågan; ingenting raderades eller lades tillbaka\n"
+    L"  4  vägrades innan något gjordes: Orvanta körs, en annan rensning eller\n"
+    L"     återställning pågår, mappen vägras, eller svaret på frågan kan inte\n"
+    L"     läsas\n"
+    L"  5  hittades inte: Orvanta 8, Datamappen eller kontoregistret ORVW.AVS,\n"
+    L"     mappen att återställa från eller loggen som skulle visas\n";
 
 }  // namespace texts

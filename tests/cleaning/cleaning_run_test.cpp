@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cleaning/cleaning_command.h"
 #include "host/installation.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/cleaning_run.h"
+#include "cleaning/cleaning_command.h"
 #include "platform/system.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"

@@ -232,6 +232,56 @@ TEST(RemoveFolderTree, AFolderIsRemovedThroughItsHoldNeverByItsPathAgain) {
     }
 }
 
+// On Windows a folder whose files were all deleted can still answer "not
+// empty" for a moment, while another program (a virus scanner, the indexer)
+// has one of them open: its removal is tried again for a short while, and
+// only then reported. The folder's answers are replayed through the fault
+// seam; the files go for real.
+TEST(RemoveFolderTree, AFolderNotYetEmptyIsTriedAgainForAShortWhile) {
+    struct Case {
+        const char* what;
+        std::vector<DWORD> answers;  // the folder's first answers; 0 lets the removal go ahead
+        DWORD error;                 // the removal's; 0: it succeeded
+        bool retried;
+    } const cases[] = {
+        {"not empty twice, then empty", {ERROR_DIR_NOT_EMPTY, ERROR_DIR_NOT_EMPTY, 0}, 0, true},
+        {"never empty", std::vector<DWORD>(1000, ERROR_DIR_NOT_EMPTY), ERROR_DIR_NOT_EMPTY, true},
+        // Nothing a moment changes: reported at once.
+        {"refused", std::vector<DWORD>(1000, ERROR_ACCESS_DENIED), ERROR_ACCESS_DENIED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        WriteBytes(dir / L"top\\sub\\a.dat", "a");
+        WriteBytes(dir / L"top\\sub\\b.dat", "b");
+        const std::wstring sub = dir / L"top\\sub";
+        std::size_t asked = 0;
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+            if (op != platform::Operation::RemoveFolder || name != sub) {
+                return DWORD{0};
+            }
+            return asked < c.answers.size() ? c.answers[asked++] : DWORD{0};
+        });
+        const ULONGLONG start = GetTickCount64();
+        const platform::Result<void, cleaning::RemovalFailure> removed =
+            cleaning::RemoveFolderTreeOrWhyNot(dir / L"top");
+        const ULONGLONG took = GetTickCount64() - start;
+        if (c.error == 0) {
+            EXPECT_TRUE(removed);
+            EXPECT_TRUE(TreeListing(dir.Path()).empty());
+        } else {
+            ASSERT_FALSE(removed);
+            EXPECT_EQ(removed.WhyNot().error, c.error);
+            EXPECT_EQ(removed.WhyNot().entry, L"sub\\");
+            // What went stays gone; the folder that would not go stays.
+            EXPECT_EQ(TreeListing(dir.Path()), (Names{L"top\\", L"top\\sub\\"}));
+        }
+        EXPECT_EQ(asked > 1, c.retried) << asked << " tries";
+        EXPECT_LT(asked, 50u) << "a bounded number of tries";
+        EXPECT_LT(took, 3000u) << "over a short while";
+    }
+}
+
 TEST(RemoveFolderTree, EveryEntryIsExaminedTheFirstOneToo) {
     // A drive root lists neither "." nor "..": a removal that passed over
     // the first entry of every listing unexamined, taking it for ".", left

@@ -233,6 +233,13 @@ TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
             << label;
         EXPECT_EQ(result.out.find("Raderades  ") != std::string::npos, c.deleted) << label;
         EXPECT_EQ(result.out.find("Vill du"), std::string::npos) << label;
+        // The report read alone says what would go and whether it went.
+        ExpectContains(result.out, {"\nAtt radera: 1 fil och 1 mapp (som innehåller 1 fil)\n"
+                                    "Sammanlagt: 6 byte\n"});
+        EXPECT_EQ(result.out.ends_with("Sammanlagt: 6 byte\n\nAvbrutet: ingenting raderades.\n"),
+                  !c.deleted)
+            << label << "\n"
+            << result.out;
     }
     // With --json the document on standard output stays whole.
     WriteBytes(Data(L"photo.jpg"), "x");
@@ -244,10 +251,6 @@ TEST_F(ConsoleTest, CleanShowsTheFolderAndWhatWillGoThenAsks) {
     EXPECT_EQ(json::parse(result.out)["foldersDeleted"], 1);
 }
 
-// Arguments that are not understood, options that do not go together and a
-// data folder that is not there: status 2, the reason on the error stream,
-// nothing on standard output, and nothing done (there is a log to list, a
-// file to delete and a set-aside folder to restore).
 // A clean asks only when there is something to delete. Answered no, it
 // changes nothing, and with --json still writes its document, which says so
 // and lists what would have gone.
@@ -287,6 +290,7 @@ TEST_F(ConsoleTest, ACleanAsksOnlyWhenThereIsSomethingToDeleteAndAlwaysReports) 
         const json document = json::parse(result.out);
         EXPECT_EQ(document["mode"], "clean") << label;
         EXPECT_EQ(document["cancelled"], c.exitCode == 3) << label;
+        EXPECT_EQ(document["exitStatus"], c.exitCode) << label;
         EXPECT_EQ(document["filesDeleted"], c.exitCode == 0 && c.somethingToGo ? 1 : 0) << label;
         EXPECT_EQ(document["totals"]["files"], c.somethingToGo ? 1 : 0) << label;
         EXPECT_EQ(Paths(document, "action", "delete"),
@@ -367,7 +371,7 @@ TEST_F(ConsoleTest, ACleanWaitsForNoOtherCleanOfTheSameFolderAndTouchesNothing) 
               std::vector<std::wstring>{L"--clean", L"--json", L"--yes"},
               std::vector<std::wstring>{L"--clean"}}) {
             const Result result = RunConsole(arguments, "ja\n");
-            EXPECT_EQ(result.exitCode, 2) << arguments.size();
+            EXPECT_EQ(result.exitCode, 4) << arguments.size();
             ExpectContains(result.err, {"En rensning av den här Datamappen pågår redan.",
                                         "Ingenting raderades."});
             EXPECT_EQ(Contents(data_), before);
@@ -400,7 +404,7 @@ TEST_F(ConsoleTest, ACleanDoesNotStartWhileAProgramRunsFromOrvantasProgramFolder
              {std::vector<std::wstring>{L"--clean", L"--yes"},
               std::vector<std::wstring>{L"--clean"}}) {
             const Result result = RunConsole(arguments, "ja\n");
-            EXPECT_EQ(result.exitCode, 2) << arguments.size();
+            EXPECT_EQ(result.exitCode, 4) << arguments.size();
             ExpectContains(result.err, {"Ett program i Orvantas programmapp körs: hold_open.exe.",
                                         "Stäng det först", "Ingenting raderades."});
             EXPECT_EQ(result.out.find("Vill du fortsätta?"), std::string::npos);

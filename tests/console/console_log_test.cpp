@@ -124,25 +124,27 @@ TEST_F(ConsoleTest, LogsShowsOnlyLogsOfTheListAndReadsWhatItCan) {
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     ExpectContains(shown.out, {"Program: n?got\n", "Datamapp: C:\\x?[2J\n", "??\n"});
 
+    // A path is a wrong command line (2); a log the list lacks is not found (5).
     struct Case {
         std::wstring argument;
         const char* message;
+        int status;
     } cases[] = {
-        {L"..\\secret.txt", "ingen sökväg"},
-        {L"../secret.txt", "ingen sökväg"},
-        {root_ / L"Local\\secret.txt", "ingen sökväg"},
-        {L"C:secret.txt", "ingen sökväg"},
-        {L"..", "ingen sökväg"},
-        {L"2", "finns ingen logg med nummer 2. "},
-        {L"0", "finns ingen logg med nummer 0. "},
-        {L"01", "finns ingen logg med nummer 01. "},
+        {L"..\\secret.txt", "ingen sökväg", 2},
+        {L"../secret.txt", "ingen sökväg", 2},
+        {root_ / L"Local\\secret.txt", "ingen sökväg", 2},
+        {L"C:secret.txt", "ingen sökväg", 2},
+        {L"..", "ingen sökväg", 2},
+        {L"2", "finns ingen logg med nummer 2. ", 5},
+        {L"0", "finns ingen logg med nummer 0. ", 5},
+        {L"01", "finns ingen logg med nummer 01. ", 5},
         {L"Rensning_2024-13-01_00-00-00.log",
-         "finns ingen logg som heter Rensning_2024-13-01_00-00-00.log. "},
-        {L"secret.txt", "finns ingen logg som heter secret.txt. "},
+         "finns ingen logg som heter Rensning_2024-13-01_00-00-00.log. ", 5},
+        {L"secret.txt", "finns ingen logg som heter secret.txt. ", 5},
     };
     for (const Case& c : cases) {
         const Result result = RunConsole({L"--logs", c.argument});
-        EXPECT_EQ(result.exitCode, 2) << Utf8(c.argument);
+        EXPECT_EQ(result.exitCode, c.status) << Utf8(c.argument);
         ExpectContains(result.err, {c.message});
         EXPECT_EQ(result.out.find("SECRET"), std::string::npos) << Utf8(c.argument);
     }

@@ -195,7 +195,7 @@ TEST_F(MoveToTest, RestoreRefusesWhileACleaningOfTheDataFolderRuns) {
             platform::TakeCleaningLock(Upper(data_) + L"\\");
         ASSERT_TRUE(held);
         const Result refused = RunConsole({L"--restore", dated, L"--yes"});
-        EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
+        EXPECT_EQ(refused.exitCode, 4) << refused.out << refused.err;
         ExpectContains(refused.err, {"pågår redan", "Ingenting återställdes.\n"});
         EXPECT_EQ(Contents(dated), away);
         EXPECT_EQ(Contents(data_), left);
@@ -246,7 +246,7 @@ TEST_F(MoveToTest, AFolderThatCannotTakeTheEntriesStopsTheCleanBeforeAnything) {
     };
     for (const Case& c : cases) {
         const Result result = RunConsole({L"--clean", L"--yes", L"--move-to", c.folder});
-        EXPECT_EQ(result.exitCode, 2) << Utf8(c.folder);
+        EXPECT_EQ(result.exitCode, 4) << Utf8(c.folder);
         ExpectContains(result.err, {c.message});
         EXPECT_EQ(Contents(data_), before) << Utf8(c.folder);
     }
@@ -414,7 +414,7 @@ TEST_F(MoveToTest, RestoreWritesOnlyIntoTheDataFolderItCameFrom) {
     for (const Other& other : others) {
         edit([&](json& m) { m["dataFolder"] = Utf8(other.folder); });
         const Result result = RunConsole({L"--restore", dated, L"--yes"});
-        EXPECT_EQ(result.exitCode, 2) << result.out;
+        EXPECT_EQ(result.exitCode, 5) << result.out;
         EXPECT_TRUE(result.err.starts_with(other.says)) << result.err;
         EXPECT_TRUE(result.err.ends_with(".\nIngenting återställdes.\n")) << result.err;
         EXPECT_EQ(Contents(data_), data);
@@ -510,21 +510,24 @@ TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
         "\n2001-01-01 00:00:00  förteckningen kunde inte läsas: finns inte (fel 2)\n"
         "  ORVCleanC --restore \"" +
         Utf8(undan_ + L"\\Rensning_2001-01-01_00-00-00") + "\"\n";
+    // The list of set-aside folders is an answer (status 0, on standard
+    // output); nothing to restore from is not found (status 5).
     struct Case {
         std::wstring folder;
         int exitCode;
-        std::string err;  // the whole error stream, or what it begins with for a restore
+        std::string err;  // the whole error stream
         bool restored;
+        std::string out = "";  // the whole of standard output, when nothing was restored
     } cases[] = {
-        {undan_, 2, listing, false},
-        {undan_ + L"\\", 2, listing, false},
-        {undan_ + L"\\Annat", 2,
+        {undan_, 0, "", false, listing},
+        {undan_ + L"\\", 0, "", false, listing},
+        {undan_ + L"\\Annat", 5,
          "I " + Utf8(undan_ + L"\\Annat") +
              " finns ingen undanflyttad rensning: varken manifest.json eller någon undermapp "
              "Rensning_<datum>.\n",
          false},
-        {root_ / L"Nowhere", 2, "Mappen " + Utf8(root_ / L"Nowhere") + " finns inte.\n", false},
-        {root_ / L"a file", 2,
+        {root_ / L"Nowhere", 5, "Mappen " + Utf8(root_ / L"Nowhere") + " finns inte.\n", false},
+        {root_ / L"a file", 5,
          Utf8(root_ / L"a file") + " är en fil och ingen undanflyttad rensning.\n", false},
         {newest, 0, "", true},
     };
@@ -534,6 +537,9 @@ TEST_F(MoveToTest, RestoreSaysWhatTheFolderItWasGivenIs) {
         const std::string label = Utf8(c.folder);
         EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
         EXPECT_EQ(result.err, c.err) << label;
+        if (!c.restored) {
+            EXPECT_EQ(result.out, c.out) << label;
+        }
         EXPECT_EQ(result.out.find("Återställdes") != std::string::npos, c.restored) << label;
         if (!c.restored) {
             EXPECT_EQ(Contents(data_), before) << label;

@@ -163,7 +163,7 @@ class QuestionTest : public testing::Test {
 };
 
 // With nothing to read an answer from, a clean or a restore that would ask
-// is refused at once: status 2, a sentence naming --yes, nothing shown on
+// is refused at once: status 4, a sentence naming --yes, nothing shown on
 // standard output and nothing done. With --yes nothing is asked, so NUL is
 // no hindrance.
 TEST_F(QuestionTest, NothingToReadAnAnswerFromIsRefusedAtOnceNamingYes) {
@@ -194,7 +194,7 @@ TEST_F(QuestionTest, NothingToReadAnAnswerFromIsRefusedAtOnceNamingYes) {
                                        : input == Input::None ? " no input"
                                                               : " a console without a window");
             const RunResult run = RunOrvCleanC(c.arguments, input);
-            EXPECT_EQ(run.exitCode, 2) << label << "\n" << run.err;
+            EXPECT_EQ(run.exitCode, 4) << label << "\n" << run.err;
             EXPECT_TRUE(Has(run.err, c.sentence) && Has(run.err, "--yes")) << label << "\n"
                                                                            << run.err;
             EXPECT_EQ(Count(run.err, "\n"), 1u) << label << ": one sentence\n" << run.err;
@@ -249,7 +249,10 @@ TEST_F(QuestionTest, ACleanListsWhatThePreviewListsBeforeItAsks) {
 
     const RunResult no = RunOrvCleanC({L"--clean"}, Input::Pipe, "nej\n");
     EXPECT_EQ(no.exitCode, 3);
-    EXPECT_EQ(no.out, heading + lines);
+    // The report, a file while the question is on the error stream, still
+    // says what would have gone and that nothing did.
+    EXPECT_EQ(no.out,
+              heading + lines + preview.out.substr(totals) + "\nAvbrutet: ingenting raderades.\n");
     EXPECT_TRUE(no.err.starts_with(heading + "\n" + preview.out.substr(totals + 1)))
         << no.err << "\n--- preview:\n"
         << preview.out;
@@ -286,7 +289,8 @@ TEST_F(QuestionTest, SummaryShowsTheTotalsAndWhatCouldNotBeDone) {
     // Asked: the totals with the question, no list before it.
     const RunResult asked = RunOrvCleanC({L"--clean", L"--summary"}, Input::Pipe, "nej\n");
     EXPECT_EQ(asked.exitCode, 3);
-    EXPECT_EQ(asked.out, "Datamapp: " + Utf8(data_) + "\\\n");
+    EXPECT_EQ(asked.out, "Datamapp: " + Utf8(data_) + "\\\n" + full.out.substr(totals) +
+                             "\nAvbrutet: ingenting raderades.\n");
     EXPECT_TRUE(Has(asked.err, "Att radera: 3 filer och 1 mapp (som innehåller 2 filer)\n"))
         << asked.err;
 
@@ -333,6 +337,10 @@ TEST_F(QuestionTest, ARestoreSaysHowMuchGoesBackAndItsSummaryNamesWhatStayed) {
     const size_t count = no.err.find("Att lägga tillbaka: 3 filer och 1 mapp\n");
     EXPECT_NE(count, std::string::npos) << no.err;
     EXPECT_LT(count, no.err.find("Vill du fortsätta? (ja/nej): ")) << no.err;
+    EXPECT_TRUE(
+        no.out.ends_with("\n\nAtt lägga tillbaka: 3 filer och 1 mapp\n\n"
+                         "Avbrutet: ingenting återställdes.\n"))
+        << no.out;
 
     // An entry whose place in the folder is empty has nothing to put back.
     ASSERT_TRUE(DeleteFileW((setAside + L"\\Datamapp\\MWN.POS").c_str()));

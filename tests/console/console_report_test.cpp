@@ -196,6 +196,7 @@ TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
                                "text": "6 filer och 2 mappar (som innehåller 3 filer)",
                                "bytesText": "40 byte"})j"));
     EXPECT_EQ(document["failures"], 0);
+    EXPECT_EQ(document["exitStatus"], 0);
 }
 
 // A document longer than the blocks standard output is written in comes out
@@ -288,6 +289,7 @@ TEST_F(ConsoleTest, ASubfolderThatStayedNamesTheEntryThatStoppedIt) {
     EXPECT_EQ(blockedBy, (std::map<std::string, json>{{"old\\", "old\\a\\held.dat"},
                                                       {"BACKUP\\sub\\", "BACKUP\\sub\\held.dat"}}));
     EXPECT_EQ(document["notDeleted"], 2);
+    EXPECT_EQ(document["exitStatus"], 1);
 }
 
 TEST_F(ConsoleTest, AFileWhoseSizeCannotBeReadIsShownAndCountsAsNotDeleted) {
@@ -590,6 +592,7 @@ TEST(JsonDocument, IsWrittenByteForByte) {
   "dataFolder": "C:\\Da\"ta\\",
   "mode": "clean",
   "cancelled": false,
+  "exitStatus": 0,
   "walks": [
     {
       "walk": "data",
@@ -637,6 +640,7 @@ TEST(JsonDocument, IsWrittenByteForByte) {
   "dataFolder": "C:\\Da\"ta\\",
   "mode": "clean",
   "cancelled": false,
+  "exitStatus": 0,
   "walks": [
     {
       "walk": "data",

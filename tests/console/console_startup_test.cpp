@@ -1,4 +1,4 @@
-// Start-up and the options: usage and status 2, the version, the help, the
+// Start-up and the options: usage and the exit statuses, the version, the help, the
 // location files, relative folders and the folders never cleaned.
 
 #include <gtest/gtest.h>
@@ -41,7 +41,9 @@ using testsupport::TreeListing;
 using testsupport::Utf8;
 using testsupport::WriteBytes;
 
-TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
+// A command line that is not understood ends with status 2, a data folder
+// or register not found with 5: a script tells the two apart.
+TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithTheirOwnStatus) {
     WriteBytes(Data(L"photo.jpg"), "x");
     WriteBytes(root_ / L"Local\\ORVClean\\Loggar\\Rensning_2026-01-02_03-04-05.log", "log");
     const std::wstring setAside = root_ / L"Undan\\Rensning_2026-01-02_03-04-05";
@@ -51,6 +53,7 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
     struct Case {
         std::vector<std::wstring> arguments;
         std::string message;  // the whole error stream
+        int status = 2;
     } cases[] = {
         {{L"--bogus"}, "Okänt argument: --bogus\nMenade du --logs?" + help},  // two edits
         {{L"--frobnicate"}, "Okänt argument: --frobnicate" + help},
@@ -86,12 +89,15 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
              help},
         {{L"--data-folder", root_ / L"Local"},
          "Kontoregistret ORVW.AVS finns inte i Datamappen:\n" + Utf8(root_ / L"Local\\ORVW.AVS") +
-             "\nProgrammet avslutas.\n"},
+             "\nProgrammet avslutas.\n",
+         5},
         {{L"--data-folder", root_ / L"Nowhere", L"--clean", L"--yes"},
-         "Datamappen finns inte:\n" + Utf8(root_ / L"Nowhere\\") + "\nProgrammet avslutas.\n"},
+         "Datamappen finns inte:\n" + Utf8(root_ / L"Nowhere\\") + "\nProgrammet avslutas.\n",
+         5},
         {{L"--data-folder", root_ / L"a file", L"--clean", L"--yes"},
          "Datamappen är ingen mapp utan en fil:\n" + Utf8(root_ / L"a file\\") +
-             "\nProgrammet avslutas.\n"},
+             "\nProgrammet avslutas.\n",
+         5},
     };
     const auto before = Contents(root_.Path());
     for (const Case& c : cases) {
@@ -102,7 +108,7 @@ TEST_F(ConsoleTest, BadUsageAndFailedStartUpEndWithStatusTwo) {
         const Result result =
             asProgram ? RunConsole(c.arguments, "ja\n") : RunInProcess(c.arguments);
         const std::string label = testing::PrintToString(c.arguments);
-        EXPECT_EQ(result.exitCode, 2) << label;
+        EXPECT_EQ(result.exitCode, c.status) << label;
         EXPECT_EQ(result.err, c.message) << label;
         EXPECT_TRUE(result.out.empty()) << label << "\n" << result.out;
         EXPECT_EQ(Contents(root_.Path()), before) << label;
@@ -129,6 +135,26 @@ TEST_F(ConsoleTest, VersionAndOptionsInAnyCase) {
     EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
 }
 
+// -? as /?, and a folder after "=", as a .bat file may write it with its
+// closing backslash and quote; a slip in that form is named back in it.
+TEST_F(ConsoleTest, OptionsAsPeopleTypeThem) {
+    const std::string help = RunConsole({L"--help"}).out;
+    for (const wchar_t* line : {L"-?", L"/?"}) {
+        const Result result = RunConsoleLine(line);
+        EXPECT_EQ(result.exitCode, 0) << Utf8(line);
+        EXPECT_EQ(result.out, help) << Utf8(line);
+    }
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const Result slip = RunConsoleLine(L"--data-fodler=\"" + data_ + L"\\\" --clean --yes");
+    EXPECT_EQ(slip.exitCode, 2);
+    ExpectContains(slip.err, {("\nMenade du --data-folder=" + Utf8(data_) + "?\n").c_str()});
+    EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
+    const Result clean = RunConsoleLine(L"--data-folder=\"" + data_ + L"\\\" --clean --yes");
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    ExpectContains(clean.out, {("Datamapp: " + Utf8(data_) + "\\\n").c_str()});
+    EXPECT_FALSE(testsupport::Exists(Data(L"photo.jpg")));
+}
+
 TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
     WriteBytes(Data(L"photo.jpg"), "x");
     const std::string hint =
@@ -145,7 +171,7 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
                                ".\nProgrammet avslutas.\n";
     WriteBytes(Data(L"ORVW.AVS"), std::string(10, 'x'));
     Result result = RunConsole({L"--clean", L"--yes"});
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(result.err,
               "Kontoregistret ORVW.AVS är för kort för att vara ett kontoregister "
               "(10 byte):\n" +
@@ -154,7 +180,7 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
         testsupport::HeldOpenFile held(Data(L"ORVW.AVS"));
         ASSERT_TRUE(held.Holding());
         result = RunConsole({L"--clean", L"--yes"});
-        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.exitCode, 5);
         EXPECT_EQ(result.err,
                   "Kontoregistret ORVW.AVS kunde inte läsas, eftersom ett annat program har det "
                   "öppet (till exempel Orvanta medan det gör en säkerhetskopia):\n" +
@@ -165,7 +191,7 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
     }
     ASSERT_TRUE(DeleteFileW(Data(L"ORVW.AVS").c_str()));
     result = RunConsole({L"--clean", L"--yes"});
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(result.err,
               "Kontoregistret ORVW.AVS finns inte i Datamappen:\n" + registerPath + "\n" + source);
 
@@ -173,21 +199,21 @@ TEST_F(ConsoleTest, StartUpFailuresNameTheFileThatWasRead) {
     const std::string version = "Filen " + Utf8(installation_.LocationFile(L"Version.txt"));
     WriteBytes(installation_.LocationFile(L"Version.txt"), "ORVANTA  7.2");
     result = RunConsole({L"--clean", L"--yes"});
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(result.err,
               notInstalled + version + " anger en annan version än Orvanta 8.\n" + hint);
     {
         testsupport::HeldOpenFile held(installation_.LocationFile(L"Version.txt"));
         ASSERT_TRUE(held.Holding());
         result = RunConsole({L"--clean", L"--yes"});
-        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.exitCode, 5);
         EXPECT_EQ(result.err, notInstalled + version +
                                   " kunde inte läsas: används av ett annat program (fel 32).\n" +
                                   hint);
     }
     ASSERT_TRUE(DeleteFileW(installation_.LocationFile(L"Version.txt").c_str()));
     result = RunConsole({L"--clean", L"--yes"});
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(result.err, notInstalled + version + " finns inte.\n" + hint);
     EXPECT_TRUE(result.out.empty()) << result.out;
     EXPECT_TRUE(testsupport::Exists(Data(L"photo.jpg")));
@@ -240,12 +266,29 @@ TEST_F(ConsoleTest, QuotedDataFolderWithClosingBackslashOnARealCommandLine) {
 TEST_F(ConsoleTest, HelpExplainsInSwedish) {
     const Result result = RunConsole({L"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text :
-         {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean", "--yes", "--json",
-          "--move-to MAPP", "--restore MAPP", "Slutstatus (ERRORLEVEL):\n  0  ", "\n  1  ",
-          "\n  2  ", "\n  3  du svarade inte ja", "ORVCleanC > rapport.txt", "BOM",
-          "Get-Content rapport.txt", "chcp 65001", "Get-Content -Encoding UTF8"}) {
+    for (const char* text : {"Användning: ORVCleanC", "--data-folder SÖKVÄG", "--keep", "--clean",
+                             "--yes", "--json", "--move-to MAPP", "--restore MAPP",
+                             "Slutstatus (ERRORLEVEL; i JSON-dokumentet fältet "
+                             "exitStatus):\n  0  ",
+                             "ORVCleanC > rapport.txt", "BOM", "Get-Content rapport.txt",
+                             "chcp 65001", "Get-Content -Encoding UTF8"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    }
+    // Each status the program ends with has its own line, saying what it means.
+    struct Status {
+        int status;
+        const char* means;
+    } const statuses[] = {
+        {console::kStatusDone, "allt som skulle raderas raderades"},
+        {console::kStatusNotAllDone, "något som skulle raderas kunde inte raderas"},
+        {console::kStatusWrongCommandLine, "felaktiga argument"},
+        {console::kStatusAnsweredNo, "du svarade inte ja på frågan"},
+        {console::kStatusRefused, "vägrades innan något gjordes: Orvanta körs"},
+        {console::kStatusNotFound, "hittades inte: Orvanta 8, Datamappen eller kontoregistret"},
+    };
+    for (const Status& s : statuses) {
+        const std::string line = "\n  " + std::to_string(s.status) + "  " + s.means;
+        EXPECT_NE(result.out.find(line), std::string::npos) << line;
     }
 }
 
@@ -306,7 +349,7 @@ TEST_F(MoveToTest, ASetAsideFolderIsNeverADataFolder) {
     const auto before = Contents(dated);
     const Result result =
         RunConsole({L"--clean", L"--yes", L"--data-folder", dated + L"\\Datamapp"});
-    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.exitCode, 4) << result.err;
     const std::string sentence = "Datamappen " + Utf8(dated) +
                                  "\\Datamapp\\ rensas aldrig, eftersom den är en mapp som "
                                  "rensningen flyttar filer till, eller en mapp i en sådan (" +
@@ -315,7 +358,7 @@ TEST_F(MoveToTest, ASetAsideFolderIsNeverADataFolder) {
     EXPECT_EQ(Contents(dated), before);
 }
 
-// A data folder that is never cleaned: status 2 and the sentence, nothing
+// A data folder that is never cleaned: status 4 and the sentence, nothing
 // touched, before any preview.
 TEST_F(ConsoleTest, AFolderNeverCleanedIsRefusedAtStartUp) {
     const std::wstring logs = root_ / L"Local\\ORVClean\\Loggar";
@@ -339,7 +382,7 @@ TEST_F(ConsoleTest, AFolderNeverCleanedIsRefusedAtStartUp) {
     for (const Case& c : cases) {
         const auto before = Contents(root_.Path());
         const Result result = RunConsole(c.arguments);
-        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_EQ(result.exitCode, 4) << result.err;
         const std::string sentence =
             "Datamappen " + Utf8(c.folder) + " rensas aldrig, eftersom den är ";
         ExpectContains(result.err, {sentence.c_str(), c.what, "Ingenting har raderats."});
@@ -364,7 +407,7 @@ std::string ReadShared(const std::wstring& path) {
 
 // While the question waits, the data folder's path comes to lead to
 // Orvanta's location folder (the link at that path is put to lead there):
-// right after the answer the folder is refused as at start-up, with status 2
+// right after the answer the folder is refused as at start-up, with status 4
 // and the same sentence, and nothing in either folder is deleted.
 TEST_F(ConsoleTest, AFolderThatBecameOneNeverCleanedIsRefusedAfterTheQuestion) {
     MixedTree();
@@ -417,7 +460,7 @@ TEST_F(ConsoleTest, AFolderThatBecameOneNeverCleanedIsRefusedAfterTheQuestion) {
     }
     DWORD code = 0;
     GetExitCodeProcess(process.Get(), &code);
-    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(code, 4u);
     const std::string sentence = "Datamappen " + Utf8(data_) +
                                  "\\ rensas aldrig, eftersom den är Orvantas mapp för "
                                  "inställningsfilerna Version.txt, Data.txt och Program.txt (" +

@@ -72,6 +72,19 @@ TEST(ParseOptions, Table) {
         {{L"--logs", L"Rensning_x.log"}, L"logs log=Rensning_x.log"},
         {{L"--logs", L"..\\x"}, L"logs log=..\\x"},  // taken here, refused by the list
         {{L"--logs", L"--help"}, L"help logs "},     // a switch names no log
+        // As people type them: -? as /?, a value after "=".
+        {{L"-?"}, L"help "},
+        {{L"--data-folder=C:\\Orv\\Data"}, L"folder=C:\\Orv\\Data"},
+        {{L"--Data-Folder=C:\\A=B"}, L"folder=C:\\A=B"},  // only the first "=" parts them
+        {{L"--data-folder=C:\\Orvanta Data\" --clean"}, L"clean folder=C:\\Orvanta Data"},
+        {{L"--clean", L"--move-to=D:\\Undan"}, L"clean move-to=D:\\Undan"},
+        {{L"--restore=D:\\U\\R", L"--yes"}, L"yes restore=D:\\U\\R"},
+        {{L"--logs=2"}, L"logs log=2"},
+        {{L"--logs=-1"}, L"logs log=-1"},  // taken as the name, and refused by the list
+        {{L"--data-folder="}, L"error"},
+        {{L"--logs="}, L"error"},
+        {{L"--clean=ja"}, L"error"},  // takes no value
+        {{L"--data-folder=a", L"--data-folder", L"b"}, L"error"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Describe(ParseOptions(c.arguments)), c.options)
@@ -155,6 +168,34 @@ TEST(NearestOption, Table) {
     EXPECT_EQ(ParseOptions({L"--clen", L"--yes"}).WhyNot().text,
               L"Okänt argument: --clen\nMenade du --clean?");
     EXPECT_EQ(ParseOptions({L"--kelp"}).WhyNot().text, L"Okänt argument: --kelp");
+}
+
+// The forms people type: a slip in an option with its value after "=" is
+// named back with that value; the help's other spellings point to --help.
+TEST(NearestOption, CoversTheFormsPeopleType) {
+    struct Case {
+        std::wstring word;
+        std::wstring nearest;
+    } cases[] = {
+        {L"--data-fodler=C:\\Orv Data", L"--data-folder=C:\\Orv Data"},
+        {L"--DATAFOLDER=C:\\D", L"--data-folder=C:\\D"},
+        {L"--move_to=D:\\U", L"--move-to=D:\\U"},
+        {L"--data-fodler=C:\\D\" --clean", L"--data-folder=C:\\D"},  // "C:\D\" --clean
+        {L"--claen=ja", L"--clean"},  // takes no value: the option alone
+        {L"--frobnicate=1", L""},
+        {L"?", L"--help"},
+        {L"-H", L"--help"},
+        {L"/help", L"--help"},
+        {L"/clean", L"--clean"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NearestOption(c.word), c.nearest) << testing::PrintToString(c.word);
+    }
+    EXPECT_EQ(ParseOptions({L"--data-fodler=C:\\D"}).WhyNot().text,
+              L"Okänt argument: --data-fodler=C:\\D\nMenade du --data-folder=C:\\D?");
+    EXPECT_EQ(ParseOptions({L"--clean=ja"}).WhyNot().text, L"--clean tar inget värde: --clean=ja");
+    EXPECT_EQ(ParseOptions({L"--move-to="}).WhyNot().text,
+              L"--move-to kräver en sökväg till en mapp.");
 }
 
 // "C:\Bjästa Åkeri AB\Orvanta Data\" on a command line, at its end or with

@@ -32,7 +32,8 @@ std::string Describe(const QuestionRoute& route) {
     }
     const char* places[] = {"nowhere", "output", "error", "console"};
     return std::string("ask on ") + places[static_cast<int>(route.place)] +
-           (route.namesFolder ? ", naming the folder" : "");
+           (route.namesFolder ? ", naming the folder" : "") +
+           (route.reportToo ? ", the report too" : "");
 }
 
 TEST(RouteQuestion, Table) {
@@ -44,26 +45,27 @@ TEST(RouteQuestion, Table) {
         // In a console window, nothing redirected: under the report's heading.
         {C, C, C, true, false, false, false, "ask on output"},
         // "> rapport.txt": on the error stream, the console.
-        {C, F, C, true, false, false, false, "ask on error, naming the folder"},
-        // "> rapport.txt 2>&1" in a console window: the console itself, not the file.
-        {C, F, F, true, true, false, false, "ask on console, naming the folder"},
-        {C, P, P, true, false, false, false, "ask on console, naming the folder"},
+        {C, F, C, true, false, false, false, "ask on error, naming the folder, the report too"},
+        // "> rapport.txt 2>&1" in a console window: the console itself, not
+        // the file, which still gets the totals and the outcome.
+        {C, F, F, true, true, false, false, "ask on console, naming the folder, the report too"},
+        {C, P, P, true, false, false, false, "ask on console, naming the folder, the report too"},
         // A script's answer piped in, in a console window: still seen there.
-        {P, F, F, true, true, false, false, "ask on console, naming the folder"},
+        {P, F, F, true, true, false, false, "ask on console, naming the folder, the report too"},
         {F, C, C, true, false, false, false, "ask on output"},
         // --json on the console: never inside the document.
         {C, C, C, true, false, true, false, "ask on error, naming the folder"},
         {C, C, F, true, false, true, false, "ask on console, naming the folder"},
         // No console (a service, a scheduled task, CTest under Wine): the
         // error stream, where scripts and logs keep it.
-        {P, F, F, false, false, false, false, "ask on error, naming the folder"},
+        {P, F, F, false, false, false, false, "ask on error, naming the folder, the report too"},
         {F, F, F, false, true, false, false, "ask on error"},  // under the heading in one file
         {F, F, F, false, true, true, false, "ask on error, naming the folder"},  // JSON: no heading
-        {P, P, P, false, false, false, false, "ask on error, naming the folder"},
+        {P, P, P, false, false, false, false, "ask on error, naming the folder, the report too"},
         {P, F, N, false, false, false, false, "ask on output"},
         {P, F, X, false, false, false, false, "ask on output"},
         {P, F, N, false, false, true, false, "ask on nowhere"},
-        {P, N, N, false, false, false, false, "ask on nowhere"},
+        {P, N, N, false, false, false, false, "ask on nowhere, the report too"},
         // Nothing to read an answer from: refused, console or not.
         {N, F, F, false, true, false, false, "refused"},
         {X, F, F, false, true, false, false, "refused"},
@@ -75,7 +77,7 @@ TEST(RouteQuestion, Table) {
         {C, F, F, false, true, false, false, "refused"},
         {C, C, C, false, false, false, false, "refused"},
         // ... but a script's piped answer is read; nobody sees that console.
-        {P, C, C, false, false, false, false, "ask on nowhere"},
+        {P, C, C, false, false, false, false, "ask on nowhere, the report too"},
         {P, F, C, false, false, false, false, "ask on output"},
         // --yes: nobody is asked, whatever the streams.
         {N, F, F, false, true, false, true, "not asked"},

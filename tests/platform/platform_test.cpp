@@ -553,6 +553,66 @@ TEST(FolderVolume, AListedEntryIsWhatItsOpenShows) {
 
 }  // namespace
 
+// A file is deleted as the system answers the deletion that takes its name
+// away at once (POSIX semantics, ignoring the read-only attribute), each
+// answer replayed through the fault seam. The file is read-only and has a
+// second name, which must keep that attribute whichever way it went.
+TEST(DeleteOpenedFile, FollowsTheSystemsAnswerToTheDeletionAtOnce) {
+    struct Case {
+        const char* what;
+        DWORD answer;  // to Operation::DeleteAtOnce; 0: the system's own
+        DWORD error;   // of the deletion; 0: it succeeded
+        bool gone;     // the name deleted is gone
+    } const cases[] = {
+        // Windows 10 1809 and later on NTFS: nothing else is asked for, the
+        // attribute is never lifted (the replay deletes nothing itself).
+        {"accepted", platform::kReplaySuccess, 0, false},
+        // Windows before 1809, FAT and exFAT, and Wine 8 on every volume.
+        {"refused as an unknown class or flag", ERROR_INVALID_PARAMETER, 0, true},
+        {"refused by the file system", ERROR_NOT_SUPPORTED, 0, true},
+        {"refused by a network redirector", ERROR_INVALID_FUNCTION, 0, true},
+        {"the system's own answer", 0, 0, true},
+        // A refusal of this file, not of the class: no other way is tried.
+        {"access denied", ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, false},
+    };
+    constexpr DWORD kAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        WriteBytes(dir / L"a.dat", "a");
+        ASSERT_NE(CreateHardLinkW((dir / L"second.dat").c_str(), (dir / L"a.dat").c_str(), nullptr),
+                  0);
+        ASSERT_TRUE(SetFileAttributesW((dir / L"a.dat").c_str(), kAttributes));
+        std::vector<std::wstring> asked;
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+            if (op != platform::Operation::DeleteAtOnce) {
+                return DWORD{0};
+            }
+            asked.emplace_back(name);
+            return c.answer;
+        });
+        platform::Result<platform::UniqueFile> folder = platform::OpenFolder(dir.Path());
+        ASSERT_TRUE(folder);
+        platform::Result<platform::UniqueFile> file = platform::OpenFileToDelete(*folder, L"a.dat");
+        ASSERT_TRUE(file);
+        const platform::FileState state =
+            platform::StateOf(*file, platform::StateParts::WithoutIdentity).Value();
+        const platform::Status deleted = platform::DeleteOpenedFile(*file, state, dir / L"a.dat");
+        EXPECT_EQ(deleted.Error(), c.error);
+        EXPECT_EQ(file->IsValid(), c.error != 0) << "let go of once deleted";
+        file->Reset();
+        EXPECT_EQ(asked, std::vector<std::wstring>{dir / L"a.dat"});
+        EXPECT_EQ(testsupport::Exists(dir / L"a.dat"), !c.gone);
+        for (const wchar_t* name : {L"a.dat", L"second.dat"}) {
+            if (testsupport::Exists(dir / name)) {
+                EXPECT_EQ(GetFileAttributesW((dir / name).c_str()) & kAttributes, kAttributes)
+                    << testsupport::Utf8(name);
+            }
+        }
+        EXPECT_EQ(testsupport::ReadAllBytes(dir / L"second.dat"), "a");
+    }
+}
+
 // A file opened to be deleted is renamed through that handle, never over
 // another file: with the target taken both stay as they were.
 TEST(RenameOpenedFile, MovesTheHeldFileAndNeverReplaces) {

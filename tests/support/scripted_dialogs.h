@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/cleaning_run.h"
+#include "cleaning/cleaning_command.h"
 
 namespace testsupport {
 

@@ -1,0 +1,149 @@
+#include "cleaning/cleaning_command.h"
+
+#include "host/installation.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+namespace cleaning {
+
+void PreviewedSet::OnWalkStatus(Walk, const std::wstring&, WalkStatus status, platform::ErrorCode) {
+    failed_ = failed_ || IsWalkFailure(status);
+}
+
+void PreviewedSet::OnEntry(const EntryReport& entry) {
+    if (entry.remove) {
+        going_.push_back(entry);
+        confirmed_.emplace(EntryPath(entry), entry.seen);
+    }
+}
+
+void PreviewedSet::OnListingFailed(Walk, platform::ErrorCode) { failed_ = true; }
+
+namespace {
+// What must still hold when the user has said yes, before anything is
+// deleted: the data folder is the very folder checked at start-up (by
+// identity, when dataFolderAtStart is given: a folder renamed away and
+// another put at its path is not cleaned), and the account register can be
+// read again (Orvanta may have added an account while the question was
+// open; a register it holds open for a backup, or one that is gone, leaves
+// the accounts unknown). Passed, with accounts then also holding the
+// accounts read now; otherwise the refusal says why nothing will be deleted
+// and what to do.
+platform::Result<void, Refusal> CheckAfterYes(
+    const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
+    AccountIndex& accounts) {
+    if (dataFolderAtStart) {
+        const platform::Result<platform::FileIdentity> now = platform::IdentityByName(dataFolder);
+        if (!now || *now != *dataFolderAtStart) {
+            return Refusal{DataFolderChangedText(dataFolder)};
+        }
+    }
+    // An account added since start-up keeps its files; one removed since
+    // keeps them too, as it did when the program started.
+    // The register's path as the walks will name it: inside the folder even
+    // when the folder came without its closing backslash.
+    const std::wstring folder =
+        dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
+    const auto now = host::ReadAccountRegister(folder);
+    if (!now) {
+        return Refusal{host::RegisterNotRereadMessage(folder, now.WhyNot())};
+    }
+    accounts.Add(now->accounts);
+    return {};
+}
+
+}  // namespace
+
+CleaningCommand::CleaningCommand(const StartUp& start)
+    : CleaningCommand(start, AccountIndex(start.accounts)) {}
+
+CleaningCommand::CleaningCommand(const StartUp& start, AccountIndex accounts)
+    : start_(start), accounts_(std::move(accounts)), needed_(start.needed) {}
+
+platform::Result<void, Refusal> CleaningCommand::MayAsk() const {
+    return OrvantaRunningRefusal(ProgramFolderOf(needed_));
+}
+
+RunCounts CleaningCommand::Preview(RunObserver* observer) const {
+    return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Preview, observer,
+                          start_.registerFile, nullptr, needed_);
+}
+
+platform::Result<void, Refusal> CleaningCommand::CheckAfterAnswer() {
+    platform::Result<void, Refusal> passed =
+        gate_.Pass(start_.dataFolder, ProgramFolderOf(needed_));
+    // What the folder is may have changed while the question waited.
+    if (passed) {
+        passed = AcceptedAsDataFolder(start_.dataFolder, start_.neverCleaned);
+    }
+    if (passed) {
+        passed = CheckAfterYes(start_.dataFolder, start_.dataFolderIdentity, accounts_);
+    }
+    return passed;
+}
+
+void CleaningCommand::Keep(NeededFolder folder) { needed_.push_back(std::move(folder)); }
+
+RunCounts CleaningCommand::Clean(RunObserver* observer, Disposal* disposal,
+                                 const ConfirmedEntries* confirmed) {
+    return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Delete, observer,
+                          start_.registerFile, disposal, needed_, confirmed);
+}
+
+namespace {
+// Shows a refusal, when there is one. One that comes after the Yes is told to
+// the observer too (the log keeps it): the user asked for a cleaning that
+// then did not happen.
+bool Refused(RunDialogs& dialogs, const platform::Result<void, Refusal>& gate,
+             RunObserver* afterYes = nullptr) {
+    if (gate) {
+        return false;
+    }
+    const std::wstring& refusal = gate.WhyNot().text;
+    if (afterYes != nullptr) {
+        afterYes->OnRunRefused(refusal);
+    }
+    platform::SimpleBeep();
+    dialogs.ShowRefusal(refusal);
+    return true;
+}
+}  // namespace
+
+RunCounts CleanDataFolder(CleaningCommand& command, RunDialogs& dialogs, RunObserver* observer) {
+    if (Refused(dialogs, command.MayAsk())) {
+        return {};
+    }
+    dialogs.BeforeQuestion();
+    platform::SimpleBeep();
+    if (!dialogs.AskToProceed(kWarningText)) {
+        return {};
+    }
+    if (Refused(dialogs, command.CheckAfterAnswer(), observer)) {
+        return {};
+    }
+    RunCounts counts = command.Clean(observer, nullptr, dialogs.Confirmed());
+    if (observer != nullptr) {
+        observer->OnRunEnd(counts);
+    }
+    platform::SimpleBeep();
+    dialogs.ShowSummary(SummaryText(counts));
+    return counts;
+}
+
+RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
+                          RunDialogs& dialogs,
+                          const std::optional<platform::FileIdentity>& loadedRegister,
+                          RunObserver* observer, const std::vector<NeededFolder>& needed,
+                          const std::vector<ProtectedFolder>& neverCleaned,
+                          const std::optional<platform::FileIdentity>& dataFolderAtStart) {
+    StartUp start;
+    start.dataFolder = dataFolder;
+    start.registerFile = loadedRegister;
+    start.dataFolderIdentity = dataFolderAtStart;
+    start.neverCleaned = neverCleaned;
+    start.needed = needed;
+    CleaningCommand command(start, accounts);
+    return CleanDataFolder(command, dialogs, observer);
+}
+
+}  // namespace cleaning
