@@ -23,36 +23,25 @@ std::wstring SizeOf(const cleaning::EntryReport& e) {
 }  // namespace
 
 std::wstring CleaningPreview::Line() const {
-    std::int64_t files = 0, fileBytes = 0, folders = 0, filesInFolders = 0, folderBytes = 0;
-    for (const cleaning::EntryReport& e : Going()) {
-        const std::int64_t bytes = e.bytes > 0 ? e.bytes : 0;
-        if (e.isFolder) {
-            ++folders;
-            filesInFolders += e.filesInside;
-            folderBytes += bytes;
-        } else {
-            ++files;
-            fileBytes += bytes;
-        }
-    }
-    if (Going().empty()) {
+    const cleaning::Amount& going = Totals().rejected;
+    if (going.Empty()) {
         return Failed() ? texts::kPreviewFailed : texts::kNothingToDelete;
     }
     std::wstring what;
-    if (files > 0) {
+    if (going.files > 0) {
         what = texts::Fill(texts::kGoingFiles,
-                           cleaning::CountText(files, texts::kFileOne, texts::kFileMany),
-                           cleaning::SizeText(fileBytes));
+                           cleaning::CountText(going.files, texts::kFileOne, texts::kFileMany),
+                           cleaning::SizeText(going.fileBytes));
     }
-    if (folders > 0) {
+    if (going.folders > 0) {
         const std::wstring count =
-            cleaning::CountText(folders, texts::kFolderOne, texts::kFolderMany);
+            cleaning::CountText(going.folders, texts::kFolderOne, texts::kFolderMany);
         what += (what.empty() ? L"" : texts::kGoingAnd) +
-                (filesInFolders > 0
-                     ? texts::Fill(
-                           texts::kGoingFoldersHolding, count,
-                           cleaning::CountText(filesInFolders, texts::kFileOne, texts::kFileMany),
-                           cleaning::SizeText(folderBytes))
+                (going.filesInFolders > 0
+                     ? texts::Fill(texts::kGoingFoldersHolding, count,
+                                   cleaning::CountText(going.filesInFolders, texts::kFileOne,
+                                                       texts::kFileMany),
+                                   cleaning::SizeText(going.folderBytes))
                      : count);
     }
     std::wstring line = texts::Fill(texts::kGoingLine, what);

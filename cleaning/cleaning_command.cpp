@@ -7,17 +7,18 @@
 namespace cleaning {
 
 void PreviewedSet::OnWalkStatus(Walk, const std::wstring&, WalkStatus status, platform::ErrorCode) {
-    failed_ = failed_ || IsWalkFailure(status);
+    totals_.CountWalk(status);
 }
 
 void PreviewedSet::OnEntry(const EntryReport& entry) {
+    totals_.CountEntry(entry);
     if (entry.remove) {
         going_.push_back(entry);
         confirmed_.emplace(EntryPath(entry), entry.seen);
     }
 }
 
-void PreviewedSet::OnListingFailed(Walk, platform::ErrorCode) { failed_ = true; }
+void PreviewedSet::OnListingFailed(Walk, platform::ErrorCode) { totals_.CountListingFailed(); }
 
 namespace {
 // What must still hold when the user has said yes, before anything is

@@ -12,6 +12,7 @@
 #include "cleaning/cleaning_run.h"
 #include "cleaning/entry_rules.h"
 #include "cleaning/refusal.h"
+#include "cleaning/run_totals.h"
 #include "cleaning/start_gates.h"
 #include "cleaning/start_up.h"
 #include "platform/result.h"
@@ -34,12 +35,14 @@ class PreviewedSet : public RunObserver {
     const ConfirmedEntries& Confirmed() const { return confirmed_; }
     // A walk could not be entered, or a listing broke off: what it did not
     // see is not counted, and stays.
-    bool Failed() const { return failed_; }
+    bool Failed() const { return totals_.foldersNotRead > 0; }
+    // The preview's tally: what goes, what stays, what could not be read.
+    const RunTotals& Totals() const { return totals_; }
 
   private:
     std::vector<EntryReport> going_;
     ConfirmedEntries confirmed_;
-    bool failed_ = false;
+    RunTotals totals_;
 };
 
 // How the run asks its question and shows its summary; the window provides

@@ -267,18 +267,16 @@ void JsonReport::Cancelled() {
     exitStatus_ = kStatusAnsweredNo;
 }
 
-void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-                     const RunTotals& totals) {
-    Write(dataFolder, counts, totals, [](std::string_view block) { OutUtf8(std::string(block)); });
+void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunTotals& totals) {
+    Write(dataFolder, totals, [](std::string_view block) { OutUtf8(std::string(block)); });
 }
 
-void JsonReport::Write(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-                       const RunTotals& totals,
+void JsonReport::Write(const std::wstring& dataFolder, const cleaning::RunTotals& totals,
                        const std::function<void(std::string_view)>& write) const {
     // The layout of the whole document dumped with an indent of two, one
     // field at a time, the entries one at a time.
     Blocks out(write);
-    const Json head = Head(dataFolder, counts, totals);
+    const Json head = Head(dataFolder, totals);
     out.Add("{");
     const char* between = "\n";
     for (auto field = head.begin(); field != head.end(); ++field) {
@@ -300,15 +298,13 @@ void JsonReport::Write(const std::wstring& dataFolder, const cleaning::RunCounts
     out.Add(head.empty() ? "}\n" : "\n}\n");
 }
 
-Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-                          const RunTotals& totals) const {
-    Json document = Head(dataFolder, counts, totals);
+Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const {
+    Json document = Head(dataFolder, totals);
     entries_.ForEach([&](const Json& entry) { document["entries"].push_back(entry); });
     return document;
 }
 
-Json JsonReport::Head(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-                      const RunTotals& totals) const {
+Json JsonReport::Head(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const {
     // Beside each count, the text a person reads for it, as the text report
     // and the log write it.
     Json document;
@@ -328,23 +324,25 @@ Json JsonReport::Head(const std::wstring& dataFolder, const cleaning::RunCounts&
                                       {"listingError", w.listingError}}));
     }
     document["entries"] = Json::array();
-    const Amount& rejected = totals.rejected;
+    const cleaning::Amount& rejected = totals.rejected;
     document["totals"] =
         Json::object({{"files", rejected.files},
                       {"folders", rejected.folders},
                       {"filesInFolders", rejected.filesInFolders},
-                      {"bytes", rejected.bytes},
+                      {"bytes", rejected.Bytes()},
                       {"text", JsonText(FilesAndFolders(rejected, texts::kHolding))},
-                      {"bytesText", JsonText(cleaning::SizeText(rejected.bytes))}});
-    const std::int64_t filesDeleted = clean_ ? counts.FilesDeleted : 0;
-    const std::int64_t foldersDeleted = clean_ ? counts.FoldersDeleted : 0;
+                      {"bytesText", JsonText(cleaning::SizeText(rejected.Bytes()))}});
+    // A moved entry counts as deleted here, as it does in the window's summary.
+    const cleaning::Amount removed = totals.Removed();
+    const std::int64_t filesDeleted = clean_ ? removed.files : 0;
+    const std::int64_t foldersDeleted = clean_ ? removed.folders : 0;
     document["filesDeleted"] = filesDeleted;
     document["filesDeletedText"] =
         JsonText(cleaning::CountText(filesDeleted, texts::kFileOne, texts::kFileMany));
     document["foldersDeleted"] = foldersDeleted;
     document["foldersDeletedText"] =
         JsonText(cleaning::CountText(foldersDeleted, texts::kFolderOne, texts::kFolderMany));
-    document["bytesDeleted"] = totals.deleted.bytes;
+    document["bytesDeleted"] = totals.deleted.Bytes();
     document["notDeleted"] = totals.notDeleted.Entries();
     document["notDeletedText"] = JsonText(FilesAndFolders(totals.notDeleted, nullptr));
     document["leftAlone"] = totals.leftAlone.Entries();

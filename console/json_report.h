@@ -52,8 +52,7 @@ class JsonReport : public Report {
                       platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
     void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
-    void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-             const RunTotals& totals) override;
+    void End(const std::wstring& dataFolder, const cleaning::RunTotals& totals) override;
     // The clean was not answered yes: the document says that nothing was
     // done, and lists what would have gone.
     void Cancelled();
@@ -63,11 +62,10 @@ class JsonReport : public Report {
         setAsideFolder_ = setAsideFolder;
     }
     // The document End writes, written piece by piece to write.
-    void Write(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-               const RunTotals& totals, const std::function<void(std::string_view)>& write) const;
+    void Write(const std::wstring& dataFolder, const cleaning::RunTotals& totals,
+               const std::function<void(std::string_view)>& write) const;
     // The document End writes.
-    Json Document(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-                  const RunTotals& totals) const;
+    Json Document(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const;
 
   private:
     struct WalkRecord {
@@ -80,8 +78,7 @@ class JsonReport : public Report {
 
     // Every field of the document but the entries, which it holds as an
     // empty list.
-    Json Head(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-              const RunTotals& totals) const;
+    Json Head(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const;
 
     bool keep_;   // also list what stays
     bool clean_;  // a clean, not a preview

@@ -33,12 +33,11 @@ std::unique_ptr<Report> MakeReport(const Options& options) {
 
 // The preview before a clean: what it will remove, and its totals; told
 // also to report, when there is one.
-RunTotals PreviewClean(const cleaning::CleaningCommand& command, cleaning::PreviewedSet& going,
-                       cleaning::RunObserver* report) {
-    Tally tally;
-    Observers both{&tally, &going, report};
+cleaning::RunTotals PreviewClean(const cleaning::CleaningCommand& command,
+                                 cleaning::PreviewedSet& going, cleaning::RunObserver* report) {
+    Observers both{&going, report};
     command.Preview(&both);
-    return tally.Totals();
+    return going.Totals();
 }
 
 // Before a clean: what the clean will remove (its totals, under the
@@ -46,7 +45,7 @@ RunTotals PreviewClean(const cleaning::CleaningCommand& command, cleaning::Previ
 // too, where the report's heading is not seen. With nothing to remove there
 // is nothing to ask: said where the question would be, and the clean goes on
 // to its report.
-bool ConfirmClean(const cleaning::StartUp& data, const RunTotals& preview,
+bool ConfirmClean(const cleaning::StartUp& data, const cleaning::RunTotals& preview,
                   const QuestionRoute& route, const std::wstring& setAsidePath) {
     const Writer write = WriterOf(route.place);
     const std::wstring folder =
@@ -190,7 +189,7 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::CleaningCommand& com
     } else {
         shown = std::make_unique<TextReport>(options, cleaning::RunMode::Preview);
     }
-    const RunTotals preview =
+    const cleaning::RunTotals preview =
         PreviewClean(command, going,
                      declined ? static_cast<cleaning::RunObserver*>(declined.get()) : shown.get());
     if (ConfirmClean(start.data, preview, start.route, start.setAsidePath)) {
@@ -198,7 +197,7 @@ bool PreviewAndAsk(const CleanStart& start, const cleaning::CleaningCommand& com
     }
     if (declined) {
         declined->Cancelled();
-        declined->End(start.data.dataFolder, {}, preview);
+        declined->End(start.data.dataFolder, preview);
     }
     return false;
 }
@@ -241,7 +240,7 @@ int WalkAndReport(const CleanStart& start, cleaning::CleaningCommand& command,
         setAside = std::move(made).Value();
         command.Keep({setAside->Path(), cleaning::Reason::SetAsideFolder});
     }
-    Tally tally;
+    cleaning::Tally tally;
     // The log bears the set-aside folder's time, taken before the question,
     // so that the two of one run carry the same name.
     records::RunLog log(L"ORVCleanC", data.dataFolder, start.when);
@@ -272,7 +271,7 @@ int WalkAndReport(const CleanStart& start, cleaning::CleaningCommand& command,
         tally.Totals().Failures() > 0 || !manifestWritten ? kStatusNotAllDone : kStatusDone;
     report.Trail(log.Written().ValueOr(L""), moved ? setAside->Path() : L"");
     report.ExitStatus(status);
-    report.End(data.dataFolder, counts, tally.Totals());
+    report.End(data.dataFolder, tally.Totals());
     if (setAside) {
         SayWhereTheyWent(*setAside, manifestWritten, manifestError, options);
     }

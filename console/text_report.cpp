@@ -48,7 +48,7 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode,
 
 }  // namespace
 
-std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
+std::wstring FilesAndFolders(const cleaning::Amount& amount, const wchar_t* holding) {
     std::wstring text = cleaning::FilesAndFoldersText(amount.files, amount.folders);
     if (holding != nullptr && amount.folders > 0 && amount.filesInFolders > 0) {
         text += texts::Fill(
@@ -58,17 +58,18 @@ std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding) {
     return text;
 }
 
-std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records::Removal removal) {
+std::wstring TotalsText(const cleaning::RunTotals& totals, cleaning::RunMode mode,
+                        records::Removal removal) {
     const bool move = removal == records::Removal::Move;
     std::vector<std::pair<std::wstring, std::wstring>> rows;
     if (mode == cleaning::RunMode::Preview) {
         rows.emplace_back(move ? texts::kToSetAside : texts::kToDelete,
                           FilesAndFolders(totals.rejected, texts::kHolding));
         if (!totals.rejected.Empty()) {
-            rows.emplace_back(texts::kTotalSize, cleaning::SizeText(totals.rejected.bytes));
+            rows.emplace_back(texts::kTotalSize, cleaning::SizeText(totals.rejected.Bytes()));
         }
     } else {
-        const Amount& deleted = totals.deleted;
+        const cleaning::Amount& deleted = totals.deleted;
         // A move names what it moved; what it deleted only when there was some.
         if (move) {
             rows.emplace_back(texts::kSetAside, FilesAndFolders(totals.moved, texts::kHeld));
@@ -85,7 +86,7 @@ std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records
                          : L""));
         }
         rows.emplace_back(texts::kTotalSize,
-                          cleaning::SizeText(deleted.bytes + totals.moved.bytes));
+                          cleaning::SizeText(deleted.Bytes() + totals.moved.Bytes()));
         if (!totals.notDeleted.Empty()) {
             rows.emplace_back(move ? texts::kFailedMoveClean : texts::kFailedClean,
                               FilesAndFolders(totals.notDeleted, nullptr));
@@ -139,7 +140,7 @@ void TextReport::OnListingFailed(cleaning::Walk walk, platform::ErrorCode error)
     Line(records::ListingFailedText(walk, error));
 }
 
-void TextReport::End(const std::wstring&, const cleaning::RunCounts&, const RunTotals& totals) {
+void TextReport::End(const std::wstring&, const cleaning::RunTotals& totals) {
     Out(L"\n" + TotalsText(totals, mode_, removal_));
 }
 

@@ -10,12 +10,13 @@ namespace console {
 
 // "4 filer och 2 mappar (som innehåller 3 filer)"; holding names the verb for
 // what the folders hold, or is null to leave it out; "ingenting" for none.
-std::wstring FilesAndFolders(const Amount& amount, const wchar_t* holding);
+std::wstring FilesAndFolders(const cleaning::Amount& amount, const wchar_t* holding);
 
 // The totals as lines of "label: value" with the values lined up: what a
 // clean would remove (a preview), or what it removed and what stayed, in
 // the words of its removal: a move says what it moved, and deleted.
-std::wstring TotalsText(const RunTotals& totals, cleaning::RunMode mode, records::Removal removal);
+std::wstring TotalsText(const cleaning::RunTotals& totals, cleaning::RunMode mode,
+                        records::Removal removal);
 
 // How a clean with these options removes what the rules reject.
 inline records::Removal RemovalOf(const Options& options) {
@@ -40,8 +41,7 @@ class TextReport : public Report {
                       platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
     void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
-    void End(const std::wstring& dataFolder, const cleaning::RunCounts& counts,
-             const RunTotals& totals) override;
+    void End(const std::wstring& dataFolder, const cleaning::RunTotals& totals) override;
 
   private:
     // A line of the report's body, after one empty line below the heading.

@@ -62,38 +62,18 @@ void RunLog::MovesTo(std::wstring setAsideFolder) { setAsideFolder_ = std::move(
 
 void RunLog::Note(std::wstring line) { notes_.push_back(std::move(line)); }
 
-void RunLog::Amount::Add(const EntryReport& entry) {
-    if (entry.isFolder) {
-        ++folders;
-        filesInFolders += entry.filesInside;
-    } else {
-        ++files;
-    }
-}
-
 void RunLog::OnWalkStatus(Walk, const std::wstring& folder, WalkStatus status,
                           platform::ErrorCode error) {
     walked_ = true;
     if (status != WalkStatus::Walked) {
         body_.push_back(WalkStatusText(folder, status, error));
     }
-    foldersNotRead_ += IsWalkFailure(status) ? 1 : 0;
+    totals_.CountWalk(status);
 }
 
 void RunLog::OnEntry(const EntryReport& entry) {
-    if (IsLeftAlone(entry)) {
-        leftAlone_.Add(entry);
-    } else if (entry.outcome == Outcome::Deleted) {
-        deleted_.Add(entry);
-    } else if (entry.outcome == Outcome::Disposed) {
-        moved_.Add(entry);
-    } else if (entry.outcome == Outcome::Failed) {
-        notDeleted_.Add(entry);
-    } else if (entry.outcome == Outcome::Gone) {
-        ++gone_;
-    }
+    totals_.CountEntry(entry);
     if (!entry.remove && !IsLeftAlone(entry)) {
-        kept_.Add(entry);
         // Kept entries are only counted, unless a technician must see why:
         // a folder kept because it is needed (else why a subfolder stayed
         // would be a riddle), one not among what the user confirmed, or one
@@ -113,13 +93,13 @@ void RunLog::OnEntry(const EntryReport& entry) {
 
 void RunLog::OnListingFailed(Walk walk, platform::ErrorCode error) {
     body_.push_back(ListingFailedText(walk, error));
-    ++foldersNotRead_;
+    totals_.CountListingFailed();
 }
 
 std::vector<std::wstring> RunLog::Totals() const {
     std::vector<std::wstring> lines;
     // What went, under the word for what became of it.
-    auto went = [&](const wchar_t* verb, const Amount& amount) {
+    auto went = [&](const wchar_t* verb, const cleaning::Amount& amount) {
         lines.push_back(texts::Fill(texts::kLogFilesWent, verb, NumberText(amount.files)));
         lines.push_back(
             texts::Fill(texts::kLogFoldersWent, verb, NumberText(amount.folders)) +
@@ -130,25 +110,28 @@ std::vector<std::wstring> RunLog::Totals() const {
     };
     const bool move = !setAsideFolder_.empty();
     if (move) {
-        went(texts::kLogMovedVerb, moved_);
+        went(texts::kLogMovedVerb, totals_.moved);
     }
-    if (!move || deleted_.Entries() > 0) {
-        went(texts::kLogDeletedVerb, deleted_);
+    if (!move || totals_.deleted.Entries() > 0) {
+        went(texts::kLogDeletedVerb, totals_.deleted);
     }
-    if (notDeleted_.Entries() > 0) {
-        lines.push_back(texts::Fill(move ? texts::kLogNotMoved : texts::kLogNotDeleted,
-                                    FilesAndFoldersText(notDeleted_.files, notDeleted_.folders)));
+    if (totals_.notDeleted.Entries() > 0) {
+        lines.push_back(
+            texts::Fill(move ? texts::kLogNotMoved : texts::kLogNotDeleted,
+                        FilesAndFoldersText(totals_.notDeleted.files, totals_.notDeleted.folders)));
     }
-    if (leftAlone_.Entries() > 0) {
-        lines.push_back(texts::Fill(texts::kLogLeftAlone,
-                                    FilesAndFoldersText(leftAlone_.files, leftAlone_.folders)));
+    if (totals_.leftAlone.Entries() > 0) {
+        lines.push_back(
+            texts::Fill(texts::kLogLeftAlone,
+                        FilesAndFoldersText(totals_.leftAlone.files, totals_.leftAlone.folders)));
     }
-    if (foldersNotRead_ > 0) {
-        lines.push_back(texts::Fill(
-            texts::kLogNotRead, CountText(foldersNotRead_, texts::kFolderOne, texts::kFolderMany)));
+    if (totals_.foldersNotRead > 0) {
+        lines.push_back(
+            texts::Fill(texts::kLogNotRead,
+                        CountText(totals_.foldersNotRead, texts::kFolderOne, texts::kFolderMany)));
     }
-    if (gone_ > 0) {
-        lines.push_back(texts::Fill(texts::kLogGone, NumberText(gone_)));
+    if (!totals_.gone.Empty()) {
+        lines.push_back(texts::Fill(texts::kLogGone, NumberText(totals_.gone.Entries())));
     }
     return lines;
 }
@@ -167,22 +150,37 @@ LogHeader RunLog::Header() const {
     return header;
 }
 
-std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
+std::wstring RunLog::Outcome() const {
+    // Files and folders apart, as the window's summary and the console count them.
+    auto went = [](const cleaning::Amount& amount, const wchar_t* one, const wchar_t* many,
+                   const wchar_t* nothing) {
+        return amount.Empty() ? std::wstring(nothing)
+                              : texts::Fill(texts::kLogOutcomeWent,
+                                            FilesAndFoldersText(amount.files, amount.folders),
+                                            amount.Entries() == 1 ? one : many);
+    };
+    const bool move = !setAsideFolder_.empty();
+    std::wstring outcome;
+    if (move) {
+        outcome += texts::Fill(
+            texts::kLogOutcomePart,
+            went(totals_.moved, texts::kMovedOne, texts::kMovedMany, texts::kLogNothingMoved));
+    }
+    if (!move || !totals_.deleted.Empty()) {
+        outcome += texts::Fill(texts::kLogOutcomePart,
+                               went(totals_.deleted, texts::kDeletedOne, texts::kDeletedMany,
+                                    texts::kLogNothingDeleted));
+    }
+    const std::int64_t stayed = totals_.notDeleted.Entries() + totals_.leftAlone.Entries();
+    return outcome + texts::Fill(texts::kLogOutcomeStayed, NumberText(stayed));
+}
+
+std::vector<std::wstring> RunLog::Lines() const {
     LogHeader header = Header();
     // A move that moved nothing leaves no folder behind to name.
-    header.movedTo =
-        setAsideFolder_.empty() || moved_.Entries() > 0 ? setAsideFolder_ : texts::kLogNothingMoved;
-    const std::int64_t stayed = notDeleted_.Entries() + leftAlone_.Entries();
-    header.outcome =
-        (setAsideFolder_.empty()
-             ? L""
-             : texts::Fill(texts::kLogOutcomePart,
-                           CountText(moved_.Entries(), texts::kMovedOne, texts::kMovedMany))) +
-        (setAsideFolder_.empty() || deleted_.Entries() > 0
-             ? texts::Fill(texts::kLogOutcomePart,
-                           CountText(deleted_.Entries(), texts::kDeletedOne, texts::kDeletedMany))
-             : L"") +
-        texts::Fill(texts::kLogOutcomeStayed, NumberText(stayed));
+    header.movedTo = setAsideFolder_.empty() || !totals_.moved.Empty() ? setAsideFolder_
+                                                                       : texts::kLogNothingMoved;
+    header.outcome = Outcome();
     std::vector<std::wstring> lines = LogHeaderLines(header);
     lines.emplace_back();
     for (const std::wstring& note : notes_) {
@@ -195,18 +193,19 @@ std::vector<std::wstring> RunLog::Lines(const RunCounts& /*counts*/) const {
     }
     // Kept entries: only how many, in the words an entry line would use.
     EntryReport kept;
-    lines.push_back(texts::Fill(texts::kLogKept, OutcomeText(kept, RunMode::Delete, RemovalOfRun()),
-                                CountText(kept_.files, texts::kFileOne, texts::kFileMany),
-                                CountText(kept_.folders, texts::kFolderOne, texts::kFolderMany)));
+    lines.push_back(
+        texts::Fill(texts::kLogKept, OutcomeText(kept, RunMode::Delete, RemovalOfRun()),
+                    CountText(totals_.kept.files, texts::kFileOne, texts::kFileMany),
+                    CountText(totals_.kept.folders, texts::kFolderOne, texts::kFolderMany)));
     lines.emplace_back();
     const std::vector<std::wstring> totals = Totals();
     lines.insert(lines.end(), totals.begin(), totals.end());
     return lines;
 }
 
-void RunLog::OnRunEnd(const RunCounts& counts) {
+void RunLog::OnRunEnd(const RunCounts& /*counts*/) {
     if (walked_) {
-        written_ = WriteRunLog(Lines(counts), when_, dataFolder_);
+        written_ = WriteRunLog(Lines(), when_, dataFolder_);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
+#include "cleaning/run_totals.h"
 #include "records/dated_names.h"
 #include "records/log_header.h"
 #include "records/report_text.h"
@@ -60,22 +61,16 @@ class RunLog : public cleaning::RunObserver {
     // nothing was deleted.
     void OnRunRefused(const std::wstring& why) override;
 
-    // The whole log, ending with the totals of counts.
-    std::vector<std::wstring> Lines(const cleaning::RunCounts& counts) const;
+    // The whole log, ending with the run's totals.
+    std::vector<std::wstring> Lines() const;
     // What became of the write: the log's path, or why there is none (error
     // 0 before the end, or when the walks never began).
     const RunLogWrite& Written() const { return written_; }
 
   private:
-    // Files and folders, with the files inside those folders.
-    struct Amount {
-        std::int64_t files = 0;
-        std::int64_t folders = 0;
-        std::int64_t filesInFolders = 0;
-        void Add(const cleaning::EntryReport& entry);
-        std::int64_t Entries() const { return files + folders; }
-    };
     std::vector<std::wstring> Totals() const;
+    // How many went and how many stayed, for the header.
+    std::wstring Outcome() const;
     // The header's fields that every log of this run has; the outcome is
     // the caller's.
     LogHeader Header() const;
@@ -89,14 +84,8 @@ class RunLog : public cleaning::RunObserver {
     bool walked_ = false;
     std::vector<std::wstring> notes_;
     std::vector<std::wstring> body_;
-    Amount kept_;
-    Amount deleted_;
-    Amount moved_;
-    Amount notDeleted_;  // should have gone, and is still there
-    Amount leftAlone_;   // left unjudged, such as a size that could not be read
-    std::int64_t foldersNotRead_ = 0;
-    std::int64_t gone_ = 0;  // gone before their turn: another program took them
-    std::wstring refusal_;   // why the cleaning was refused, when it was
+    cleaning::RunTotals totals_;
+    std::wstring refusal_;  // why the cleaning was refused, when it was
     RunLogWrite written_ = LogNotWritten{};
 };
 

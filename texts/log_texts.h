@@ -33,7 +33,11 @@ inline constexpr wchar_t kMovedOne[] = L"flyttad";
 inline constexpr wchar_t kMovedMany[] = L"flyttade";
 inline constexpr wchar_t kDeletedOne[] = L"raderad";
 inline constexpr wchar_t kDeletedMany[] = L"raderade";
-// {1} how many moved or deleted: "6 raderade, ".
+inline constexpr wchar_t kLogNothingDeleted[] = L"ingenting raderades";
+// {1} how many files and folders, {2} kMovedOne or kMovedMany, kDeletedOne or
+// kDeletedMany by how many entries: "21 filer och 3 mappar raderade".
+inline constexpr Pattern<2> kLogOutcomeWent{L"{1} {2}"};
+// {1} what moved or was deleted: "21 filer och 3 mappar raderade, ".
 inline constexpr Pattern<1> kLogOutcomePart{L"{1}, "};
 // {1} how many stayed.
 inline constexpr Pattern<1> kLogOutcomeStayed{L"{1} kvar"};

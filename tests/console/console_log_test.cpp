@@ -81,8 +81,8 @@ TEST_F(ConsoleTest, EachCleanWritesALogThatLogsLists) {
         const size_t at = 2 + 5 * i;
         EXPECT_EQ(lines[at], std::to_wstring(i + 1) + L". " + time + L"  ORVCleanC  rensning");
         EXPECT_EQ(lines[at + 1], L"   Datamapp: " + data_ + L"\\");
-        EXPECT_EQ(lines[at + 2],
-                  i == 0 ? L"   Resultat: 0 raderade, 0 kvar" : L"   Resultat: 8 raderade, 0 kvar");
+        EXPECT_EQ(lines[at + 2], i == 0 ? L"   Resultat: ingenting raderades, 0 kvar"
+                                        : L"   Resultat: 6 filer och 2 mappar raderade, 0 kvar");
         EXPECT_TRUE(lines[at + 3].starts_with(L"   " + name + L" (")) << lines[at + 3];
     }
     EXPECT_EQ(lines[12], L"Visa en logg: ORVCleanC --logs NUMMER (eller loggens namn)");

@@ -126,7 +126,7 @@ TEST_F(MoveToTest, TheLogsOfAMoveAndItsRestoreSayWhereTheEntriesWent) {
         platform::WideFromUtf8(document["log"].get<std::string>()).value_or(L"?"));
     ExpectContains(movedLog,
                    {"Typ: flytt\r\n", ("Flyttat till: " + Utf8(dated) + "\r\n").c_str(),
-                    "Resultat: 8 flyttade, 0 kvar\r\n", "Flyttades: photo.jpg (",
+                    "Resultat: 6 filer och 2 mappar flyttade, 0 kvar\r\n", "Flyttades: photo.jpg (",
                     "\r\nFlyttade filer: 6\r\nFlyttade mappar: 2 (som innehöll 3 filer)\r\n"});
     EXPECT_EQ(movedLog.find("Raderade"), std::string::npos);
     EXPECT_EQ(movedLog.find("raderade"), std::string::npos);
@@ -159,7 +159,7 @@ TEST_F(MoveToTest, TheLogsOfAMoveAndItsRestoreSayWhereTheEntriesWent) {
                               ("   Återställt från: " + Utf8(dated) + "\n").c_str(),
                               "   Resultat: 7 återställda, 1 kvar\n", "2. ", "  ORVCleanC  flytt\n",
                               ("   Flyttat till: " + Utf8(dated) + "\n").c_str(),
-                              "   Resultat: 8 flyttade, 0 kvar\n"});
+                              "   Resultat: 6 filer och 2 mappar flyttade, 0 kvar\n"});
     EXPECT_LT(list.out.find("återställning\n"), list.out.find("flytt\n")) << "newest first";
 }
 

@@ -492,13 +492,12 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
     struct Case {
         int count;
         std::wstring plain, grouped, files, folders;
-        std::wstring twice;  // files and folders deleted together
     } cases[] = {
-        {0, L"0", L"0", L"0 filer", L"0 mappar", L"0"},
-        {1, L"1", L"1", L"1 fil", L"1 mapp", L"2"},
-        {2, L"2", L"2", L"2 filer", L"2 mappar", L"4"},
-        {1000, L"1000", L"1_000", L"1_000 filer", L"1_000 mappar", L"2_000"},
-        {30020, L"30020", L"30_020", L"30_020 filer", L"30_020 mappar", L"60_040"},
+        {0, L"0", L"0", L"0 filer", L"0 mappar"},
+        {1, L"1", L"1", L"1 fil", L"1 mapp"},
+        {2, L"2", L"2", L"2 filer", L"2 mappar"},
+        {1000, L"1000", L"1_000", L"1_000 filer", L"1_000 mappar"},
+        {30020, L"30020", L"30_020", L"30_020 filer", L"30_020 mappar"},
     };
     auto nbsp = [](std::wstring text) {
         std::replace(text.begin(), text.end(), L'_', L'\u00a0');
@@ -508,12 +507,11 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         c.grouped = nbsp(c.grouped);
         c.files = nbsp(c.files);
         c.folders = nbsp(c.folders);
-        c.twice = nbsp(c.twice);
         // count files deleted, count folders deleted holding one file each,
         // count files that could not be deleted: one stream for all three.
         console::Options options;
         options.clean = true;
-        console::Tally tally;
+        cleaning::Tally tally;
         console::JsonReport jsonReport(options);
         records::RunLog log(L"ORVCleanC", L"C:\\Data\\", {2024, 5, 7, 9, 3, 2});
         console::Observers all{&tally, &jsonReport, &log};
@@ -556,17 +554,20 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         EXPECT_EQ(value(consoleLines, L"Kunde inte raderas"), failed) << c.count;
 
         const json document =
-            json::parse(jsonReport.Document(L"C:\\Data\\", counts, tally.Totals()).dump());
+            json::parse(jsonReport.Document(L"C:\\Data\\", tally.Totals()).dump());
         EXPECT_EQ(document["filesDeletedText"], Utf8(c.files)) << c.count;
         EXPECT_EQ(document["foldersDeletedText"], Utf8(c.folders)) << c.count;
         EXPECT_EQ(document["notDeletedText"], Utf8(c.count == 0 ? L"ingenting" : c.files));
         EXPECT_EQ(document["filesDeleted"], c.count);
 
-        const std::vector<std::wstring> logLines = log.Lines(counts);
+        const std::vector<std::wstring> logLines = log.Lines();
         EXPECT_EQ(value(logLines, L"Raderade filer"), c.grouped) << c.count;
         EXPECT_EQ(value(logLines, L"Raderade mappar"), c.grouped + held) << c.count;
         EXPECT_EQ(value(logLines, L"Kunde inte raderas"), failed) << c.count;
-        EXPECT_EQ(value(logLines, L"Resultat"), c.twice + L" raderade, " + c.grouped + L" kvar")
+        EXPECT_EQ(value(logLines, L"Resultat"),
+                  (c.count == 0 ? std::wstring(L"ingenting raderades")
+                                : c.files + L" och " + c.folders + L" raderade") +
+                      L", " + c.grouped + L" kvar")
             << c.count;
 
         const std::wstring summary = cleaning::SummaryText(counts);
@@ -801,12 +802,11 @@ TEST(JsonDocument, IsWrittenByteForByte) {
         console::Options options;
         options.clean = true;
         options.keep = true;
-        console::Tally tally;
+        cleaning::Tally tally;
         console::JsonReport report(options);
         console::Observers all{&tally, &report};
         all.OnWalkStatus(cleaning::Walk::DataFolder, L"C:\\Da\"ta", cleaning::WalkStatus::Walked,
                          0);
-        cleaning::RunCounts counts;
         cleaning::EntryReport file;
         file.name = L"photo.jpg";
         file.remove = true;
@@ -860,11 +860,10 @@ TEST(JsonDocument, IsWrittenByteForByte) {
             gone.outcome = cleaning::Outcome::Gone;
             all.OnEntry(gone);
             all.OnListingFailed(cleaning::Walk::Backup, 38);
-            counts.FilesDeleted = 1;
         }
         report.Trail(c.withEntries ? L"C:\\Logs\\Rensning.log" : L"", L"");
         std::string written;
-        report.Write(L"C:\\Da\"ta\\", counts, tally.Totals(),
+        report.Write(L"C:\\Da\"ta\\", tally.Totals(),
                      [&](std::string_view piece) { written += piece; });
         EXPECT_EQ(written, c.expected) << c.name;
     }

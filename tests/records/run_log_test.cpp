@@ -86,7 +86,7 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
         L"Program: ORVCleanP " ORV_VERSION_WIDE,
         L"Typ: rensning",
         L"Datamapp: " + data_ + L"\\",
-        L"Resultat: 2 raderade, 1 kvar",
+        L"Resultat: 1 fil och 1 mapp raderade, 1 kvar",
         L"",
         L"Kunde inte raderas: held.jpg (",  // ...); used by another process (32)
         L"Raderades: old\\ (",
@@ -117,7 +117,7 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
     EXPECT_EQ(header.program, L"ORVCleanP");
     EXPECT_EQ(header.kind, records::LogKind::Cleaning);
     EXPECT_EQ(header.dataFolder, data_ + L"\\");
-    EXPECT_EQ(header.outcome, L"2 raderade, 1 kvar");
+    EXPECT_EQ(header.outcome, L"1 fil och 1 mapp raderade, 1 kvar");
 }
 
 // A cleaning refused after the yes is logged with why, in the words of what
