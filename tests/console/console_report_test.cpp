@@ -782,8 +782,8 @@ TEST(JsonDocument, IsWrittenByteForByte) {
     "text": "4 filer och 1 mapp (som innehåller 3 filer)",
     "bytesText": "30 byte"
   },
-  "filesDeleted": 1,
-  "filesDeletedText": "1 fil",
+  "filesDeleted": 2,
+  "filesDeletedText": "2 filer",
   "foldersDeleted": 0,
   "foldersDeletedText": "0 mappar",
   "bytesDeleted": 5,
