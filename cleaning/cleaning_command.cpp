@@ -30,11 +30,16 @@ namespace {
 // the accounts unknown). Passed, with accounts then also holding the
 // accounts read now; otherwise the refusal says why nothing will be deleted
 // and what to do.
+// held: the data folder as held now, when it could be opened to be walked;
+// otherwise its identity is looked up by its path.
 platform::Result<void, Refusal> CheckAfterYes(
     const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
-    AccountIndex& accounts) {
+    const std::optional<HeldFolder>& held, AccountIndex& accounts) {
     if (dataFolderAtStart) {
-        const platform::Result<platform::FileIdentity> now = platform::IdentityByName(dataFolder);
+        const platform::Result<platform::FileIdentity> now =
+            held ? (held->identity ? platform::Result<platform::FileIdentity>(*held->identity)
+                                   : platform::IdentityOf(held->handle))
+                 : platform::IdentityByName(dataFolder);
         if (!now || *now != *dataFolderAtStart) {
             return Refusal{DataFolderChangedText(dataFolder)};
         }
@@ -78,7 +83,15 @@ platform::Result<void, Refusal> CleaningCommand::CheckAfterAnswer() {
         passed = AcceptedAsDataFolder(start_.dataFolder, start_.neverCleaned);
     }
     if (passed) {
-        passed = CheckAfterYes(start_.dataFolder, start_.dataFolderIdentity, accounts_);
+        // Held from here to the end of the clean: the folder checked is the
+        // one walked, whatever its path names meanwhile.
+        if (platform::Result<HeldFolder> hold = HoldDataFolder(start_.dataFolder)) {
+            held_.emplace(std::move(hold).Value());
+        }
+        passed = CheckAfterYes(start_.dataFolder, start_.dataFolderIdentity, held_, accounts_);
+    }
+    if (!passed) {
+        held_.reset();
     }
     return passed;
 }
@@ -87,6 +100,11 @@ void CleaningCommand::Keep(NeededFolder folder) { needed_.push_back(std::move(fo
 
 RunCounts CleaningCommand::Clean(RunObserver* observer, Disposal* disposal,
                                  const ConfirmedEntries* confirmed) {
+    if (held_) {
+        return WalkDataFolder(*held_, accounts_, RunMode::Delete, observer, start_.registerFile,
+                              disposal, needed_, confirmed);
+    }
+    // Not held (it could not be opened): the walks say what they find there.
     return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Delete, observer,
                           start_.registerFile, disposal, needed_, confirmed);
 }
@@ -138,7 +156,9 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
                           const std::vector<ProtectedFolder>& neverCleaned,
                           const std::optional<platform::FileIdentity>& dataFolderAtStart) {
     StartUp start;
-    start.dataFolder = dataFolder;
+    // Made full as the start-up makes it: a relative path taken again once
+    // the walk has made the data folder current would lead elsewhere.
+    start.dataFolder = dataFolder.empty() ? dataFolder : platform::FullPath(dataFolder);
     start.registerFile = loadedRegister;
     start.dataFolderIdentity = dataFolderAtStart;
     start.neverCleaned = neverCleaned;

@@ -100,6 +100,9 @@ class CleaningCommand {
     AccountIndex accounts_;
     std::vector<NeededFolder> needed_;
     StartGate gate_;
+    // The data folder, held from the checks after the yes to the end of the
+    // clean.
+    std::optional<HeldFolder> held_;
 };
 
 // The whole command as the window runs it, through its dialogs: a refusal

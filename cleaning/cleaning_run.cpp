@@ -323,6 +323,10 @@ class Walker {
         held_ = nullptr;
     }
 
+    // BACKUP's index as the data folder's listing gave it (0: not listed, or
+    // not told).
+    std::uint64_t BackupListed() const { return backupListed_; }
+
     void Begin(Walk walk, const std::wstring& folder, WalkStatus status,
                platform::ErrorCode error) {
         if (IsWalkFailure(status)) {
@@ -376,6 +380,9 @@ class Walker {
         if (MatchesIgnoringCase(report.name, kBackupName)) {
             report.reason = Reason::Spared;
             report.keptOnlyIgnoringCase = report.name != kBackupName;
+            if (walk_ == Walk::DataFolder && !report.keptOnlyIgnoringCase) {
+                backupListed_ = entry.fileId;
+            }
             return;
         }
         const std::wstring path = platform::ExactPath(folder_, report.name);
@@ -612,6 +619,7 @@ class Walker {
     platform::FolderVolume volume_;
     std::wstring folder_;
     Walk walk_ = Walk::DataFolder;
+    std::uint64_t backupListed_ = 0;
 };
 
 WalkStatus StatusOf(platform::PathKind kind) {
@@ -643,20 +651,15 @@ platform::ErrorCode ErrorOf(const platform::PathLook& look) {
     }
 }
 
-}  // namespace
-
-RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
-                         RunObserver* observer,
-                         const std::optional<platform::FileIdentity>& loadedRegister,
-                         Disposal* disposal, const std::vector<NeededFolder>& needed,
-                         const ConfirmedEntries* confirmed) {
+// Both walks of the data folder at data (full), held as heldData when it
+// could be opened (otherwise notHeld says why).
+RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* heldData,
+                      platform::ErrorCode notHeld, const AccountIndex& accounts, RunMode mode,
+                      RunObserver* observer,
+                      const std::optional<platform::FileIdentity>& loadedRegister,
+                      Disposal* disposal, const std::vector<NeededFolder>& needed,
+                      const ConfirmedEntries* confirmed) {
     RunCounts counts;
-    if (dataFolder.empty()) {
-        return counts;  // no folder named: never "whatever is current"
-    }
-    // Resolved once: a relative data folder would otherwise be taken again
-    // from inside itself once the first walk has made it current.
-    const std::wstring data = platform::FullPath(dataFolder);
     // The host writes the data folder with its closing backslash; without
     // one, appending "BACKUP" would name a sibling outside the data folder.
     const std::wstring backup = JoinPath(data, kBackupName);
@@ -671,18 +674,22 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister),
                   disposal != nullptr ? *disposal : deletion, neededInData, confirmed);
     // Held while walked, so that it stays the folder the walk is in.
-    if (platform::Result<platform::UniqueFile> heldData = platform::OpenFolder(data); heldData) {
+    if (heldData != nullptr) {
         walker.WalkFolder(Walk::DataFolder, data, *heldData);
     } else {
-        walker.Begin(Walk::DataFolder, data, WalkStatus::NotEntered, heldData.Error());
+        walker.Begin(Walk::DataFolder, data, WalkStatus::NotEntered, notHeld);
     }
 
     // Only a real folder is walked, as it is when the walk begins, and it is
     // held while walked: a link there would take the walk, and its
-    // deletions, out of the data folder.
+    // deletions, out of the data folder. Reached through the data folder's
+    // hold when the listing there told which folder it is.
     platform::UniqueFile held;
     if (backupKind == platform::PathKind::Folder) {
-        platform::Result<platform::UniqueFile> hold = platform::HoldFolder(backup, backupKind);
+        platform::Result<platform::UniqueFile> hold =
+            heldData != nullptr ? platform::HoldFolderIn(*heldData, kBackupName,
+                                                         walker.BackupListed(), backup, backupKind)
+                                : platform::HoldFolder(backup, backupKind);
         backupError = hold.Error();
         if (hold) {
             held = std::move(hold).Value();
@@ -698,6 +705,46 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     // data folder, which the next run sets again anyway.
     static_cast<void>(platform::SetCurrentFolder(data));
     return counts;
+}
+
+}  // namespace
+
+platform::Result<HeldFolder> HoldDataFolder(const std::wstring& dataFolder) {
+    platform::Result<platform::UniqueFile> opened = platform::OpenFolder(dataFolder);
+    if (!opened) {
+        return platform::Failure(opened.Error());
+    }
+    HeldFolder held{std::move(opened).Value(), std::nullopt, dataFolder};
+    if (const platform::Result<platform::FileIdentity> identity =
+            platform::IdentityOf(held.handle)) {
+        held.identity = *identity;
+    }
+    return held;
+}
+
+RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
+                         RunObserver* observer,
+                         const std::optional<platform::FileIdentity>& loadedRegister,
+                         Disposal* disposal, const std::vector<NeededFolder>& needed,
+                         const ConfirmedEntries* confirmed) {
+    if (dataFolder.empty()) {
+        return {};  // no folder named: never "whatever is current"
+    }
+    // Resolved once: a relative data folder would otherwise be taken again
+    // from inside itself once the first walk has made it current.
+    const std::wstring data = platform::FullPath(dataFolder);
+    const platform::Result<platform::UniqueFile> held = platform::OpenFolder(data);
+    return WalkFolders(data, held ? &*held : nullptr, held.Error(), accounts, mode, observer,
+                       loadedRegister, disposal, needed, confirmed);
+}
+
+RunCounts WalkDataFolder(const HeldFolder& data, const AccountIndex& accounts, RunMode mode,
+                         RunObserver* observer,
+                         const std::optional<platform::FileIdentity>& loadedRegister,
+                         Disposal* disposal, const std::vector<NeededFolder>& needed,
+                         const ConfirmedEntries* confirmed) {
+    return WalkFolders(data.path, &data.handle, 0, accounts, mode, observer, loadedRegister,
+                       disposal, needed, confirmed);
 }
 
 }  // namespace cleaning

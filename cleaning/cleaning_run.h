@@ -260,6 +260,21 @@ class DeleteDisposal : public Disposal {
     std::wstring stoppedAt_;
 };
 
+// The data folder held for one run: opened once by its path, then reached
+// only through the hold (held without delete sharing, so that it cannot be
+// renamed or replaced meanwhile), which is what is checked, walked and
+// cleaned.
+struct HeldFolder {
+    platform::UniqueFile handle;
+    // The folder's identity as the hold tells it; none when it cannot be told.
+    std::optional<platform::FileIdentity> identity;
+    std::wstring path;  // full, as the start-up made it
+};
+
+// Opens dataFolder (a full path) and holds it; the failure when it cannot be
+// opened as a folder.
+platform::Result<HeldFolder> HoldDataFolder(const std::wstring& dataFolder);
+
 // Both walks, without the question or the summary: the engine of the window's
 // command and of the console's preview and run. dataFolder is the data
 // folder's path. In Preview nothing on disk is changed; the counts are those
@@ -298,5 +313,12 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
                          const std::optional<platform::FileIdentity>& loadedRegister = {},
                          Disposal* disposal = nullptr, const std::vector<NeededFolder>& needed = {},
                          const ConfirmedEntries* confirmed = nullptr);
+// The same through the data folder held for the run: it is not opened again,
+// and BACKUP is reached through its hold.
+RunCounts WalkDataFolder(const HeldFolder& data, const AccountIndex& accounts, RunMode mode,
+                         RunObserver* observer,
+                         const std::optional<platform::FileIdentity>& loadedRegister,
+                         Disposal* disposal, const std::vector<NeededFolder>& needed,
+                         const ConfirmedEntries* confirmed);
 
 }  // namespace cleaning

@@ -803,6 +803,36 @@ TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
     }
 }
 
+// Once the checks after the yes have passed, the data folder they checked is
+// held until the clean ends: it cannot be renamed away and another put at its
+// path in between, so the folder checked is the folder cleaned. After a
+// refusal, and after the clean, it is let go.
+TEST_F(CleaningRunTest, TheFolderCheckedAfterTheYesIsHeldUntilTheCleanEnds) {
+    WriteBytes(Data(L"photo.jpg"), "x");
+    const LentRegister lent(data_);
+    ASSERT_TRUE(platform::SetCurrentFolder(root_.Path()));
+    const std::wstring moved = root_ / L"Moved";
+    cleaning::StartUp start;
+    start.dataFolder = data_ + L"\\";
+    start.dataFolderIdentity = platform::IdentityByName(data_).Value();
+    {
+        cleaning::CleaningCommand command(start, accounts_);
+        ASSERT_TRUE(command.CheckAfterAnswer());
+        EXPECT_FALSE(MoveFileW(data_.c_str(), moved.c_str()));
+        EXPECT_EQ(command.Clean(nullptr, nullptr, nullptr).FilesDeleted, 1);
+        ASSERT_TRUE(platform::SetCurrentFolder(root_.Path()));
+    }
+    EXPECT_EQ(TreeListing(data_), (Names{L"ORVW.AVS"}));
+    ASSERT_TRUE(MoveFileW(data_.c_str(), moved.c_str()));
+    ASSERT_TRUE(MoveFileW(moved.c_str(), data_.c_str()));
+    // Refused: not the folder the start-up found.
+    start.dataFolderIdentity = platform::IdentityByName(root_.Path()).Value();
+    cleaning::CleaningCommand refused(start, accounts_);
+    EXPECT_FALSE(refused.CheckAfterAnswer());
+    EXPECT_TRUE(MoveFileW(data_.c_str(), moved.c_str()));
+    EXPECT_TRUE(MoveFileW(moved.c_str(), data_.c_str()));
+}
+
 // What is judged is what is deleted: a file that goes is opened, judged again
 // through that handle and deleted through it. Whatever another program did to
 // it after its size was looked up (a save that deletes and renames, a file
