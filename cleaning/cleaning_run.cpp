@@ -138,7 +138,7 @@ platform::Result<Outcome> DeleteDisposal::Dispose(const EntryReport& entry,
         }
     }
     if (!removed) {
-        return platform::Failure(removed.Error());
+        return removed;
     }
     return Outcome::Deleted;
 }
@@ -150,7 +150,7 @@ platform::Result<Outcome> DeleteDisposal::DisposeOpened(const EntryReport&,
                                                         const platform::FileState& state) {
     stoppedAt_.clear();
     if (const platform::Status deleted = platform::DeleteOpenedFile(file, state, path); !deleted) {
-        return platform::Failure(deleted.Error());
+        return deleted;
     }
     return Outcome::Deleted;
 }

@@ -77,7 +77,7 @@ class Removal : public TreeVisitor {
         const platform::Result<platform::FileState> state =
             platform::StateOf(*opened, platform::StateParts::WithoutIdentity);
         if (!state) {
-            return platform::Failure(state.Error());
+            return state;
         }
         return platform::DeleteOpenedFile(*opened, *state, path);
     }

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "console/utf8.h"
+#include "platform/utf8_text.h"
 
 namespace console {
 
@@ -13,6 +13,6 @@ namespace console {
 using Json = nlohmann::ordered_json;
 
 // A text of the program (UTF-16) as a JSON string (UTF-8).
-inline Json JsonText(std::wstring_view text) { return ToUtf8(text); }
+inline Json JsonText(std::wstring_view text) { return platform::Utf8Readable(text); }
 
 }  // namespace console

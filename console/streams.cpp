@@ -144,7 +144,7 @@ void Write(platform::StdStream stream, const std::wstring& text) {
     if (IsConsole(stream, handle)) {
         WriteToConsole(handle, text, true);
     } else {
-        WriteBytes(stream, handle, ToUtf8(text), true);
+        WriteBytes(stream, handle, platform::Utf8Readable(text), true);
     }
 }
 

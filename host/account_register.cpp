@@ -74,7 +74,7 @@ platform::Result<std::vector<AccountEntry>> ReadRecords(std::int64_t records,
         const auto wanted = static_cast<unsigned long>(count * kRegisterRecordSize);
         const platform::Result<unsigned long> got = read(chunk.data(), wanted);
         if (!got) {
-            return platform::Failure(got.Error());
+            return got;
         }
         if (*got != wanted) {
             return platform::Failure(platform::kErrorHandleEof);

@@ -34,7 +34,7 @@ Result<std::wstring> CleaningLockName(const std::wstring& folder) {
     const std::wstring prefix = L"Global\\ORVClean-Datamapp-";
     const Result<FileIdentity> identity = IdentityByName(folder);
     if (!identity) {
-        return Failure(identity.Error());
+        return identity;
     }
     if (identity->Known()) {
         return prefix + Hex(identity->volume) + L"-" + Hex(identity->high) + Hex(identity->low);
@@ -54,7 +54,7 @@ CleaningLock::~CleaningLock() {
 Result<CleaningLock> TakeCleaningLock(const std::wstring& folder) {
     const Result<std::wstring> name = CleaningLockName(folder);
     if (!name) {
-        return Failure(name.Error());
+        return name;
     }
     UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, name->c_str()));
     if (!mutex) {

@@ -5,19 +5,18 @@
 #include "platform/files.h"
 #include "platform/opened_files.h"
 #include "platform/seam.h"
-#include "platform/write_seam.h"
 
 namespace platform {
 
 Status MakeFolder(const std::wstring& path) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::MakeFolder, path)) {
+    if (const DWORD injected = InjectedFault(Operation::MakeFolder, path)) {
         return Failure(injected);
     }
     return CallStatus(CreateDirectoryW(path.c_str(), nullptr));
 }
 
 Result<UniqueFile> CreateNewFile(const std::wstring& path) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::CreateFile, path)) {
+    if (const DWORD injected = InjectedFault(Operation::CreateFile, path)) {
         return Failure(injected);
     }
     return OpenedFile(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -25,7 +24,7 @@ Result<UniqueFile> CreateNewFile(const std::wstring& path) {
 }
 
 Status WriteAll(const UniqueFile& file, std::string_view bytes) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::Write, {})) {
+    if (const DWORD injected = InjectedFault(Operation::Write, {})) {
         return Failure(injected);
     }
     // Blocks of up to 16 MiB: one call for any log or manifest of a normal size.
@@ -47,14 +46,14 @@ Status WriteAll(const UniqueFile& file, std::string_view bytes) {
 Status FlushToDisk(const UniqueFile& file) { return CallStatus(FlushFileBuffers(file.Get())); }
 
 Status MoveEntry(const std::wstring& from, const std::wstring& to) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::Move, from)) {
+    if (const DWORD injected = InjectedFault(Operation::Move, from)) {
         return Failure(injected);
     }
     return CallStatus(MoveFileExW(from.c_str(), to.c_str(), 0));
 }
 
 Status MoveOver(const std::wstring& from, const std::wstring& to) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::Move, from)) {
+    if (const DWORD injected = InjectedFault(Operation::Move, from)) {
         return Failure(injected);
     }
     return CallStatus(
@@ -109,7 +108,7 @@ Status SetAttributesOf(const UniqueFile& file, DWORD attributes) {
 }
 
 Status CopyNewFile(const std::wstring& from, const std::wstring& to) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::Copy, from)) {
+    if (const DWORD injected = InjectedFault(Operation::Copy, from)) {
         return Failure(injected);
     }
     if (!CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr,
@@ -157,7 +156,7 @@ Result<IfUnchanged> RemoveFileIfUnchanged(const std::wstring& path, const FileSt
     if (const Status deleted =
             DeleteHeldEntry(file, basic.FileAttributes, standard.NumberOfLinks, path);
         !deleted) {
-        return Failure(deleted.Error());
+        return deleted;
     }
     return IfUnchanged::Removed;
 }
@@ -171,7 +170,7 @@ Result<DWORD> EntryAttributes(const std::wstring& path) {
 }
 
 Status SetAttributes(const std::wstring& path, DWORD attributes) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::SetAttributes, path)) {
+    if (const DWORD injected = InjectedFault(Operation::SetAttributes, path)) {
         return Failure(injected);
     }
     return CallStatus(SetFileAttributesW(path.c_str(), SettableOrNormal(attributes)));

@@ -87,7 +87,7 @@ Result<NamedFileLook> FileLookByName(const std::wstring& name) {
         SetThreadErrorMode(oldMode, nullptr);
     }
     if (!found) {
-        return Failure(found.Error());
+        return found;
     }
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return NamedFileLook{};

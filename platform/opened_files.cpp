@@ -7,7 +7,6 @@
 
 #include "platform/file_writes.h"
 #include "platform/seam.h"
-#include "platform/write_seam.h"
 
 // Declared by the driver kit's headers only, which clash with winternl.h.
 #ifndef FILE_OPEN
@@ -77,7 +76,7 @@ struct IndexAndAttributes {
 Result<IndexAndAttributes> IndexAndAttributesOf(const UniqueFile& file) {
     const Result<std::uint64_t> index = IndexOf(file);
     if (!index) {
-        return Failure(index.Error());
+        return index;
     }
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
@@ -104,7 +103,7 @@ Result<std::uint64_t> IndexIn(const UniqueFile& folder, std::wstring_view name) 
         folder, name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         FILE_OPEN_FOR_BACKUP_INTENT);
     if (!entry) {
-        return Failure(entry.Error());
+        return entry;
     }
     return IndexOf(*entry);
 }
@@ -115,7 +114,7 @@ Result<std::uint64_t> IndexByName(const std::wstring& path) {
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!entry) {
-        return Failure(entry.Error());
+        return entry;
     }
     return IndexOf(*entry);
 }
@@ -146,7 +145,7 @@ Result<FileIdentity> FolderVolume::IdentityOfFile(const UniqueFile& file) const 
     }
     const Result<std::uint64_t> index = IndexOf(file);
     if (!index) {
-        return Failure(index.Error());
+        return index;
     }
     return FileIdentity{*serial_, *index, 0};
 }
@@ -158,7 +157,7 @@ Result<FileState> StateOf(const UniqueFile& file, const FolderVolume& volume) {
     }
     const Result<FileIdentity> identity = volume.IdentityOfFile(file);
     if (!identity) {
-        return Failure(identity.Error());
+        return identity;
     }
     state->identity = *identity;
     return state;
@@ -177,7 +176,7 @@ Result<FileState> StateOf(const UniqueFile& file, StateParts parts) {
     if (parts == StateParts::WithIdentity) {
         const Result<FileIdentity> identity = IdentityOf(file);
         if (!identity) {
-            return Failure(identity.Error());
+            return identity;
         }
         state.identity = *identity;
     }
@@ -224,7 +223,7 @@ Result<UniqueFile> OpenForState(const std::wstring& path) {
 Result<FileState> StateByName(const std::wstring& path) {
     const Result<UniqueFile> file = OpenForState(path);
     if (!file) {
-        return Failure(file.Error());
+        return file;
     }
     return StateOf(*file);
 }
@@ -232,7 +231,7 @@ Result<FileState> StateByName(const std::wstring& path) {
 Result<FileState> StateByName(const std::wstring& path, const FolderVolume& volume) {
     const Result<UniqueFile> file = OpenForState(path);
     if (!file) {
-        return Failure(file.Error());
+        return file;
     }
     return StateOf(*file, volume);
 }
@@ -267,7 +266,7 @@ Result<UniqueFile> HoldFolderIn(const UniqueFile& parent, std::wstring_view name
     }
     const Result<IndexAndAttributes> found = IndexAndAttributesOf(*folder);
     if (!found) {
-        return Failure(found.Error());
+        return found;
     }
     const std::uint64_t index = found->index;
     if ((found->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -380,7 +379,7 @@ Status RemoveHeldFolder(UniqueFile& folder, const std::wstring& name) {
 
 Status RenameOpenedFile(const UniqueFile& file, const std::wstring& target,
                         const std::wstring& name) {
-    if (const DWORD injected = InjectedWriteFault(WriteOperation::Move, name)) {
+    if (const DWORD injected = InjectedFault(Operation::Move, name)) {
         return Failure(injected);
     }
     const std::size_t nameBytes = target.size() * sizeof(wchar_t);

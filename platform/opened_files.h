@@ -150,7 +150,7 @@ Status DeleteHeldEntry(UniqueFile& entry, DWORD attributes, std::uint32_t links,
 // OpenFileToDelete opens it) to target, a full path on the same volume where
 // nothing exists yet: never over another file. The handle stays open.
 // Across volumes it fails with ERROR_NOT_SAME_DEVICE. name names it to a
-// fault hook only (platform::WriteOperation::Move).
+// fault hook only (platform::Operation::Move).
 Status RenameOpenedFile(const UniqueFile& file, const std::wstring& target,
                         const std::wstring& name);
 

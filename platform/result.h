@@ -9,6 +9,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #if defined(_WIN32)
@@ -37,11 +38,17 @@ class Failure {
     ErrorCode code_;
 };
 
+template <typename T, typename Why = Failure>
+class Result;
+
 // Success, or the error of a failure.
 class [[nodiscard]] Status {
   public:
     Status() = default;  // success
     Status(Failure failure) : error_(failure.Code()) {}
+    // What another operation's result says: success, or its failure passed on.
+    template <typename T>
+    Status(const Result<T, Failure>& result) : error_(result.Error()) {}
 
     bool Ok() const { return error_ == 0; }
     explicit operator bool() const { return Ok(); }
@@ -88,7 +95,7 @@ class ValueOrWhy {
 // failed, in the words of the layer that failed (which file, which problem:
 // a default-constructible description that carries the Win32 error among
 // what it tells).
-template <typename T, typename Why = Failure>
+template <typename T, typename Why>
 class [[nodiscard]] Result : public detail::ValueOrWhy<T, Why> {
     using Base = detail::ValueOrWhy<T, Why>;
 
@@ -107,6 +114,13 @@ class [[nodiscard]] Result<T, Failure> : public detail::ValueOrWhy<T, ErrorCode>
   public:
     Result(T value) : Base(std::move(value)) {}
     Result(Failure failure) : Base(typename Base::Failed{}, failure.Code()) {}
+    // The failure of another operation, passed on (if (!x) return x;). Made
+    // from a success it is still a failure (ERROR_GEN_FAILURE): it has no
+    // value to give.
+    Result(const Status& failed) : Result(Failure(failed.Error())) {}
+    template <typename U>
+    requires(!std::is_same_v<U, T>) Result(const Result<U, Failure>& failed)
+        : Result(Failure(failed.Error())) {}
 
     // 0 when there is a value.
     ErrorCode Error() const { return this->why_; }

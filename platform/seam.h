@@ -1,6 +1,7 @@
-// The one place where tests can make a platform operation fail in a way a real
-// file system does not on demand (a listing that breaks halfway, a read that
-// fails outright). Production code never installs a hook.
+// The one place where tests make a platform operation fail in a way a real
+// file system does not on demand (a listing that breaks halfway, a full disk
+// halfway through a copy), or replay an answer that only Windows gives.
+// Production code never installs a hook.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +32,13 @@ enum class Operation {
     ReadCurrentFolder,
     // A program started through the shell; the name is the program's path.
     Launch,
+    // The writing operations (file_writes.h, and the rename of an opened file).
+    MakeFolder,     // name: the folder
+    CreateFile,     // name: the file
+    Write,          // name: empty
+    Move,           // name: the entry moved
+    Copy,           // name: the file copied
+    SetAttributes,  // name: the entry
 };
 
 // Called before the real operation with the name it acts on (the pattern for

@@ -169,14 +169,14 @@ platform::Result<std::string> ReadLogBytes(const RunLogFile& log, std::int64_t m
     const platform::Result<platform::UniqueFile> file =
         platform::OpenExclusiveForReading(LiteralPath(log.path));
     if (!file) {
-        return platform::Failure(file.Error());
+        return file;
     }
     std::string bytes(static_cast<size_t>(std::min(std::max<std::int64_t>(log.bytes, 0), most)),
                       '\0');
     const platform::Result<unsigned long> got =
         platform::ReadBytes(*file, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (!got) {
-        return platform::Failure(got.Error());
+        return got;
     }
     bytes.resize(*got);
     return bytes;

@@ -277,7 +277,7 @@ platform::Status CopyEntry(const std::wstring& from, const std::wstring& to, DWO
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         const platform::Result<platform::FileStamp> stamp = platform::StampOf(from);
         if (!stamp) {
-            return platform::Failure(stamp.Error());
+            return stamp;
         }
         if (const platform::Status copy = platform::CopyNewFile(from, to); !copy) {
             return copy;
@@ -314,7 +314,7 @@ class CopiedDeletion {
         while (next_ < copied_.size() || !open_.empty()) {
             const platform::Status step = InnermostEmptied() ? LeaveFolder() : DeleteNext();
             if (!step) {
-                return platform::Failure(step.Error());
+                return step;
             }
         }
         return kept_ ? Deletion::KeptWhatChanged : Deletion::Whole;
@@ -382,7 +382,7 @@ class CopiedDeletion {
         if (platform::IsNotFound(removal.Error())) {
             return {};
         }
-        return platform::Failure(removal.Error());
+        return removal;
     }
 
     // A folder replaced meanwhile (by a link, say) is not what was copied:

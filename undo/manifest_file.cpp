@@ -29,7 +29,7 @@ platform::Status WriteManifest(const std::wstring& literalFolder, const Manifest
     static_cast<void>(platform::RemoveFile(fresh));  // left by an earlier write that failed
     platform::Result<platform::UniqueFile> file = platform::CreateNewFile(fresh);
     if (!file) {
-        return platform::Failure(file.Error());
+        return file;
     }
     // On the disk before it replaces the old one: a manifest is never lost to
     // a power cut between the two.
@@ -61,13 +61,13 @@ platform::Result<Manifest> ReadManifest(const std::wstring& literalFolder) {
     }
     const platform::Result<platform::UniqueFile> file = platform::OpenExclusiveForReading(path);
     if (!file) {
-        return platform::Failure(file.Error());
+        return file;
     }
     std::string bytes(static_cast<size_t>(*size), '\0');
     const platform::Result<unsigned long> got =
         platform::ReadBytes(*file, bytes.data(), static_cast<unsigned long>(*size));
     if (!got) {
-        return platform::Failure(got.Error());
+        return got;
     }
     bytes.resize(*got);
     std::optional<Manifest> manifest = ParseManifest(bytes);

@@ -184,7 +184,7 @@ platform::Result<std::wstring> MakeDatedFolder(const std::wstring& base, const L
             return candidate;
         }
         if (madeOne.Error() != ERROR_ALREADY_EXISTS) {
-            return platform::Failure(madeOne.Error());
+            return madeOne;
         }
     }
     return platform::Failure(ERROR_ALREADY_EXISTS);
@@ -216,7 +216,7 @@ platform::Result<Manifest> StartManifest(const std::wstring& dataFolder, const L
         return platform::Failure(ERROR_NO_UNICODE_TRANSLATION);
     }
     if (const platform::Status written = WriteManifest(literal, manifest); !written) {
-        return platform::Failure(written.Error());
+        return written;
     }
     return manifest;
 }

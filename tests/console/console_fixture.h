@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/write_seam.h"
+#include "platform/seam.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/orvanta_installation.h"
 #include "tests/support/set_aside_fixtures.h"
@@ -148,16 +148,15 @@ class MoveToTest : public ConsoleTest {
         Result run;
         {
             bool saved = false;
-            testsupport::ScopedWriteFaultHook hook(
-                [&](platform::WriteOperation op, std::wstring_view name) {
-                    if (op == platform::WriteOperation::Move && !saved &&
-                        name.ends_with(L"\\C1234567.DBF")) {
-                        saved = true;
-                        EXPECT_TRUE(MoveFileW(path.c_str(), (path + L".gammal").c_str()));
-                        WriteBytes(path, "written by Orvanta");
-                    }
-                    return DWORD{0};
-                });
+            testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+                if (op == platform::Operation::Move && !saved &&
+                    name.ends_with(L"\\C1234567.DBF")) {
+                    saved = true;
+                    EXPECT_TRUE(MoveFileW(path.c_str(), (path + L".gammal").c_str()));
+                    WriteBytes(path, "written by Orvanta");
+                }
+                return DWORD{0};
+            });
             run = RunInProcess({L"--clean", L"--yes", L"--move-to", undan_});
             EXPECT_TRUE(saved) << "the move was reached";
         }

@@ -16,9 +16,9 @@
 #include "platform/cleaning_lock.h"
 #include "platform/files.h"
 #include "platform/handle.h"
+#include "platform/seam.h"
 #include "platform/text.h"
 #include "platform/utf8_text.h"
-#include "platform/write_seam.h"
 #include "records/report_text.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fixtures.h"
@@ -262,9 +262,8 @@ TEST_F(MoveToOtherVolumeTest, AFileThatAppearsWhileAFolderIsMovedStaysAndIsNamed
     Result clean;
     {
         bool done = false;
-        testsupport::ScopedWriteFaultHook hook([&](platform::WriteOperation op,
-                                                   std::wstring_view name) {
-            if (op == platform::WriteOperation::Copy && !done && name.ends_with(L"\\old\\c.dat")) {
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+            if (op == platform::Operation::Copy && !done && name.ends_with(L"\\old\\c.dat")) {
                 done = true;  // old\ was listed, and a\b.dat copied
                 WriteBytes(Data(L"old\\ny.txt"), "new");
             }

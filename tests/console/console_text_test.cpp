@@ -9,6 +9,7 @@
 #include "console/line_wrap.h"
 #include "console/options.h"
 #include "console/utf8.h"
+#include "platform/utf8_text.h"
 
 namespace console {
 namespace {
@@ -117,7 +118,8 @@ TEST(ParseOptions, OptionsThatDoNotGoTogetherAreRefusedWithOneSentence) {
     };
     for (const Case& c : cases) {
         const std::wstring error = ParseOptions(c.arguments).WhyNot().text;
-        const std::string label = testing::PrintToString(c.arguments) + " " + ToUtf8(error);
+        const std::string label =
+            testing::PrintToString(c.arguments) + " " + platform::Utf8Readable(error);
         ASSERT_FALSE(error.empty()) << label;
         for (const std::wstring& name : c.named) {
             EXPECT_NE(error.find(name), std::wstring::npos) << label;
@@ -232,7 +234,7 @@ TEST(HelpText, EveryLineFitsAnEightyColumnConsole) {
     const std::wstring help = HelpText();
     size_t start = 0;
     for (size_t end; (end = help.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
-        EXPECT_LE(end - start, 79u) << ToUtf8(help.substr(start, end - start));
+        EXPECT_LE(end - start, 79u) << platform::Utf8Readable(help.substr(start, end - start));
     }
     EXPECT_EQ(start, help.size()) << "the help ends with a line break";
 }
@@ -277,7 +279,7 @@ TEST(WrapForConsole, Table) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WrapForConsole(c.text, c.columns), c.shown)
-            << ToUtf8(c.text) << " at " << c.columns;
+            << platform::Utf8Readable(c.text) << " at " << c.columns;
     }
 }
 
@@ -315,7 +317,8 @@ TEST(WrapForConsole, KeepsEveryWordWholeAtEveryWidth) {
         }
         size_t start = 0;
         for (size_t end; (end = shown.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
-            EXPECT_LT(end - start, columns) << columns << ": " << ToUtf8(shown.substr(start));
+            EXPECT_LT(end - start, columns)
+                << columns << ": " << platform::Utf8Readable(shown.substr(start));
             EXPECT_NE(shown[end - (end > start ? 1 : 0)], L' ')
                 << "a space before a break, at " << columns;
         }
@@ -343,7 +346,7 @@ TEST(Utf8, Table) {
         {std::wstring{wchar_t(0xDE00)}, "\xef\xbf\xbd"},  // a lone low surrogate
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ToUtf8(c.text), c.utf8);
+        EXPECT_EQ(platform::Utf8Readable(c.text), c.utf8);
     }
 }
 

@@ -13,7 +13,6 @@
 
 #include "console/run.h"
 #include "platform/seam.h"
-#include "platform/write_seam.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ int wmain(int argc, wchar_t** argv) {
     gEnding = argv[2];
     gLeft = _wtoi(argv[3]);
     if (moment == L"copy") {
-        platform::SetWriteFaultHook([](platform::WriteOperation op, std::wstring_view name) {
-            if (op == platform::WriteOperation::Copy) {
+        platform::SetFaultHook([](platform::Operation op, std::wstring_view name) {
+            if (op == platform::Operation::Copy) {
                 StopHereIfDue(name);
             }
             return DWORD{0};

@@ -45,6 +45,35 @@ TEST(Result, HoldsItsValueOrItsError) {
     EXPECT_EQ(Status(Failure(32)).Error(), 32u);
 }
 
+// A failure passed on to a caller of another type keeps its code; what has
+// no value to give is a failure even when made from a success.
+TEST(Result, AFailurePassedOnKeepsItsCodeAndNeverTurnsIntoSuccess) {
+    struct Case {
+        const char* what;
+        Status from;
+        ErrorCode error;  // of the result made from it
+    } const cases[] = {
+        {"a failure", Failure(32), 32},
+        {"a success", Status(), kErrorGenFailure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<std::wstring> fromStatus = c.from;
+        EXPECT_FALSE(fromStatus);
+        EXPECT_EQ(fromStatus.Error(), c.error);
+
+        const Result<int> first =
+            c.from.Ok() ? Result<int>(7) : Result<int>(Failure(c.from.Error()));
+        const Result<std::wstring> passedOn = first;
+        EXPECT_FALSE(passedOn);
+        EXPECT_EQ(passedOn.Error(), c.error);
+
+        // A Status tells what the result told, success included.
+        const Status status = first;
+        EXPECT_EQ(status.Error(), c.from.Error());
+    }
+}
+
 // A layer's own description of why not: an empty one is still a refusal.
 struct Refusal {
     std::wstring text;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/write_seam.h"
+#include "platform/seam.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/set_aside_fixtures.h"
 
@@ -188,20 +188,20 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
         const wchar_t* localAppData;  // nullptr: unset; L"*": the test's folder
         bool earlierLogs;
         bool ownFolderIsAFile;
-        platform::WriteOperation failing;
+        platform::Operation failing;
         DWORD injected;  // 0: nothing injected
         DWORD expected;
     } cases[] = {
         {"no LOCALAPPDATA", nullptr, false, false, {}, 0, ERROR_ENVVAR_NOT_FOUND},
         {"a relative LOCALAPPDATA", L"AppData", false, false, {}, 0, ERROR_ENVVAR_NOT_FOUND},
         {"the program's folder is a file", L"*", false, true, {}, 0, 0},
-        {"its folder cannot be made", L"*", false, false, platform::WriteOperation::MakeFolder,
+        {"its folder cannot be made", L"*", false, false, platform::Operation::MakeFolder,
          ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
-        {"the file cannot be made", L"*", true, false, platform::WriteOperation::CreateFile,
+        {"the file cannot be made", L"*", true, false, platform::Operation::CreateFile,
          ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
-        {"the disk is full, first log", L"*", false, false, platform::WriteOperation::Write,
+        {"the disk is full, first log", L"*", false, false, platform::Operation::Write,
          ERROR_DISK_FULL, ERROR_DISK_FULL},
-        {"the disk is full", L"*", true, false, platform::WriteOperation::Write, ERROR_DISK_FULL,
+        {"the disk is full", L"*", true, false, platform::Operation::Write, ERROR_DISK_FULL,
          ERROR_DISK_FULL},
     };
     for (const auto& c : cases) {
@@ -229,8 +229,8 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenChangesNothing) {
 
         records::RunLogWrite log = records::LogNotWritten{};
         {
-            testsupport::ScopedWriteFaultHook hook(
-                [&](platform::WriteOperation op, std::wstring_view) -> DWORD {
+            testsupport::ScopedFaultHook hook(
+                [&](platform::Operation op, std::wstring_view) -> DWORD {
                     return c.injected != 0 && op == c.failing ? c.injected : 0;
                 });
             log = WriteRunLog({L"a line"}, kWhen);

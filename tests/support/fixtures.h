@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,17 +149,30 @@ class HeldOpenFile {
     bool holding_ = false;
 };
 
-// Installs a platform fault hook for the scope and restores the previous one.
+// Installs a platform fault hook for the scope on top of the one installed
+// before, and puts that one back at the end. An operation the new hook lets
+// go ahead (0) is asked of the one below, so that a test can fail one step
+// while another hook still watches or fails another.
 class ScopedFaultHook {
   public:
     explicit ScopedFaultHook(platform::FaultHook hook)
-        : previous_(platform::SetFaultHook(std::move(hook))) {}
-    ~ScopedFaultHook() { platform::SetFaultHook(std::move(previous_)); }
+        : below_(std::make_shared<platform::FaultHook>(platform::SetFaultHook({}))) {
+        platform::SetFaultHook(
+            [hook = std::move(hook), below = below_](
+                platform::Operation op, std::wstring_view name) -> platform::ErrorCode {
+                if (const platform::ErrorCode error = hook(op, name)) {
+                    return error;
+                }
+                return *below ? (*below)(op, name) : 0;
+            });
+    }
+    ~ScopedFaultHook() { platform::SetFaultHook(std::move(*below_)); }
     ScopedFaultHook(const ScopedFaultHook&) = delete;
     ScopedFaultHook& operator=(const ScopedFaultHook&) = delete;
 
   private:
-    platform::FaultHook previous_;
+    // Shared with the installed hook, which asks it; kept whole, state and all.
+    std::shared_ptr<platform::FaultHook> below_;
 };
 
 // Installs an attribute hook for the scope and restores the previous one.

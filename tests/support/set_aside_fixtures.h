@@ -1,6 +1,6 @@
 // Fixtures for the tests of the set-aside folder and the cleaning log: a
-// second volume under Wine, a scoped hook for the write seam, and a snapshot
-// of a folder tree that two states can be compared by.
+// second volume under Wine, and a snapshot of a folder tree that two states
+// can be compared by.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/write_seam.h"
+#include "platform/seam.h"
 #include "tests/support/fixtures.h"
 
 namespace testsupport {
@@ -36,19 +36,6 @@ class SecondVolume {
     std::string unixFolder_;
     std::unique_ptr<DriveLetter> letter_;
     std::wstring path_;
-};
-
-// Installs a write fault hook for the scope and restores the previous one.
-class ScopedWriteFaultHook {
-  public:
-    explicit ScopedWriteFaultHook(platform::WriteFaultHook hook)
-        : previous_(platform::SetWriteFaultHook(std::move(hook))) {}
-    ~ScopedWriteFaultHook() { platform::SetWriteFaultHook(std::move(previous_)); }
-    ScopedWriteFaultHook(const ScopedWriteFaultHook&) = delete;
-    ScopedWriteFaultHook& operator=(const ScopedWriteFaultHook&) = delete;
-
-  private:
-    platform::WriteFaultHook previous_;
 };
 
 // One entry of a tree as a snapshot holds it: its path below the root

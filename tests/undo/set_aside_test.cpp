@@ -11,7 +11,6 @@
 #include "cleaning/folder_removal.h"
 #include "platform/files.h"
 #include "platform/seam.h"
-#include "platform/write_seam.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/set_aside_fixtures.h"
 #include "undo/set_aside_manifest.h"
@@ -380,8 +379,8 @@ TEST_F(AcrossVolumes, AFolderWithAFileHeldOpenStaysWhole) {
 
 TEST_F(AcrossVolumes, ACopyThatFailsHalfwayIsRemovedAgain) {
     int copies = 0;
-    testsupport::ScopedWriteFaultHook hook([&](platform::WriteOperation op, std::wstring_view) {
-        return op == platform::WriteOperation::Copy && ++copies == 2 ? DWORD{ERROR_DISK_FULL} : 0;
+    testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view) {
+        return op == platform::Operation::Copy && ++copies == 2 ? DWORD{ERROR_DISK_FULL} : 0;
     });
     const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 0, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::LeftInPlace);
@@ -424,12 +423,11 @@ TEST_F(AcrossVolumes, AnOriginalThatCannotBeDeletedIsMadeWholeAgain) {
 TEST_F(AcrossVolumes, WhenTheOriginalCannotBeMadeWholeTheCopyStaysComplete) {
     testsupport::ScopedFaultHook hook(FailRemovingTom);
     // Copies back into the data folder fail too.
-    testsupport::ScopedWriteFaultHook copyBack(
-        [&](platform::WriteOperation op, std::wstring_view name) {
-            return op == platform::WriteOperation::Copy && Contains(name, second_.Path())
-                       ? DWORD{ERROR_DISK_FULL}
-                       : 0;
-        });
+    testsupport::ScopedFaultHook copyBack([&](platform::Operation op, std::wstring_view name) {
+        return op == platform::Operation::Copy && Contains(name, second_.Path())
+                   ? DWORD{ERROR_DISK_FULL}
+                   : 0;
+    });
     const undo::MoveResult moved = folder_->SetAside(Origin::DataFolder, L"Mapp", 2, L"");
     EXPECT_EQ(moved.outcome, MoveOutcome::Split);
     EXPECT_EQ(moved.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -454,11 +452,11 @@ void AppendBytes(const std::wstring& path, const std::string& bytes) {
 
 // Runs action once, just before the copy of the file whose path ends with
 // the given text: the files are real, only the moment is chosen.
-testsupport::ScopedWriteFaultHook BeforeCopyOf(std::wstring ending, std::function<void()> action) {
-    return testsupport::ScopedWriteFaultHook(
+testsupport::ScopedFaultHook BeforeCopyOf(std::wstring ending, std::function<void()> action) {
+    return testsupport::ScopedFaultHook(
         [ending = std::move(ending), action = std::move(action), done = false](
-            platform::WriteOperation op, std::wstring_view name) mutable -> DWORD {
-            if (op == platform::WriteOperation::Copy && !done && name.ends_with(ending)) {
+            platform::Operation op, std::wstring_view name) mutable -> DWORD {
+            if (op == platform::Operation::Copy && !done && name.ends_with(ending)) {
                 done = true;
                 action();
             }
@@ -566,10 +564,9 @@ TEST_F(AcrossVolumes, ARestoreNamesTheCopiesOfOneFolderInItsManifestOnce) {
     }
     ASSERT_TRUE(folder_->Finish());
     int manifests = 0;
-    testsupport::ScopedWriteFaultHook counting([&](platform::WriteOperation op,
-                                                   std::wstring_view name) {
+    testsupport::ScopedFaultHook counting([&](platform::Operation op, std::wstring_view name) {
         manifests +=
-            op == platform::WriteOperation::CreateFile && name.ends_with(L"\\manifest.json.new");
+            op == platform::Operation::CreateFile && name.ends_with(L"\\manifest.json.new");
         return DWORD{0};
     });
     const undo::RestoreReport report = Restored(folder_->Path());
@@ -643,8 +640,8 @@ TEST_F(AcrossVolumes, AMergeDeeperThanASmallStackCouldRecurseIntoPutsBackWhatIsM
 TEST_F(AcrossVolumes, NothingIsAtItsPlaceUntilItsCopyIsComplete) {
     int copies = 0;
     int deletions = 0;
-    testsupport::ScopedWriteFaultHook copying([&](platform::WriteOperation op, std::wstring_view) {
-        if (op == platform::WriteOperation::Copy) {
+    testsupport::ScopedFaultHook copying([&](platform::Operation op, std::wstring_view) {
+        if (op == platform::Operation::Copy) {
             ++copies;
             EXPECT_FALSE(testsupport::Exists(Placed() + L"\\Mapp")) << "copy " << copies;
         }
@@ -819,23 +816,22 @@ TEST_F(SetAsideTest, AStartThatFailsLeavesNothing) {
     LayOutData();
     const struct {
         const char* what;
-        platform::WriteOperation op;
+        platform::Operation op;
         const wchar_t* at;  // a part of the name it acts on
     } cases[] = {
-        {"the chosen folder", platform::WriteOperation::MakeFolder, L"\\Nivå två"},
-        {"the dated folder", platform::WriteOperation::MakeFolder, L"\\Rensning_"},
-        {"a place", platform::WriteOperation::MakeFolder, L"\\BACKUP"},
-        {"the manifest", platform::WriteOperation::CreateFile, L"manifest"},
-        {"writing the manifest", platform::WriteOperation::Write, L""},
-        {"putting the manifest in place", platform::WriteOperation::Move, L"manifest"},
+        {"the chosen folder", platform::Operation::MakeFolder, L"\\Nivå två"},
+        {"the dated folder", platform::Operation::MakeFolder, L"\\Rensning_"},
+        {"a place", platform::Operation::MakeFolder, L"\\BACKUP"},
+        {"the manifest", platform::Operation::CreateFile, L"manifest"},
+        {"writing the manifest", platform::Operation::Write, L""},
+        {"putting the manifest in place", platform::Operation::Move, L"manifest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Names before = testsupport::TreeListing(root_.Path());
-        testsupport::ScopedWriteFaultHook hook(
-            [&](platform::WriteOperation op, std::wstring_view name) {
-                return op == c.op && Contains(name, c.at) ? DWORD{ERROR_ACCESS_DENIED} : 0;
-            });
+        testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+            return op == c.op && Contains(name, c.at) ? DWORD{ERROR_ACCESS_DENIED} : 0;
+        });
         const auto start = undo::StartSetAside(Data(), root_ / L"Ångra\\Nivå två", kWhen);
         ASSERT_FALSE(start);
         EXPECT_EQ(start.WhyNot().refusal, undo::PlaceRefusal::None);
@@ -856,8 +852,8 @@ TEST_F(SetAsideTest, RestoreFindsWhatTheManifestMissed) {
                   MoveOutcome::Moved);
     }
     {
-        testsupport::ScopedWriteFaultHook hook([](platform::WriteOperation op, std::wstring_view) {
-            return op == platform::WriteOperation::Write ? DWORD{ERROR_DISK_FULL} : 0;
+        testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view) {
+            return op == platform::Operation::Write ? DWORD{ERROR_DISK_FULL} : 0;
         });
         const platform::Status finished = folder->Finish();
         EXPECT_FALSE(finished);
