@@ -143,8 +143,8 @@ void JsonEntries::Number(std::uint64_t value) {
 }
 
 void JsonEntries::Add(const cleaning::EntryReport& e, const std::wstring& blockedBy) {
-    const std::string name = ToUtf8(e.name);
-    const std::string path = ToUtf8(cleaning::EntryPath(e));
+    const std::string name = platform::Utf8Readable(e.name);
+    const std::string path = platform::Utf8Readable(cleaning::EntryPath(e));
     // The path as the parts around the name, which repeat ("BACKUP", "").
     const size_t at = name.empty() ? std::string::npos : path.rfind(name);
     const Json outcome = OutcomeId(e);
@@ -167,7 +167,7 @@ void JsonEntries::Add(const cleaning::EntryReport& e, const std::wstring& blocke
     Number(Text(TypeId(e)));
     Number(Text(ActionId(e)));
     Number(Text(records::ReasonId(e)));
-    Number(Text(ToUtf8(records::ReasonText(e))));
+    Number(Text(platform::Utf8Readable(records::ReasonText(e))));
     Number(Folded(e.bytes));
     Number(Folded(e.filesInside));
     if (!outcome.is_null()) {
@@ -175,7 +175,7 @@ void JsonEntries::Add(const cleaning::EntryReport& e, const std::wstring& blocke
     }
     Number(e.error);
     if (!blockedBy.empty()) {
-        const std::string blocked = ToUtf8(blockedBy);
+        const std::string blocked = platform::Utf8Readable(blockedBy);
         Number(blocked.size());
         bytes_.insert(bytes_.end(), blocked.begin(), blocked.end());
     }
