@@ -128,14 +128,30 @@ std::wstring RestoreLine(const undo::RestoredEntry& restored, const std::wstring
             return texts::Fill(texts::kPartlyRestored, from, here);
         case undo::RestoreOutcome::NotFound:
             return texts::Fill(texts::kMissingFromSetAside, from, here);
+        case undo::RestoreOutcome::AlreadyBack:
+            return texts::Fill(texts::kAlreadyBack, from);
         case undo::RestoreOutcome::Refused:
             return texts::Fill(texts::kRestoreRefused, from, here);
         case undo::RestoreOutcome::Split:
             return texts::Fill(texts::kRestoreSplit, from, records::ErrorDetail(restored.error));
+        case undo::RestoreOutcome::PlaceRefused:  // said once, for its place
         case undo::RestoreOutcome::Failed:
             break;
     }
     return texts::Fill(texts::kNotMovedBack, from, records::ErrorDetail(restored.error));
+}
+
+std::wstring RefusedPlaceLine(const undo::RefusedPlace& place) {
+    switch (place.why) {
+        case undo::RefusedPlace::Why::Link:
+            return texts::Fill(texts::kPlaceRefused, place.path, texts::kPlaceIsLink);
+        case undo::RefusedPlace::Why::NotAFolder:
+            return texts::Fill(texts::kPlaceRefused, place.path, texts::kPlaceIsFile);
+        case undo::RefusedPlace::Why::Unreadable:
+            break;
+    }
+    return texts::Fill(texts::kPlaceRefused, place.path,
+                       texts::Fill(texts::kPlaceUnreadable, records::ErrorDetail(place.error)));
 }
 
 // Why a restore of setAsideFolder did not begin; empty when the question
@@ -249,14 +265,17 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
 
 // What the set-aside folder holds to put back, as its manifest lists it:
 // "3 filer och 1 mapp". An entry whose place there is empty has nothing to
-// put back ("Saknas" after the restore) and is not counted.
+// put back ("Saknas" after the restore) and is not counted, nor is one in a
+// place that is no real folder, which the restore refuses.
 std::wstring ToPutBack(const std::wstring& setAsideFolder) {
     const platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(setAsideFolder);
     EntryCount count;
     for (const undo::ManifestEntry& entry :
          read ? read->entries : std::vector<undo::ManifestEntry>{}) {
-        if (platform::KindOfPath(setAsideFolder + L"\\" + entry.place) !=
-            platform::PathKind::Missing) {
+        const std::wstring place = entry.place.substr(0, entry.place.find(L'\\'));
+        if (platform::KindOfPath(setAsideFolder + L"\\" + place) == platform::PathKind::Folder &&
+            platform::KindOfPath(setAsideFolder + L"\\" + entry.place) !=
+                platform::PathKind::Missing) {
             count.Add(entry.kind);
         }
     }
@@ -301,40 +320,68 @@ bool ConfirmRestore(const std::wstring& dataFolder, const std::wstring& setAside
 // found), then the totals.
 struct RestoreLines {
     std::vector<std::wstring> lines;
-    // Which of lines tell of an entry that went back: left out where
+    // Which of lines tell of an entry that is back: left out where
     // --summary shows them; the log still has every line.
     std::vector<bool> restoredLine;
     std::vector<std::wstring> totals;
     std::int64_t back = 0;
+    std::int64_t alreadyBack = 0;
     std::int64_t missing = 0;
     std::int64_t stayed = 0;
+    // A place refused, or the manifest not written: not all was done.
+    bool trouble = false;
+
+    void Add(std::wstring line, bool restored = false) {
+        lines.push_back(std::move(line));
+        restoredLine.push_back(restored);
+    }
 };
 
 RestoreLines LinesOf(const undo::RestoreReport& report, const std::wstring& setAsideFolder) {
     RestoreLines said;
-    // Each entry once: put back, missing from the folder, or still in it.
+    for (const undo::RefusedPlace& place : report.refusedPlaces) {
+        said.Add(RefusedPlaceLine(place));
+    }
+    // Each entry once: put back, back already, missing from the folder, or
+    // still in it.
     EntryCount back;
+    EntryCount alreadyBack;
     EntryCount missing;
     EntryCount stayed;
     for (const undo::RestoredEntry& restored : report.entries) {
-        said.lines.push_back(RestoreLine(restored, setAsideFolder));
-        said.restoredLine.push_back(restored.outcome == undo::RestoreOutcome::Restored);
-        (restored.outcome == undo::RestoreOutcome::Restored   ? back
-         : restored.outcome == undo::RestoreOutcome::NotFound ? missing
-                                                              : stayed)
+        const undo::RestoreOutcome outcome = restored.outcome;
+        if (outcome != undo::RestoreOutcome::PlaceRefused) {
+            said.Add(RestoreLine(restored, setAsideFolder),
+                     outcome == undo::RestoreOutcome::Restored ||
+                         outcome == undo::RestoreOutcome::AlreadyBack);
+        }
+        (outcome == undo::RestoreOutcome::Restored      ? back
+         : outcome == undo::RestoreOutcome::AlreadyBack ? alreadyBack
+         : outcome == undo::RestoreOutcome::NotFound    ? missing
+                                                        : stayed)
             .Add(restored.entry.kind);
     }
     for (const std::wstring& copy : report.incompleteCopies) {
-        said.lines.push_back(texts::Fill(texts::kIncompleteCopyOfClean, copy));
+        said.Add(texts::Fill(texts::kIncompleteCopyOfClean, copy));
     }
     for (const std::wstring& copy : report.stoppedRestoreCopies) {
-        said.lines.push_back(texts::Fill(texts::kIncompleteCopyOfRestore, copy));
+        said.Add(texts::Fill(texts::kIncompleteCopyOfRestore, copy));
     }
+    if (report.manifestNotWritten) {
+        said.Add(texts::Fill(texts::kRestoreManifestNotWritten, report.manifestNotWritten->path,
+                             records::ErrorDetail(report.manifestNotWritten->error)));
+    }
+    said.trouble = !report.refusedPlaces.empty() ||
+                   (report.manifestNotWritten.has_value() && !report.folderRemoved);
     said.back = back.files + back.folders;
+    said.alreadyBack = alreadyBack.files + alreadyBack.folders;
     said.missing = missing.files + missing.folders;
     said.stayed = stayed.files + stayed.folders;
-    said.totals = {texts::Fill(texts::kRestoredTotal, back.Text()),
-                   texts::Fill(texts::kStayedTotal, stayed.Text())};
+    said.totals = {texts::Fill(texts::kRestoredTotal, back.Text())};
+    if (said.alreadyBack > 0) {
+        said.totals.push_back(texts::Fill(texts::kAlreadyBackTotal, alreadyBack.Text()));
+    }
+    said.totals.push_back(texts::Fill(texts::kStayedTotal, stayed.Text()));
     if (said.missing > 0) {
         said.totals.push_back(texts::Fill(texts::kMissingTotal, missing.Text()));
     }
@@ -344,7 +391,7 @@ RestoreLines LinesOf(const undo::RestoreReport& report, const std::wstring& setA
 void ShowRestored(const RestoreLines& said, const Options& options) {
     std::wstring shown;
     for (size_t i = 0; i < said.lines.size(); ++i) {
-        if (!options.summary || i >= said.restoredLine.size() || !said.restoredLine[i]) {
+        if (!options.summary || !said.restoredLine[i]) {
             shown += said.lines[i] + L"\n";
         }
     }
@@ -370,6 +417,9 @@ void LogRestore(const RestoreLines& said, const undo::RestoreReport& report,
         texts::Fill(texts::kLogOutcomePart,
                     cleaning::CountText(said.back, texts::kRestoredOne, texts::kRestoredMany)) +
         texts::Fill(texts::kLogOutcomeStayed, cleaning::NumberText(said.stayed)) +
+        (said.alreadyBack > 0
+             ? texts::Fill(texts::kLogOutcomeAlreadyBack, cleaning::NumberText(said.alreadyBack))
+             : L"") +
         (said.missing > 0
              ? texts::Fill(texts::kLogOutcomeMissing, cleaning::NumberText(said.missing))
              : L"");
@@ -415,7 +465,7 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     const RestoreLines said = LinesOf(report, setAsideFolder);
     ShowRestored(said, options);
     LogRestore(said, report, setAsideFolder, when);
-    return said.stayed > 0 || said.missing > 0 ? kStatusNotAllDone : kStatusDone;
+    return said.stayed > 0 || said.missing > 0 || said.trouble ? kStatusNotAllDone : kStatusDone;
 }
 
 }  // namespace console

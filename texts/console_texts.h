@@ -137,10 +137,25 @@ inline constexpr Pattern<2> kPartlyRestored{
     L"Delvis återställd  {1}: det som saknades där lades tillbaka; det som redan fanns där "
     L"ligger kvar i {2}"};
 inline constexpr Pattern<2> kMissingFromSetAside{L"Saknas             {1}: finns inte i {2}"};
+// Gone from the set-aside folder, while its old place holds what went: {1}
+// its old place.
+inline constexpr Pattern<1> kAlreadyBack{L"Redan tillbaka     {1}"};
 inline constexpr Pattern<2> kRestoreRefused{
     L"Vägrades           {1}: ligger inte i Datamappen; ligger kvar i {2}"};
 inline constexpr Pattern<2> kRestoreSplit{L"Delvis återställd  {1}: {2}"};
 inline constexpr Pattern<2> kNotMovedBack{L"Kunde inte flyttas {1}: {2}"};
+// A place of the set-aside folder that is no real folder: {1} the place,
+// {2} what it is.
+inline constexpr Pattern<2> kPlaceRefused{
+    L"Vägrades           {1}: {2}; ingenting flyttades därifrån"};
+inline constexpr wchar_t kPlaceIsLink[] = L"är en länk och ingen mapp";
+inline constexpr wchar_t kPlaceIsFile[] = L"är en fil och ingen mapp";
+// {1} the error in words.
+inline constexpr Pattern<1> kPlaceUnreadable{L"kunde inte öppnas: {1}"};
+// {1} the manifest, {2} the error in words.
+inline constexpr Pattern<2> kRestoreManifestNotWritten{
+    L"Förteckningen {1} kunde inte skrivas: {2}. Återställningen fortsatte utan att skriva om "
+    L"den; det som ligger kvar i mappen läggs ändå tillbaka nästa gång."};
 // {1} the copy.
 inline constexpr Pattern<1> kIncompleteCopyOfClean{
     L"Ofullständig kopia {1}: en rensning avbröts medan den kopierades, innan något av "
@@ -152,11 +167,14 @@ inline constexpr Pattern<1> kIncompleteCopyOfRestore{
 inline constexpr Pattern<1> kRestoredTotal{L"Återställda: {1}"};
 inline constexpr Pattern<1> kStayedTotal{L"Kvar i mappen: {1}"};
 inline constexpr Pattern<1> kMissingTotal{L"Saknas: {1}"};
+inline constexpr Pattern<1> kAlreadyBackTotal{L"Redan tillbaka: {1}"};
 // The log's outcome of a restore.
 inline constexpr wchar_t kRestoredOne[] = L"återställd";
 inline constexpr wchar_t kRestoredMany[] = L"återställda";
 // {1} how many were missing.
 inline constexpr Pattern<1> kLogOutcomeMissing{L", {1} saknas"};
+// {1} how many were back already.
+inline constexpr Pattern<1> kLogOutcomeAlreadyBack{L", {1} redan tillbaka"};
 // Why a restore did not begin: {1} the data folder, {2} the error in words.
 inline constexpr Pattern<2> kRestoreDataFolderMissing{
     L"Datamappen {1}, som förteckningen anger, kan inte öppnas: {2}.\nIngenting återställdes.\n"};

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cleaning/folder_paths.h"
+#include "cleaning/folder_removal.h"
 #include "platform/cleaning_lock.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
@@ -154,6 +155,79 @@ RestoredEntry Outcome(RestoredEntry restored, RestoreOutcome outcome,
     return restored;
 }
 
+// The set-aside folder's own side: the folder, held as it was named, and its
+// two places, each held as a real folder and listed through that hold. A
+// link put in a place leads out of the set-aside folder, and whatever lies
+// where it leads would go into the data folder, for the next cleaning to
+// delete: such a place is refused, and nothing is taken from it. Held to the
+// end of the restore: a held folder cannot be renamed or replaced, so the
+// paths below it keep naming what was held.
+class HeldPlaces {
+  public:
+    HeldPlaces(const std::wstring& literalFolder, const std::wstring& plainFolder) {
+        if (platform::Result<platform::UniqueFile> folder = platform::OpenFolder(literalFolder)) {
+            folder_ = std::move(folder).Value();
+        }
+        for (const bool backup : {false, true}) {
+            Hold(literalFolder, plainFolder, backup);
+        }
+    }
+
+    // The hold on the place, or null when there is nothing to take from it
+    // (it is missing, or refused).
+    const platform::UniqueFile* Held(bool backup) {
+        platform::UniqueFile& held = places_[backup ? 1 : 0];
+        return held.IsValid() ? &held : nullptr;
+    }
+    bool Refused(bool backup) const { return refused_[backup ? 1 : 0]; }
+    const std::vector<RefusedPlace>& RefusedPlaces() const { return refusedPlaces_; }
+    // The set-aside folder's hold; invalid when it could not be held.
+    const platform::UniqueFile& Folder() const { return folder_; }
+
+    // Removes each place through its hold, when it is empty, and lets go of
+    // everything, so that an emptied set-aside folder can go.
+    void RemoveEmptyPlaces() {
+        for (const bool backup : {false, true}) {
+            if (platform::UniqueFile* held = &places_[backup ? 1 : 0]; held->IsValid()) {
+                static_cast<void>(
+                    platform::RemoveHeldFolder(*held, backup ? kBackupPlace : kDataPlace));
+                held->Reset();
+            }
+        }
+        folder_.Reset();
+    }
+
+  private:
+    void Hold(const std::wstring& literalFolder, const std::wstring& plainFolder, bool backup) {
+        const wchar_t* place = backup ? kBackupPlace : kDataPlace;
+        const std::wstring path = JoinPath(literalFolder, place);
+        platform::PathKind kind = platform::PathKind::Unknown;
+        platform::Result<platform::UniqueFile> hold =
+            folder_.IsValid()
+                ? platform::HoldFolderIn(folder_, place, 0, path, kind, platform::HoldFor::Removal)
+                : platform::HoldFolder(path, kind, platform::HoldFor::Removal);
+        if (hold) {
+            places_[backup ? 1 : 0] = std::move(hold).Value();
+            return;
+        }
+        if (kind == platform::PathKind::Missing) {
+            return;  // nothing was set aside from there
+        }
+        refused_[backup ? 1 : 0] = true;
+        refusedPlaces_.push_back({JoinPath(plainFolder, place),
+                                  kind == platform::PathKind::FolderLink ? RefusedPlace::Why::Link
+                                  : kind == platform::PathKind::File
+                                      ? RefusedPlace::Why::NotAFolder
+                                      : RefusedPlace::Why::Unreadable,
+                                  hold.Error()});
+    }
+
+    platform::UniqueFile folder_;
+    platform::UniqueFile places_[2];
+    bool refused_[2] = {false, false};
+    std::vector<RefusedPlace> refusedPlaces_;
+};
+
 // The two folders entries go back into, the data folder and its BACKUP.
 // Each is held from its first entry to the end of the restore, so that it
 // cannot be swapped for a link meanwhile, and the road a write through it
@@ -280,26 +354,58 @@ RestoredEntry MoveBack(const RestoredEntry& restored, const std::wstring& source
                    moved.error);
 }
 
+// Whether the old place at target holds an entry of the kind and size the
+// manifest records for entry: one put back there by a restore stopped before
+// it rewrote the manifest, or by hand. A link has no size of its own.
+bool IsBackAlready(const ManifestEntry& entry, const std::wstring& target) {
+    const platform::Result<DWORD> attributes = platform::EntryAttributes(target);
+    if (!attributes || KindOf(*attributes) != entry.kind) {
+        return false;
+    }
+    switch (entry.kind) {
+        case EntryKind::File: {
+            const platform::Result<std::int64_t> size = platform::FileSizeByName(target);
+            return size && *size == entry.bytes;
+        }
+        case EntryKind::Folder: {
+            const cleaning::TreeMeasure measure = cleaning::MeasureFolderTree(target);
+            return measure.complete && measure.bytes == entry.bytes;
+        }
+        case EntryKind::FolderLink:
+        case EntryKind::FileLink:
+            break;
+    }
+    return true;
+}
+
 // Puts one entry back. Its old place must be the one its place here names,
 // in the data folder, and must lie in that folder by identity (destinations
 // holds the folder it goes into and tells). merge: a folder that exists at
 // its old place gets what is missing in it.
 RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry& entry,
-                         const std::wstring& dataFolder, Destinations& destinations, bool merge,
-                         const CopyAnnouncement& announce) {
+                         const std::wstring& dataFolder, const HeldPlaces& places,
+                         Destinations& destinations, bool merge, const CopyAnnouncement& announce) {
     const RestoredEntry restored{entry, RestoreOutcome::Failed, 0};
     const std::optional<OldPlace> old = OldPlaceOf(entry, dataFolder);
     if (!old) {
         return Outcome(restored, RestoreOutcome::Refused, ERROR_INVALID_DATA);
     }
+    if (places.Refused(old->backup)) {
+        return Outcome(restored, RestoreOutcome::PlaceRefused);
+    }
     const std::wstring source = JoinPath(literalFolder, entry.place);
+    const std::wstring literalParent = LiteralPath(old->parent);
     if (const platform::Result<DWORD> found = platform::EntryAttributes(source); !found) {
         const platform::ErrorCode error = found.Error();
-        return Outcome(
-            restored,
-            platform::IsNotFound(error) ? RestoreOutcome::NotFound : RestoreOutcome::Failed, error);
+        if (!platform::IsNotFound(error)) {
+            return Outcome(restored, RestoreOutcome::Failed, error);
+        }
+        // Only an old place inside the data folder can tell that it is back.
+        const bool back = !destinations.Refusal(literalParent, old->backup) &&
+                          IsBackAlready(entry, LiteralPath(entry.from));
+        return Outcome(restored, back ? RestoreOutcome::AlreadyBack : RestoreOutcome::NotFound,
+                       back ? 0 : error);
     }
-    const std::wstring literalParent = LiteralPath(old->parent);
     if (const auto refusal = destinations.Refusal(literalParent, old->backup)) {
         return Outcome(restored, refusal->first, refusal->second);
     }
@@ -320,7 +426,8 @@ RestoredEntry RestoreOne(const std::wstring& literalFolder, const ManifestEntry&
 
 // Entries in the places that the manifest does not list: the origin of each
 // follows from its place.
-std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Manifest& manifest) {
+std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Manifest& manifest,
+                                    HeldPlaces& places) {
     std::vector<ManifestEntry> found;
     // Sorted once and searched, not compared with every entry for every one
     // found: a manifest may list tens of thousands.
@@ -329,32 +436,51 @@ std::vector<ManifestEntry> Unlisted(const std::wstring& literalFolder, const Man
         listed.push_back(entry.place);
     }
     std::sort(listed.begin(), listed.end(), platform::NameBeforeIgnoringCase);
-    for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
-        // What cannot be listed stays where it is, for the next restore.
-        const std::vector<ChildEntry> children =
-            ListChildren(JoinPath(literalFolder, place)).ValueOr({});
-        for (const ChildEntry& child : children) {
+    for (const bool backup : {false, true}) {
+        const platform::UniqueFile* held = places.Held(backup);
+        if (held == nullptr) {
+            continue;
+        }
+        const wchar_t* place = backup ? kBackupPlace : kDataPlace;
+        const std::wstring origin =
+            backup ? JoinPath(manifest.dataFolder, host::kBackupName) : manifest.dataFolder;
+        // Read in full before anything moves; what cannot be listed stays
+        // where it is, for the next restore.
+        std::vector<ManifestEntry> inPlace;
+        platform::Listing listing(*held, JoinPath(literalFolder, place));
+        for (; listing.HasEntry(); listing.Next()) {
+            const platform::ListedEntry& child = listing.Entry();
             const std::wstring entryPlace = std::wstring(place) + L"\\" + child.name;
             if (!std::binary_search(listed.begin(), listed.end(), std::wstring_view(entryPlace),
                                     platform::NameBeforeIgnoringCase)) {
-                const bool backup = place == std::wstring_view(kBackupPlace);
-                const std::wstring origin =
-                    backup ? JoinPath(manifest.dataFolder, host::kBackupName) : manifest.dataFolder;
-                found.push_back(
+                inPlace.push_back(
                     {JoinPath(origin, child.name), entryPlace, KindOf(child.attributes), 0, L""});
             }
+        }
+        if (listing.EndedNormally()) {
+            found.insert(found.end(), inPlace.begin(), inPlace.end());
         }
     }
     return found;
 }
 
-// Copies a stopped run left in the set-aside folder.
+// Copies a stopped run left in the set-aside folder, listed through its hold.
 std::vector<std::wstring> IncompleteCopies(const std::wstring& literalFolder,
-                                           const std::wstring& plainFolder) {
+                                           const std::wstring& plainFolder,
+                                           const HeldPlaces& places) {
     std::vector<std::wstring> found;
-    for (const ChildEntry& child : ListChildren(literalFolder).ValueOr({})) {
-        if (IsIncompleteCopyName(child.name)) {
-            found.push_back(JoinPath(plainFolder, child.name));
+    if (!places.Folder().IsValid()) {
+        for (const ChildEntry& child : ListChildren(literalFolder).ValueOr({})) {
+            if (IsIncompleteCopyName(child.name)) {
+                found.push_back(JoinPath(plainFolder, child.name));
+            }
+        }
+        return found;
+    }
+    for (platform::Listing listing(places.Folder(), literalFolder); listing.HasEntry();
+         listing.Next()) {
+        if (IsIncompleteCopyName(listing.Entry().name)) {
+            found.push_back(JoinPath(plainFolder, listing.Entry().name));
         }
     }
     return found;
@@ -405,12 +531,21 @@ Manifest WithCopiesStillThere(const Manifest& manifest) {
 // is free again once the copy before it is in place, so most copies reuse a
 // path that the manifest on the disk already names: that one is not written
 // again.
+//
+// A manifest that cannot be written (its volume full, say) stops none of the
+// copies: each still has its original in the set-aside folder until it is
+// complete and in place, so a stopped restore loses nothing without the
+// record, and stopping would leave every entry away from the data folder.
+// The failure is kept, to be said once, and no further write is tried.
 class CopyRecord {
   public:
     CopyRecord(const std::wstring& literalFolder, const Manifest& onDisk)
         : literalFolder_(literalFolder), onDisk_(onDisk) {}
 
     platform::Status Announce(const std::wstring& incomplete) {
+        if (failure_ != 0) {
+            return platform::Status();
+        }
         const std::wstring path = PlainPath(incomplete);
         for (const std::wstring& told : announced_) {
             if (told == path) {
@@ -421,20 +556,24 @@ class CopyRecord {
         told.incompleteCopies.insert(told.incompleteCopies.end(), announced_.begin(),
                                      announced_.end());
         told.incompleteCopies.push_back(path);
-        const platform::Status written = WriteManifest(literalFolder_, told);
-        if (written) {
-            announced_.push_back(path);
+        if (const platform::Status written = WriteManifest(literalFolder_, told); !written) {
+            failure_ = written.Error();
+            return platform::Status();
         }
-        return written;
+        announced_.push_back(path);
+        return platform::Status();
     }
 
     // Every copy named so far (full paths).
     const std::vector<std::wstring>& Announced() const { return announced_; }
+    // Why the manifest could not be written, or 0.
+    platform::ErrorCode WriteFailure() const { return failure_; }
 
   private:
     const std::wstring& literalFolder_;
     const Manifest& onDisk_;
     std::vector<std::wstring> announced_;
+    platform::ErrorCode failure_ = 0;
 };
 
 // Puts back every entry the manifest lists, then those in the places that it
@@ -442,11 +581,11 @@ class CopyRecord {
 // restore needs them.
 std::vector<ManifestEntry> RestoreEntries(const std::wstring& literalFolder,
                                           const Manifest& manifest,
-                                          const platform::FileIdentity& data,
+                                          const platform::FileIdentity& data, HeldPlaces& places,
                                           const CopyAnnouncement& announce, RestoreReport& report) {
     std::vector<ManifestEntry> entries = manifest.entries;
     const size_t listed = entries.size();
-    for (ManifestEntry& entry : Unlisted(literalFolder, manifest)) {
+    for (ManifestEntry& entry : Unlisted(literalFolder, manifest, places)) {
         entries.push_back(std::move(entry));
     }
     std::vector<ManifestEntry> remaining;
@@ -456,10 +595,13 @@ std::vector<ManifestEntry> RestoreEntries(const std::wstring& literalFolder,
         // A folder moved in part, or one that a stopped run never listed
         // (and may have left half moved), gets back what it is missing.
         const bool merge = entry.partial || i >= listed;
-        report.entries.push_back(
-            RestoreOne(literalFolder, entry, manifest.dataFolder, destinations, merge, announce));
+        report.entries.push_back(RestoreOne(literalFolder, entry, manifest.dataFolder, places,
+                                            destinations, merge, announce));
         const RestoreOutcome outcome = report.entries.back().outcome;
-        if (outcome != RestoreOutcome::Restored && outcome != RestoreOutcome::NotFound) {
+        if (outcome == RestoreOutcome::PlaceRefused) {
+            remaining.push_back(entry);  // as it was: nothing was looked at
+        } else if (outcome != RestoreOutcome::Restored && outcome != RestoreOutcome::NotFound &&
+                   outcome != RestoreOutcome::AlreadyBack) {
             remaining.push_back(entry);
             // Part of it may be back now: the next restore merges it too.
             remaining.back().partial = merge || outcome == RestoreOutcome::PartlyRestored ||
@@ -472,9 +614,12 @@ std::vector<ManifestEntry> RestoreEntries(const std::wstring& literalFolder,
 // Leaves the set-aside folder as the restore ends: removed when nothing of
 // it stayed, else with a manifest of what stayed.
 void FinishRestore(const std::wstring& literalFolder, const std::wstring& plainFolder,
-                   Manifest remaining, const Manifest& onDisk,
-                   const std::vector<std::wstring>& announced, RestoreReport& report) {
-    report.incompleteCopies = IncompleteCopies(literalFolder, plainFolder);
+                   Manifest remaining, const Manifest& onDisk, const CopyRecord& copies,
+                   HeldPlaces& places, RestoreReport& report) {
+    const std::vector<std::wstring>& announced = copies.Announced();
+    report.incompleteCopies = IncompleteCopies(literalFolder, plainFolder, places);
+    report.refusedPlaces = places.RefusedPlaces();
+    platform::ErrorCode notWritten = copies.WriteFailure();
     remaining.incompleteCopies = onDisk.incompleteCopies;
     for (const std::wstring& copy : announced) {
         // Only one whose removal failed is still there.
@@ -484,12 +629,18 @@ void FinishRestore(const std::wstring& literalFolder, const std::wstring& plainF
     }
     report.stoppedRestoreCopies = remaining.incompleteCopies;
     if (remaining.entries.empty() && report.incompleteCopies.empty() &&
-        remaining.incompleteCopies.empty()) {
+        remaining.incompleteCopies.empty() && report.refusedPlaces.empty()) {
+        places.RemoveEmptyPlaces();
         report.folderRemoved = RemoveIfEmpty(literalFolder);
-    } else {
-        // One that cannot be written leaves the old one in place, which
-        // still lists every entry that stayed.
-        static_cast<void>(WriteManifest(literalFolder, remaining));
+    } else if (const platform::Status written = WriteManifest(literalFolder, remaining);
+               !written && notWritten == 0) {
+        // The old one stays in place, and still lists every entry that
+        // stayed.
+        notWritten = written.Error();
+    }
+    if (notWritten != 0) {
+        report.manifestNotWritten =
+            ManifestNotWritten{JoinPath(plainFolder, kManifestName), notWritten};
     }
 }
 
@@ -529,9 +680,10 @@ platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
     const CopyAnnouncement announce = [&copies](const std::wstring& incomplete) {
         return copies.Announce(incomplete);
     };
+    HeldPlaces places(literal, plain);
     Manifest remaining = *manifest;
-    remaining.entries = RestoreEntries(literal, *manifest, *data, announce, report);
-    FinishRestore(literal, plain, std::move(remaining), onDisk, copies.Announced(), report);
+    remaining.entries = RestoreEntries(literal, *manifest, *data, places, announce, report);
+    FinishRestore(literal, plain, std::move(remaining), onDisk, copies, places, report);
     return report;
 }
 

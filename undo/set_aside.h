@@ -182,6 +182,13 @@ enum class RestoreOutcome {
     // was missing there went back, and what was there already stays here too.
     PartlyRestored,
     NotFound,  // the manifest names it, but it is not in the set-aside folder
+    // Not in the set-aside folder, while its old place holds an entry of the
+    // kind and size the manifest records: put back already, by a restore
+    // that was stopped before it rewrote the manifest, or by hand.
+    AlreadyBack,
+    // Its place here (Datamapp or BACKUP) is no real folder (see
+    // RefusedPlace): nothing is taken from it, and the entry stays listed.
+    PlaceRefused,
     // Its old place does not lie in the data folder (a manifest edited by
     // hand, or a BACKUP that now leads elsewhere): nothing is written there,
     // and the entry stays here.
@@ -213,10 +220,31 @@ struct RestoreNotBegun {
     std::wstring dataFolder;  // as the manifest names it; empty when none was read
 };
 
+// A place of the set-aside folder (Datamapp or BACKUP) that is no real
+// folder: a link there leads out of the set-aside folder, and what lies where
+// it leads is not the cleaning's to put back. Nothing is taken from it.
+struct RefusedPlace {
+    enum class Why { Link, NotAFolder, Unreadable };
+    std::wstring path;  // plain full path
+    Why why = Why::Unreadable;
+    platform::ErrorCode error = 0;  // with Unreadable: the system's error code
+};
+
+// The manifest of the set-aside folder could not be rewritten during the
+// restore: where it lies and why. The restore went on without it; the
+// manifest there is the one before, which still lists every entry that
+// stayed (and some that went back, which the next restore finds back).
+struct ManifestNotWritten {
+    std::wstring path;  // plain full path
+    platform::ErrorCode error = 0;
+};
+
 // What a restore that began did.
 struct RestoreReport {
     std::wstring dataFolder;
     std::vector<RestoredEntry> entries;
+    std::vector<RefusedPlace> refusedPlaces;
+    std::optional<ManifestNotWritten> manifestNotWritten;
     // Copies that a run stopped before they were complete (full paths): their
     // originals had not been touched yet. None goes back; they stay.
     std::vector<std::wstring> incompleteCopies;

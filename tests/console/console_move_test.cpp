@@ -25,6 +25,7 @@
 #include "tests/support/orvanta_installation.h"
 #include "tests/support/set_aside_fixtures.h"
 #include "tests/support/wait.h"
+#include "undo/set_aside_manifest.h"
 
 namespace {
 
@@ -360,8 +361,10 @@ TEST_F(MoveToOtherVolumeTest, ARestoreStoppedWhileCopyingIsNamedByTheNextOne) {
     const std::wstring copy = Data(L"Ofullständig kopia");
     ASSERT_TRUE(testsupport::Exists(copy));
 
-    // What went back before the stop is missing from the folder now ("Saknas").
+    // What went back before the stop is back already, not missing.
     const Result restore = RunConsole({L"--restore", dated, L"--yes"});
+    ExpectContains(restore.out, {"Redan tillbaka     "});
+    EXPECT_EQ(restore.out.find("Saknas"), std::string::npos) << restore.out;
     const std::string named = "Ofullständig kopia " + Utf8(copy) + ": en återställning avbröts";
     ExpectContains(restore.out, {named.c_str(), "Kvar i mappen: ingenting\n"});
     EXPECT_TRUE(testsupport::Exists(copy));  // named, not deleted
@@ -373,6 +376,61 @@ TEST_F(MoveToOtherVolumeTest, ARestoreStoppedWhileCopyingIsNamedByTheNextOne) {
     EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
     EXPECT_EQ(again.out.find("Ofullständig kopia"), std::string::npos) << again.out;
     EXPECT_TRUE(DatedFolder().empty());
+}
+
+// The set-aside volume is full: its manifest cannot be rewritten, which
+// each copy back is named in first, while the data folder's volume has room.
+// The restore says so once, naming the manifest, and puts back all it can
+// (each original stays in the set-aside folder until its copy is complete in
+// place, so nothing needs the record); what stays is still listed by the
+// manifest there, and the next restore puts it back, finding the rest back.
+TEST_F(MoveToOtherVolumeTest, AManifestThatCannotBeWrittenIsSaidOnceAndTheRestoreGoesOn) {
+    for (const bool oneStays : {false, true}) {
+        SCOPED_TRACE(oneStays ? "one entry stays" : "all go back");
+        testsupport::RemoveTree(undan_);
+        MixedTree();
+        const auto before = Contents(data_);
+        ASSERT_EQ(MoveClean().exitCode, 0);
+        const std::wstring dated = DatedFolder();
+        const std::wstring manifest = dated + L"\\manifest.json";
+        const std::string listed = testsupport::ReadAllBytes(manifest);
+        if (oneStays) {
+            WriteBytes(Data(L"MWN.POS"), "new");
+        }
+        Result restore;
+        {
+            testsupport::ScopedFaultHook full([](platform::Operation op, std::wstring_view name) {
+                return op == platform::Operation::CreateFile &&
+                               name.ends_with(L"\\manifest.json.new")
+                           ? platform::ErrorCode{ERROR_DISK_FULL}
+                           : platform::ErrorCode{0};
+            });
+            restore = RunInProcess({L"--restore", dated, L"--yes"});
+        }
+        EXPECT_EQ(restore.exitCode, oneStays ? 1 : 0) << restore.out << restore.err;
+        const std::string said = "Förteckningen " + Utf8(manifest) + " kunde inte skrivas: ";
+        const std::size_t at = restore.out.find(said);
+        ASSERT_NE(at, std::string::npos) << restore.out;
+        EXPECT_EQ(restore.out.find(said, at + 1), std::string::npos) << "said once";
+        EXPECT_NE(restore.out.find("112", at), std::string::npos) << restore.out;
+        EXPECT_EQ(restore.out.find("Kunde inte flyttas"), std::string::npos) << restore.out;
+        ExpectContains(restore.out, {"Återställdes       ", "\\old\n"});
+        if (!oneStays) {
+            EXPECT_EQ(Contents(data_), before);
+            EXPECT_TRUE(DatedFolder().empty());
+            continue;
+        }
+        ExpectContains(restore.out, {"Kvar i mappen: 1 fil\n"});
+        EXPECT_EQ(testsupport::ReadAllBytes(manifest), listed) << "the one before, whole";
+        ASSERT_TRUE(DeleteFileW(Data(L"MWN.POS").c_str()));
+        const Result again = RunConsole({L"--restore", dated, L"--yes"});
+        EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+        ExpectContains(again.out,
+                       {"Återställda: 1 fil\n", "Redan tillbaka: ", "Kvar i mappen: ingenting\n"});
+        EXPECT_EQ(again.out.find("Saknas"), std::string::npos) << again.out;
+        EXPECT_EQ(Contents(data_), before);
+        EXPECT_TRUE(DatedFolder().empty());
+    }
 }
 
 // Edited by hand, a manifest may name any folder: a restore writes only into
@@ -555,6 +613,110 @@ TEST_F(MoveToTest, AnEntryMissingFromTheFolderCountsAsMissingNotAsLeft) {
     EXPECT_EQ(restore.exitCode, 1);
     ExpectContains(restore.out, {"Saknas             ", "MWN.POS: finns inte i ",
                                  "Kvar i mappen: ingenting\nSaknas: 1 fil\n"});
+}
+
+// A set-aside folder made by hand: a manifest that names the data folder and
+// lists entries (none by default), and its two places as the case makes them.
+class HandMadeSetAsideTest : public MoveToTest {
+  protected:
+    HandMadeSetAsideTest() { MixedTree(); }
+    std::wstring Manifest(const std::vector<undo::ManifestEntry>& entries = {}) {
+        undo::Manifest manifest{data_ + L"\\", L"2026-01-01 00:00:00", entries, {}};
+        WriteBytes(dated_ + L"\\manifest.json", undo::ManifestJson(manifest).value_or("?"));
+        return dated_;
+    }
+    const std::wstring dated_ = undan_ + L"\\Rensning_2026-01-01_00-00-00";
+    const std::wstring elsewhere_ = root_ / L"Elsewhere";
+};
+
+// A place of the set-aside folder, or a folder in it that a restore would
+// walk, that is a link leads out of it: nothing is taken through it, however
+// many files lie where it leads; a place is said, with status 1, and the rest
+// goes back. (Under Wine a Unix link is the only link a test can make; it
+// lists as a folder link, as a junction does on Windows.)
+TEST_F(HandMadeSetAsideTest, RestoreNeverTakesAnythingThroughALinkInTheSetAsideFolder) {
+    WriteBytes(elsewhere_ + L"\\secret.dat", "not the data folder's");
+    WriteBytes(elsewhere_ + L"\\inner\\deep.dat", "nor this");
+    const std::string refused = "Vägrades           " + Utf8(undan_);
+    struct Case {
+        const wchar_t* link;  // below the set-aside folder, to elsewhere_
+        const wchar_t* back;  // in the other place: it goes back
+        std::string says;
+    } const cases[] = {
+        {L"Datamapp", L"BACKUP\\gone.jpg",
+         "\\Datamapp: är en länk och ingen mapp; ingenting flyttades därifrån\n"},
+        {L"BACKUP", L"Datamapp\\gone.jpg",
+         "\\BACKUP: är en länk och ingen mapp; ingenting flyttades därifrån\n"},
+        // A folder moved in part, whose old place is there: a merge would
+        // walk it.
+        {L"Datamapp\\old", L"BACKUP\\gone.jpg", "Finns redan        " + Utf8(Data(L"old"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.link));
+        testsupport::RemoveTree(undan_);
+        WriteBytes(dated_ + L"\\" + c.back, "back");
+        const std::wstring back =
+            Data(std::wstring(c.back).starts_with(L"BACKUP") ? L"BACKUP\\gone.jpg" : L"gone.jpg");
+        Manifest(
+            {{Data(L"old"), L"Datamapp\\old", undo::EntryKind::Folder, 5, L"undermapp", true}});
+        const std::wstring link = dated_ + L"\\" + c.link;
+        testsupport::MakeFolders(link.substr(0, link.rfind(L'\\')));
+        ASSERT_TRUE(testsupport::MakeFolderLink(elsewhere_, link));
+        const auto outside = Contents(elsewhere_);
+        const auto data = Contents(data_);
+
+        const Result restore = RunConsole({L"--restore", dated_, L"--yes"});
+        EXPECT_EQ(restore.exitCode, 1) << restore.out << restore.err;
+        ExpectContains(restore.out, {c.says.c_str()});
+        if (c.says.starts_with("\\")) {
+            ExpectContains(restore.out, {(refused + "\\Rensning_").c_str()});
+        }
+        EXPECT_EQ(Contents(elsewhere_), outside);
+        for (const char* name : {"secret.dat", "deep.dat", "inner"}) {
+            EXPECT_EQ(restore.out.find(name), std::string::npos) << restore.out;
+        }
+        EXPECT_TRUE(testsupport::Exists(link)) << "the set-aside folder stays, with its link";
+        EXPECT_TRUE(testsupport::Exists(dated_ + L"\\manifest.json"));
+        EXPECT_EQ(testsupport::ReadAllBytes(back), "back") << restore.out;
+        ASSERT_TRUE(DeleteFileW(back.c_str()));
+        EXPECT_EQ(Contents(data_), data) << "nothing came from where a link leads";
+    }
+}
+
+// An entry gone from the set-aside folder whose old place holds what the
+// manifest records (its kind and size) was put back already, by hand here;
+// one whose old place holds something else, or nothing, is missing.
+TEST_F(MoveToTest, AnEntryPutBackAlreadyCountsAsBackNotAsMissing) {
+    MixedTree();
+    ASSERT_EQ(MoveClean().exitCode, 0);
+    const std::wstring dated = DatedFolder();
+    auto putBack = [&](const wchar_t* place, const wchar_t* old) {
+        ASSERT_TRUE(MoveFileW((dated + L"\\" + place).c_str(), Data(old).c_str()));
+    };
+    putBack(L"Datamapp\\photo.jpg", L"photo.jpg");        // a file of the recorded size
+    putBack(L"Datamapp\\old", L"old");                    // a folder holding the recorded bytes
+    putBack(L"BACKUP\\stale.jpg", L"BACKUP\\stale.jpg");  // in BACKUP
+    ASSERT_TRUE(DeleteFileW((dated + L"\\Datamapp\\MWN.POS").c_str()));
+    WriteBytes(Data(L"MWN.POS"), "other size");
+    ASSERT_TRUE(DeleteFileW((dated + L"\\Datamapp\\C7654321.DBF").c_str()));
+    testsupport::MakeFolders(Data(L"C7654321.DBF"));  // a folder where a file was
+    ASSERT_TRUE(DeleteFileW((dated + L"\\Datamapp\\01111111.DAT").c_str()));  // nothing there
+
+    const Result restore = RunConsole({L"--restore", dated, L"--yes"});
+    EXPECT_EQ(restore.exitCode, 1) << restore.out << restore.err;
+    for (const wchar_t* back : {L"photo.jpg", L"old", L"BACKUP\\stale.jpg"}) {
+        ExpectContains(restore.out, {("Redan tillbaka     " + Utf8(Data(back)) + "\n").c_str()});
+    }
+    for (const wchar_t* missing : {L"MWN.POS", L"C7654321.DBF", L"01111111.DAT"}) {
+        ExpectContains(restore.out,
+                       {("Saknas             " + Utf8(Data(missing)) + ": finns inte i ").c_str()});
+    }
+    ExpectContains(restore.out, {"Återställdes       ", "\nRedan tillbaka: 2 filer och 1 mapp\n",
+                                 "Kvar i mappen: ingenting\nSaknas: 3 filer\n"});
+    EXPECT_EQ(testsupport::ReadAllBytes(Data(L"MWN.POS")), "other size");
+
+    const Result logs = RunConsole({L"--logs"});
+    ExpectContains(logs.out, {", 3 redan tillbaka, 3 saknas\n"});
 }
 
 // A mistyped --move-to folder is not made before the answer is yes, and a
