@@ -3,7 +3,9 @@
 // every subfolder except BACKUP and the folders that must stay to a
 // disposal, which deletes it (DeleteDisposal) or sets it aside (undo/); then
 // report the counts. The same walks without the question, changing nothing,
-// make the preview.
+// make the preview. The walk is in cleaning_run.cpp, the entry report's
+// predicates in entry_report.cpp, the default disposal in deletion.cpp; the
+// command that runs the walks, in its steps, in cleaning_command.h.
 #pragma once
 
 #include <windows.h>
