@@ -3,6 +3,7 @@
 #include "cleaning/number_text.h"
 #include "records/log_header.h"
 #include "records/report_text.h"
+#include "records/run_log_store.h"
 #include "texts/shared_texts.h"
 #include "texts/window_texts.h"
 
@@ -22,11 +23,17 @@ std::wstring SizeOf(const cleaning::EntryReport& e) {
 
 }  // namespace
 
-std::wstring CleaningPreview::Line() const {
-    const cleaning::Amount& going = Totals().rejected;
-    if (going.Empty()) {
-        return Failed() ? texts::kPreviewFailed : texts::kNothingToDelete;
+void CleaningPreview::OnWalkStatus(cleaning::Walk walk, const std::wstring& folder,
+                                   cleaning::WalkStatus status, platform::ErrorCode error) {
+    PreviewedSet::OnWalkStatus(walk, folder, status, error);
+    if (walk == cleaning::Walk::DataFolder) {
+        dataFolder_ = folder;
+        when_ = records::LocalTimeNow();
     }
+}
+
+std::wstring CleaningPreview::WhatGoes() const {
+    const cleaning::Amount& going = Totals().rejected;
     std::wstring what;
     if (going.files > 0) {
         what = texts::Fill(texts::kGoingFiles,
@@ -44,7 +51,14 @@ std::wstring CleaningPreview::Line() const {
                                    cleaning::SizeText(going.folderBytes))
                      : count);
     }
-    std::wstring line = texts::Fill(texts::kGoingLine, what);
+    return what;
+}
+
+std::wstring CleaningPreview::Line() const {
+    if (Totals().rejected.Empty()) {
+        return Failed() ? texts::kPreviewFailed : texts::kNothingToDelete;
+    }
+    std::wstring line = texts::Fill(texts::kGoingLine, WhatGoes());
     if (Failed()) {
         line += L" ";
         line += texts::kPreviewIncomplete;
@@ -53,23 +67,43 @@ std::wstring CleaningPreview::Line() const {
 }
 
 ui::ListContent CleaningPreview::List() const {
+    // A subfolder's files stand under its row, set in by this much.
+    static constexpr wchar_t kPartIndent[] = L"    ";
     ui::ListContent list;
     list.title = texts::kListTitle;
-    list.columns = {{texts::kNameColumn, 220, false},
-                    {texts::kSizeColumn, 95, true},
-                    {texts::kReasonColumn, 440, false}};
+    list.columns = {{texts::kNameColumn, 220, false, false},
+                    {texts::kSizeColumn, 95, true, true},
+                    {texts::kReasonColumn, 440, false, false}};
     list.copyCaption = texts::kCopyButton;
+    list.copiedCaption = texts::kCopiedButton;
     list.closeCaption = texts::kCloseButton;
+    std::wstring lines;
+    auto add = [&](std::wstring name, std::int64_t bytes, const std::wstring& size,
+                   const std::wstring& reason, bool part) {
+        lines += (size.empty() ? texts::Fill(texts::kListLine, name, reason)
+                               : texts::Fill(texts::kListLineSized, name, size, reason)) +
+                 L"\n";
+        list.rows.push_back(
+            {{std::move(name), size, reason}, {0, size.empty() ? -1 : bytes, 0}, part});
+    };
     for (const cleaning::EntryReport& e : Going()) {
         // A name from a share may hold control characters.
-        const std::wstring name = records::ShownText(cleaning::EntryPath(e));
-        const std::wstring size = SizeOf(e);
-        const std::wstring reason = records::ReasonText(e);
-        list.rows.push_back({name, size, reason});
-        list.copyText += (size.empty() ? texts::Fill(texts::kListLine, name, reason)
-                                       : texts::Fill(texts::kListLineSized, name, size, reason)) +
-                         L"\n";
+        add(records::ShownText(cleaning::EntryPath(e)), e.bytes, SizeOf(e), records::ReasonText(e),
+            false);
+        for (const cleaning::TreeFile& file : e.filesBelow) {
+            add(kPartIndent + records::ShownText(file.path), file.bytes,
+                cleaning::SizeText(file.bytes), texts::kGoesWithFolder, true);
+        }
     }
+    const cleaning::Amount& going = Totals().rejected;
+    const std::wstring what = WhatGoes();
+    const std::wstring total = cleaning::SizeText(going.Bytes());
+    if (!going.Empty()) {
+        list.closingRow = {texts::kListTotalRow, total, what};
+    }
+    list.copyText = texts::Fill(texts::kListHead, records::ShownText(dataFolder_),
+                                records::TimeText(when_), what, total) +
+                    lines;
     return list;
 }
 

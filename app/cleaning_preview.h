@@ -7,18 +7,33 @@
 #include <string>
 
 #include "cleaning/cleaning_command.h"
+#include "records/dated_names.h"
 #include "ui/list_dialog.h"
 
 namespace app {
 
 class CleaningPreview : public cleaning::PreviewedSet {
   public:
+    void OnWalkStatus(cleaning::Walk walk, const std::wstring& folder, cleaning::WalkStatus status,
+                      platform::ErrorCode error) override;
+    // The list shows what each subfolder that goes holds.
+    bool ListsFolderFiles() const override { return true; }
+
     // "4 filer (1,2 MB) och 1 mapp raderas. Orvantas filer och kontonas
     // filer ligger kvar."
     std::wstring Line() const;
-    // The list window's content: name, size and reason of each, and the
-    // same as text for the clipboard.
+    // The list window's content: name, size and reason of each, a
+    // subfolder's files under it, and the totals; the same as text for the
+    // clipboard, under a head with the data folder, the preview's time and
+    // the totals, so that it stands alone in an e-mail.
     ui::ListContent List() const;
+
+  private:
+    // "6 filer (40 byte) och 2 mappar (som innehåller 3 filer, 24 byte)".
+    std::wstring WhatGoes() const;
+
+    std::wstring dataFolder_;  // as the data folder's walk began
+    records::LocalTime when_;  // when it began
 };
 
 }  // namespace app

@@ -260,8 +260,10 @@ class Walker {
         const bool preview = mode_ == RunMode::Preview;
         Seen now;
         if (!link) {
-            const TreeMeasure measure =
-                preview ? MeasureFolderTreeIn(*held_, entry, path) : MeasureFolderTree(path);
+            const bool listFiles = preview && observer_ != nullptr && observer_->ListsFolderFiles();
+            std::vector<TreeFile>* files = listFiles ? &report.filesBelow : nullptr;
+            const TreeMeasure measure = preview ? MeasureFolderTreeIn(*held_, entry, path, files)
+                                                : MeasureFolderTree(path, files);
             report.filesInside = measure.files;
             report.bytes = measure.bytes;
             report.countsIncomplete = !measure.complete;

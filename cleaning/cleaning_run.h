@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cleaning/entry_rules.h"
+#include "cleaning/folder_removal.h"
 #include "cleaning/run_summary.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
@@ -126,6 +127,9 @@ struct EntryReport {
     bool holdsNeeded = false;
     // In a preview, for an entry that goes: what it is (see Seen).
     Seen seen = {};
+    // In a preview, for a subfolder that goes, when the observer asks
+    // (RunObserver::ListsFolderFiles): the files its measure counted.
+    std::vector<TreeFile> filesBelow = {};
 };
 
 // A folder that Orvanta or this program needs. When a setting puts one in the
@@ -195,6 +199,9 @@ class RunObserver {
     virtual void OnWalkStatus(Walk /*walk*/, const std::wstring& /*folder*/, WalkStatus /*status*/,
                               platform::ErrorCode /*error*/) {}
     virtual void OnEntry(const EntryReport& entry) = 0;
+    // True: a preview's subfolders that go come with their files
+    // (EntryReport::filesBelow), from the listing that measured them.
+    virtual bool ListsFolderFiles() const { return false; }
     // A listing that failed before its normal end; the rest of that walk is not seen.
     virtual void OnListingFailed(Walk walk, platform::ErrorCode error) = 0;
     // After both walks of a cleaning, with its counts, before its summary is

@@ -105,7 +105,11 @@ class Removal : public TreeVisitor {
 // could not read.
 class Measure : public TreeVisitor {
   public:
-    WalkStep Visit(const std::wstring&, const platform::ListedEntry& entry,
+    Measure(const std::wstring& root, std::vector<TreeFile>* files)
+        : below_(root.empty() || root.back() == L'\\' ? root.size() : root.size() + 1),
+          files_(files) {}
+
+    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
                    const platform::UniqueFile*) override {
         found_.contents += EntryDigest(entry);
         if (entry.folder) {
@@ -113,6 +117,10 @@ class Measure : public TreeVisitor {
         }
         ++found_.files;
         found_.bytes += entry.size;
+        if (files_ != nullptr) {
+            files_->push_back(
+                {path.size() > below_ ? path.substr(below_) : entry.name, entry.size});
+        }
         return WalkStep::Go;
     }
 
@@ -143,6 +151,8 @@ class Measure : public TreeVisitor {
         return hash;
     }
 
+    std::size_t below_;  // where the names below the root begin in a path
+    std::vector<TreeFile>* files_;
     TreeMeasure found_;
 };
 
@@ -158,15 +168,16 @@ platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstri
 
 int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTreeOrWhyNot(path) ? 1 : 0; }
 
-TreeMeasure MeasureFolderTree(const std::wstring& path) {
-    Measure measure;
+TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* files) {
+    Measure measure(path, files);
     static_cast<void>(WalkTree(path, platform::HoldFor::Walking, measure));
     return measure.Found();
 }
 
 TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
-                                const platform::ListedEntry& listed, const std::wstring& path) {
-    Measure measure;
+                                const platform::ListedEntry& listed, const std::wstring& path,
+                                std::vector<TreeFile>* files) {
+    Measure measure(path, files);
     static_cast<void>(
         platform::WalkTreeIn(parent, listed, path, platform::HoldFor::Walking, measure));
     return measure.Found();

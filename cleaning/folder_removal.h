@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/result.h"
@@ -60,13 +61,23 @@ struct TreeMeasure {
     bool complete = true;
 };
 
+// A file found below a measured folder: its names below that folder
+// ("2017\rapport.txt"), as the listing gave them, and its size.
+struct TreeFile {
+    std::wstring path;
+    std::int64_t bytes = 0;
+};
+
 // Measures the tree below path, without entering folder links and without
 // changing anything (for reports, and for telling whether a tree changed).
-TreeMeasure MeasureFolderTree(const std::wstring& path);
+// files, when given, gets every file the measure counted, in listing order:
+// the same listing, so their sizes add up to the measure's bytes.
+TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* files = nullptr);
 // The same for the folder listed as listed in the folder held open as
 // parent, entered through that hold (see platform::WalkTreeIn); path is its
 // path.
 TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
-                                const platform::ListedEntry& listed, const std::wstring& path);
+                                const platform::ListedEntry& listed, const std::wstring& path,
+                                std::vector<TreeFile>* files = nullptr);
 
 }  // namespace cleaning

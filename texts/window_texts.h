@@ -58,12 +58,23 @@ inline constexpr wchar_t kNameColumn[] = L"Namn";
 inline constexpr wchar_t kSizeColumn[] = L"Storlek";
 inline constexpr wchar_t kReasonColumn[] = L"Orsak";
 inline constexpr wchar_t kCopyButton[] = L"Kopiera";
+// The copy button's caption for a moment after it copied.
+inline constexpr wchar_t kCopiedButton[] = L"Kopierat";
 inline constexpr wchar_t kCloseButton[] = L"Stäng";
 // A line of the copied list, as the console's preview writes an entry
 // without its outcome: {1} the name, {2} the size, {3} the reason.
 inline constexpr Pattern<3> kListLineSized{L"{1} ({2}): {3}"};
 // {1} the name, {2} the reason.
 inline constexpr Pattern<2> kListLine{L"{1}: {2}"};
+// The reason beside each file of a subfolder that goes, in the rows under it.
+inline constexpr wchar_t kGoesWithFolder[] = L"raderas med mappen";
+// The list's closing row: this in the name's column, the total size, and
+// what goes (as kGoingFiles and kGoingFoldersHolding put it).
+inline constexpr wchar_t kListTotalRow[] = L"Sammanlagt";
+// The copied list's head, so that it stands alone in an e-mail: {1} the data
+// folder, {2} when the preview ran, {3} what goes, {4} its total size.
+inline constexpr Pattern<4> kListHead{
+    L"Datamapp: {1}\nFörhandsvisning: {2}\nAtt radera: {3}, sammanlagt {4}\n\n"};
 
 // ---- The dialogs' own captions ----
 

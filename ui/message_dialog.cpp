@@ -290,7 +290,7 @@ int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned b
     // A failure inside the dialog closes it as its close control would.
     const INT_PTR result = RunModalDialog(
         owner, Title(type),
-        [&state](HWND dialog, UINT message, WPARAM wParam) {
+        [&state](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             return HandleDialogMessage(dialog, state, message, wParam);
         },
         kAnswerClosed);

@@ -42,8 +42,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CTLCOLORBTN:
             return StyledColours(wParam);
     }
-    const INT_PTR handled =
-        frame->guard.Run(INT_PTR{-1}, [&] { return (*frame->handle)(dialog, message, wParam); });
+    const INT_PTR handled = frame->guard.Run(
+        INT_PTR{-1}, [&] { return (*frame->handle)(dialog, message, wParam, lParam); });
     if (handled == -1 && frame->guard.Caught()) {
         EndDialog(dialog, frame->closedResult);
         return TRUE;

@@ -21,7 +21,8 @@ inline constexpr int kDialogButtonGap = 8;
 
 // What a dialog does with one message, answered as a dialog procedure
 // answers; it lays out its controls at WM_INITDIALOG.
-using DialogHandler = std::function<INT_PTR(HWND dialog, UINT message, WPARAM wParam)>;
+using DialogHandler =
+    std::function<INT_PTR(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)>;
 
 // Runs the dialog, modal to owner, in the active style's colours, until it
 // ends; returns what EndDialog was given (0 or less when the dialog could

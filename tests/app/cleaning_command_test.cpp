@@ -31,17 +31,33 @@ const std::wstring kFixtureGoes =
     L"Orvantas filer och kontonas filer ligger kvar.";
 
 // What the list shows for the fixture, in the preview's order: name, size
-// and the reason in the console's words.
+// and the reason in the console's words; under each subfolder the files it
+// holds, which go with it; last the totals.
 const std::vector<std::vector<std::wstring>> kFixtureList = {
     {L"C7654321.DBF", L"8 byte", L"kontot finns inte i kontoregistret"},
     {L"Gammalt\\", L"16 byte", L"undermapp med 2 filer"},
+    {L"    inre\\x.txt", L"8 byte", L"raderas med mappen"},
+    {L"    y.DBF", L"8 byte", L"raderas med mappen"},
     {L"locked.jpg", L"8 byte", L"filändelsen används inte av Orvanta 8"},
     {L"MWN.POS", L"8 byte", L"MWN.POS används inte av Orvanta 8"},
     {L"photo.jpg", L"8 byte", L"filändelsen används inte av Orvanta 8"},
     {L"tom.DAT", L"0 byte", L"tom fil"},
     {L"BACKUP\\arkiv\\", L"8 byte", L"undermapp med 1 fil"},
+    {L"    z.txt", L"8 byte", L"raderas med mappen"},
     {L"BACKUP\\old.jpg", L"8 byte", L"filändelsen används inte av Orvanta 8"},
+    {L"Sammanlagt", L"64 byte",
+     L"6 filer (40 byte) och 2 mappar (som innehåller 3 filer, 24 byte)"},
 };
+
+// "YYYY-MM-DD hh:mm:ss" now: texts in that form sort as the times they show.
+std::wstring NowText() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t text[20];
+    swprintf(text, 20, L"%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+             now.wMinute, now.wSecond);
+    return text;
+}
 
 std::wstring Summary(int files, int folders) {
     return L"Din Datamapp har rensats på filer som inte är nödvändiga för Orvanta\n"
@@ -541,16 +557,43 @@ TEST_F(CleaningCommandTest, TheWarningSaysWhatWillGoAndListsIt) {
     EXPECT_EQ(testdriver::WindowText(list), L"Att radera");
     EXPECT_EQ(testdriver::ReadListView(testdriver::ChildById(list, ui::kListViewId)), kFixtureList);
     testdriver::SaveScreenshot(list, testdriver::ScreenshotFolder() + L"cleaning_list.bmp");
-    std::wstring expected;
-    for (const std::vector<std::wstring>& row : kFixtureList) {
-        expected += row[0] + L" (" + row[1] + L"): " + row[2] + L"\r\n";
+    // Copied, the list stands alone: the data folder, when, and the totals,
+    // then its rows as shown, without the closing one.
+    std::wstring rows;
+    for (size_t r = 0; r + 1 < kFixtureList.size(); ++r) {
+        const std::vector<std::wstring>& row = kFixtureList[r];
+        rows += row[0] + L" (" + row[1] + L"): " + row[2] + L"\r\n";
     }
-    testdriver::EmptyTheClipboard();
-    ASSERT_TRUE(testdriver::ClickButton(list, L"Kopiera"));
-    EXPECT_EQ(Copied(), expected);
-    testdriver::EmptyTheClipboard();
-    PressCtrlC(list);
-    EXPECT_EQ(Copied(), expected);
+    const std::wstring head = L"Datamapp: " + installation_.DataFolder() + L"\r\nFörhandsvisning: ";
+    const std::wstring totals =
+        L"\r\nAtt radera: 6 filer (40 byte) och 2 mappar (som innehåller 3 filer, 24 byte), "
+        L"sammanlagt 64 byte\r\n\r\n";
+    HWND copy = testdriver::ChildById(list, ui::kListCopyId);
+    for (const bool byKeyboard : {false, true}) {
+        SCOPED_TRACE(byKeyboard ? "Ctrl+C" : "Kopiera");
+        // Once the caption is back from an earlier copy.
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [copy] { return testdriver::WindowText(copy) == L"Kopiera"; }, 5000));
+        testdriver::EmptyTheClipboard();
+        const std::wstring before = NowText();
+        if (byKeyboard) {
+            PressCtrlC(list);
+        } else {
+            ASSERT_TRUE(testdriver::ClickButton(list, L"Kopiera"));
+        }
+        const std::wstring copied = Copied();
+        ASSERT_EQ(copied.substr(0, head.size()), head);
+        const std::wstring when = copied.substr(head.size(), 19);
+        EXPECT_LE(when, before) << "the preview's time, not the copy's";
+        EXPECT_GE(when, before.substr(0, 10)) << "today";
+        EXPECT_EQ(copied.substr(head.size() + 19), totals + rows);
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [copy] { return testdriver::WindowText(copy) == L"Kopierat"; }, 3000))
+            << "the button says it copied";
+    }
+    EXPECT_TRUE(
+        testsupport::WaitUntil([copy] { return testdriver::WindowText(copy) == L"Kopiera"; }, 5000))
+        << "and then is itself again";
 
     testdriver::PressKey(list, VK_ESCAPE);
     ASSERT_TRUE(testsupport::WaitUntil([list] { return !IsWindow(list); }, 5000));
@@ -580,6 +623,78 @@ TEST_F(CleaningCommandTest, TheWarningSaysWhatWillGoAndListsIt) {
     ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
     EXPECT_EQ(testdriver::WaitForDialog(program.ProcessId(), 1000), nullptr);
     EXPECT_EQ(Listing(), before);
+}
+
+// A click on a column's heading sorts the list by it, a second the other
+// way, as Windows' lists do: a subfolder's files stay under it, sorted among
+// themselves, and the totals stay last. Sizes sort as numbers; rows alike
+// keep the preview's order.
+TEST_F(CleaningCommandTest, AClickOnAHeadingSortsTheListByIt) {
+    using Names = std::vector<std::wstring>;
+    struct Case {
+        const char* name;
+        int column;
+        int clicks;
+        Names names;  // the first column, top to bottom
+    } const cases[] = {
+        {"by name",
+         0,
+         1,
+         {L"BACKUP\\arkiv\\", L"    z.txt", L"BACKUP\\old.jpg", L"C7654321.DBF", L"Gammalt\\",
+          L"    inre\\x.txt", L"    y.DBF", L"locked.jpg", L"MWN.POS", L"photo.jpg", L"tom.DAT",
+          L"Sammanlagt"}},
+        {"by name, the other way",
+         0,
+         1,
+         {L"tom.DAT", L"photo.jpg", L"MWN.POS", L"locked.jpg", L"Gammalt\\", L"    y.DBF",
+          L"    inre\\x.txt", L"C7654321.DBF", L"BACKUP\\old.jpg", L"BACKUP\\arkiv\\", L"    z.txt",
+          L"Sammanlagt"}},
+        {"by size",
+         1,
+         1,
+         {L"tom.DAT", L"C7654321.DBF", L"locked.jpg", L"MWN.POS", L"photo.jpg", L"BACKUP\\arkiv\\",
+          L"    z.txt", L"BACKUP\\old.jpg", L"Gammalt\\", L"    inre\\x.txt", L"    y.DBF",
+          L"Sammanlagt"}},
+        {"by size, the other way",
+         1,
+         1,
+         {L"Gammalt\\", L"    inre\\x.txt", L"    y.DBF", L"C7654321.DBF", L"locked.jpg",
+          L"MWN.POS", L"photo.jpg", L"BACKUP\\arkiv\\", L"    z.txt", L"BACKUP\\old.jpg",
+          L"tom.DAT", L"Sammanlagt"}},
+        {"by reason",
+         2,
+         1,
+         {L"locked.jpg", L"photo.jpg", L"BACKUP\\old.jpg", L"C7654321.DBF", L"MWN.POS", L"tom.DAT",
+          L"BACKUP\\arkiv\\", L"    z.txt", L"Gammalt\\", L"    inre\\x.txt", L"    y.DBF",
+          L"Sammanlagt"}},
+    };
+    RunningProgram program;
+    HWND box = StartCleaning(program);
+    ASSERT_NE(box, nullptr);
+    HWND list = OpenList(program, box);
+    ASSERT_NE(list, nullptr);
+    HWND view = testdriver::ChildById(list, ui::kListViewId);
+    auto names = [view] {
+        Names shown;
+        for (const std::vector<std::wstring>& row : testdriver::ReadListView(view)) {
+            shown.push_back(row.at(0));
+        }
+        return shown;
+    };
+    // Each case clicks on from where the one before it left the list.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.clicks; ++i) {
+            testdriver::ClickListHeading(view, c.column);
+        }
+        Names shown;
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return (shown = names()) == c.names; }, 3000));
+        EXPECT_EQ(shown, c.names);
+    }
+    testdriver::PressKey(list, VK_ESCAPE);
+    ASSERT_TRUE(testsupport::WaitUntil([list] { return !IsWindow(list); }, 5000));
+    testdriver::ClickButton(box, L"&No");
+    ASSERT_TRUE(testsupport::WaitUntil([box] { return !IsWindow(box); }, 5000));
 }
 
 // With nothing to delete the line says so, and there is no list to show.

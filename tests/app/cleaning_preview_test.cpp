@@ -117,4 +117,72 @@ TEST_F(CleaningPreviewTest, APreviewThatReadNothingDeletesNothing) {
     EXPECT_EQ(TreeListing(folder_.Path()), (Names{L"BACKUP\\", L"BACKUP\\old.jpg", L"photo.jpg"}));
 }
 
+// The list shows under each subfolder that goes the files it holds, at any
+// depth, from the listing that measured it, so that their sizes add up to
+// the folder's; and last the totals. A folder not read to its end shows no
+// size, as the console shows it, and under it what could be read.
+TEST_F(CleaningPreviewTest, TheListShowsWhatEachFolderHoldsAndTheTotals) {
+    struct Row {
+        std::wstring name, size;
+        bool part;
+        bool operator==(const Row&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::wstring, std::string>> files;
+        std::wstring unreadable;  // a folder whose listing fails
+        std::vector<Row> rows;
+        std::vector<std::wstring> closing;
+    } const cases[] = {
+        {"files at any depth",
+         {{L"a\\x.dat", std::string(1500, 'x')}, {L"a\\b\\c\\y.txt", "y"}, {L"MWN.POS", "pos"}},
+         {},
+         {{L"a\\", L"1,5 kB", false},
+          {L"    b\\c\\y.txt", L"1 byte", true},
+          {L"    x.dat", L"1,5 kB", true},
+          {L"MWN.POS", L"3 byte", false}},
+         {L"Sammanlagt", L"1,5 kB", L"1 fil (3 byte) och 1 mapp (som innehåller 2 filer, 1,5 kB)"}},
+        {"a folder that holds no file",
+         {{L"tom\\inne\\", ""}, {L"BACKUP\\old.jpg", "jpg"}},
+         {},
+         {{L"tom\\", L"0 byte", false}, {L"BACKUP\\old.jpg", L"3 byte", false}},
+         {L"Sammanlagt", L"3 byte", L"1 fil (3 byte) och 1 mapp"}},
+        {"a folder read in part",
+         {{L"a\\x.dat", "12"}, {L"a\\l\\y.dat", "y"}},
+         L"a\\l",
+         {{L"a\\", L"", false}, {L"    x.dat", L"2 byte", true}},
+         {L"Sammanlagt", L"2 byte", L"1 mapp (som innehåller 1 fil, 2 byte)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder folder;
+        data_ = folder.Path() + L"\\";
+        for (const auto& [name, bytes] : c.files) {
+            if (name.back() == L'\\') {
+                testsupport::MakeFolders(data_ + name);
+            } else {
+                WriteBytes(data_ + name, bytes);
+            }
+        }
+        CleaningPreview preview;
+        {
+            const std::wstring unreadable = c.unreadable.empty() ? L"" : data_ + c.unreadable;
+            testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
+                return op == platform::Operation::HoldFolder && !unreadable.empty() &&
+                               name.ends_with(unreadable.substr(2))
+                           ? DWORD{ERROR_ACCESS_DENIED}
+                           : DWORD{0};
+            });
+            preview = Preview();
+        }
+        const ui::ListContent list = preview.List();
+        std::vector<Row> rows;
+        for (const ui::ListRow& row : list.rows) {
+            rows.push_back({row.cells.at(0), row.cells.at(1), row.partOfAbove});
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(list.closingRow, c.closing);
+    }
+}
+
 }  // namespace

@@ -275,6 +275,16 @@ std::vector<std::vector<std::wstring>> ReadListView(HWND list) {
     return rows;
 }
 
+void ClickListHeading(HWND list, int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RemoteBuffer buffer(header);
+    SendMessageW(header, HDM_GETITEMRECT, column, buffer.Address());
+    const RECT r = buffer.Read<RECT>();
+    const LPARAM centre = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageW(header, WM_LBUTTONUP, 0, centre);
+}
+
 std::wstring ClipboardText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) {

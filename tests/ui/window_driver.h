@@ -53,6 +53,10 @@ std::future<DialogContent> AnswerNextDialog(DWORD processId, const std::wstring&
 // column order.
 std::vector<std::vector<std::wstring>> ReadListView(HWND list);
 
+// Clicks the heading of a list view's column with the left mouse button
+// (posted, as a click on it would come).
+void ClickListHeading(HWND list, int column);
+
 // The clipboard's Unicode text; empty when it holds none.
 std::wstring ClipboardText();
 // Empties the clipboard, so that a copy that does not happen shows.
