@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
 #include "host/orvanta_names.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace cleaning {
@@ -42,7 +42,7 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
         files.identities.push_back(*loaded);
     }
     const platform::Result<platform::FileIdentity> named =
-        platform::IdentityByName(JoinPath(data, kRegisterName));
+        platform::IdentityByName(platform::JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
         // A volume that gives no identity (all zeros) cannot tell the
@@ -244,7 +244,7 @@ class Walker {
             }
             return;
         }
-        const std::wstring path = platform::ExactPath(folder_, report.name);
+        const std::wstring path = platform::LiteralPath(platform::JoinPath(folder_, report.name));
         const bool link = entry.IsFolderLink();
         if (needed_.Keeps(path, report)) {
             return;
@@ -299,7 +299,7 @@ class Walker {
     }
 
     void HandleFile(const platform::ListedEntry& entry, EntryReport& report) {
-        const std::wstring path = platform::ExactPath(folder_, report.name);
+        const std::wstring path = platform::LiteralPath(platform::JoinPath(folder_, report.name));
         const platform::Result<platform::NamedFileLook> looked = platform::FileLookByName(path);
         const std::int64_t size = looked ? looked->size : -1;
         const platform::ErrorCode lookupError = looked.Error();
@@ -523,7 +523,7 @@ RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* held
     RunCounts counts;
     // The host writes the data folder with its closing backslash; without
     // one, appending "BACKUP" would name a sibling outside the data folder.
-    const std::wstring backup = JoinPath(data, kBackupName);
+    const std::wstring backup = platform::JoinPath(data, kBackupName);
     // What BACKUP is before anything changes: the first walk may delete a
     // file or link of that name, and a preview must tell what a run does.
     const platform::PathLook backupLook = platform::LookAtPath(backup);

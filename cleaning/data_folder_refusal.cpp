@@ -1,8 +1,8 @@
 #include "cleaning/data_folder_refusal.h"
 
-#include "cleaning/folder_paths.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "texts/shared_texts.h"
 
@@ -14,7 +14,7 @@ namespace {
 // path, and by where the system leads it once links and substituted drives
 // are followed (a link to "C:\" is a root too).
 bool IsRootFolder(const std::wstring& path) {
-    if (!ParentPath(PlainPath(path))) {
+    if (!platform::ParentPath(platform::PlainPath(path))) {
         return true;
     }
     const platform::FolderLineage resolved = platform::ResolvedLineageOf(path);
@@ -79,7 +79,7 @@ DataFolderRefusal RefusedAsDataFolder(const std::wstring& dataFolder,
         return {Protection::Unknown, {}, ERROR_PATH_NOT_FOUND};
     }
     if (IsRootFolder(platform::FullPath(dataFolder))) {
-        return {Protection::DriveRoot, PlainPath(platform::FullPath(dataFolder))};
+        return {Protection::DriveRoot, platform::PlainPath(platform::FullPath(dataFolder))};
     }
     const platform::FolderLineage lineage = platform::LineageOf(dataFolder);
     if (lineage.identities.empty()) {
@@ -103,7 +103,7 @@ DataFolderRefusal RefusedAsDataFolder(const std::wstring& dataFolder,
         }
         if (folder.withInside ? lineage.Holds(*identity)
                               : lineage.identities.front() == *identity) {
-            return {folder.kind, PlainPath(folder.path)};
+            return {folder.kind, platform::PlainPath(folder.path)};
         }
     }
     return {};

@@ -1,10 +1,10 @@
 // The entry report's predicates, and what the reports say of an entry that
 // stayed.
 #include "cleaning/cleaning_run.h"
-#include "cleaning/folder_paths.h"
 #include "host/orvanta_names.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace cleaning {
 
@@ -35,12 +35,6 @@ bool LeftBehind(const EntryReport& entry) {
 
 namespace {
 
-// The path of a folder's parent: what precedes its last backslash.
-std::wstring ParentOf(const std::wstring& path) {
-    const std::size_t last = path.find_last_of(L'\\');
-    return last == std::wstring::npos ? std::wstring() : path.substr(0, last);
-}
-
 bool IsReadOnlyFolder(const std::wstring& path) {
     const platform::Result<DWORD> attributes = platform::EntryAttributes(path);
     return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
@@ -52,7 +46,7 @@ bool IsReadOnlyFolder(const std::wstring& path) {
 // read-only attribute is kept as a write permission (a share served from
 // Unix), nothing in it can be deleted either.
 bool RefusedByReadOnlyFolder(const EntryReport& entry) {
-    std::wstring failed = platform::ExactPath(entry.folder, entry.name);
+    std::wstring failed = platform::LiteralPath(platform::JoinPath(entry.folder, entry.name));
     bool failedIsFolder = entry.isFolder;
     if (entry.isFolder && !entry.stoppedAt.empty()) {
         std::wstring inside = entry.stoppedAt;
@@ -62,7 +56,8 @@ bool RefusedByReadOnlyFolder(const EntryReport& entry) {
         }
         failed += L"\\" + inside;
     }
-    return (failedIsFolder && IsReadOnlyFolder(failed)) || IsReadOnlyFolder(ParentOf(failed));
+    return (failedIsFolder && IsReadOnlyFolder(failed)) ||
+           IsReadOnlyFolder(platform::ParentPath(failed).value_or(L""));
 }
 
 Hindrance HindranceOf(const EntryReport& entry) {
@@ -105,7 +100,8 @@ LeftEntry LeftEntryOf(const EntryReport& entry) {
 }
 
 std::wstring EntryPath(const EntryReport& entry) {
-    return (entry.walk == Walk::Backup ? JoinPath(host::kBackupName, entry.name) : entry.name) +
+    return (entry.walk == Walk::Backup ? platform::JoinPath(host::kBackupName, entry.name)
+                                       : entry.name) +
            (entry.isFolder ? L"\\" : L"");
 }
 

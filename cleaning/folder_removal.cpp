@@ -1,10 +1,10 @@
 #include "cleaning/folder_removal.h"
 
-#include "cleaning/folder_walk.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
 #include "platform/system.h"
+#include "platform/tree_walk.h"
 
 namespace cleaning {
 
@@ -15,12 +15,12 @@ namespace {
 // Removes what it visits: files and links as it meets them, each folder
 // through its hold once it is empty. Stops at the first step that fails and
 // keeps which entry that was and why.
-class Removal : public TreeVisitor {
+class Removal : public platform::TreeVisitor {
   public:
     explicit Removal(const std::wstring& root) : rootLength_(root.size()) {}
 
-    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
-                   const platform::UniqueFile* folder) override {
+    platform::WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                             const platform::UniqueFile* folder) override {
         // A name that no path can express cannot be removed by its name, and
         // a path built from it would act on some other entry.
         if (!platform::IsExpressibleName(entry.name)) {
@@ -30,7 +30,7 @@ class Removal : public TreeVisitor {
             return Step(platform::RemoveFolder(path), path, true);
         }
         if (entry.folder) {
-            return WalkStep::Go;  // emptied, then removed as the walk leaves it
+            return platform::WalkStep::Go;  // emptied, then removed as the walk leaves it
         }
         if (folder == nullptr) {
             return Step(platform::RemoveFileKeepingAttributes(path, entry.attributes), path, false);
@@ -43,7 +43,7 @@ class Removal : public TreeVisitor {
     // scanner, the search indexer) still has it open, and the folder's
     // removal then answers ERROR_DIR_NOT_EMPTY for a moment: it is tried
     // again, a few times over a short while, before it is reported.
-    WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
+    platform::WalkStep Leave(const std::wstring& path, platform::UniqueFile& held) override {
         platform::Status removed = platform::RemoveHeldFolder(held, path);
         for (unsigned long wait = 1;
              !removed && removed.Error() == ERROR_DIR_NOT_EMPTY && wait <= kLongestWaitMs;
@@ -54,7 +54,7 @@ class Removal : public TreeVisitor {
         return Step(removed, path, true);
     }
 
-    WalkStep Failed(const std::wstring& path, platform::ErrorCode error) override {
+    platform::WalkStep Failed(const std::wstring& path, platform::ErrorCode error) override {
         return Fail(path, true, error);
     }
 
@@ -82,11 +82,12 @@ class Removal : public TreeVisitor {
         return platform::DeleteOpenedFile(*opened, *state, path);
     }
 
-    WalkStep Step(const platform::Status& removed, const std::wstring& path, bool folder) {
-        return removed ? WalkStep::Go : Fail(path, folder, removed.Error());
+    platform::WalkStep Step(const platform::Status& removed, const std::wstring& path,
+                            bool folder) {
+        return removed ? platform::WalkStep::Go : Fail(path, folder, removed.Error());
     }
 
-    WalkStep Fail(const std::wstring& path, bool folder, platform::ErrorCode error) {
+    platform::WalkStep Fail(const std::wstring& path, bool folder, platform::ErrorCode error) {
         failure_.error = error;
         failure_.entry.clear();
         if (path.size() > rootLength_) {
@@ -94,7 +95,7 @@ class Removal : public TreeVisitor {
             const std::size_t start = path[rootLength_] == L'\\' ? rootLength_ + 1 : rootLength_;
             failure_.entry = path.substr(start) + (folder ? L"\\" : L"");
         }
-        return WalkStep::Stop;
+        return platform::WalkStep::Stop;
     }
 
     std::size_t rootLength_;
@@ -103,17 +104,17 @@ class Removal : public TreeVisitor {
 
 // Counts what it visits, never entering a link, and goes on past what it
 // could not read.
-class Measure : public TreeVisitor {
+class Measure : public platform::TreeVisitor {
   public:
     Measure(const std::wstring& root, std::vector<TreeFile>* files)
         : below_(root.empty() || root.back() == L'\\' ? root.size() : root.size() + 1),
           files_(files) {}
 
-    WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
-                   const platform::UniqueFile*) override {
+    platform::WalkStep Visit(const std::wstring& path, const platform::ListedEntry& entry,
+                             const platform::UniqueFile*) override {
         found_.contents += EntryDigest(entry);
         if (entry.folder) {
-            return entry.link ? WalkStep::Skip : WalkStep::Go;
+            return entry.link ? platform::WalkStep::Skip : platform::WalkStep::Go;
         }
         ++found_.files;
         found_.bytes += entry.size;
@@ -121,12 +122,12 @@ class Measure : public TreeVisitor {
             files_->push_back(
                 {path.size() > below_ ? path.substr(below_) : entry.name, entry.size});
         }
-        return WalkStep::Go;
+        return platform::WalkStep::Go;
     }
 
-    WalkStep Failed(const std::wstring&, platform::ErrorCode) override {
+    platform::WalkStep Failed(const std::wstring&, platform::ErrorCode) override {
         found_.complete = false;
-        return WalkStep::Go;
+        return platform::WalkStep::Go;
     }
 
     const TreeMeasure& Found() const { return found_; }
@@ -160,7 +161,7 @@ class Measure : public TreeVisitor {
 
 platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstring& path) {
     Removal removal(path);
-    if (WalkTree(path, platform::HoldFor::Removal, removal)) {
+    if (platform::WalkTree(path, platform::HoldFor::Removal, removal)) {
         return {};
     }
     return removal.Failure();
@@ -170,7 +171,7 @@ int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTreeOrWhyNot
 
 TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* files) {
     Measure measure(path, files);
-    static_cast<void>(WalkTree(path, platform::HoldFor::Walking, measure));
+    static_cast<void>(platform::WalkTree(path, platform::HoldFor::Walking, measure));
     return measure.Found();
 }
 

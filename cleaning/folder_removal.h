@@ -1,6 +1,6 @@
 // Removal of one folder with everything in it, depth first, stopping at the
 // first entry that cannot be removed; and the measuring of a folder tree.
-// Both go through the one tree walk (folder_walk.h).
+// Both go through the one tree walk (platform/tree_walk.h).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "cleaning/cleaning_run.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/processes.h"
 #include "texts/shared_texts.h"
 
@@ -12,11 +13,6 @@ namespace cleaning {
 namespace {
 Refusal WithError(const std::wstring& text, platform::ErrorCode error) {
     return {texts::Fill(texts::kGateFailed, text, std::to_wstring(error))};
-}
-
-std::wstring FileNameOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 }  // namespace
 
@@ -43,7 +39,7 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
     }
     std::vector<std::wstring> names;
     for (const platform::RunningProgram& program : *running) {
-        const std::wstring name = FileNameOf(program.path);
+        const std::wstring name = platform::LastName(program.path);
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
         }

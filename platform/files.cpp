@@ -97,41 +97,11 @@ Result<NamedFileLook> FileLookByName(const std::wstring& name) {
                              data.ftLastWriteTime.dwLowDateTime};
 }
 
-std::wstring ExactPath(const std::wstring& folder, std::wstring_view name) {
-    std::wstring path;
-    if (folder.rfind(L"\\\\?\\", 0) == 0) {
-        path = folder;
-    } else if (folder.rfind(L"\\\\", 0) == 0) {
-        path = L"\\\\?\\UNC\\" + folder.substr(2);
-    } else {
-        path = L"\\\\?\\" + folder;
-    }
-    if (!path.empty() && path.back() != L'\\') {
-        path += L'\\';
-    }
-    path.append(name);
-    return path;
-}
-
 Status SetCurrentFolder(const std::wstring& folder) {
     if (const DWORD injected = InjectedFault(Operation::SetCurrentFolder, folder)) {
         return Failure(injected);
     }
     return CallStatus(SetCurrentDirectoryW(folder.c_str()));
-}
-
-std::wstring FullPath(const std::wstring& path) {
-    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) {
-        return path;
-    }
-    std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) {
-        return path;
-    }
-    full.resize(length);
-    return full;
 }
 
 Result<std::wstring> CurrentFolder() {

@@ -12,6 +12,7 @@
 
 #include "platform/file_identity.h"
 #include "platform/handle.h"
+#include "platform/paths.h"
 #include "platform/result.h"
 
 namespace platform {
@@ -46,16 +47,7 @@ struct NamedFileLook {
 };
 Result<NamedFileLook> FileLookByName(const std::wstring& name);
 
-// The form of folder + "\" + name that the system takes literally ("\\?\"):
-// no trailing dots or spaces dropped, no device names, no length limit, so
-// an operation acts on exactly the entry a listing named. folder must be
-// absolute (a drive path, a UNC path, or already in this form).
-std::wstring ExactPath(const std::wstring& folder, std::wstring_view name);
-
 Status SetCurrentFolder(const std::wstring& folder);
-// The absolute form of a path, resolved against the current directory; the
-// path itself when the system cannot resolve it.
-std::wstring FullPath(const std::wstring& path);
 // The current directory.
 Result<std::wstring> CurrentFolder();
 

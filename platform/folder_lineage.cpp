@@ -16,41 +16,6 @@ bool IsLiteral(std::wstring_view path) {
     return path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0;
 }
 
-// How long the part of a full path is that no parent can be taken from:
-// "C:\", "\\server\share\", their literal forms, or a volume's own name.
-size_t RootLength(const std::wstring& path) {
-    size_t start = 0;
-    bool share = false;
-    if (IsLiteral(path)) {
-        start = 4;
-        share = SameNameIgnoringCase(std::wstring_view(path).substr(4, 4), L"UNC\\");
-        if (share) {
-            start = 8;
-        }
-    } else if (path.rfind(L"\\\\", 0) == 0) {
-        start = 2;
-        share = true;
-    }
-    size_t end = path.find(L'\\', start);
-    if (share && end != std::wstring::npos) {
-        end = path.find(L'\\', end + 1);  // past the server, to the end of the share
-    }
-    return end == std::wstring::npos ? path.size() : end + 1;
-}
-
-// The folder that holds path; nothing for a root.
-std::optional<std::wstring> ParentOf(std::wstring path) {
-    const size_t root = RootLength(path);
-    while (path.size() > root && path.back() == L'\\') {
-        path.pop_back();
-    }
-    const size_t slash = path.rfind(L'\\');
-    if (path.size() <= root || slash == std::wstring::npos || slash + 1 < root) {
-        return std::nullopt;
-    }
-    return path.substr(0, slash + 1 == root ? root : slash);
-}
-
 std::wstring FullForm(const std::wstring& path) { return IsLiteral(path) ? path : FullPath(path); }
 
 // Nothing is there (or a file stands where a folder would be): the path's
@@ -68,7 +33,8 @@ void AddOnce(std::vector<FileIdentity>& identities, const FileIdentity& identity
 // it still tell.
 std::optional<FileIdentity> Climb(const std::wstring& path, std::vector<FileIdentity>& identities) {
     std::optional<FileIdentity> top;
-    for (std::optional<std::wstring> parent = ParentOf(path); parent; parent = ParentOf(*parent)) {
+    for (std::optional<std::wstring> parent = ParentPath(path); parent;
+         parent = ParentPath(*parent)) {
         if (const Result<FileIdentity> identity = IdentityByName(*parent)) {
             AddOnce(identities, *identity);
             top = *identity;
@@ -140,7 +106,7 @@ FolderPlace ContainingFolder::Place(const std::wstring& path) {
             place.error = lineage.error;
             return place;
         }
-        std::optional<std::wstring> parent = ParentOf(at);
+        std::optional<std::wstring> parent = ParentPath(at);
         if (!parent) {
             place.placement = Placement::Outside;  // nothing of it exists
             return place;
@@ -249,7 +215,7 @@ void ContainingFolder::ReadTree() {
     tree_.push_back({self, 0, L"", false});
     // Literal paths: a listed name is reached exactly, a trailing dot or
     // space included.
-    treeRoot_ = ExactPath(folder_, L"");
+    treeRoot_ = JoinPath(LiteralPath(folder_), L"");
     while (treeRoot_.size() > RootLength(treeRoot_) && treeRoot_.back() == L'\\') {
         treeRoot_.pop_back();
     }

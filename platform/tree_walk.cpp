@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace platform {
 
 namespace {
@@ -22,17 +24,6 @@ struct Level {
     bool separate;  // its entries' paths need a backslash after its own
     bool started = false;
 };
-
-// The text after the last backslash: the name a root is told by.
-std::wstring LastName(const std::wstring& path) {
-    std::size_t end = path.size();
-    while (end > 0 && path[end - 1] == L'\\') {
-        --end;
-    }
-    const std::size_t slash = path.rfind(L'\\', end == 0 ? 0 : end - 1);
-    const std::size_t start = slash == std::wstring::npos || end == 0 ? 0 : slash + 1;
-    return path.substr(start, end - start);
-}
 
 class Walk {
   public:

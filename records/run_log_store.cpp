@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <tuple>
 
-#include "cleaning/folder_paths.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/utf8_text.h"
 
 namespace records {
 
-using cleaning::IsAbsolutePath;
-using cleaning::LiteralPath;
-using cleaning::PlainPath;
+using platform::IsAbsolutePath;
+using platform::LiteralPath;
+using platform::PlainPath;
 
 namespace {
 

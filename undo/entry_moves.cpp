@@ -2,29 +2,22 @@
 
 #include <optional>
 
-#include "cleaning/folder_paths.h"
-#include "cleaning/folder_walk.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/tree_walk.h"
 
 namespace undo::moves {
 
-using cleaning::IsSameOrBelow;
-using cleaning::JoinPath;
-using cleaning::PlainPath;
-using cleaning::TreeVisitor;
-using cleaning::WalkStep;
-using cleaning::WalkTree;
+using platform::IsSameOrBelow;
+using platform::JoinPath;
+using platform::PlainPath;
+using platform::TreeVisitor;
+using platform::WalkStep;
+using platform::WalkTree;
 using records::kLastSequence;
 
 // ---- Paths ---------------------------------------------------------------
-
-// The plain full path of what the user or the caller gave: "..", ".", "/"
-// and a relative path resolved by the system, the literal prefix taken off
-// first (the system does not resolve ".." behind it).
-std::wstring NormalFullPath(const std::wstring& path) {
-    return PlainPath(platform::FullPath(PlainPath(path)));
-}
 
 bool IsBelow(const std::wstring& path, const std::wstring& folder) {
     return IsSameOrBelow(path, folder, platform::SameNameIgnoringCase);

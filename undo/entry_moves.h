@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cleaning/folder_paths.h"
 #include "host/orvanta_names.h"
 #include "platform/opened_files.h"
+#include "platform/paths.h"
 #include "platform/result.h"
 #include "undo/set_aside.h"
 
@@ -23,10 +23,6 @@ namespace undo::moves {
 
 // ---- Paths
 
-// The plain full path of what the user or the caller gave: "..", ".", "/"
-// and a relative path resolved by the system, the literal prefix taken off
-// first (the system does not resolve ".." behind it).
-std::wstring NormalFullPath(const std::wstring& path);
 // Whether path is folder or lies below it, names compared as the file system does.
 bool IsBelow(const std::wstring& path, const std::wstring& folder);
 

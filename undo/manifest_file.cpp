@@ -2,18 +2,18 @@
 // read back with a limit on its size.
 #include <optional>
 
-#include "cleaning/folder_paths.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
 #include "undo/set_aside.h"
 
 namespace undo::moves {
 
-using cleaning::JoinPath;
-using cleaning::ParentPath;
-using cleaning::PlainPath;
+using platform::JoinPath;
+using platform::ParentPath;
+using platform::PlainPath;
 
 // ---- The manifest ----------------------------------------------------------
 
@@ -119,8 +119,8 @@ platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder) {
 }
 
 std::wstring SetAsideFolderHolding(const std::wstring& folder) {
-    for (std::optional<std::wstring> at = cleaning::PlainPath(folder); at;
-         at = cleaning::ParentPath(*at)) {
+    for (std::optional<std::wstring> at = platform::PlainPath(folder); at;
+         at = platform::ParentPath(*at)) {
         if (ReadSetAsideManifest(*at)) {
             return *at;
         }

@@ -2,12 +2,12 @@
 #include <optional>
 #include <utility>
 
-#include "cleaning/folder_paths.h"
 #include "cleaning/folder_removal.h"
 #include "platform/cleaning_lock.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/tree_walk.h"
 #include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
@@ -15,10 +15,11 @@
 
 namespace undo {
 
-using cleaning::IsAbsolutePath;
-using cleaning::JoinPath;
-using cleaning::LiteralPath;
-using cleaning::PlainPath;
+using platform::IsAbsolutePath;
+using platform::JoinPath;
+using platform::LiteralPath;
+using platform::NormalFullPath;
+using platform::PlainPath;
 
 using namespace moves;
 using platform::TreeVisitor;

@@ -2,18 +2,19 @@
 
 #include <optional>
 
-#include "cleaning/folder_paths.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/paths.h"
 #include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
 
 namespace undo {
 
-using cleaning::JoinPath;
-using cleaning::LiteralPath;
-using cleaning::ParentPath;
+using platform::JoinPath;
+using platform::LiteralPath;
+using platform::NormalFullPath;
+using platform::ParentPath;
 using records::DatedName;
 using records::kLastSequence;
 using records::LocalTime;

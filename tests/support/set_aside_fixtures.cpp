@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
 #include "tests/support/fixtures.h"
 
@@ -33,8 +35,15 @@ SecondVolume::SecondVolume() {
     if (UnixPath(L"C:\\").empty()) {
         return;
     }
-    const std::string id =
-        "orvt_vol_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(counter++);
+    // /dev/shm is shared by every Wine prefix on the machine, and each
+    // prefix's server numbers its processes from the same start: the
+    // prefix's own path tells two test runs' processes of one number apart.
+    wchar_t prefix[4096] = {};
+    const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 4096);
+    const std::size_t run =
+        std::hash<std::wstring_view>{}(std::wstring_view(prefix, length < 4096 ? length : 0));
+    const std::string id = "orvt_vol_" + std::to_string(run) + "_" +
+                           std::to_string(GetCurrentProcessId()) + "_" + std::to_string(counter++);
     unixFolder_ = "/dev/shm/" + id;
     // A marker of this fixture's own, so that a letter another test process
     // took at the same moment is never mistaken for ours.

@@ -1,6 +1,6 @@
-// The two forms of a full path and the test whether one lies in a folder.
-// Pure, so these run natively under the sanitizers too.
-#include "cleaning/folder_paths.h"
+// The forms of a full path, its pieces, and the test whether one lies in a
+// folder. Pure, so these run natively under the sanitizers too.
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace cleaning {
+namespace platform {
 namespace {
 
 // ASCII-only case folding stands in for the file system's here.
@@ -109,5 +109,68 @@ TEST(FolderPaths, ParentsAndRoots) {
     }
 }
 
+// The parent of a path in every form the program meets, literal ones and
+// those with a closing backslash included: the climb over a folder's
+// ancestors stops at the root, and each step keeps the path's form.
+TEST(FolderPaths, ParentsInEveryForm) {
+    const struct {
+        const wchar_t* path;
+        std::optional<std::wstring> parent;
+    } cases[] = {
+        {L"C:\\a\\b\\", L"C:\\a"},
+        {L"\\\\?\\C:\\a\\b", L"\\\\?\\C:\\a"},
+        {L"\\\\?\\C:\\a\\", L"\\\\?\\C:\\"},
+        {L"\\\\?\\C:\\", std::nullopt},
+        {L"\\\\?\\UNC\\s\\h\\x", L"\\\\?\\UNC\\s\\h"},
+        {L"\\\\?\\unc\\s\\h", std::nullopt},
+        {L"\\\\?\\Volume{1234}\\a", L"\\\\?\\Volume{1234}\\"},
+        {L"\\\\?\\Volume{1234}\\", std::nullopt},
+        {L"\\\\.\\C:\\a", L"\\\\.\\C:\\"},
+        {L"a\\b", std::nullopt},  // relative: no root to climb to
+        {L"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParentPath(c.path), c.parent) << testing::PrintToString(std::wstring(c.path));
+    }
+}
+
+// A literal path joined with a name acts on exactly that entry: a folder
+// already literal is taken as it is, never given a second prefix.
+TEST(FolderPaths, LiteralFormOfAnEntryInAFolder) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* name;
+        const wchar_t* literal;
+    } cases[] = {
+        {L"C:\\Data", L"a. ", L"\\\\?\\C:\\Data\\a. "},
+        {L"\\\\?\\C:\\Data", L"CON", L"\\\\?\\C:\\Data\\CON"},
+        {L"\\\\s\\h", L"x", L"\\\\?\\UNC\\s\\h\\x"},
+        {L"\\\\?\\UNC\\s\\h\\", L"x", L"\\\\?\\UNC\\s\\h\\x"},
+        {L"C:\\Data", L"", L"\\\\?\\C:\\Data\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LiteralPath(JoinPath(c.folder, c.name)), c.literal)
+            << testing::PrintToString(std::wstring(c.folder));
+    }
+}
+
+TEST(FolderPaths, LastName) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* name;
+    } cases[] = {
+        {L"C:\\Data\\ORVW.AVS", L"ORVW.AVS"},
+        {L"C:\\Data\\BACKUP\\", L"BACKUP"},
+        {L"C:/Program/orvanta.exe", L"orvanta.exe"},
+        {L"\\\\?\\C:\\a b. ", L"a b. "},
+        {L"name", L"name"},
+        {L"C:\\", L"C:"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LastName(c.path), c.name) << testing::PrintToString(std::wstring(c.path));
+    }
+}
+
 }  // namespace
-}  // namespace cleaning
+}  // namespace platform

@@ -1,0 +1,64 @@
+// Paths in the forms the program uses, and their pieces. The system resolves a
+// path to its full form ("..", ".", "/" and the current directory) and
+// decides which names are equal without regard to case: only FullPath and
+// NormalFullPath ask it; everything else here calls no OS function.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The plain form of a full path: the literal or device prefix ("\\?\",
+// "\\?\UNC\", "\\.\", "\\.\UNC\") taken off, "/" as "\", and no closing "\"
+// except on a drive root ("C:\").
+std::wstring PlainPath(std::wstring_view fullPath);
+
+// The literal form ("\\?\C:\x", "\\?\UNC\server\share\x") of a full path,
+// which the system takes character for character, so that an action reaches
+// exactly the entry named (a trailing dot or space included, no device
+// names, no length limit); a path already in that form is left as it is.
+std::wstring LiteralPath(std::wstring_view path);
+
+// folder, a backslash and name: no backslash is added when folder is empty
+// or already ends in one (a drive root, "C:\\") or in "/". The one join of
+// the program, so that every path it builds has the same form.
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
+
+// How long the part of a full path is that no parent is taken from: "C:\",
+// "\\server\share", the same behind a literal or device prefix, or a
+// volume's own name ("\\?\Volume{…}\"); 0 when the path has none (a
+// relative path, "C:", "\\server").
+std::size_t RootLength(std::wstring_view path);
+
+// Whether a full path names a drive or share (root, "C:\x", "\\s\h\x").
+bool IsAbsolutePath(std::wstring_view path);
+
+// The folder that holds path, in the same form ("C:\a\b" -> "C:\a",
+// "C:\a" -> "C:\", "\\?\C:\a\" -> "\\?\C:\"); nothing for a root or a path
+// that has none.
+std::optional<std::wstring> ParentPath(std::wstring_view path);
+
+// The last name of a path, closing backslashes left out ("C:\a\b\" -> "b").
+std::wstring LastName(std::wstring_view path);
+
+// Whether path is folder itself or lies below it. Both in plain form;
+// names are compared with equalIgnoringCase, as the file system does.
+using NameEquality = std::function<bool(std::wstring_view, std::wstring_view)>;
+bool IsSameOrBelow(std::wstring_view path, std::wstring_view folder,
+                   const NameEquality& equalIgnoringCase);
+
+#if defined(_WIN32)
+// The absolute form of a path, resolved by the system against the current
+// directory; the path itself when the system cannot resolve it.
+std::wstring FullPath(const std::wstring& path);
+
+// The plain full path of what the user or a caller gave: "..", ".", "/" and
+// a relative path resolved by the system, the literal prefix taken off first
+// (the system resolves no ".." behind it).
+std::wstring NormalFullPath(const std::wstring& path);
+#endif
+
+}  // namespace platform
