@@ -71,6 +71,12 @@ platform::Result<void, Refusal> CleaningCommand::MayAsk() const {
 }
 
 RunCounts CleaningCommand::Preview(RunObserver* observer) const {
+    // Held for the preview's walks only: while the question waits, nothing
+    // of the data folder is held, so that Orvanta can go on as it does.
+    if (const platform::Result<HeldFolder> held = HoldDataFolder(start_.dataFolder)) {
+        return WalkDataFolder(*held, accounts_, RunMode::Preview, observer, start_.registerFile,
+                              nullptr, needed_, nullptr);
+    }
     return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Preview, observer,
                           start_.registerFile, nullptr, needed_);
 }
