@@ -19,7 +19,8 @@
 //                                    window runs it), in this process
 //   cleaning_bench run COMMAND       one run of a command line, its streams
 //                                    NUL, timed from its start to its end
-//   cleaning_bench rd FOLDER         "cmd /c rd /s /q FOLDER", timed
+//   cleaning_bench rd FOLDER         "cmd /c rd /s /q FOLDER", timed, stopped
+//                                    after two minutes
 //
 // What goes is what a preview of the same tree reports, gathered before a
 // floor is timed so that deciding costs the floor nothing.
@@ -258,8 +259,10 @@ int main() {
         return 0;
     }
     if (what == L"run" || what == L"rd") {
+        // rd is stopped after two minutes (it printed -1 seconds then).
         const auto [seconds, status] =
-            TimeCommand(what == L"run" ? path : L"cmd /c rd /s /q \"" + path + L"\"", 1800000);
+            what == L"run" ? TimeCommand(path, 1800000)
+                           : TimeCommand(L"cmd /c rd /s /q \"" + path + L"\"", 120000);
         std::printf("seconds %.3f\nstatus %lu\n", seconds, status);
         return seconds < 0 ? 1 : 0;
     }

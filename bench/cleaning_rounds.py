@@ -109,6 +109,10 @@ def left(path):
     return sorted(paths)
 
 
+# How long "rd /s /q" may take before it is stopped.
+RD_LIMIT_SECONDS = 120
+
+
 def remove(path):
     # rm, not shutil: a chain of 1,000 levels is deeper than Python recurses.
     subprocess.run(["rm", "-rf", "--", path], check=True)
@@ -147,7 +151,9 @@ class Bench:
             parts = line.split()
             if len(parts) == 2:
                 figures[parts[0]] = float(parts[1])
-        if done.returncode != 0 or "seconds" in figures and figures["seconds"] < 0:
+        # rd stopped at its limit is a figure; any other failure is not.
+        timed_out = what == "rd" and figures.get("seconds", 0) < 0
+        if not timed_out and (done.returncode != 0 or figures.get("seconds", 0) < 0):
             sys.exit("FAILED: cleaning_bench %s %s ended with status %d" % (what, path, done.returncode))
         return figures
 
@@ -254,7 +260,11 @@ class Bench:
             tree = self.fresh("clean", lay_out_tree, entries)
             seconds = self.measure("rd", tree)["seconds"]
             remove(tree)
-            print("  rd /s /q over the whole tree (one round): %.2f s" % seconds)
+            if seconds < 0:
+                print("  rd /s /q over the whole tree (one round): did not end within %d s"
+                      % RD_LIMIT_SECONDS)
+            else:
+                print("  rd /s /q over the whole tree (one round): %.2f s" % seconds)
 
     def depth(self, levels_list):
         for levels in levels_list:
@@ -296,8 +306,10 @@ def main():
         if args.only in (None, "preview"):
             bench.preview(100000)
         if args.only in (None, "clean"):
-            bench.clean(20000, window=True, rd=False)
-            bench.clean(100000, window=True, rd=True)
+            # rd only on the smaller tree: under Wine it took 24 minutes over
+            # 100,000 entries.
+            bench.clean(20000, window=True, rd=True)
+            bench.clean(100000, window=True, rd=False)
         if args.only in (None, "depth"):
             bench.depth([250, 1000])
     finally:
