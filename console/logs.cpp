@@ -60,8 +60,13 @@ std::wstring LogEntry(size_t number, const records::RunLogFile& log) {
         if (!header.restoredFrom.empty()) {
             text += indent + texts::kHeaderRestoredFrom + L": " + header.restoredFrom + L"\n";
         }
+        // A run stopped dead wrote no outcome; its log says how far it came.
+        std::wstring outcome = header.outcome;
+        if (outcome.empty()) {
+            outcome = records::StoppedRunOutcome(records::ReadLog(log).ValueOr({}));
+        }
         text += indent + texts::kHeaderOutcome + L": " +
-                (header.outcome.empty() ? texts::kUnknownOutcome : header.outcome) + L"\n";
+                (outcome.empty() ? texts::kUnknownOutcome : outcome) + L"\n";
     }
     return text + indent + log.name + L" (" + cleaning::SizeText(log.bytes) + L")\n";
 }

@@ -209,6 +209,8 @@ SYSTEMTIME LocalTimeNow() {
     return now;
 }
 
+std::uint64_t MillisecondsNow() { return GetTickCount64(); }
+
 namespace {
 
 // One removal step with a read-only attribute lifted for it only.

@@ -99,5 +99,7 @@ Status RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes)
 Result<std::wstring> ResolvedFolderPath(const std::wstring& folder);
 
 SYSTEMTIME LocalTimeNow();
+// Milliseconds since the system started: for how long ago something was done.
+std::uint64_t MillisecondsNow();
 
 }  // namespace platform

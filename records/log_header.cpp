@@ -125,6 +125,37 @@ LogHeader ReadLogHeader(std::string_view bytes) {
     return header;
 }
 
+std::wstring StoppedRunOutcome(std::string_view log) {
+    auto lead = [](const auto& pattern) {
+        const std::wstring_view text = pattern.Text();
+        return text.substr(0, text.find(L"{1}"));
+    };
+    const std::wstring_view begunCleaning = lead(texts::kLogCleaningBegun);
+    const std::wstring_view begunMove = lead(texts::kLogMoveBegun);
+    const std::wstring_view soFar = lead(texts::kLogSoFar);
+    bool begun = false;
+    std::wstring last;
+    while (!log.empty()) {
+        const std::size_t end = log.find('\n');
+        std::string_view line = log.substr(0, end);
+        log.remove_prefix(end == std::string_view::npos ? log.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::optional<std::wstring> text = platform::WideFromUtf8(line);
+        if (!text) {
+            continue;
+        }
+        begun = begun || text->starts_with(begunCleaning) || text->starts_with(begunMove);
+        if (text->starts_with(soFar)) {
+            last = text->substr(soFar.size());
+        }
+    }
+    if (!begun) {
+        return {};
+    }
+    return last.empty() ? std::wstring(texts::kLogStoppedEarly)
+                        : texts::Fill(texts::kLogStopped, ShownText(last.substr(0, kLongestValue)));
+}
+
 std::wstring ShownLogLine(std::string_view bytes) {
     if (const std::optional<std::wstring> text = platform::WideFromUtf8(bytes)) {
         return ShownText(*text);

@@ -47,6 +47,13 @@ std::vector<std::wstring> LogHeaderLines(const LogHeader& header);
 // of ours reaches.
 LogHeader ReadLogHeader(std::string_view bytes);
 
+// The outcome of a log whose header gives none, from the whole log: a run
+// stopped before its end left the line that says it began, and, once it had
+// got that far, lines that say how far it had come; the last of those tells
+// it: "avbruten, hittills 21 filer och 3 mappar raderade, 0 kvar". Empty for
+// a log without the line that a run began.
+std::wstring StoppedRunOutcome(std::string_view log);
+
 // Text as it may be shown on one line of a console or a log: control
 // characters and the marks that turn the direction of text become "?" (a tab
 // stays). A name listed from a share may hold any of them.

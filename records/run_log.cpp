@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/installation.h"
+#include "platform/file_writes.h"
 #include "platform/files.h"
 #include "records/log_header.h"
 #include "records/report_text.h"
@@ -62,13 +63,56 @@ void RunLog::MovesTo(std::wstring setAsideFolder) { setAsideFolder_ = std::move(
 
 void RunLog::Note(std::wstring line) { notes_.push_back(std::move(line)); }
 
+namespace {
+
+// Enough entries for a write that costs little beside their deletions, and
+// few enough that a run stopped dead loses few of them from its log.
+constexpr std::size_t kEntriesPerAdd = 32;
+// A slow run, one whose entries take long to delete, adds them this often.
+constexpr std::uint64_t kMostMillisecondsBetweenAdds = 250;
+
+}  // namespace
+
+void RunLog::Begin() {
+    const LocalTime now = LocalTimeNow();
+    begun_ = texts::Fill(setAsideFolder_.empty() ? texts::kLogCleaningBegun : texts::kLogMoveBegun,
+                         TimeText(now));
+    std::vector<std::wstring> lines = Head(L"");
+    // Failed: the log is tried again, whole, at the run's end.
+    if (const RunLogWrite begun = live_.Begin(lines, when_, dataFolder_); !begun) {
+        written_ = begun;
+    }
+    lastAdded_ = platform::MillisecondsNow();
+}
+
+void RunLog::AddAsTheRunGoes(bool now) {
+    if (!live_.IsOpen() || onDisk_ == body_.size()) {
+        return;
+    }
+    if (!now && body_.size() - onDisk_ < kEntriesPerAdd &&
+        platform::MillisecondsNow() - lastAdded_ < kMostMillisecondsBetweenAdds) {
+        return;
+    }
+    std::vector<std::wstring> lines(body_.begin() + static_cast<std::ptrdiff_t>(onDisk_),
+                                    body_.end());
+    lines.push_back(texts::Fill(texts::kLogSoFar, Outcome()));
+    live_.Add(lines);
+    onDisk_ = body_.size();
+    lastAdded_ = platform::MillisecondsNow();
+}
+
 void RunLog::OnWalkStatus(Walk, const std::wstring& folder, WalkStatus status,
                           platform::ErrorCode error) {
-    walked_ = true;
+    if (!walked_) {
+        walked_ = true;
+        Begin();
+    }
     if (status != WalkStatus::Walked) {
         body_.push_back(WalkStatusText(folder, status, error));
     }
     totals_.CountWalk(status);
+    // Between the walks: what the first one did is on disk before the second begins.
+    AddAsTheRunGoes(true);
 }
 
 void RunLog::OnEntry(const EntryReport& entry) {
@@ -89,11 +133,13 @@ void RunLog::OnEntry(const EntryReport& entry) {
         line += texts::Fill(texts::kLogEntryFailure, FailureText(entry));
     }
     body_.push_back(ShownText(std::move(line)));
+    AddAsTheRunGoes();
 }
 
 void RunLog::OnListingFailed(Walk walk, platform::ErrorCode error) {
     body_.push_back(ListingFailedText(walk, error));
     totals_.CountListingFailed();
+    AddAsTheRunGoes();
 }
 
 std::vector<std::wstring> RunLog::Totals() const {
@@ -175,19 +221,37 @@ std::wstring RunLog::Outcome() const {
     return outcome + texts::Fill(texts::kLogOutcomeStayed, NumberText(stayed));
 }
 
-std::vector<std::wstring> RunLog::Lines() const {
+std::vector<std::wstring> RunLog::Head(const std::wstring& outcome) const {
     LogHeader header = Header();
-    // A move that moved nothing leaves no folder behind to name.
-    header.movedTo = setAsideFolder_.empty() || !totals_.moved.Empty() ? setAsideFolder_
-                                                                       : texts::kLogNothingMoved;
-    header.outcome = Outcome();
+    // A move that moved nothing leaves no folder behind to name; until the
+    // end the folder is named.
+    header.movedTo = setAsideFolder_.empty() || !totals_.moved.Empty() || outcome.empty()
+                         ? setAsideFolder_
+                         : texts::kLogNothingMoved;
+    header.outcome = outcome;
     std::vector<std::wstring> lines = LogHeaderLines(header);
     lines.emplace_back();
     for (const std::wstring& note : notes_) {
         lines.push_back(note);
         lines.emplace_back();
     }
+    if (!begun_.empty()) {
+        lines.push_back(begun_);
+        lines.emplace_back();
+    }
+    return lines;
+}
+
+std::vector<std::wstring> RunLog::Lines() const {
+    std::vector<std::wstring> lines = Head(Outcome());
     lines.insert(lines.end(), body_.begin(), body_.end());
+    const std::vector<std::wstring> closing = Closing();
+    lines.insert(lines.end(), closing.begin(), closing.end());
+    return lines;
+}
+
+std::vector<std::wstring> RunLog::Closing() const {
+    std::vector<std::wstring> lines;
     if (!body_.empty()) {
         lines.emplace_back();
     }
@@ -204,9 +268,20 @@ std::vector<std::wstring> RunLog::Lines() const {
 }
 
 void RunLog::OnRunEnd(const RunCounts& /*counts*/) {
-    if (walked_) {
-        written_ = WriteRunLog(Lines(), when_, dataFolder_);
+    if (!walked_) {
+        return;
     }
+    if (!live_.IsOpen()) {
+        written_ = WriteRunLog(Lines(), when_, dataFolder_);
+        return;
+    }
+    // Should the whole log not take its place, the rest is added to the
+    // log as it stands.
+    std::vector<std::wstring> rest(body_.begin() + static_cast<std::ptrdiff_t>(onDisk_),
+                                   body_.end());
+    const std::vector<std::wstring> closing = Closing();
+    rest.insert(rest.end(), closing.begin(), closing.end());
+    written_ = live_.Finish(Lines(), rest);
 }
 
 void RunLog::OnRunRefused(const std::wstring& why) {

@@ -64,11 +64,23 @@ class RunLog : public cleaning::RunObserver {
     // The whole log, ending with the run's totals.
     std::vector<std::wstring> Lines() const;
     // What became of the write: the log's path, or why there is none (error
-    // 0 before the end, or when the walks never began).
+    // 0 before the end, or when the walks never began). The log is begun
+    // before the first walk (before anything is deleted or moved) and added
+    // to as the run goes, so that a run stopped dead leaves what it did; at
+    // the run's end it is written whole, with its outcome in the header.
     const RunLogWrite& Written() const { return written_; }
 
   private:
     std::vector<std::wstring> Totals() const;
+    // The header and what comes before the entries.
+    std::vector<std::wstring> Head(const std::wstring& outcome) const;
+    // What comes after the entries: what was kept, and the totals.
+    std::vector<std::wstring> Closing() const;
+    // Begins the log on disk, before the first walk.
+    void Begin();
+    // Adds the entries not yet on disk, when enough have come or enough
+    // time has gone by since the last time (or now, when now says so).
+    void AddAsTheRunGoes(bool now = false);
     // How many went and how many stayed, for the header.
     std::wstring Outcome() const;
     // The header's fields that every log of this run has; the outcome is
@@ -85,6 +97,10 @@ class RunLog : public cleaning::RunObserver {
     std::vector<std::wstring> notes_;
     std::vector<std::wstring> body_;
     cleaning::RunTotals totals_;
+    std::wstring begun_;  // the line that says the run has begun, once it has
+    RunLogWriter live_;
+    std::size_t onDisk_ = 0;  // of body_, the lines the log on disk holds
+    std::uint64_t lastAdded_ = 0;
     std::wstring refusal_;  // why the cleaning was refused, when it was
     RunLogWrite written_ = LogNotWritten{};
 };

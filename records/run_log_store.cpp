@@ -98,18 +98,32 @@ std::wstring RunLogFolder() {
     return (base.back() == L'\\' ? base : base + L"\\") + kOwnFolder + L"\\" + kLogFolder;
 }
 
-RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
-                        const wchar_t* prefix) {
+namespace {
+
+// The bytes of lines that follow others in a text file: no byte order mark.
+std::string FollowingBytes(const std::vector<std::wstring>& lines) {
+    return platform::TextFileBytes(lines).substr(3);
+}
+
+// A log begun with lines, open for more; made as WriteRunLog says.
+struct BegunLog {
+    platform::UniqueFile file;
+    std::wstring literalPath;
+    std::wstring path;
+};
+
+platform::Result<BegunLog, LogNotWritten> BeginLog(const std::vector<std::wstring>& lines,
+                                                   const LocalTime& when, const wchar_t* prefix) {
     const std::wstring folder = RunLogFolder();
     std::vector<std::wstring> made;
     if (folder.empty()) {
-        return Failed(ERROR_ENVVAR_NOT_FOUND, made);
+        return Failed(ERROR_ENVVAR_NOT_FOUND, made).WhyNot();
     }
     const std::wstring literalFolder = LiteralPath(folder);
     const std::wstring own = literalFolder.substr(0, literalFolder.rfind(L'\\'));
     for (const std::wstring& level : {own, literalFolder}) {
         if (const platform::Status ensured = EnsureFolder(level, made); !ensured) {
-            return Failed(ensured.Error(), made);
+            return Failed(ensured.Error(), made).WhyNot();
         }
     }
     const std::string bytes = platform::TextFileBytes(lines);
@@ -122,18 +136,40 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
                 continue;  // a run earlier in the same second
             }
-            return Failed(error, made);
+            return Failed(error, made).WhyNot();
         }
         if (const platform::Status written = platform::WriteAll(*file, bytes); !written) {
             file->Reset();
             static_cast<void>(platform::RemoveFile(path));  // no half-written log
-            return Failed(written.Error(), made);
+            return Failed(written.Error(), made).WhyNot();
         }
-        file->Reset();
         DeleteOldLogs(literalFolder, name);
-        return folder + L"\\" + name;
+        return BegunLog{std::move(file).Value(), path, folder + L"\\" + name};
     }
-    return Failed(ERROR_FILE_EXISTS, made);
+    return Failed(ERROR_FILE_EXISTS, made).WhyNot();
+}
+
+// Not written since the log folder is the data folder or lies in it (decided
+// by identity); a place that cannot be told does not stop the log.
+bool LogFolderInDataFolder(const std::wstring& dataFolder) {
+    const std::wstring folder = RunLogFolder();
+    if (folder.empty()) {
+        return false;
+    }
+    const platform::Placement placement =
+        platform::ContainingFolder(platform::FullPath(dataFolder)).Place(folder).placement;
+    return placement == platform::Placement::Same || placement == platform::Placement::Inside;
+}
+
+}  // namespace
+
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
+                        const wchar_t* prefix) {
+    platform::Result<BegunLog, LogNotWritten> begun = BeginLog(lines, when, prefix);
+    if (!begun) {
+        return begun.WhyNot();
+    }
+    return begun->path;
 }
 
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines) {
@@ -142,17 +178,62 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines) {
 
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
                         const std::wstring& dataFolder, const wchar_t* prefix) {
-    const std::wstring folder = RunLogFolder();
-    if (!folder.empty()) {
-        // A place that cannot be told does not stop the log: only a log
-        // known to land in the data folder is kept from it.
-        const platform::Placement placement =
-            platform::ContainingFolder(platform::FullPath(dataFolder)).Place(folder).placement;
-        if (placement == platform::Placement::Same || placement == platform::Placement::Inside) {
-            return LogNotWritten{0, true};
-        }
+    if (LogFolderInDataFolder(dataFolder)) {
+        return LogNotWritten{0, true};
     }
     return WriteRunLog(lines, when, prefix);
+}
+
+RunLogWrite RunLogWriter::Begin(const std::vector<std::wstring>& lines, const LocalTime& when,
+                                const std::wstring& dataFolder, const wchar_t* prefix) {
+    if (LogFolderInDataFolder(dataFolder)) {
+        return LogNotWritten{0, true};
+    }
+    platform::Result<BegunLog, LogNotWritten> begun = BeginLog(lines, when, prefix);
+    if (!begun) {
+        return begun.WhyNot();
+    }
+    file_ = std::move(begun->file);
+    literalPath_ = begun->literalPath;
+    path_ = begun->path;
+    return path_;
+}
+
+void RunLogWriter::Add(const std::vector<std::wstring>& lines) {
+    if (!file_.IsValid() || failed_ || lines.empty()) {
+        return;
+    }
+    failed_ = !platform::WriteAll(file_, FollowingBytes(lines)).Ok();
+}
+
+RunLogWrite RunLogWriter::Finish(const std::vector<std::wstring>& lines,
+                                 const std::vector<std::wstring>& tail) {
+    if (!file_.IsValid()) {
+        return LogNotWritten{};
+    }
+    // Beside the log, under a name no log has; one left by a run stopped
+    // here is taken again.
+    const std::wstring whole = literalPath_ + L".new";
+    static_cast<void>(platform::RemoveFile(whole));
+    bool done = false;
+    if (platform::Result<platform::UniqueFile> file = platform::CreateNewFile(whole)) {
+        // On the disk before it takes the log's place: after a power cut the
+        // log is either the one written so far or the whole one.
+        done = platform::WriteAll(*file, platform::TextFileBytes(lines)).Ok() &&
+               platform::FlushToDisk(*file).Ok();
+        file->Reset();
+    }
+    if (!done) {
+        static_cast<void>(platform::RemoveFile(whole));
+        Add(tail);
+        file_.Reset();
+        return path_;
+    }
+    file_.Reset();
+    if (!platform::MoveOver(whole, literalPath_)) {
+        static_cast<void>(platform::RemoveFile(whole));
+    }
+    return path_;
 }
 
 platform::Result<std::vector<RunLogFile>> ListRunLogs() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handle.h"
 #include "platform/result.h"
 #include "records/dated_names.h"
 
@@ -58,6 +59,32 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines);
 // would remove a log there. Then nothing is written, and the result says so.
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
                         const std::wstring& dataFolder, const wchar_t* prefix = kRunLogPrefix);
+
+// A log written as its run goes, so that a run stopped dead (a power cut,
+// the task manager) still leaves what it did: begun as a new log, added to,
+// and at the end replaced by its whole text.
+class RunLogWriter {
+  public:
+    // Makes the log as WriteRunLog does, with lines as its first lines, and
+    // keeps it open to be added to.
+    RunLogWrite Begin(const std::vector<std::wstring>& lines, const LocalTime& when,
+                      const std::wstring& dataFolder, const wchar_t* prefix = kRunLogPrefix);
+    bool IsOpen() const { return file_.IsValid(); }
+    // Adds lines at the end. After a failure nothing more is added.
+    void Add(const std::vector<std::wstring>& lines);
+    // Puts lines in the log's place as its whole text: written beside it and
+    // renamed over it, so that a stop meanwhile leaves the log as it was.
+    // When that cannot be done, tail is added to the log as it stands. The
+    // log is closed either way.
+    RunLogWrite Finish(const std::vector<std::wstring>& lines,
+                       const std::vector<std::wstring>& tail);
+
+  private:
+    platform::UniqueFile file_;
+    std::wstring literalPath_;
+    std::wstring path_;
+    bool failed_ = false;
+};
 
 struct RunLogFile {
     std::wstring name;

@@ -41,6 +41,19 @@ inline constexpr Pattern<2> kLogOutcomeWent{L"{1} {2}"};
 inline constexpr Pattern<1> kLogOutcomePart{L"{1}, "};
 // {1} how many stayed.
 inline constexpr Pattern<1> kLogOutcomeStayed{L"{1} kvar"};
+// The line a run's log begins with before anything is deleted or moved; {1}
+// the time. A log that has it and no outcome in its header is of a run that
+// was stopped before its end.
+inline constexpr Pattern<1> kLogCleaningBegun{L"Rensningen började {1}."};
+inline constexpr Pattern<1> kLogMoveBegun{L"Flytten började {1}."};
+// Added as the run goes, after each batch of entries: {1} how many went and
+// how many stayed so far, as the outcome says it. Only a log cut short keeps
+// these: the log of a run that ended is written again whole, with its outcome.
+inline constexpr Pattern<1> kLogSoFar{L"Hittills: {1}"};
+// The outcome the list of logs gives such a log: {1} the last of those lines.
+inline constexpr Pattern<1> kLogStopped{L"avbruten, hittills {1}"};
+inline constexpr wchar_t kLogStoppedEarly[] =
+    L"avbruten innan loggen fick någon rad om vad som hände";
 inline constexpr wchar_t kLogRefused[] = L"avbröts, ingenting raderades";
 inline constexpr wchar_t kLogMoveRefused[] = L"avbröts, ingenting flyttades";
 

@@ -65,6 +65,32 @@ std::wstring Summary(int files, int folders) {
            std::to_wstring(files) + L"\nAntalet raderade mappar: " + std::to_wstring(folders);
 }
 
+// What ORVCleanC --logs writes, run with this process's environment (the
+// installation's LOCALAPPDATA); its output goes to a file in folder.
+std::string LogsListing(const std::wstring& folder) {
+    const std::wstring out = folder + L"\\logs.txt";
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return "(no file for the output)";
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = file;
+    std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanC.exe\" --logs";
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                       nullptr, nullptr, &startup, &info)) {
+        WaitForSingleObject(info.hProcess, 30000);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    CloseHandle(file);
+    return testsupport::ReadAllBytes(out);
+}
+
 // A data folder with files the rules keep and files and folders they do not,
 // in the data folder and in its BACKUP subfolder.
 class CleaningCommandTest : public testing::Test {
@@ -786,6 +812,35 @@ TEST_F(CleaningCommandTest, CtrlCCopiesTheSummaryWithTheLogsPath) {
                   L"---------------------------\r\n");
     testdriver::ClickButton(summary, L"OK");
     EXPECT_TRUE(testsupport::WaitUntil([summary] { return !IsWindow(summary); }, 5000));
+}
+
+// A cleaning stopped dead halfway (a power cut, the task manager) leaves its
+// log: the header, the line that it began, and the entries it had got to;
+// ORVCleanC --logs calls it "avbruten" and says how far it came.
+TEST_F(CleaningCommandTest, ACleaningStoppedDeadLeavesItsLogThatLogsCallsStopped) {
+    for (int i = 0; i < 60; ++i) {
+        installation_.WriteDataFile(L"bild" + std::to_wstring(100 + i) + L".jpg", "x");
+    }
+    RunningProgram program({}, L"killed_window.exe", L".jpg 50");
+    HWND warning = StartCleaning(program);
+    ASSERT_NE(warning, nullptr);
+    testdriver::ClickButton(warning, L"&Yes");
+    const std::optional<DWORD> exit = program.WaitForExit(30000);
+    ASSERT_TRUE(exit.has_value());
+    ASSERT_EQ(*exit, 86u) << "stopped at its 50th deletion of a .jpg";
+
+    const std::vector<std::wstring> logs = Logs();
+    ASSERT_EQ(logs.size(), 2u);  // Loggar\ and the log
+    const std::string log =
+        testsupport::ReadAllBytes(installation_.Root() + L"\\Local\\ORVClean\\" + logs[1]);
+    for (const char* part : {"Program: ORVCleanP ", "Typ: rensning\r\n", "\r\nRensningen började ",
+                             "\r\nRaderades: bild"}) {
+        EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+    }
+    EXPECT_EQ(log.find("Resultat: "), std::string::npos) << log;
+    const std::string listing = LogsListing(installation_.Root());
+    EXPECT_NE(listing.find("Resultat: avbruten, hittills "), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" raderade, 0 kvar"), std::string::npos) << listing;
 }
 
 }  // namespace

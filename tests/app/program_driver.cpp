@@ -5,8 +5,10 @@
 
 namespace apptest {
 
-RunningProgram::RunningProgram(const std::wstring& currentFolder) {
-    std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + L"ORVCleanP.exe\"";
+RunningProgram::RunningProgram(const std::wstring& currentFolder, const std::wstring& program,
+                               const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + testsupport::ExecutableFolder() + program + L"\"" +
+                               (arguments.empty() ? L"" : L" " + arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

@@ -17,12 +17,15 @@ namespace apptest {
 using testsupport::kVersion8;
 using testsupport::OrvantaInstallation;
 
-// ORVCleanP.exe, started from beside the test executable with this process's
-// environment, in currentFolder when one is given (else in this process's
-// current directory). A program still running when the object goes is ended.
+// ORVCleanP.exe (or another program beside it, with arguments), started from
+// beside the test executable with this process's environment, in
+// currentFolder when one is given (else in this process's current
+// directory). A program still running when the object goes is ended.
 class RunningProgram {
   public:
-    explicit RunningProgram(const std::wstring& currentFolder = {});
+    explicit RunningProgram(const std::wstring& currentFolder = {},
+                            const std::wstring& program = L"ORVCleanP.exe",
+                            const std::wstring& arguments = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

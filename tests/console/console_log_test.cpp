@@ -100,6 +100,56 @@ TEST_F(ConsoleTest, EachCleanWritesALogThatLogsLists) {
 // or a file named like a log that is none is refused, and what lies outside
 // the log folder is never shown. A log that another program wrote or that
 // was damaged is listed with what can be read from it.
+// How many lines of the log begin with the text.
+size_t LinesBeginningWith(const std::string& log, const std::string& text) {
+    size_t count = 0;
+    for (size_t at = log.find("\r\n" + text); at != std::string::npos;
+         at = log.find("\r\n" + text, at + 2)) {
+        ++count;
+    }
+    return count;
+}
+
+// A clean stopped dead halfway (a power cut, the task manager) leaves its
+// log: the header, the line that it began, and the entries it had got to,
+// with how far it had come; --logs calls it "avbruten" and says that. The
+// entries of the last moments may be missing, never one that was not done.
+TEST_F(ConsoleTest, ACleanStoppedDeadLeavesItsLogAndLogsCallsItStopped) {
+    for (int i = 0; i < 60; ++i) {
+        WriteBytes(Data(L"bild" + std::to_wstring(100 + i) + L".jpg"), "x");
+    }
+    const Result killed =
+        RunConsole({L"remove", L".jpg", L"50", L"--clean", L"--yes"}, "", L"killed_run.exe");
+    ASSERT_EQ(killed.exitCode, 86) << killed.out << killed.err;
+    size_t left = 0;
+    for (const std::wstring& name : TreeListing(data_)) {
+        left += name.ends_with(L".jpg") ? 1 : 0;
+    }
+    ASSERT_EQ(left, 11u) << "stopped before its 50th deletion";
+
+    const std::wstring folder = root_ / L"Local\\ORVClean\\Loggar";
+    const std::vector<std::wstring> logs = TreeListing(folder);
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = testsupport::ReadAllBytes(folder + L"\\" + logs[0]);
+    ExpectContains(log, {"Typ: rensning\r\n", "\r\n\r\nRensningen började "});
+    EXPECT_EQ(log.find("Resultat: "), std::string::npos) << log;
+    const size_t listed = LinesBeginningWith(log, "Raderades: bild");
+    EXPECT_GT(listed, 0u) << log;
+    EXPECT_LE(listed, 49u) << log;
+
+    const Result list = RunConsole({L"--logs"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    ExpectContains(list.out, {("   Resultat: avbruten, hittills " + std::to_string(listed) +
+                               " filer raderade, 0 kvar\n")
+                                  .c_str()});
+
+    // The next clean's log is whole again, and so is what --logs says of it.
+    ASSERT_EQ(RunConsole({L"--clean", L"--yes"}).exitCode, 0);
+    const Result again = RunConsole({L"--logs"});
+    ExpectContains(again.out, {"   Resultat: 11 filer raderade, 0 kvar\n",
+                               "   Resultat: avbruten, hittills "});
+}
+
 TEST_F(ConsoleTest, LogsShowsOnlyLogsOfTheListAndReadsWhatItCan) {
     const std::wstring folder = root_ / L"Local\\ORVClean\\Loggar";
     WriteBytes(root_ / L"Local\\secret.txt", "SECRET");

@@ -132,5 +132,42 @@ TEST(ShownLogLine, TextAsItIsAndOnlyThat) {
     EXPECT_EQ(ShownLogLine("a\x1b[2Jb\x7f"), L"a?[2Jb?");
 }
 
+// A log whose header has no outcome is of a run stopped dead when it holds
+// the line that a run began: how far it came is the last of the lines it
+// added as it went. Without that line it is no log of a stopped run.
+TEST(StoppedRunOutcome, TellsHowFarAStoppedRunCame) {
+    const std::string head = "\xEF\xBB\xBFTid: 2024-05-07 09:03:02\r\nTyp: rensning\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string log;
+        std::wstring outcome;
+    } cases[] = {
+        {"stopped after two additions: the last counts",
+         head + "Rensningen b\xC3\xB6rjade 2024-05-07 09:03:30.\r\n\r\nRaderades: a.jpg (x)\r\n"
+                "Hittills: 1 fil raderad, 0 kvar\r\nRaderades: b.jpg (x)\r\n"
+                "Hittills: 2 filer raderade, 0 kvar\r\nRaderades: c.j",
+         L"avbruten, hittills 2 filer raderade, 0 kvar"},
+        {"a move, LF line ends",
+         "Typ: flytt\n\nFlytten b\xC3\xB6rjade 2024-05-07 09:03:30.\n\n"
+         "Hittills: 1 mapp flyttad, 0 kvar\n",
+         L"avbruten, hittills 1 mapp flyttad, 0 kvar"},
+        {"stopped before it added anything",
+         head + "Rensningen b\xC3\xB6rjade 2024-05-07 09:03:30.\r\n\r\n",
+         L"avbruten innan loggen fick någon rad om vad som hände"},
+        {"no line that a run began", head + "Hittills: 2 filer raderade, 0 kvar\r\n", L""},
+        {"empty", "", L""},
+        {"control characters in how far it came are shown as ?",
+         "Rensningen b\xC3\xB6rjade 2024-05-07 09:03:30.\r\nHittills: 1\x1b[2J\r\n",
+         L"avbruten, hittills 1?[2J"},
+        {"a line that is not UTF-8 is passed over",
+         "Rensningen b\xC3\xB6rjade 2024-05-07 09:03:30.\r\nHittills: 1 fil raderad, 0 kvar\r\n"
+         "Hittills: \xE5\r\n",
+         L"avbruten, hittills 1 fil raderad, 0 kvar"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoppedRunOutcome(c.log), c.outcome) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace records

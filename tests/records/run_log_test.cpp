@@ -88,6 +88,8 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
         L"Datamapp: " + data_ + L"\\",
         L"Resultat: 1 fil och 1 mapp raderade, 1 kvar",
         L"",
+        L"Rensningen började ",  // the time the walks began
+        L"",
         L"Kunde inte raderas: held.jpg (",  // ...); used by another process (32)
         L"Raderades: old\\ (",
         L"Raderades: photo.jpg (",
@@ -100,13 +102,13 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
         L"Kunde inte raderas: 1 fil"};
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (expected[i].ends_with(L" (")) {
+        if (expected[i].ends_with(L" (") || expected[i].ends_with(L" ")) {
             EXPECT_TRUE(lines[i].starts_with(expected[i])) << lines[i];
         } else {
             EXPECT_EQ(lines[i], expected[i]);
         }
     }
-    EXPECT_NE(lines[6].find(L"(fel 32)"), std::wstring::npos) << "why it stayed";
+    EXPECT_NE(lines[8].find(L"(fel 32)"), std::wstring::npos) << "why it stayed";
     EXPECT_EQ(yes.summaries, std::vector<std::wstring>{cleaning::SummaryText(counts)})
         << "the summary is the window's own";
 
