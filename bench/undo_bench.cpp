@@ -335,10 +335,7 @@ bool TimeModule(const std::wstring& data, const std::wstring& setAsideRoot, cons
     }
     int moved = 0;
     for (const auto& [walk, name] : goes.names) {
-        const undo::Origin origin =
-            walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder;
-        moved +=
-            (*made)->SetAside(origin, name, 0, L"").outcome == undo::MoveOutcome::Moved ? 1 : 0;
+        moved += (*made)->SetAside(walk, name, 0, L"").outcome == undo::MoveOutcome::Moved ? 1 : 0;
     }
     const bool finished = (*made)->Finish().Ok();
     move = Seconds(start);

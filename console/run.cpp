@@ -19,6 +19,7 @@
 #include "records/run_log_store.h"
 #include "records/start_up_text.h"
 #include "texts/console_texts.h"
+#include "undo/set_aside_disposal.h"
 
 namespace console {
 
@@ -250,9 +251,9 @@ int WalkAndReport(const CleanStart& start, cleaning::CleaningCommand& command,
     if (setAside) {
         log.MovesTo(setAside->Path());
     }
-    std::unique_ptr<SetAsideDisposal> moving;
+    std::unique_ptr<undo::SetAsideDisposal> moving;
     if (setAside) {
-        moving = std::make_unique<SetAsideDisposal>(*setAside);
+        moving = std::make_unique<undo::SetAsideDisposal>(*setAside);
     }
     Observers previewObservers{&tally, &report};
     Observers cleanObservers{&tally, &report, &log};

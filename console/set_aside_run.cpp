@@ -1,8 +1,5 @@
 #include "console/set_aside_run.h"
 
-#include <algorithm>
-#include <optional>
-#include <tuple>
 #include <vector>
 
 #include "console/logs.h"
@@ -20,68 +17,6 @@
 #include "undo/set_aside_manifest.h"
 
 namespace console {
-
-namespace {
-
-// After a move that left part of a subfolder in place: the first entry still
-// in it, followed down through folders, relative to the subfolder (a folder
-// with its closing backslash); empty when nothing is left inside. A move
-// takes all it copied, so what is left is what stopped it.
-std::wstring FirstLeftInside(std::wstring path) {
-    std::wstring relative;
-    for (;;) {
-        platform::Listing listing(path + L"\\*");
-        if (!listing.HasEntry()) {
-            return relative;
-        }
-        const platform::ListedEntry& inside = listing.Entry();
-        relative += inside.name;
-        if (!inside.folder || inside.IsFolderLink()) {
-            return relative;
-        }
-        relative += L"\\";
-        path += L"\\" + inside.name;
-    }
-}
-
-}  // namespace
-
-platform::Result<cleaning::Outcome> SetAsideDisposal::Dispose(const cleaning::EntryReport& entry,
-                                                              const std::wstring& path) {
-    stoppedAt_.clear();
-    // The set-aside folder names the entry by the data folder it was started
-    // with and the listed name, as an exact path; the walk's own path is the
-    // same entry.
-    const undo::MoveResult moved = folder_.SetAside(
-        entry.walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder,
-        entry.name, entry.bytes, records::ReasonText(entry));
-    if (moved.outcome == undo::MoveOutcome::Moved) {
-        return cleaning::Outcome::Disposed;
-    }
-    // Split: part of it is still in the data folder, so it did not go.
-    if (entry.isFolder && entry.reason == cleaning::Reason::WholeFolder) {
-        stoppedAt_ = FirstLeftInside(path);
-    }
-    return platform::Failure(moved.error);
-}
-
-platform::Result<cleaning::Outcome> SetAsideDisposal::DisposeOpened(
-    const cleaning::EntryReport& entry, const std::wstring& path,
-    const platform::UniqueFile& folder, platform::UniqueFile& file,
-    const platform::FileState& state) {
-    stoppedAt_.clear();
-    if (entry.isFolder) {
-        return Disposal::DisposeOpened(entry, path, folder, file, state);
-    }
-    const undo::MoveResult moved = folder_.SetAsideOpened(
-        entry.walk == cleaning::Walk::Backup ? undo::Origin::Backup : undo::Origin::DataFolder,
-        entry.name, entry.bytes, records::ReasonText(entry), folder, file, state);
-    file.Reset();
-    if (moved.outcome == undo::MoveOutcome::Moved) {
-        return cleaning::Outcome::Disposed;
-    }
-    return platform::Failure(moved.error);
-}
 
 std::wstring SetAsideStartError(const undo::SetAsideFailure& why, const std::wstring& dataFolder,
                                 const std::wstring& folder) {
@@ -178,47 +113,6 @@ std::wstring RefusalText(const undo::RestoreNotBegun& why, const std::wstring& s
     return L"";
 }
 
-// A set-aside folder inside the folder --move-to was given: one with a
-// manifest, or one named as a clean names them.
-struct SetAsideRun {
-    std::wstring path;
-    std::wstring when;  // "YYYY-MM-DD hh:mm:ss"
-    std::optional<undo::Manifest> manifest;
-    platform::ErrorCode error = 0;  // why the manifest could not be read
-};
-
-// The set-aside folders in folder, newest first.
-std::vector<SetAsideRun> RunsIn(const std::wstring& folder) {
-    std::vector<SetAsideRun> runs;
-    for (platform::Listing listing(folder + L"\\*"); listing.HasEntry(); listing.Next()) {
-        const platform::ListedEntry& entry = listing.Entry();
-        if (!entry.folder || entry.link) {
-            continue;  // a link is not followed, not even to look
-        }
-        SetAsideRun run{folder + L"\\" + entry.name, L"", std::nullopt, 0};
-        if (platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(run.path)) {
-            run.manifest = std::move(read).Value();
-        } else {
-            run.error = read.Error();
-        }
-        const std::optional<records::DatedNameParts> named =
-            records::ParseDatedName(entry.name, undo::kSetAsidePrefix, L"");
-        if (run.manifest) {
-            run.when = run.manifest->created;
-        } else if (named) {
-            run.when = records::TimeText(named->when);
-        } else {
-            continue;
-        }
-        runs.push_back(std::move(run));
-    }
-    // Times first, then names: a second clean in the same second has "_02".
-    std::sort(runs.begin(), runs.end(), [](const SetAsideRun& a, const SetAsideRun& b) {
-        return std::tie(a.when, a.path) > std::tie(b.when, b.path);
-    });
-    return runs;
-}
-
 // A folder that --restore cannot take as it is: why, and where that helps,
 // the set-aside folders it holds, each with the command that restores it
 // (an answer, not a failure: status 0). Empty when folder holds a manifest.
@@ -240,7 +134,7 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
         read || read.Error() != ERROR_FILE_NOT_FOUND) {
         return L"";  // a set-aside folder, or one whose manifest the restore will say is unread
     }
-    const std::vector<SetAsideRun> runs = RunsIn(folder);
+    const std::vector<undo::FoundSetAside> runs = undo::SetAsidesIn(folder);
     if (runs.empty()) {
         return texts::Fill(texts::kNoSetAsideHere, folder, undo::kManifestName);
     }
@@ -248,7 +142,7 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
     std::wstring text = texts::Fill(texts::kSetAsidesHere, folder,
                                     cleaning::CountText(static_cast<std::int64_t>(runs.size()),
                                                         texts::kSetAsideOne, texts::kSetAsideMany));
-    for (const SetAsideRun& run : runs) {
+    for (const undo::FoundSetAside& run : runs) {
         EntryCount held;
         for (const undo::ManifestEntry& entry :
              run.manifest ? run.manifest->entries : std::vector<undo::ManifestEntry>{}) {
@@ -264,20 +158,11 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
 }
 
 // What the set-aside folder holds to put back, as its manifest lists it:
-// "3 filer och 1 mapp". An entry whose place there is empty has nothing to
-// put back ("Saknas" after the restore) and is not counted, nor is one in a
-// place that is no real folder, which the restore refuses.
+// "3 filer och 1 mapp".
 std::wstring ToPutBack(const std::wstring& setAsideFolder) {
-    const platform::Result<undo::Manifest> read = undo::ReadSetAsideManifest(setAsideFolder);
     EntryCount count;
-    for (const undo::ManifestEntry& entry :
-         read ? read->entries : std::vector<undo::ManifestEntry>{}) {
-        const std::wstring place = entry.place.substr(0, entry.place.find(L'\\'));
-        if (platform::KindOfPath(setAsideFolder + L"\\" + place) == platform::PathKind::Folder &&
-            platform::KindOfPath(setAsideFolder + L"\\" + entry.place) !=
-                platform::PathKind::Missing) {
-            count.Add(entry.kind);
-        }
+    for (const undo::EntryKind kind : undo::KindsToPutBack(setAsideFolder)) {
+        count.Add(kind);
     }
     return count.Text();
 }

@@ -1,8 +1,9 @@
 // The steps of setting entries aside and putting them back, shared by both:
 // the paths of a set-aside folder, the entries in it, and the move of one
-// entry to its place, a rename on one volume and a copy made whole under a
-// name of its own across volumes (see set_aside.h for what a move
-// guarantees). Paths are literal ("\\?\") unless a name says otherwise.
+// entry to its place, a rename on one volume (same_volume_moves.cpp) and a
+// copy made whole under a name of its own across volumes
+// (across_volume_moves.cpp; see set_aside.h for what a move guarantees).
+// Paths are literal ("\\?\") unless a name says otherwise.
 #pragma once
 
 #include <windows.h>

@@ -1,11 +1,14 @@
 // The manifest of a set-aside folder on disk: written whole or not at all,
 // read back with a limit on its size.
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/utf8_text.h"
+#include "records/dated_names.h"
 #include "undo/entry_moves.h"
 #include "undo/set_aside.h"
 
@@ -116,6 +119,50 @@ namespace undo {
 
 platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder) {
     return moves::ReadManifest(folder);
+}
+
+std::vector<FoundSetAside> SetAsidesIn(const std::wstring& folder) {
+    std::vector<FoundSetAside> runs;
+    for (platform::Listing listing(folder + L"\\*"); listing.HasEntry(); listing.Next()) {
+        const platform::ListedEntry& entry = listing.Entry();
+        if (!entry.folder || entry.link) {
+            continue;  // a link is not followed, not even to look
+        }
+        FoundSetAside run{folder + L"\\" + entry.name, L"", std::nullopt, 0};
+        if (platform::Result<Manifest> read = ReadSetAsideManifest(run.path)) {
+            run.manifest = std::move(read).Value();
+        } else {
+            run.error = read.Error();
+        }
+        const std::optional<records::DatedNameParts> named =
+            records::ParseDatedName(entry.name, kSetAsidePrefix, L"");
+        if (run.manifest) {
+            run.when = run.manifest->created;
+        } else if (named) {
+            run.when = records::TimeText(named->when);
+        } else {
+            continue;
+        }
+        runs.push_back(std::move(run));
+    }
+    // Times first, then names: a second clean in the same second has "_02".
+    std::sort(runs.begin(), runs.end(), [](const FoundSetAside& a, const FoundSetAside& b) {
+        return std::tie(a.when, a.path) > std::tie(b.when, b.path);
+    });
+    return runs;
+}
+
+std::vector<EntryKind> KindsToPutBack(const std::wstring& folder) {
+    const platform::Result<Manifest> read = ReadSetAsideManifest(folder);
+    std::vector<EntryKind> kinds;
+    for (const ManifestEntry& entry : read ? read->entries : std::vector<ManifestEntry>{}) {
+        const std::wstring place = entry.place.substr(0, entry.place.find(L'\\'));
+        if (platform::KindOfPath(folder + L"\\" + place) == platform::PathKind::Folder &&
+            platform::KindOfPath(folder + L"\\" + entry.place) != platform::PathKind::Missing) {
+            kinds.push_back(entry.kind);
+        }
+    }
+    return kinds;
 }
 
 std::wstring SetAsideFolderHolding(const std::wstring& folder) {

@@ -1,5 +1,6 @@
 #include "undo/set_aside.h"
 
+#include <functional>
 #include <optional>
 
 #include "platform/file_writes.h"
@@ -68,12 +69,12 @@ SetAsideFolder::~SetAsideFolder() {
     }
 }
 
-platform::Result<SetAsideFolder::Route> SetAsideFolder::RouteOf(Origin origin,
+platform::Result<SetAsideFolder::Route> SetAsideFolder::RouteOf(cleaning::Walk walk,
                                                                 const std::wstring& name) const {
     if (!IsPlainName(name)) {
         return platform::Failure(ERROR_INVALID_NAME);
     }
-    const bool backup = origin == Origin::Backup;
+    const bool backup = walk == cleaning::Walk::Backup;
     Route route{backup ? JoinPath(JoinPath(manifest_.dataFolder, host::kBackupName), name)
                        : JoinPath(manifest_.dataFolder, name),
                 std::wstring(backup ? kBackupPlace : kDataPlace) + L"\\" + name};
@@ -93,33 +94,33 @@ void SetAsideFolder::Record(const Route& route, const MoveResult& result, std::i
     }
 }
 
-MoveResult SetAsideFolder::SetAside(Origin origin, const std::wstring& name, std::int64_t bytes,
-                                    const std::wstring& reason) {
-    const platform::Result<Route> route = RouteOf(origin, name);
+MoveResult SetAsideFolder::SetAside(cleaning::Walk walk, const std::wstring& name,
+                                    std::int64_t bytes, const std::wstring& reason) {
+    const platform::Result<Route> route = RouteOf(walk, name);
     if (!route) {
         return LeftInPlace({}, route.Error());
     }
     const std::wstring literal = LiteralPath(path_);
     const MoveResult result =
         MoveWhole(LiteralPath(route->from), JoinPath(literal, route->place), literal, {},
-                  &acrossVolumes_[origin == Origin::Backup ? 1 : 0]);
+                  &acrossVolumes_[walk == cleaning::Walk::Backup ? 1 : 0]);
     Record(*route, result, bytes, reason);
     return result;
 }
 
-MoveResult SetAsideFolder::SetAsideOpened(Origin origin, const std::wstring& name,
+MoveResult SetAsideFolder::SetAsideOpened(cleaning::Walk walk, const std::wstring& name,
                                           std::int64_t bytes, const std::wstring& reason,
                                           const platform::UniqueFile& folder,
                                           platform::UniqueFile& file,
                                           const platform::FileState& judged) {
-    const platform::Result<Route> route = RouteOf(origin, name);
+    const platform::Result<Route> route = RouteOf(walk, name);
     if (!route) {
         return LeftInPlace({}, route.Error());
     }
     const std::wstring literal = LiteralPath(path_);
-    const MoveResult result = MoveOpenedFile(file, judged, folder, name, LiteralPath(route->from),
-                                             JoinPath(literal, route->place), literal,
-                                             &acrossVolumes_[origin == Origin::Backup ? 1 : 0]);
+    const MoveResult result = MoveOpenedFile(
+        file, judged, folder, name, LiteralPath(route->from), JoinPath(literal, route->place),
+        literal, &acrossVolumes_[walk == cleaning::Walk::Backup ? 1 : 0]);
     Record(*route, result, bytes, reason);
     return result;
 }
@@ -174,21 +175,32 @@ platform::Status MakeMissingFolders(const std::wstring& base, std::vector<std::w
     return {};
 }
 
-// Makes the first dated folder of this time that nobody has made yet: one
-// that exists already is another run's and is never reused.
-platform::Result<std::wstring> MakeDatedFolder(const std::wstring& base, const LocalTime& when) {
+// The first dated folder of this time in base that take can have: take
+// answers for each in turn, from the first sequence on, ERROR_ALREADY_EXISTS
+// for one that is another run's (never reused), any other failure to stop.
+// The folder shown before the question and the one made after it are found
+// by this one search, so that they agree.
+platform::Result<std::wstring> FirstFreeDatedFolder(
+    const std::wstring& base, const LocalTime& when,
+    const std::function<platform::Status(const std::wstring& literal)>& take) {
     for (int sequence = 1; sequence <= kLastSequence; ++sequence) {
         const std::wstring candidate =
             JoinPath(base, DatedName(kSetAsidePrefix, when, sequence, L""));
-        const platform::Status madeOne = platform::MakeFolder(LiteralPath(candidate));
-        if (madeOne) {
+        const platform::Status taken = take(LiteralPath(candidate));
+        if (taken) {
             return candidate;
         }
-        if (madeOne.Error() != ERROR_ALREADY_EXISTS) {
-            return madeOne;
+        if (taken.Error() != ERROR_ALREADY_EXISTS) {
+            return taken;
         }
     }
     return platform::Failure(ERROR_ALREADY_EXISTS);
+}
+
+// Makes the first dated folder of this time that nobody has made yet.
+platform::Result<std::wstring> MakeDatedFolder(const std::wstring& base, const LocalTime& when) {
+    return FirstFreeDatedFolder(
+        base, when, [](const std::wstring& literal) { return platform::MakeFolder(literal); });
 }
 
 // Makes the places the entries keep in the dated folder (literal), adding
@@ -261,14 +273,14 @@ platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside
 
 std::wstring PlannedSetAsidePath(const std::wstring& folder, const LocalTime& when) {
     const std::wstring base = NormalFullPath(folder);
-    for (int sequence = 1; sequence < kLastSequence; ++sequence) {
-        const std::wstring candidate =
-            JoinPath(base, DatedName(kSetAsidePrefix, when, sequence, L""));
-        if (!Exists(LiteralPath(candidate))) {
-            return candidate;
-        }
-    }
-    return JoinPath(base, DatedName(kSetAsidePrefix, when, kLastSequence, L""));
+    return FirstFreeDatedFolder(
+               base, when,
+               [](const std::wstring& literal) {
+                   return Exists(literal)
+                              ? platform::Status(platform::Failure(ERROR_ALREADY_EXISTS))
+                              : platform::Status();
+               })
+        .ValueOr(JoinPath(base, DatedName(kSetAsidePrefix, when, kLastSequence, L"")));
 }
 
 }  // namespace undo

@@ -48,10 +48,6 @@ inline constexpr char kMovedLabel[] = "moved";
 // it is; to the cleaning it is an entry that changed while it was disposed of.
 inline constexpr platform::ErrorCode kErrorChangedWhileMoved = cleaning::kErrorChangedWhileDisposed;
 
-// Where the cleaning found an entry: in the data folder itself, or in its
-// BACKUP subfolder.
-enum class Origin { DataFolder, Backup };
-
 enum class PlaceRefusal {
     None,
     NoFolderGiven,
@@ -129,16 +125,16 @@ class SetAsideFolder {
     const Manifest& Contents() const { return manifest_; }
 
     // Moves the entry name (exactly as the walk listed it) of the data folder
-    // or of its BACKUP subfolder to its place here. bytes and reason are
+    // or of its BACKUP subfolder (walk says which) to its place here. bytes and reason are
     // recorded as given.
-    MoveResult SetAside(Origin origin, const std::wstring& name, std::int64_t bytes,
+    MoveResult SetAside(cleaning::Walk walk, const std::wstring& name, std::int64_t bytes,
                         const std::wstring& reason);
     // The same for a file the cleaning holds open (platform::OpenFileToDelete)
     // and judged as judged says: it is moved through that handle, so what is
     // moved is what was judged (see moves::MoveOpenedFile); one changed
     // since, or no longer under its name, stays.
     // folder: the folder held open through which the file was opened.
-    MoveResult SetAsideOpened(Origin origin, const std::wstring& name, std::int64_t bytes,
+    MoveResult SetAsideOpened(cleaning::Walk walk, const std::wstring& name, std::int64_t bytes,
                               const std::wstring& reason, const platform::UniqueFile& folder,
                               platform::UniqueFile& file, const platform::FileState& judged);
 
@@ -149,13 +145,13 @@ class SetAsideFolder {
     platform::Status Finish();
 
   private:
-    // Where the entry name of origin comes from and where it goes here, as
+    // Where the entry name of the walk comes from and where it goes here, as
     // SetAside checks them; LeftInPlace when it cannot be set aside.
     struct Route {
         std::wstring from;   // plain full path
         std::wstring place;  // relative to this folder
     };
-    platform::Result<Route> RouteOf(Origin origin, const std::wstring& name) const;
+    platform::Result<Route> RouteOf(cleaning::Walk walk, const std::wstring& name) const;
     void Record(const Route& route, const MoveResult& result, std::int64_t bytes,
                 const std::wstring& reason);
 
@@ -277,6 +273,25 @@ platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
 // The manifest of the set-aside folder at folder, read whole; a failure when
 // there is none, it cannot be read or it is no manifest.
 platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder);
+
+// A set-aside folder found in a folder (the one --move-to was given): one
+// with a manifest, or one named as a cleaning names them.
+struct FoundSetAside {
+    std::wstring path;
+    std::wstring when;  // "YYYY-MM-DD hh:mm:ss"
+    std::optional<Manifest> manifest;
+    platform::ErrorCode error = 0;  // why the manifest could not be read
+};
+
+// The set-aside folders directly in folder, newest first. A link there is
+// not followed, not even to look.
+std::vector<FoundSetAside> SetAsidesIn(const std::wstring& folder);
+
+// The kinds of the entries the set-aside folder at folder holds to put
+// back, as its manifest lists them. An entry whose place there is empty has
+// nothing to put back ("missing" after the restore) and is left out, as is
+// one in a place that is no real folder, which the restore refuses.
+std::vector<EntryKind> KindsToPutBack(const std::wstring& folder);
 
 // The set-aside folder (one with a manifest) that folder (a full path) is or
 // lies in, at any depth; empty when there is none. Never a data folder: a

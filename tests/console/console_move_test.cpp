@@ -387,10 +387,11 @@ TEST_F(MoveToOtherVolumeTest, ARestoreStoppedWhileCopyingIsNamedByTheNextOne) {
 TEST_F(MoveToOtherVolumeTest, AManifestThatCannotBeWrittenIsSaidOnceAndTheRestoreGoesOn) {
     for (const bool oneStays : {false, true}) {
         SCOPED_TRACE(oneStays ? "one entry stays" : "all go back");
-        testsupport::RemoveTree(undan_);
+        undan_ = second_.Path() + (oneStays ? L"\\Undan2" : L"\\Undan1");
         MixedTree();
         const auto before = Contents(data_);
-        ASSERT_EQ(MoveClean().exitCode, 0);
+        const Result clean = MoveClean();
+        ASSERT_EQ(clean.exitCode, 0) << clean.out << clean.err;
         const std::wstring dated = DatedFolder();
         const std::wstring manifest = dated + L"\\manifest.json";
         const std::string listed = testsupport::ReadAllBytes(manifest);

@@ -22,7 +22,7 @@ using testsupport::TempFolder;
 using testsupport::TreeNode;
 using testsupport::WriteBytes;
 using undo::MoveOutcome;
-using undo::Origin;
+using Origin = cleaning::Walk;  // where the cleaning found an entry
 using undo::RestoreOutcome;
 using Names = std::vector<std::wstring>;
 using Tree = std::vector<TreeNode>;
