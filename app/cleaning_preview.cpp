@@ -1,7 +1,7 @@
 #include "app/cleaning_preview.h"
 
-#include "cleaning/number_text.h"
 #include "records/log_header.h"
+#include "records/number_text.h"
 #include "records/report_text.h"
 #include "records/run_log_store.h"
 #include "texts/shared_texts.h"
@@ -18,7 +18,7 @@ bool HasSize(const cleaning::EntryReport& e) {
 }
 
 std::wstring SizeOf(const cleaning::EntryReport& e) {
-    return HasSize(e) ? cleaning::SizeText(e.bytes) : std::wstring();
+    return HasSize(e) ? records::SizeText(e.bytes) : std::wstring();
 }
 
 }  // namespace
@@ -37,18 +37,18 @@ std::wstring CleaningPreview::WhatGoes() const {
     std::wstring what;
     if (going.files > 0) {
         what = texts::Fill(texts::kGoingFiles,
-                           cleaning::CountText(going.files, texts::kFileOne, texts::kFileMany),
-                           cleaning::SizeText(going.fileBytes));
+                           records::CountText(going.files, texts::kFileOne, texts::kFileMany),
+                           records::SizeText(going.fileBytes));
     }
     if (going.folders > 0) {
         const std::wstring count =
-            cleaning::CountText(going.folders, texts::kFolderOne, texts::kFolderMany);
+            records::CountText(going.folders, texts::kFolderOne, texts::kFolderMany);
         what += (what.empty() ? L"" : texts::kGoingAnd) +
                 (going.filesInFolders > 0
                      ? texts::Fill(texts::kGoingFoldersHolding, count,
-                                   cleaning::CountText(going.filesInFolders, texts::kFileOne,
-                                                       texts::kFileMany),
-                                   cleaning::SizeText(going.folderBytes))
+                                   records::CountText(going.filesInFolders, texts::kFileOne,
+                                                      texts::kFileMany),
+                                   records::SizeText(going.folderBytes))
                      : count);
     }
     return what;
@@ -92,12 +92,12 @@ ui::ListContent CleaningPreview::List() const {
             false);
         for (const cleaning::TreeFile& file : e.filesBelow) {
             add(kPartIndent + records::ShownText(file.path), file.bytes,
-                cleaning::SizeText(file.bytes), texts::kGoesWithFolder, true);
+                records::SizeText(file.bytes), texts::kGoesWithFolder, true);
         }
     }
     const cleaning::Amount& going = Totals().rejected;
     const std::wstring what = WhatGoes();
-    const std::wstring total = cleaning::SizeText(going.Bytes());
+    const std::wstring total = records::SizeText(going.Bytes());
     if (!going.Empty()) {
         list.closingRow = {texts::kListTotalRow, total, what};
     }

@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
+#include "records/run_summary.h"
 #include "records/start_up_text.h"
 #include "texts/shared_texts.h"
 #include "texts/window_texts.h"
@@ -27,21 +28,6 @@ constexpr COLORREF kNavy = RGB(0, 0, 128);
 
 ui::Font FormFont() { return ui::MakeFont(L"Segoe UI", 12, false, ANSI_CHARSET); }
 
-// The run's log, which also keeps the counts the run ended with: the
-// summary tells where the log is only when something stayed.
-class WindowRunLog : public records::RunLog {
-  public:
-    using RunLog::RunLog;
-    void OnRunEnd(const cleaning::RunCounts& counts) override {
-        counts_ = counts;
-        RunLog::OnRunEnd(counts);
-    }
-    const cleaning::RunCounts& Counts() const { return counts_; }
-
-  private:
-    cleaning::RunCounts counts_;
-};
-
 // The cleaning run's question and summary, as the form's message dialogs.
 // Before the question the preview runs, under the wait cursor, and the
 // warning says what it found and offers the list of it; the clean after the
@@ -52,7 +38,7 @@ class FormDialogs : public cleaning::RunDialogs {
   public:
     // note: a line the summary adds before where the log is (see
     // ProgramFolderNote); empty for none.
-    FormDialogs(ui::Form& owner, const WindowRunLog& log, std::wstring note,
+    FormDialogs(ui::Form& owner, const records::RunLog& log, std::wstring note,
                 const cleaning::CleaningCommand& command)
         : form_(owner),
           owner_(owner.Handle()),
@@ -95,11 +81,11 @@ class FormDialogs : public cleaning::RunDialogs {
         busy_.reset();
         ui::MessageDlg(owner_, text, ui::DialogType::Error, ui::kButtonOk);
     }
-    void ShowSummary(const std::wstring& text) override {
+    void ShowSummary(const cleaning::RunCounts& counts) override {
         busy_.reset();
         // The log is written before the summary is shown.
         const records::RunLogWrite& written = log_.Written();
-        cleaning::LogPlace place;
+        records::LogPlace place;
         place.written = written.Ok();
         if (written) {
             place.path = *written;
@@ -107,16 +93,16 @@ class FormDialogs : public cleaning::RunDialogs {
             place.inDataFolder = written.WhyNot().inDataFolder;
             place.whyNot = records::LogNotWrittenText(written.WhyNot());
         }
-        ui::MessageDlg(
-            owner_,
-            text + (note_.empty() ? L"" : L"\n" + note_) + cleaning::LogText(log_.Counts(), place),
-            ui::DialogType::Confirmation, ui::kButtonOk);
+        ui::MessageDlg(owner_,
+                       records::SummaryText(counts) + (note_.empty() ? L"" : L"\n" + note_) +
+                           records::LogText(counts, place),
+                       ui::DialogType::Confirmation, ui::kButtonOk);
     }
 
   private:
     ui::Form& form_;
     HWND owner_;
-    const WindowRunLog& log_;
+    const records::RunLog& log_;
     std::wstring note_;
     const cleaning::CleaningCommand& command_;
     CleaningPreview preview_;
@@ -273,7 +259,7 @@ void TForm1::CleanDataFolder() {
     // The log is a record only: whether it could be written changes neither
     // the run nor what the window says, unless it was kept out of the data
     // folder.
-    WindowRunLog log(L"ORVCleanP", start->dataFolder);
+    records::RunLog log(L"ORVCleanP", start->dataFolder);
     const std::wstring note = records::ProgramFolderNote(start->programFolder);
     if (!note.empty()) {
         log.Note(note);

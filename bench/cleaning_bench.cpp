@@ -215,7 +215,7 @@ class PreviewThenYes : public cleaning::RunDialogs, public cleaning::RunObserver
         return true;
     }
     const cleaning::ConfirmedEntries* Confirmed() const override { return &going_; }
-    void ShowSummary(const std::wstring&) override {}
+    void ShowSummary(const cleaning::RunCounts&) override {}
     void ShowRefusal(const std::wstring&) override {}
     void OnEntry(const cleaning::EntryReport& entry) override {
         if (entry.remove) {

@@ -21,6 +21,18 @@ void PreviewedSet::OnEntry(const EntryReport& entry) {
 void PreviewedSet::OnListingFailed(Walk, platform::ErrorCode) { totals_.CountListingFailed(); }
 
 namespace {
+// Why a cleaning was refused after the user's yes: the data folder is no
+// longer the folder the program started with. The control characters a name
+// from a Unix-side file system may hold are shown as "?".
+std::wstring DataFolderChangedText(std::wstring dataFolder) {
+    for (wchar_t& c : dataFolder) {
+        if (c < 0x20) {
+            c = L'?';
+        }
+    }
+    return texts::Fill(texts::kDataFolderChanged, dataFolder);
+}
+
 // What must still hold when the user has said yes, before anything is
 // deleted: the data folder is the very folder checked at start-up (by
 // identity, when dataFolderAtStart is given: a folder renamed away and
@@ -151,7 +163,7 @@ RunCounts CleanDataFolder(CleaningCommand& command, RunDialogs& dialogs, RunObse
         observer->OnRunEnd(counts);
     }
     platform::SimpleBeep();
-    dialogs.ShowSummary(SummaryText(counts));
+    dialogs.ShowSummary(counts);
     return counts;
 }
 

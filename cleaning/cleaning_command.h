@@ -61,8 +61,9 @@ class RunDialogs {
     // that, each only while it is what was shown. Null: the question showed
     // nothing, and the clean is not limited.
     virtual const ConfirmedEntries* Confirmed() const { return nullptr; }
-    // Confirmation with OK alone.
-    virtual void ShowSummary(const std::wstring& text) = 0;
+    // Confirmation with OK alone, of what the run counted (put in words
+    // above the cleaning: records::SummaryText).
+    virtual void ShowSummary(const RunCounts& counts) = 0;
     // An error box with OK alone: the cleaning may not start or go on (see
     // CleaningCommand::MayAsk and CheckAfterAnswer), and nothing was deleted; the text says why.
     virtual void ShowRefusal(const std::wstring& text) = 0;

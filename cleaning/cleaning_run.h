@@ -18,7 +18,7 @@
 
 #include "cleaning/entry_rules.h"
 #include "cleaning/folder_removal.h"
-#include "cleaning/run_summary.h"
+#include "cleaning/run_counts.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
 #include "platform/result.h"

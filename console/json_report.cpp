@@ -331,17 +331,17 @@ Json JsonReport::Head(const std::wstring& dataFolder, const cleaning::RunTotals&
                       {"filesInFolders", rejected.filesInFolders},
                       {"bytes", rejected.Bytes()},
                       {"text", JsonText(FilesAndFolders(rejected, texts::kHolding))},
-                      {"bytesText", JsonText(cleaning::SizeText(rejected.Bytes()))}});
+                      {"bytesText", JsonText(records::SizeText(rejected.Bytes()))}});
     // A moved entry counts as deleted here, as it does in the window's summary.
     const cleaning::Amount removed = totals.Removed();
     const std::int64_t filesDeleted = clean_ ? removed.files : 0;
     const std::int64_t foldersDeleted = clean_ ? removed.folders : 0;
     document["filesDeleted"] = filesDeleted;
     document["filesDeletedText"] =
-        JsonText(cleaning::CountText(filesDeleted, texts::kFileOne, texts::kFileMany));
+        JsonText(records::CountText(filesDeleted, texts::kFileOne, texts::kFileMany));
     document["foldersDeleted"] = foldersDeleted;
     document["foldersDeletedText"] =
-        JsonText(cleaning::CountText(foldersDeleted, texts::kFolderOne, texts::kFolderMany));
+        JsonText(records::CountText(foldersDeleted, texts::kFolderOne, texts::kFolderMany));
     document["bytesDeleted"] = totals.deleted.Bytes();
     document["notDeleted"] = totals.notDeleted.Entries();
     document["notDeletedText"] = JsonText(FilesAndFolders(totals.notDeleted, nullptr));

@@ -68,7 +68,7 @@ std::wstring LogEntry(size_t number, const records::RunLogFile& log) {
         text += indent + texts::kHeaderOutcome + L": " +
                 (outcome.empty() ? texts::kUnknownOutcome : outcome) + L"\n";
     }
-    return text + indent + log.name + L" (" + cleaning::SizeText(log.bytes) + L")\n";
+    return text + indent + log.name + L" (" + records::SizeText(log.bytes) + L")\n";
 }
 
 // A name that could lead out of the log folder, or is no name of a file.

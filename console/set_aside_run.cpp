@@ -48,7 +48,7 @@ struct EntryCount {
         ++(kind == undo::EntryKind::Folder || kind == undo::EntryKind::FolderLink ? folders
                                                                                   : files);
     }
-    std::wstring Text() const { return cleaning::FilesAndFoldersText(files, folders); }
+    std::wstring Text() const { return records::FilesAndFoldersText(files, folders); }
 };
 
 std::wstring RestoreLine(const undo::RestoredEntry& restored, const std::wstring& folder) {
@@ -140,8 +140,8 @@ std::wstring NotASetAsideText(const std::wstring& given, int& status) {
     }
     status = kStatusDone;
     std::wstring text = texts::Fill(texts::kSetAsidesHere, folder,
-                                    cleaning::CountText(static_cast<std::int64_t>(runs.size()),
-                                                        texts::kSetAsideOne, texts::kSetAsideMany));
+                                    records::CountText(static_cast<std::int64_t>(runs.size()),
+                                                       texts::kSetAsideOne, texts::kSetAsideMany));
     for (const undo::FoundSetAside& run : runs) {
         EntryCount held;
         for (const undo::ManifestEntry& entry :
@@ -300,13 +300,13 @@ void LogRestore(const RestoreLines& said, const undo::RestoreReport& report,
     header.restoredFrom = platform::FullPath(setAsideFolder);
     header.outcome =
         texts::Fill(texts::kLogOutcomePart,
-                    cleaning::CountText(said.back, texts::kRestoredOne, texts::kRestoredMany)) +
-        texts::Fill(texts::kLogOutcomeStayed, cleaning::NumberText(said.stayed)) +
+                    records::CountText(said.back, texts::kRestoredOne, texts::kRestoredMany)) +
+        texts::Fill(texts::kLogOutcomeStayed, records::NumberText(said.stayed)) +
         (said.alreadyBack > 0
-             ? texts::Fill(texts::kLogOutcomeAlreadyBack, cleaning::NumberText(said.alreadyBack))
+             ? texts::Fill(texts::kLogOutcomeAlreadyBack, records::NumberText(said.alreadyBack))
              : L"") +
         (said.missing > 0
-             ? texts::Fill(texts::kLogOutcomeMissing, cleaning::NumberText(said.missing))
+             ? texts::Fill(texts::kLogOutcomeMissing, records::NumberText(said.missing))
              : L"");
     std::vector<std::wstring> log = records::LogHeaderLines(header);
     log.emplace_back();

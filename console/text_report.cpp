@@ -37,8 +37,8 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode,
                        (!e.isFolder || e.reason == cleaning::Reason::WholeFolder);
     std::wstring line =
         Padded(records::OutcomeText(e, mode, removal), records::OutcomeWidth(mode, removal)) +
-        L"  " + cleaning::EntryPath(e) +
-        (sized ? L" (" + cleaning::SizeText(e.bytes) + L")" : L"") + L": " + records::ReasonText(e);
+        L"  " + cleaning::EntryPath(e) + (sized ? L" (" + records::SizeText(e.bytes) + L")" : L"") +
+        L": " + records::ReasonText(e);
     if (e.outcome == cleaning::Outcome::Failed) {
         line += L"; " + records::FailureText(e);
     }
@@ -49,11 +49,11 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode,
 }  // namespace
 
 std::wstring FilesAndFolders(const cleaning::Amount& amount, const wchar_t* holding) {
-    std::wstring text = cleaning::FilesAndFoldersText(amount.files, amount.folders);
+    std::wstring text = records::FilesAndFoldersText(amount.files, amount.folders);
     if (holding != nullptr && amount.folders > 0 && amount.filesInFolders > 0) {
         text += texts::Fill(
             texts::kFoldersHolding, holding,
-            cleaning::CountText(amount.filesInFolders, texts::kFileOne, texts::kFileMany));
+            records::CountText(amount.filesInFolders, texts::kFileOne, texts::kFileMany));
     }
     return text;
 }
@@ -66,7 +66,7 @@ std::wstring TotalsText(const cleaning::RunTotals& totals, cleaning::RunMode mod
         rows.emplace_back(move ? texts::kToSetAside : texts::kToDelete,
                           FilesAndFolders(totals.rejected, texts::kHolding));
         if (!totals.rejected.Empty()) {
-            rows.emplace_back(texts::kTotalSize, cleaning::SizeText(totals.rejected.Bytes()));
+            rows.emplace_back(texts::kTotalSize, records::SizeText(totals.rejected.Bytes()));
         }
     } else {
         const cleaning::Amount& deleted = totals.deleted;
@@ -75,18 +75,18 @@ std::wstring TotalsText(const cleaning::RunTotals& totals, cleaning::RunMode mod
             rows.emplace_back(texts::kSetAside, FilesAndFolders(totals.moved, texts::kHeld));
         }
         if (!move || !deleted.Empty()) {
-            rows.emplace_back(texts::kDeletedFiles, cleaning::NumberText(deleted.files));
+            rows.emplace_back(texts::kDeletedFiles, records::NumberText(deleted.files));
             rows.emplace_back(
                 texts::kDeletedFolders,
-                cleaning::NumberText(deleted.folders) +
+                records::NumberText(deleted.folders) +
                     (deleted.filesInFolders > 0
                          ? texts::Fill(texts::kFoldersHolding, texts::kHeld,
-                                       cleaning::CountText(deleted.filesInFolders, texts::kFileOne,
-                                                           texts::kFileMany))
+                                       records::CountText(deleted.filesInFolders, texts::kFileOne,
+                                                          texts::kFileMany))
                          : L""));
         }
         rows.emplace_back(texts::kTotalSize,
-                          cleaning::SizeText(deleted.Bytes() + totals.moved.Bytes()));
+                          records::SizeText(deleted.Bytes() + totals.moved.Bytes()));
         if (!totals.notDeleted.Empty()) {
             rows.emplace_back(move ? texts::kFailedMoveClean : texts::kFailedClean,
                               FilesAndFolders(totals.notDeleted, nullptr));
@@ -100,7 +100,7 @@ std::wstring TotalsText(const cleaning::RunTotals& totals, cleaning::RunMode mod
     if (totals.foldersNotRead > 0) {
         rows.emplace_back(
             texts::kNotRead,
-            cleaning::CountText(totals.foldersNotRead, texts::kFolderOne, texts::kFolderMany));
+            records::CountText(totals.foldersNotRead, texts::kFolderOne, texts::kFolderMany));
     }
     return Table(rows);
 }

@@ -12,7 +12,6 @@
 
 namespace records {
 
-using cleaning::CountText;
 using cleaning::EntryPath;
 using cleaning::EntryReport;
 using cleaning::IsLeftAlone;

@@ -8,15 +8,14 @@
 // codes in the OS-free result type. Which text an entry gets is decided in
 // report_text.cpp beside the engine whose reports it describes; the words
 // themselves stand in texts/shared_texts.h. The number and size texts
-// (number_text.h, in the cleaning layer, whose summary uses them too) call no
-// OS function.
+// (number_text.h) call no OS function.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include "cleaning/number_text.h"
 #include "platform/result.h"
+#include "records/number_text.h"
 
 namespace cleaning {
 struct EntryReport;

@@ -13,15 +13,12 @@
 
 namespace records {
 
-using cleaning::CountText;
 using cleaning::EntryPath;
 using cleaning::EntryReport;
-using cleaning::FilesAndFoldersText;
 using cleaning::IsLeftAlone;
 using cleaning::IsNamedWhenKept;
 using cleaning::IsWalkFailure;
 using cleaning::NeededFolder;
-using cleaning::NumberText;
 using cleaning::Outcome;
 using cleaning::Reason;
 using cleaning::RunCounts;

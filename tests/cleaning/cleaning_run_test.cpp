@@ -160,7 +160,7 @@ TEST_F(CleaningRunTest, TheQuestionAndTheSummaryAreShownWithTheirTexts) {
     EXPECT_EQ(dialogs.questions, std::vector<std::wstring>{
                                      L"Innan du rensar din Datamapp b\u00f6r du skapa en "
                                      L"s\u00e4kerhetskopia i Orvanta.\nVill du forts\u00e4tta?"});
-    EXPECT_EQ(dialogs.summaries, std::vector<std::wstring>{cleaning::SummaryText({1, 0})});
+    EXPECT_EQ(dialogs.summaries, std::vector<std::wstring>{records::SummaryText({1, 0})});
 }
 
 TEST_F(CleaningRunTest, OnlyKeptFilesMeansNothingToReport) {
@@ -935,7 +935,7 @@ TEST_F(CleaningRunTest, WhatStayedIsNamedInTheSummary) {
     EXPECT_EQ(
         dialogs.summaries,
         std::vector<std::wstring>{
-            cleaning::SummaryText({1, 0}) +
+            records::SummaryText({1, 0}) +
             L"\n2 filer eller mappar kunde inte raderas och finns kvar:"
             L"\n\u2022 held.jpg: används av ett annat program (fel 32)"
             L"\n\u2022 sub\\: stoppades av sub\\held.jpg: används av ett annat program (fel 32)"
@@ -1378,7 +1378,7 @@ TEST_F(NeededFolderTest, WhenTheProgramFolderIsAWalkedFolderNothingInItGoes) {
                               {{data_, Reason::ProgramFolder}});
     EXPECT_EQ(TreeListing(data_), before);
     ASSERT_EQ(dialogs.summaries.size(), 1u);
-    EXPECT_EQ(dialogs.summaries[0], cleaning::SummaryText({0, 0}));
+    EXPECT_EQ(dialogs.summaries[0], records::SummaryText({0, 0}));
 }
 
 }  // namespace

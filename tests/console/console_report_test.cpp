@@ -22,6 +22,7 @@
 #include "platform/utf8_text.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
+#include "records/run_summary.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/orvanta_installation.h"
@@ -570,7 +571,7 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
                       L", " + c.grouped + L" kvar")
             << c.count;
 
-        const std::wstring summary = cleaning::SummaryText(counts);
+        const std::wstring summary = records::SummaryText(counts);
         EXPECT_NE(summary.find(L"Antalet raderade filer: " + c.plain + L"\n"), std::wstring::npos)
             << c.count;
         EXPECT_TRUE(summary.find(L"Antalet raderade mappar: " + c.plain) != std::wstring::npos)

@@ -9,19 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/run_summary.h"
+#include "records/run_summary.h"
 
 namespace records {
 
-using cleaning::CountText;
 using cleaning::Hindrance;
 using cleaning::LeftEntry;
-using cleaning::LogPlace;
-using cleaning::LogText;
-using cleaning::NumberText;
 using cleaning::RunCounts;
-using cleaning::SizeText;
-using cleaning::SummaryText;
 
 namespace {
 

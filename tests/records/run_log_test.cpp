@@ -109,7 +109,7 @@ TEST_F(RunLogContentTest, NamesWhatWentAndWhatStayedWithTheTotals) {
         }
     }
     EXPECT_NE(lines[8].find(L"(fel 32)"), std::wstring::npos) << "why it stayed";
-    EXPECT_EQ(yes.summaries, std::vector<std::wstring>{cleaning::SummaryText(counts)})
+    EXPECT_EQ(yes.summaries, std::vector<std::wstring>{records::SummaryText(counts)})
         << "the summary is the window's own";
 
     // The list of logs reads the header back from the file.
@@ -172,7 +172,7 @@ TEST_F(RunLogContentTest, ALogThatCannotBeWrittenChangesNothingInTheCleaning) {
     EXPECT_EQ(counts.FilesDeleted, 2);
     EXPECT_EQ(counts.FoldersDeleted, 1);
     EXPECT_EQ(TreeListing(data_), (Names{L"C1234567.DBF", L"ORVW.AVS"}));
-    EXPECT_EQ(yes.summaries, std::vector<std::wstring>{cleaning::SummaryText(counts)});
+    EXPECT_EQ(yes.summaries, std::vector<std::wstring>{records::SummaryText(counts)});
     EXPECT_EQ(TreeListing(appData_.Path()), Names{L"ORVClean"});
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleaning/cleaning_command.h"
+#include "records/run_summary.h"
 
 namespace testsupport {
 
@@ -18,7 +19,9 @@ class ScriptedDialogs : public cleaning::RunDialogs {
         questions.push_back(text);
         return answer_ == Reply::Yes;
     }
-    void ShowSummary(const std::wstring& text) override { summaries.push_back(text); }
+    void ShowSummary(const cleaning::RunCounts& counts) override {
+        summaries.push_back(records::SummaryText(counts));
+    }
     void ShowRefusal(const std::wstring& text) override { refusals.push_back(text); }
 
     std::vector<std::wstring> questions;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace cleaning {
+namespace records {
 
 // A count with its noun in the right number: "1 fil", "4 filer", "1 234 filer".
 std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* many);
@@ -27,4 +27,4 @@ std::wstring NumberText(std::int64_t number);
 // A negative size (one that could not be read) keeps its minus sign.
 std::wstring SizeText(std::int64_t bytes);
 
-}  // namespace cleaning
+}  // namespace records

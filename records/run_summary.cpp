@@ -1,10 +1,14 @@
 // The summary's texts. Calls no OS function.
-#include "cleaning/run_summary.h"
+#include "records/run_summary.h"
 
-#include "cleaning/number_text.h"
+#include "records/number_text.h"
 #include "texts/shared_texts.h"
 
-namespace cleaning {
+namespace records {
+
+using cleaning::Hindrance;
+using cleaning::LeftEntry;
+using cleaning::RunCounts;
 
 namespace {
 
@@ -82,10 +86,6 @@ std::wstring SummaryText(const RunCounts& counts) {
     return text;
 }
 
-std::wstring DataFolderChangedText(const std::wstring& dataFolder) {
-    return texts::Fill(texts::kDataFolderChanged, Printable(dataFolder));
-}
-
 std::wstring LogText(const RunCounts& counts, const LogPlace& log) {
     if (log.written) {
         return Unfinished(counts) ? texts::Fill(texts::kLogIsHere, log.path) : L"";
@@ -97,4 +97,4 @@ std::wstring LogText(const RunCounts& counts, const LogPlace& log) {
                               : texts::Fill(texts::kLogNotWrittenBecause, log.whyNot);
 }
 
-}  // namespace cleaning
+}  // namespace records

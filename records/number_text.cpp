@@ -1,11 +1,11 @@
 // The number and size texts of report_text.h. Pure: no OS call.
-#include "cleaning/number_text.h"
+#include "records/number_text.h"
 
 #include <iterator>
 
 #include "texts/shared_texts.h"
 
-namespace cleaning {
+namespace records {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::wstring SizeText(std::int64_t bytes) {
     }
 }
 
-}  // namespace cleaning
+}  // namespace records
