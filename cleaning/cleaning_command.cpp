@@ -119,8 +119,12 @@ void CleaningCommand::Keep(NeededFolder folder) { needed_.push_back(std::move(fo
 RunCounts CleaningCommand::Clean(RunObserver* observer, Disposal* disposal,
                                  const ConfirmedEntries* confirmed) {
     if (held_) {
-        return WalkDataFolder(*held_, accounts_, RunMode::Delete, observer, start_.registerFile,
-                              disposal, needed_, confirmed);
+        const RunCounts counts = WalkDataFolder(*held_, accounts_, RunMode::Delete, observer,
+                                                start_.registerFile, disposal, needed_, confirmed);
+        // Let go once the walks are done: nothing of the data folder is held
+        // while the summary is read.
+        held_.reset();
+        return counts;
     }
     // Not held (it could not be opened): the walks say what they find there.
     return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Delete, observer,

@@ -102,7 +102,7 @@ class CleaningCommand {
     std::vector<NeededFolder> needed_;
     StartGate gate_;
     // The data folder, held from the checks after the yes to the end of the
-    // clean.
+    // clean's walks.
     std::optional<HeldFolder> held_;
 };
 

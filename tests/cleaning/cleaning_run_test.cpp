@@ -806,7 +806,7 @@ TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
 // Once the checks after the yes have passed, the data folder they checked is
 // held until the clean ends: it cannot be renamed away and another put at its
 // path in between, so the folder checked is the folder cleaned. After a
-// refusal, and after the clean, it is let go.
+// refusal, and once the clean's walks are done, it is let go.
 TEST_F(CleaningRunTest, TheFolderCheckedAfterTheYesIsHeldUntilTheCleanEnds) {
     WriteBytes(Data(L"photo.jpg"), "x");
     const LentRegister lent(data_);
@@ -820,11 +820,12 @@ TEST_F(CleaningRunTest, TheFolderCheckedAfterTheYesIsHeldUntilTheCleanEnds) {
         ASSERT_TRUE(command.CheckAfterAnswer());
         EXPECT_FALSE(MoveFileW(data_.c_str(), moved.c_str()));
         EXPECT_EQ(command.Clean(nullptr, nullptr, nullptr).FilesDeleted, 1);
+        EXPECT_EQ(TreeListing(data_), (Names{L"ORVW.AVS"}));
+        // Let go with the walks, while the command (and the lock) remain.
         ASSERT_TRUE(platform::SetCurrentFolder(root_.Path()));
+        EXPECT_TRUE(MoveFileW(data_.c_str(), moved.c_str()));
+        EXPECT_TRUE(MoveFileW(moved.c_str(), data_.c_str()));
     }
-    EXPECT_EQ(TreeListing(data_), (Names{L"ORVW.AVS"}));
-    ASSERT_TRUE(MoveFileW(data_.c_str(), moved.c_str()));
-    ASSERT_TRUE(MoveFileW(moved.c_str(), data_.c_str()));
     // Refused: not the folder the start-up found.
     start.dataFolderIdentity = platform::IdentityByName(root_.Path()).Value();
     cleaning::CleaningCommand refused(start, accounts_);
