@@ -5,6 +5,7 @@
 #include "app/cleaning_preview.h"
 #include "cleaning/cleaning_command.h"
 #include "platform/system.h"
+#include "records/refusal_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
 #include "records/run_summary.h"
@@ -77,9 +78,9 @@ class FormDialogs : public cleaning::RunDialogs {
         }
         return yes;
     }
-    void ShowRefusal(const std::wstring& text) override {
+    void ShowRefusal(const cleaning::Refusal& refusal) override {
         busy_.reset();
-        ui::MessageDlg(owner_, text, ui::DialogType::Error, ui::kButtonOk);
+        ui::MessageDlg(owner_, records::RefusalText(refusal), ui::DialogType::Error, ui::kButtonOk);
     }
     void ShowSummary(const cleaning::RunCounts& counts) override {
         busy_.reset();

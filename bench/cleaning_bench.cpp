@@ -216,7 +216,7 @@ class PreviewThenYes : public cleaning::RunDialogs, public cleaning::RunObserver
     }
     const cleaning::ConfirmedEntries* Confirmed() const override { return &going_; }
     void ShowSummary(const cleaning::RunCounts&) override {}
-    void ShowRefusal(const std::wstring&) override {}
+    void ShowRefusal(const cleaning::Refusal&) override {}
     void OnEntry(const cleaning::EntryReport& entry) override {
         if (entry.remove) {
             going_.emplace(cleaning::EntryPath(entry), entry.seen);

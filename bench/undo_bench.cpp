@@ -328,7 +328,7 @@ bool TimeModule(const std::wstring& data, const std::wstring& setAsideRoot, cons
                 double& move, double& restore) {
     const std::set<std::wstring> before = Tree(data);
     auto start = std::chrono::steady_clock::now();
-    const auto made = undo::StartSetAside(data, setAsideRoot, records::LocalTimeNow());
+    const auto made = undo::StartSetAside(data, setAsideRoot, records::LocalTimeNow(), {});
     if (!made) {
         std::printf("FAILED: no set-aside folder could be made (error %lu)\n", made.WhyNot().error);
         return false;
@@ -340,7 +340,7 @@ bool TimeModule(const std::wstring& data, const std::wstring& setAsideRoot, cons
     const bool finished = (*made)->Finish().Ok();
     move = Seconds(start);
     start = std::chrono::steady_clock::now();
-    const auto report = undo::RestoreSetAside((*made)->Path());
+    const auto report = undo::RestoreSetAside((*made)->Path(), {});
     restore = Seconds(start);
     if (moved != static_cast<int>(goes.names.size()) || !finished || !report ||
         !report->folderRemoved || Tree(data) != before) {

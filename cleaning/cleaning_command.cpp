@@ -21,18 +21,6 @@ void PreviewedSet::OnEntry(const EntryReport& entry) {
 void PreviewedSet::OnListingFailed(Walk, platform::ErrorCode) { totals_.CountListingFailed(); }
 
 namespace {
-// Why a cleaning was refused after the user's yes: the data folder is no
-// longer the folder the program started with. The control characters a name
-// from a Unix-side file system may hold are shown as "?".
-std::wstring DataFolderChangedText(std::wstring dataFolder) {
-    for (wchar_t& c : dataFolder) {
-        if (c < 0x20) {
-            c = L'?';
-        }
-    }
-    return texts::Fill(texts::kDataFolderChanged, dataFolder);
-}
-
 // What must still hold when the user has said yes, before anything is
 // deleted: the data folder is the very folder checked at start-up (by
 // identity, when dataFolderAtStart is given: a folder renamed away and
@@ -53,7 +41,10 @@ platform::Result<void, Refusal> CheckAfterYes(
                                    : platform::IdentityOf(held->handle))
                  : platform::IdentityByName(dataFolder);
         if (!now || *now != *dataFolderAtStart) {
-            return Refusal{DataFolderChangedText(dataFolder)};
+            Refusal changed;
+            changed.kind = RefusalKind::DataFolderChanged;
+            changed.dataFolder = dataFolder;
+            return changed;
         }
     }
     // An account added since start-up keeps its files; one removed since
@@ -64,7 +55,11 @@ platform::Result<void, Refusal> CheckAfterYes(
         dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
     const auto now = host::ReadAccountRegister(folder);
     if (!now) {
-        return Refusal{host::RegisterNotRereadMessage(folder, now.WhyNot())};
+        Refusal unread;
+        unread.kind = RefusalKind::RegisterNotReread;
+        unread.dataFolder = folder;
+        unread.registerFailure = now.WhyNot();
+        return unread;
     }
     accounts.Add(now->accounts);
     return {};
@@ -76,10 +71,10 @@ CleaningCommand::CleaningCommand(const StartUp& start)
     : CleaningCommand(start, AccountIndex(start.accounts)) {}
 
 CleaningCommand::CleaningCommand(const StartUp& start, AccountIndex accounts)
-    : start_(start), accounts_(std::move(accounts)), needed_(start.needed) {}
+    : start_(start), accounts_(std::move(accounts)), folders_(start.folders) {}
 
 platform::Result<void, Refusal> CleaningCommand::MayAsk() const {
-    return OrvantaRunningRefusal(ProgramFolderOf(needed_));
+    return OrvantaRunningRefusal(folders_.ProgramFolder());
 }
 
 RunCounts CleaningCommand::Preview(RunObserver* observer) const {
@@ -87,18 +82,18 @@ RunCounts CleaningCommand::Preview(RunObserver* observer) const {
     // of the data folder is held, so that Orvanta can go on as it does.
     if (const platform::Result<HeldFolder> held = HoldDataFolder(start_.dataFolder)) {
         return WalkDataFolder(*held, accounts_, RunMode::Preview, observer, start_.registerFile,
-                              nullptr, needed_, nullptr);
+                              nullptr, folders_.Needed(), nullptr);
     }
     return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Preview, observer,
-                          start_.registerFile, nullptr, needed_);
+                          start_.registerFile, nullptr, folders_.Needed());
 }
 
 platform::Result<void, Refusal> CleaningCommand::CheckAfterAnswer() {
     platform::Result<void, Refusal> passed =
-        gate_.Pass(start_.dataFolder, ProgramFolderOf(needed_));
+        gate_.Pass(start_.dataFolder, folders_.ProgramFolder());
     // What the folder is may have changed while the question waited.
     if (passed) {
-        passed = AcceptedAsDataFolder(start_.dataFolder, start_.neverCleaned);
+        passed = AcceptedAsDataFolder(start_.dataFolder, folders_);
     }
     if (passed) {
         // Held from here to the end of the clean: the folder checked is the
@@ -114,13 +109,16 @@ platform::Result<void, Refusal> CleaningCommand::CheckAfterAnswer() {
     return passed;
 }
 
-void CleaningCommand::Keep(NeededFolder folder) { needed_.push_back(std::move(folder)); }
+void CleaningCommand::KeepSetAsideFolder(const std::wstring& folder) {
+    folders_.AddSetAsideFolder(folder);
+}
 
 RunCounts CleaningCommand::Clean(RunObserver* observer, Disposal* disposal,
                                  const ConfirmedEntries* confirmed) {
     if (held_) {
-        const RunCounts counts = WalkDataFolder(*held_, accounts_, RunMode::Delete, observer,
-                                                start_.registerFile, disposal, needed_, confirmed);
+        const RunCounts counts =
+            WalkDataFolder(*held_, accounts_, RunMode::Delete, observer, start_.registerFile,
+                           disposal, folders_.Needed(), confirmed);
         // Let go once the walks are done: nothing of the data folder is held
         // while the summary is read.
         held_.reset();
@@ -128,7 +126,7 @@ RunCounts CleaningCommand::Clean(RunObserver* observer, Disposal* disposal,
     }
     // Not held (it could not be opened): the walks say what they find there.
     return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Delete, observer,
-                          start_.registerFile, disposal, needed_, confirmed);
+                          start_.registerFile, disposal, folders_.Needed(), confirmed);
 }
 
 namespace {
@@ -140,7 +138,7 @@ bool Refused(RunDialogs& dialogs, const platform::Result<void, Refusal>& gate,
     if (gate) {
         return false;
     }
-    const std::wstring& refusal = gate.WhyNot().text;
+    const Refusal& refusal = gate.WhyNot();
     if (afterYes != nullptr) {
         afterYes->OnRunRefused(refusal);
     }
@@ -174,8 +172,7 @@ RunCounts CleanDataFolder(CleaningCommand& command, RunDialogs& dialogs, RunObse
 RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister,
-                          RunObserver* observer, const std::vector<NeededFolder>& needed,
-                          const std::vector<ProtectedFolder>& neverCleaned,
+                          RunObserver* observer, const FoldersThatStay& folders,
                           const std::optional<platform::FileIdentity>& dataFolderAtStart) {
     StartUp start;
     // Made full as the start-up makes it: a relative path taken again once
@@ -183,8 +180,7 @@ RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& ac
     start.dataFolder = dataFolder.empty() ? dataFolder : platform::FullPath(dataFolder);
     start.registerFile = loadedRegister;
     start.dataFolderIdentity = dataFolderAtStart;
-    start.neverCleaned = neverCleaned;
-    start.needed = needed;
+    start.folders = folders;
     CleaningCommand command(start, accounts);
     return CleanDataFolder(command, dialogs, observer);
 }

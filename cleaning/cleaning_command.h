@@ -65,8 +65,9 @@ class RunDialogs {
     // above the cleaning: records::SummaryText).
     virtual void ShowSummary(const RunCounts& counts) = 0;
     // An error box with OK alone: the cleaning may not start or go on (see
-    // CleaningCommand::MayAsk and CheckAfterAnswer), and nothing was deleted; the text says why.
-    virtual void ShowRefusal(const std::wstring& text) = 0;
+    // CleaningCommand::MayAsk and CheckAfterAnswer), and nothing was deleted;
+    // the refusal says why (records::RefusalText gives its words).
+    virtual void ShowRefusal(const Refusal& refusal) = 0;
 };
 
 // The question before anything is deleted; its words stand with the others.
@@ -89,9 +90,9 @@ class CleaningCommand {
     // found at start-up, and the register can be read again, whose accounts
     // then keep their files too.
     platform::Result<void, Refusal> CheckAfterAnswer();
-    // A folder the clean must never remove besides those of the start-up
-    // (the set-aside folder it moves entries into).
-    void Keep(NeededFolder folder);
+    // The set-aside folder the clean moves entries into: besides the
+    // start-up's folders that stay, never removed.
+    void KeepSetAsideFolder(const std::wstring& folder);
     // Both walks, handing what goes to disposal (null: delete). confirmed:
     // what the preview the user confirmed listed; null when nobody was asked.
     RunCounts Clean(RunObserver* observer, Disposal* disposal, const ConfirmedEntries* confirmed);
@@ -99,7 +100,7 @@ class CleaningCommand {
   private:
     const StartUp& start_;
     AccountIndex accounts_;
-    std::vector<NeededFolder> needed_;
+    FoldersThatStay folders_;
     StartGate gate_;
     // The data folder, held from the checks after the yes to the end of the
     // clean's walks.
@@ -119,14 +120,12 @@ RunCounts CleanDataFolder(CleaningCommand& command, RunDialogs& dialogs,
 
 // The same, for a data folder given by its path (full, ending with its
 // backslash) and what a start-up would have found there: accounts, the
-// register file that was loaded, the folders that stay and those never
-// cleaned, and the data folder's identity then (none: not checked).
+// register file that was loaded, the folders that stay, and the data
+// folder's identity then (none: not checked).
 RunCounts CleanDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts,
                           RunDialogs& dialogs,
                           const std::optional<platform::FileIdentity>& loadedRegister = {},
-                          RunObserver* observer = nullptr,
-                          const std::vector<NeededFolder>& needed = {},
-                          const std::vector<ProtectedFolder>& neverCleaned = {},
+                          RunObserver* observer = nullptr, const FoldersThatStay& folders = {},
                           const std::optional<platform::FileIdentity>& dataFolderAtStart = {});
 
 }  // namespace cleaning

@@ -18,6 +18,8 @@
 
 #include "cleaning/entry_rules.h"
 #include "cleaning/folder_removal.h"
+#include "cleaning/folders_that_stay.h"
+#include "cleaning/refusal.h"
 #include "cleaning/run_counts.h"
 #include "platform/files.h"
 #include "platform/opened_files.h"
@@ -31,7 +33,6 @@ struct Seen;
 using ConfirmedEntries = std::map<std::wstring, Seen>;
 
 class RunObserver;
-struct NeededFolder;
 
 // What the walks do with what they judge to go: delete it, or only report it.
 enum class RunMode { Delete, Preview };
@@ -132,15 +133,6 @@ struct EntryReport {
     std::vector<TreeFile> filesBelow = {};
 };
 
-// A folder that Orvanta or this program needs. When a setting puts one in the
-// data folder or in BACKUP, the walks never remove it, nor a folder that
-// holds it, nor anything in it; whatever road its path takes there (another
-// case, a link, a second drive letter) is followed by file identity.
-struct NeededFolder {
-    std::wstring path;
-    Reason reason;  // ProgramFolder, LocationFolder, LogFolder or SetAsideFolder
-};
-
 // True for an entry kept as a needed folder or as one that holds one: the
 // reports name it even where they only count what is kept.
 bool IsNeededFolder(const EntryReport& entry);
@@ -210,7 +202,7 @@ class RunObserver {
     virtual void OnRunEnd(const RunCounts& /*counts*/) {}
     // The cleaning was refused after the user's yes, before anything was
     // deleted; why says why (as CheckAfterYes gives it). No walk follows.
-    virtual void OnRunRefused(const std::wstring& /*why*/) {}
+    virtual void OnRunRefused(const Refusal& /*why*/) {}
 };
 
 // What a run does with each entry it removes. The walk hands it the entry as

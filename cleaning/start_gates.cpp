@@ -2,28 +2,21 @@
 
 #include <algorithm>
 
-#include "cleaning/cleaning_run.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
-#include "texts/shared_texts.h"
 
 namespace cleaning {
 
 namespace {
-Refusal WithError(const std::wstring& text, platform::ErrorCode error) {
-    return {texts::Fill(texts::kGateFailed, text, std::to_wstring(error))};
+Refusal Refused(RefusalKind kind, const std::wstring& dataFolder, platform::ErrorCode error = 0) {
+    Refusal refusal;
+    refusal.kind = kind;
+    refusal.dataFolder = dataFolder;
+    refusal.error = error;
+    return refusal;
 }
 }  // namespace
-
-std::wstring ProgramFolderOf(const std::vector<NeededFolder>& needed) {
-    for (const NeededFolder& folder : needed) {
-        if (folder.reason == Reason::ProgramFolder) {
-            return folder.path;
-        }
-    }
-    return {};
-}
 
 platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& programFolder) {
     if (programFolder.empty()) {
@@ -35,7 +28,7 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
         if (platform::IsNotFound(running.Error())) {
             return {};
         }
-        return WithError(texts::kOrvantaRunningUnknown, running.Error());
+        return Refused(RefusalKind::OrvantaRunningUnknown, {}, running.Error());
     }
     std::vector<std::wstring> names;
     for (const platform::RunningProgram& program : *running) {
@@ -47,17 +40,9 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
     if (names.empty()) {
         return {};
     }
-    // A few names say enough; a program folder that holds every program (a
-    // drive's root, named by mistake) would otherwise list them all.
-    constexpr std::size_t kNamesShown = 3;
-    std::wstring list;
-    for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
-        list += (list.empty() ? L"" : texts::kNamesSeparator) + names[i];
-    }
-    if (names.size() > kNamesShown) {
-        list += texts::kAndMoreNames;
-    }
-    return Refusal{texts::Fill(texts::kOrvantaRunning, list, texts::kCloseOrvantaFirst)};
+    Refusal refusal = Refused(RefusalKind::OrvantaRunning, {});
+    refusal.programs = std::move(names);
+    return refusal;
 }
 
 platform::Result<void, Refusal> StartGate::Pass(const std::wstring& dataFolder,
@@ -67,9 +52,12 @@ platform::Result<void, Refusal> StartGate::Pass(const std::wstring& dataFolder,
     // lock: the walks find it missing and say so, as they always did.
     if (!lock && !platform::IsNotFound(lock.Error())) {
         if (lock.Error() == platform::kErrorCleaningRunning) {
-            return Refusal{texts::kCleaningRunning};
+            return Refused(RefusalKind::CleaningRunning, dataFolder);
         }
-        return WithError(texts::kCleaningLockUnknown, lock.Error());
+        if (lock.Error() == platform::kErrorRestoreRunning) {
+            return Refused(RefusalKind::RestoreRunning, dataFolder);
+        }
+        return Refused(RefusalKind::LockUnknown, dataFolder, lock.Error());
     }
     if (lock) {
         lock_.emplace(std::move(*lock));

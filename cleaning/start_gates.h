@@ -17,12 +17,6 @@
 
 namespace cleaning {
 
-struct NeededFolder;
-
-// Orvanta's program folder among the folders a run keeps (see
-// FoldersToKeep); empty when none is named.
-std::wstring ProgramFolderOf(const std::vector<NeededFolder>& needed);
-
 // Refused while a program whose program file lies in Orvanta's program
 // folder (by identity) runs now: the refusal names the program and asks to
 // close it first. Passed when none runs, when no program folder is named, or

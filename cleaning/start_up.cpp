@@ -1,24 +1,6 @@
 #include "cleaning/start_up.h"
 
-#include <string_view>
-
 namespace cleaning {
-
-std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
-                                        const std::wstring& locationFolder,
-                                        const std::wstring& logFolder) {
-    // Program.txt is taken verbatim: a line end or spaces after the path
-    // would name no folder, and the folder Orvanta runs from would go
-    // unprotected.
-    std::wstring program = programFolder;
-    while (!program.empty() &&
-           std::wstring_view(L" \t\r\n").find(program.back()) != std::wstring_view::npos) {
-        program.pop_back();
-    }
-    return {{program, Reason::ProgramFolder},
-            {locationFolder, Reason::LocationFolder},
-            {logFolder, Reason::LogFolder}};
-}
 
 platform::Result<StartUp, StartFailure> StartCleaning(const StartRequest& request) {
     StartUp start;
@@ -56,33 +38,33 @@ platform::Result<StartUp, StartFailure> StartCleaning(const StartRequest& reques
     }
 
     failure.step = StartStep::Refused;
+    start.folders = FoldersThatStay::OfThisSystem(start.programFolder, host::LocationFolder(),
+                                                  request.logFolder);
     if (request.moveTo && request.checkMoveTo) {
-        if (const platform::Result<void, Refusal> place = request.checkMoveTo(start.dataFolder);
+        if (const platform::Result<void, Refusal> place =
+                request.checkMoveTo(start.dataFolder, start.folders);
             !place) {
             failure.refusal = place.WhyNot();
             return failure;
         }
     }
-    const std::wstring locationFolder = host::LocationFolder();
-    start.neverCleaned = FoldersNeverCleaned(locationFolder, request.logFolder);
     // The folder this cleaning moves entries into, and an earlier set-aside
     // folder that the data folder is or lies in.
     if (request.moveTo) {
-        start.neverCleaned.push_back({*request.moveTo, Protection::SetAsideFolder});
+        start.folders.AddMoveToFolder(*request.moveTo);
     }
     if (request.setAsideHolding) {
         if (const std::wstring setAside = request.setAsideHolding(start.dataFolder);
             !setAside.empty()) {
-            start.neverCleaned.push_back({setAside, Protection::SetAsideFolder, true});
+            start.folders.AddSetAsideHolding(setAside);
         }
     }
     if (const platform::Result<void, Refusal> accepted =
-            AcceptedAsDataFolder(start.dataFolder, start.neverCleaned);
+            AcceptedAsDataFolder(start.dataFolder, start.folders);
         !accepted) {
         failure.refusal = accepted.WhyNot();
         return failure;
     }
-    start.needed = FoldersToKeep(start.programFolder, locationFolder, request.logFolder);
     return start;
 }
 

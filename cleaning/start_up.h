@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/data_folder_refusal.h"
+#include "cleaning/folders_that_stay.h"
 #include "cleaning/refusal.h"
 #include "host/account_register.h"
 #include "host/installation.h"
@@ -32,10 +32,10 @@ struct StartUp {
     // The data folder itself as found at start-up: a cleaning goes on only in
     // that very folder.
     std::optional<platform::FileIdentity> dataFolderIdentity;
-    // Never a data folder (checked at start-up and again after the yes).
-    std::vector<ProtectedFolder> neverCleaned;
-    // Never removed from the data folder, wherever a setting puts them.
-    std::vector<NeededFolder> needed;
+    // Never a data folder (checked at start-up and again after the yes),
+    // never removed from the data folder wherever a setting puts them, never
+    // a set-aside folder.
+    FoldersThatStay folders;
 };
 
 // What the program adds to what the installation says.
@@ -48,9 +48,11 @@ struct StartRequest {
     std::wstring logFolder;
     // The earlier set-aside folder that a folder is or lies in; empty for none.
     std::function<std::wstring(const std::wstring& folder)> setAsideHolding;
-    // A check of moveTo against the data folder, before the data folder's
-    // own refusal: it says more where the two meet.
-    std::function<platform::Result<void, Refusal>(const std::wstring& dataFolder)> checkMoveTo;
+    // A check of moveTo against the data folder and the folders that stay,
+    // before the data folder's own refusal: it says more where the two meet.
+    std::function<platform::Result<void, Refusal>(const std::wstring& dataFolder,
+                                                  const FoldersThatStay& folders)>
+        checkMoveTo;
 };
 
 // Which step stopped the start-up.
@@ -75,12 +77,5 @@ struct StartFailure {
 // its register, the folders never cleaned and those that stay, in that order;
 // the first step that fails stops it.
 platform::Result<StartUp, StartFailure> StartCleaning(const StartRequest& request);
-
-// The folders that a cleaning by either program keeps wherever they lie (see
-// NeededFolder): Orvanta's program folder as Program.txt names it, Orvanta's
-// folder of location files, and the folder of the logs.
-std::vector<NeededFolder> FoldersToKeep(const std::wstring& programFolder,
-                                        const std::wstring& locationFolder,
-                                        const std::wstring& logFolder);
 
 }  // namespace cleaning

@@ -14,6 +14,7 @@
 #include "console/text_report.h"
 #include "host/installation.h"
 #include "platform/files.h"
+#include "records/refusal_text.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
@@ -97,7 +98,7 @@ bool Refused(const platform::Result<void, cleaning::Refusal>& gate) {
     if (gate) {
         return false;
     }
-    Err(gate.WhyNot().text + L"\n");
+    Err(records::RefusalText(gate.WhyNot()) + L"\n");
     return true;
 }
 
@@ -144,12 +145,14 @@ platform::Result<CleanStart, NotStarted> StartClean(const Options& options) {
     request.logFolder = records::RunLogFolder();
     request.setAsideHolding = undo::SetAsideFolderHolding;
     request.checkMoveTo =
-        [&options](const std::wstring& dataFolder) -> platform::Result<void, cleaning::Refusal> {
+        [&options](
+            const std::wstring& dataFolder,
+            const cleaning::FoldersThatStay& folders) -> platform::Result<void, cleaning::Refusal> {
         if (const platform::Result<void, undo::SetAsideFailure> place =
-                undo::CheckSetAsideFolder(dataFolder, *options.moveTo);
+                undo::CheckSetAsideFolder(dataFolder, *options.moveTo, folders);
             !place) {
-            return cleaning::Refusal{
-                SetAsideStartError(place.WhyNot(), dataFolder, *options.moveTo)};
+            return cleaning::SaidRefusal(
+                SetAsideStartError(place.WhyNot(), dataFolder, *options.moveTo));
         }
         return {};
     };
@@ -217,7 +220,7 @@ bool PassAfterYes(const CleanStart& start, cleaning::CleaningCommand& command,
     if (options.moveTo) {
         refused.MovesTo(start.setAsidePath);
     }
-    refused.OnRunRefused(passed.WhyNot().text);
+    refused.OnRunRefused(passed.WhyNot());
     SayWhereTheLogIs(refused.Written(), options.json);
     return false;
 }
@@ -233,13 +236,13 @@ int WalkAndReport(const CleanStart& start, cleaning::CleaningCommand& command,
     std::unique_ptr<undo::SetAsideFolder> setAside;
     if (options.moveTo) {
         platform::Result<std::unique_ptr<undo::SetAsideFolder>, undo::SetAsideFailure> made =
-            undo::StartSetAside(data.dataFolder, *options.moveTo, start.when);
+            undo::StartSetAside(data.dataFolder, *options.moveTo, start.when, data.folders);
         if (!made) {
             Err(SetAsideStartError(made.WhyNot(), data.dataFolder, *options.moveTo) + L"\n");
             return kStatusRefused;
         }
         setAside = std::move(made).Value();
-        command.Keep({setAside->Path(), cleaning::Reason::SetAsideFolder});
+        command.KeepSetAsideFolder(setAside->Path());
     }
     cleaning::Tally tally;
     // The log bears the set-aside folder's time, taken before the question,

@@ -2,13 +2,16 @@
 
 #include <vector>
 
+#include "cleaning/folders_that_stay.h"
 #include "console/logs.h"
 #include "console/question.h"
 #include "console/run.h"
 #include "console/streams.h"
+#include "host/installation.h"
 #include "platform/files.h"
 #include "records/dated_names.h"
 #include "records/log_header.h"
+#include "records/refusal_text.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
 #include "records/run_log_store.h"
@@ -31,6 +34,9 @@ std::wstring SetAsideStartError(const undo::SetAsideFailure& why, const std::wst
         case undo::PlaceRefusal::CannotTell:
             return texts::Fill(texts::kMoveToUncertain, folder, dataFolder,
                                records::ErrorDetail(why.error));
+        case undo::PlaceRefusal::NeverSetAside:
+            return texts::Fill(texts::kMoveToNeverSetAside, folder,
+                               records::ProtectedFolderText(why.protection));
         case undo::PlaceRefusal::None:
             break;
     }
@@ -107,6 +113,11 @@ std::wstring RefusalText(const undo::RestoreNotBegun& why, const std::wstring& s
                                    records::ErrorDetail(why.error));
             }
             return texts::Fill(texts::kRestoreWhileCleaning, why.dataFolder);
+        case undo::RestoreRefusal::RestoreRunning:
+            return texts::Fill(texts::kRestoreWhileRestoring, why.dataFolder);
+        case undo::RestoreRefusal::NeverSetAside:
+            return texts::Fill(texts::kRestoreFromFolderThatStays, setAsideFolder,
+                               records::ProtectedFolderText(why.protection));
         case undo::RestoreRefusal::NotConfirmed:
             break;
     }
@@ -335,16 +346,23 @@ int RunRestore(const std::wstring& setAsideFolder, const Options& options) {
     }
     const records::LocalTime when = records::LocalTimeNow();
     const platform::Result<undo::RestoreReport, undo::RestoreNotBegun> restored =
-        undo::RestoreSetAside(setAsideFolder, [&](const std::wstring& dataFolder) {
-            return ConfirmRestore(dataFolder, setAsideFolder, route, options);
-        });
+        undo::RestoreSetAside(setAsideFolder,
+                              cleaning::FoldersThatStay::OfThisSystem({}, host::LocationFolder(),
+                                                                      records::RunLogFolder()),
+                              [&](const std::wstring& dataFolder) {
+                                  return ConfirmRestore(dataFolder, setAsideFolder, route, options);
+                              });
     if (!restored) {
         if (restored.WhyNot().refusal == undo::RestoreRefusal::NotConfirmed) {
             return kStatusAnsweredNo;
         }
         Err(RefusalText(restored.WhyNot(), setAsideFolder));
-        return restored.WhyNot().refusal == undo::RestoreRefusal::CleaningRunning ? kStatusRefused
-                                                                                  : kStatusNotFound;
+        const undo::RestoreRefusal refusal = restored.WhyNot().refusal;
+        return refusal == undo::RestoreRefusal::CleaningRunning ||
+                       refusal == undo::RestoreRefusal::RestoreRunning ||
+                       refusal == undo::RestoreRefusal::NeverSetAside
+                   ? kStatusRefused
+                   : kStatusNotFound;
     }
     const undo::RestoreReport& report = *restored;
     const RestoreLines said = LinesOf(report, setAsideFolder);

@@ -9,7 +9,6 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/utf8_text.h"
-#include "texts/shared_texts.h"
 
 namespace host {
 namespace {
@@ -127,73 +126,19 @@ Located<InstallationFolders> FindInstallation() {
     return folders;
 }
 
-std::wstring NotInstalledMessage() {
-    return texts::Fill(texts::kStartupFailure, texts::kNotInstalled, texts::kProgramEnds);
-}
-
-std::wstring RegisterUnreadableReason(const std::wstring& dataFolder,
-                                      const RegisterFailure& failure) {
-    const std::wstring path = dataFolder + kRegisterName;
-    switch (failure.problem) {
-        case RegisterProblem::Missing:
-            return texts::Fill(texts::kRegisterMissing, path);
-        case RegisterProblem::HeldOpen:
-            return texts::Fill(texts::kRegisterHeldOpen, path);
-        case RegisterProblem::TooShort:
-            return texts::Fill(texts::kRegisterTooShort, std::to_wstring(failure.size), path);
-        case RegisterProblem::None:
-        case RegisterProblem::Unreadable:
-            break;
-    }
-    return texts::Fill(texts::kRegisterUnreadable,
-                       failure.error != 0
-                           ? texts::Fill(texts::kRegisterErrorCode, std::to_wstring(failure.error))
-                           : std::wstring(),
-                       path);
-}
-
-std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
-                                       const RegisterFailure& failure) {
-    return texts::Fill(texts::kStartupFailure, RegisterUnreadableReason(dataFolder, failure),
-                       texts::kProgramEnds);
-}
-
-std::wstring NoDataFolderReason(const std::wstring& dataFolder) {
+NoDataFolder WhyNoDataFolder(const std::wstring& dataFolder) {
     std::wstring path = dataFolder;
     if (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) {
         path.pop_back();  // a file's name with a closing backslash names nothing
     }
     switch (platform::KindOfPath(path)) {
         case platform::PathKind::Missing:
-            return texts::kDataFolderMissing + dataFolder;
+            return NoDataFolder::Missing;
         case platform::PathKind::File:
-            return texts::kDataFolderIsFile + dataFolder;
+            return NoDataFolder::IsFile;
         default:
-            return L"";
+            return NoDataFolder::None;
     }
-}
-
-std::wstring RegisterNotRereadMessage(const std::wstring& dataFolder,
-                                      const RegisterFailure& failure) {
-    std::wstring why;
-    switch (failure.problem) {
-        case RegisterProblem::Missing:
-            why = texts::kRegisterGoneWhy;
-            break;
-        case RegisterProblem::HeldOpen:
-            why = texts::kRegisterHeldOpenWhy;
-            break;
-        case RegisterProblem::TooShort:
-            why = texts::Fill(texts::kRegisterTooShortWhy, std::to_wstring(failure.size));
-            break;
-        case RegisterProblem::None:
-        case RegisterProblem::Unreadable:
-            why = failure.error != 0
-                      ? texts::Fill(texts::kRegisterErrorWhy, std::to_wstring(failure.error))
-                      : std::wstring(texts::kRegisterIncompleteWhy);
-            break;
-    }
-    return texts::Fill(texts::kRegisterNotReread, why, dataFolder + kRegisterName);
 }
 
 namespace {

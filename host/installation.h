@@ -82,24 +82,11 @@ struct LoadedRegister {
 platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
     const std::wstring& dataFolder);
 
-// The start-up failures' messages, shared by the window and the console.
-std::wstring NotInstalledMessage();
-// Names the register file it could not load, and why, without the closing
-// line, so that the console can add where the data folder's path came from.
-std::wstring RegisterUnreadableReason(const std::wstring& dataFolder,
-                                      const RegisterFailure& failure);
-// The same, with the line that says the program ends.
-std::wstring RegisterUnreadableMessage(const std::wstring& dataFolder,
-                                       const RegisterFailure& failure);
-// Why there is no data folder to read a register from, as the start-up
-// failure's first line: it does not exist, or its path (with or without the
-// closing backslash) names a file. Empty when it names a folder, or when that
-// cannot be told: the register's load then says what went wrong.
-std::wstring NoDataFolderReason(const std::wstring& dataFolder);
-// Why a cleaning was refused after the user's yes: the register could not be
-// read again, so the accounts Orvanta may have added meanwhile are unknown
-// and nothing was deleted; why, and what to do.
-std::wstring RegisterNotRereadMessage(const std::wstring& dataFolder,
-                                      const RegisterFailure& failure);
+// Why there is no data folder to read a register from: it does not exist,
+// or its path (with or without the closing backslash) names a file. None
+// when it names a folder, or when that cannot be told: the register's load
+// then says what went wrong.
+enum class NoDataFolder { None, Missing, IsFile };
+NoDataFolder WhyNoDataFolder(const std::wstring& dataFolder);
 
 }  // namespace host

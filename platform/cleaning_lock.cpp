@@ -26,6 +26,22 @@ std::uint64_t HashOfPath(const std::wstring& path) {
     }
     return hash;
 }
+
+// The name of the mark a restore holds beside the lock of that name.
+std::wstring RestoreMarkName(const std::wstring& lockName) { return lockName + L"-restore"; }
+
+// Who holds the lock of that name, which this process was refused: a
+// restore while its mark is there (one that belongs to another user's
+// session is there too, though it cannot be opened), else a cleaning. A
+// restore that has just taken the lock and not yet made its mark is taken
+// for a cleaning for that moment.
+ErrorCode HolderOf(const std::wstring& lockName) {
+    UniqueKernelHandle mark(OpenMutexW(SYNCHRONIZE, FALSE, RestoreMarkName(lockName).c_str()));
+    if (mark || GetLastError() == ERROR_ACCESS_DENIED) {
+        return kErrorRestoreRunning;
+    }
+    return kErrorCleaningRunning;
+}
 }  // namespace
 
 Result<std::wstring> CleaningLockName(const std::wstring& folder) {
@@ -46,12 +62,14 @@ Result<std::wstring> CleaningLockName(const std::wstring& folder) {
 }
 
 CleaningLock::~CleaningLock() {
+    // The mark goes first: whoever takes the lock next must not find it.
+    restoreMark_.Reset();
     if (mutex_) {
         ReleaseMutex(mutex_.Get());
     }
 }
 
-Result<CleaningLock> TakeCleaningLock(const std::wstring& folder) {
+Result<CleaningLock> TakeCleaningLock(const std::wstring& folder, LockHolder holder) {
     const Result<std::wstring> name = CleaningLockName(folder);
     if (!name) {
         return name;
@@ -59,16 +77,25 @@ Result<CleaningLock> TakeCleaningLock(const std::wstring& folder) {
     UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, name->c_str()));
     if (!mutex) {
         const Failure failure = LastFailure();
-        // The lock exists and belongs to another user, whose cleaning holds it.
-        return Failure(failure.Code() == ERROR_ACCESS_DENIED ? kErrorCleaningRunning
-                                                             : failure.Code());
+        // The lock exists and belongs to another user, whose run holds it.
+        return Failure(failure.Code() == ERROR_ACCESS_DENIED ? HolderOf(*name) : failure.Code());
     }
     switch (WaitForSingleObject(mutex.Get(), 0)) {
         case WAIT_OBJECT_0:
-        case WAIT_ABANDONED:  // its holder ended without letting go: free
-            return CleaningLock(std::move(mutex));
+        case WAIT_ABANDONED: {  // its holder ended without letting go: free
+            UniqueKernelHandle mark;
+            if (holder == LockHolder::Restore) {
+                mark.Reset(CreateMutexW(nullptr, FALSE, RestoreMarkName(*name).c_str()));
+                if (!mark) {
+                    const Failure failure = LastFailure();
+                    ReleaseMutex(mutex.Get());
+                    return failure;
+                }
+            }
+            return CleaningLock(std::move(mutex), std::move(mark));
+        }
         case WAIT_TIMEOUT:
-            return Failure(kErrorCleaningRunning);
+            return Failure(HolderOf(*name));
         default:
             return LastFailure();
     }

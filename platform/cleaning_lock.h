@@ -18,13 +18,20 @@ namespace platform {
 // regard to case. A failure when the folder cannot be opened.
 Result<std::wstring> CleaningLockName(const std::wstring& folder);
 
-// What TakeCleaningLock gives when another process holds the lock.
+// Who takes a data folder's lock: a cleaning, or a restore (which puts back
+// what a cleaning would delete again).
+enum class LockHolder { Cleaning, Restore };
+
+// What TakeCleaningLock gives when another process holds the lock: a
+// cleaning, or a restore. Bit 29 marks an application's own code.
 inline constexpr ErrorCode kErrorCleaningRunning = ERROR_BUSY;
+inline constexpr ErrorCode kErrorRestoreRunning = 0x20000000 | 0x102;
 
 // The lock of one data folder, held from TakeCleaningLock until destruction.
 class CleaningLock {
   public:
-    explicit CleaningLock(UniqueKernelHandle mutex) : mutex_(std::move(mutex)) {}
+    CleaningLock(UniqueKernelHandle mutex, UniqueKernelHandle restoreMark)
+        : mutex_(std::move(mutex)), restoreMark_(std::move(restoreMark)) {}
     ~CleaningLock();
     CleaningLock(CleaningLock&&) = default;
     CleaningLock& operator=(CleaningLock&&) = delete;
@@ -33,11 +40,16 @@ class CleaningLock {
 
   private:
     UniqueKernelHandle mutex_;
+    // Held by a restore beside the lock, so that whoever is refused the
+    // lock can say which of the two holds it.
+    UniqueKernelHandle restoreMark_;
 };
 
-// Takes the lock of the folder at path, without waiting: kErrorCleaningRunning
-// while another cleaning of that folder holds it. A lock left by a cleaning
-// that ended without letting go (its process was killed) is free.
-Result<CleaningLock> TakeCleaningLock(const std::wstring& folder);
+// Takes the lock of the folder at path for holder, without waiting:
+// kErrorCleaningRunning while a cleaning of that folder holds it,
+// kErrorRestoreRunning while a restore into it does. A lock left by a
+// process that ended without letting go (it was killed) is free.
+Result<CleaningLock> TakeCleaningLock(const std::wstring& folder,
+                                      LockHolder holder = LockHolder::Cleaning);
 
 }  // namespace platform

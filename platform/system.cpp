@@ -8,6 +8,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <string_view>
+
 #include "platform/seam.h"
 
 namespace platform {
@@ -52,10 +54,69 @@ const GUID& FolderId(KnownFolder folder) {
             return FOLDERID_Pictures;
         case KnownFolder::Music:
             return FOLDERID_Music;
+        case KnownFolder::UserProfiles:
+            return FOLDERID_UserProfiles;
+        case KnownFolder::Public:
+            return FOLDERID_Public;
+        case KnownFolder::RoamingAppData:
+            return FOLDERID_RoamingAppData;
+        case KnownFolder::LocalAppData:
+            return FOLDERID_LocalAppData;
+        case KnownFolder::LocalAppDataLow:
+            return FOLDERID_LocalAppDataLow;
+        case KnownFolder::ProgramData:
+            return FOLDERID_ProgramData;
+        case KnownFolder::ProgramFilesCommon:
+            return FOLDERID_ProgramFilesCommon;
+        case KnownFolder::ProgramFilesCommonX86:
+            return FOLDERID_ProgramFilesCommonX86;
         case KnownFolder::Videos:
             break;
     }
     return FOLDERID_Videos;
+}
+
+// The name a known folder has in kMoreKnownFoldersVariable.
+const wchar_t* NameOf(KnownFolder folder) {
+    switch (folder) {
+        case KnownFolder::Windows:
+            return L"Windows";
+        case KnownFolder::ProgramFiles:
+            return L"ProgramFiles";
+        case KnownFolder::ProgramFilesX86:
+            return L"ProgramFilesX86";
+        case KnownFolder::Profile:
+            return L"Profile";
+        case KnownFolder::Desktop:
+            return L"Desktop";
+        case KnownFolder::Documents:
+            return L"Documents";
+        case KnownFolder::Downloads:
+            return L"Downloads";
+        case KnownFolder::Pictures:
+            return L"Pictures";
+        case KnownFolder::Music:
+            return L"Music";
+        case KnownFolder::Videos:
+            return L"Videos";
+        case KnownFolder::UserProfiles:
+            return L"UserProfiles";
+        case KnownFolder::Public:
+            return L"Public";
+        case KnownFolder::RoamingAppData:
+            return L"RoamingAppData";
+        case KnownFolder::LocalAppData:
+            return L"LocalAppData";
+        case KnownFolder::LocalAppDataLow:
+            return L"LocalAppDataLow";
+        case KnownFolder::ProgramData:
+            return L"ProgramData";
+        case KnownFolder::ProgramFilesCommon:
+            return L"ProgramFilesCommon";
+        case KnownFolder::ProgramFilesCommonX86:
+            return L"ProgramFilesCommonX86";
+    }
+    return L"";
 }
 
 }  // namespace
@@ -66,6 +127,27 @@ std::wstring KnownFolderPath(KnownFolder folder) {
     std::wstring result = SUCCEEDED(got) && path != nullptr ? std::wstring(path) : std::wstring();
     CoTaskMemFree(path);
     return result;
+}
+
+std::vector<std::wstring> KnownFolderPaths(KnownFolder folder) {
+    std::vector<std::wstring> paths;
+    if (std::wstring path = KnownFolderPath(folder); !path.empty()) {
+        paths.push_back(std::move(path));
+    }
+    const std::wstring more = ReadEnvironmentVariable(kMoreKnownFoldersVariable);
+    const std::wstring prefix = std::wstring(NameOf(folder)) + L"=";
+    for (std::size_t start = 0; start < more.size();) {
+        std::size_t end = more.find(L'|', start);
+        if (end == std::wstring::npos) {
+            end = more.size();
+        }
+        const std::wstring_view item(more.data() + start, end - start);
+        if (item.size() > prefix.size() && item.substr(0, prefix.size()) == prefix) {
+            paths.emplace_back(item.substr(prefix.size()));
+        }
+        start = end + 1;
+    }
+    return paths;
 }
 
 void Pause(unsigned long milliseconds) { Sleep(milliseconds); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -13,20 +14,37 @@ std::wstring ReadEnvironmentVariable(const wchar_t* name);
 // Folders of the system and of the user that a program reaches through the
 // shell's known folders, each by the FOLDERID of the same name.
 enum class KnownFolder {
-    Windows,          // FOLDERID_Windows
-    ProgramFiles,     // FOLDERID_ProgramFiles (the 32-bit one, for a 32-bit process)
-    ProgramFilesX86,  // FOLDERID_ProgramFilesX86
-    Profile,          // FOLDERID_Profile
-    Desktop,          // FOLDERID_Desktop
-    Documents,        // FOLDERID_Documents
-    Downloads,        // FOLDERID_Downloads
-    Pictures,         // FOLDERID_Pictures
-    Music,            // FOLDERID_Music
-    Videos,           // FOLDERID_Videos
+    Windows,                // FOLDERID_Windows
+    ProgramFiles,           // FOLDERID_ProgramFiles (the 32-bit one, for a 32-bit process)
+    ProgramFilesX86,        // FOLDERID_ProgramFilesX86
+    Profile,                // FOLDERID_Profile
+    Desktop,                // FOLDERID_Desktop
+    Documents,              // FOLDERID_Documents
+    Downloads,              // FOLDERID_Downloads
+    Pictures,               // FOLDERID_Pictures
+    Music,                  // FOLDERID_Music
+    Videos,                 // FOLDERID_Videos
+    UserProfiles,           // FOLDERID_UserProfiles (C:\Users)
+    Public,                 // FOLDERID_Public
+    RoamingAppData,         // FOLDERID_RoamingAppData (AppData\Roaming)
+    LocalAppData,           // FOLDERID_LocalAppData (AppData\Local)
+    LocalAppDataLow,        // FOLDERID_LocalAppDataLow (AppData\LocalLow)
+    ProgramData,            // FOLDERID_ProgramData
+    ProgramFilesCommon,     // FOLDERID_ProgramFilesCommon (the 32-bit one, for a 32-bit process)
+    ProgramFilesCommonX86,  // FOLDERID_ProgramFilesCommonX86
 };
 // The folder's path as the shell gives it, without creating it; empty when
 // the system knows no such folder.
 std::wstring KnownFolderPath(KnownFolder folder);
+
+// The folder's path as the shell gives it (when it gives one), then any that
+// the variable kMoreKnownFoldersVariable adds for it. The variable only adds:
+// what the system names is always there. It lets the tests of the programs
+// themselves stand folders of their own for the system's, so that no test
+// aims at a real one; its value is "Name=path" items apart by "|", each Name
+// one of KnownFolder's ("UserProfiles=C:\T\Users|Public=C:\T\Users\Public").
+std::vector<std::wstring> KnownFolderPaths(KnownFolder folder);
+inline constexpr wchar_t kMoreKnownFoldersVariable[] = L"ORVCLEAN_MORE_KNOWN_FOLDERS";
 
 // Lets the thread sleep for about that many milliseconds.
 void Pause(unsigned long milliseconds);

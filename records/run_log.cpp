@@ -7,6 +7,7 @@
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "records/log_header.h"
+#include "records/refusal_text.h"
 #include "records/report_text.h"
 #include "texts/log_texts.h"
 #include "texts/shared_texts.h"
@@ -280,6 +281,8 @@ void RunLog::OnRunEnd(const RunCounts& /*counts*/) {
     rest.insert(rest.end(), closing.begin(), closing.end());
     written_ = live_.Finish(Lines(), rest);
 }
+
+void RunLog::OnRunRefused(const cleaning::Refusal& why) { OnRunRefused(RefusalText(why)); }
 
 void RunLog::OnRunRefused(const std::wstring& why) {
     LogHeader header = Header();

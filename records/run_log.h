@@ -59,7 +59,9 @@ class RunLog : public cleaning::RunObserver {
     void OnRunEnd(const cleaning::RunCounts& counts) override;
     // Writes the log of a cleaning refused after the yes: why, and that
     // nothing was deleted.
-    void OnRunRefused(const std::wstring& why) override;
+    void OnRunRefused(const cleaning::Refusal& why) override;
+    // The same with why in words.
+    void OnRunRefused(const std::wstring& why);
 
     // The whole log, ending with the run's totals.
     std::vector<std::wstring> Lines() const;

@@ -1,6 +1,8 @@
 #include "records/start_up_text.h"
 
 #include "host/installation.h"
+#include "host/orvanta_names.h"
+#include "records/refusal_text.h"
 #include "records/report_text.h"
 #include "texts/console_texts.h"
 #include "texts/shared_texts.h"
@@ -8,6 +10,48 @@
 namespace records {
 
 namespace {
+
+std::wstring NotInstalledMessage() {
+    return texts::Fill(texts::kStartupFailure, texts::kNotInstalled, texts::kProgramEnds);
+}
+
+// Names the register file it could not load, and why, without the closing
+// line, so that the console can add where the data folder's path came from.
+std::wstring RegisterUnreadableReason(const std::wstring& dataFolder,
+                                      const host::RegisterFailure& failure) {
+    const std::wstring path = dataFolder + host::kRegisterName;
+    switch (failure.problem) {
+        case host::RegisterProblem::Missing:
+            return texts::Fill(texts::kRegisterMissing, path);
+        case host::RegisterProblem::HeldOpen:
+            return texts::Fill(texts::kRegisterHeldOpen, path);
+        case host::RegisterProblem::TooShort:
+            return texts::Fill(texts::kRegisterTooShort, std::to_wstring(failure.size), path);
+        case host::RegisterProblem::None:
+        case host::RegisterProblem::Unreadable:
+            break;
+    }
+    return texts::Fill(texts::kRegisterUnreadable,
+                       failure.error != 0
+                           ? texts::Fill(texts::kRegisterErrorCode, std::to_wstring(failure.error))
+                           : std::wstring(),
+                       path);
+}
+
+// Why there is no data folder to read a register from, as the start-up
+// failure's first line; empty when it names a folder, or when that cannot
+// be told.
+std::wstring NoDataFolderReason(const std::wstring& dataFolder) {
+    switch (host::WhyNoDataFolder(dataFolder)) {
+        case host::NoDataFolder::Missing:
+            return texts::kDataFolderMissing + dataFolder;
+        case host::NoDataFolder::IsFile:
+            return texts::kDataFolderIsFile + dataFolder;
+        case host::NoDataFolder::None:
+            break;
+    }
+    return L"";
+}
 
 // Where the data folder's path came from, when a location file gave it.
 std::wstring SourceText(bool fromLocationFile) {
@@ -41,14 +85,15 @@ std::wstring NotInstalledExplained(const host::LocateFailure& failure) {
 std::wstring RegisterFailureText(const cleaning::StartFailure& failure, StartFace face) {
     const host::RegisterFailure& why = failure.registerFailure;
     if (face == StartFace::Console || why.problem == host::RegisterProblem::Missing) {
-        if (const std::wstring what = host::NoDataFolderReason(failure.dataFolder); !what.empty()) {
+        if (const std::wstring what = NoDataFolderReason(failure.dataFolder); !what.empty()) {
             return what + L"\n" + SourceText(failure.fromLocationFile) + texts::kProgramEnds;
         }
     }
     if (face == StartFace::Window) {
-        return host::RegisterUnreadableMessage(failure.dataFolder, why);
+        return texts::Fill(texts::kStartupFailure,
+                           RegisterUnreadableReason(failure.dataFolder, why), texts::kProgramEnds);
     }
-    return host::RegisterUnreadableReason(failure.dataFolder, why) + L"\n" +
+    return RegisterUnreadableReason(failure.dataFolder, why) + L"\n" +
            SourceText(failure.fromLocationFile) + texts::kProgramEnds;
 }
 
@@ -57,14 +102,14 @@ std::wstring RegisterFailureText(const cleaning::StartFailure& failure, StartFac
 std::wstring StartFailureText(const cleaning::StartFailure& failure, StartFace face) {
     switch (failure.step) {
         case cleaning::StartStep::Locate:
-            return face == StartFace::Window ? host::NotInstalledMessage()
+            return face == StartFace::Window ? NotInstalledMessage()
                                              : NotInstalledExplained(failure.located);
         case cleaning::StartStep::Register:
             return RegisterFailureText(failure, face);
         case cleaning::StartStep::Refused:
             break;
     }
-    return failure.refusal.text;
+    return RefusalText(failure.refusal);
 }
 
 }  // namespace records

@@ -122,6 +122,10 @@ inline constexpr Pattern<2> kMoveToInsideDataFolder{
 inline constexpr Pattern<3> kMoveToUncertain{
     L"Det gick inte att avgöra om mappen {1} ligger i Datamappen {2}: {3}.\nVälj en mapp som går "
     L"att läsa, utanför Datamappen."};
+// {1} the folder, {2} what it is (one of the kIsXxx of shared_texts.h).
+inline constexpr Pattern<2> kMoveToNeverSetAside{
+    L"Mappen {1} tar aldrig emot det som flyttas undan, eftersom den är {2}.\nVälj en annan "
+    L"mapp, till exempel en ny mapp i den."};
 // {1} the data folder, {2} the error in words.
 inline constexpr Pattern<2> kDataFolderUnreadable{L"Datamappen {1} kunde inte läsas: {2}."};
 // {1} the folder, {2} the error in words.
@@ -180,8 +184,11 @@ inline constexpr Pattern<2> kRestoreDataFolderMissing{
     L"Datamappen {1}, som förteckningen anger, kan inte öppnas: {2}.\nIngenting återställdes.\n"};
 // {1} the data folder.
 inline constexpr Pattern<1> kRestoreWhileCleaning{
-    L"En rensning eller återställning av Datamappen {1} pågår redan. Vänta tills den är klar och "
-    L"försök sedan igen.\nIngenting återställdes.\n"};
+    L"En rensning av Datamappen {1} pågår redan. Vänta tills den är klar och försök sedan "
+    L"igen.\nIngenting återställdes.\n"};
+inline constexpr Pattern<1> kRestoreWhileRestoring{
+    L"En annan återställning till Datamappen {1} pågår redan. Vänta tills den är klar och försök "
+    L"sedan igen.\nIngenting återställdes.\n"};
 // {1} the data folder, {2} why not.
 inline constexpr Pattern<2> kRestoreLockUnknown{
     L"Det gick inte att se om en rensning av Datamappen {1} pågår: {2}.\nIngenting "
@@ -189,6 +196,10 @@ inline constexpr Pattern<2> kRestoreLockUnknown{
 inline constexpr Pattern<1> kRestoreNoRegister{
     L"Kontoregistret ORVW.AVS finns inte i Datamappen {1}, som förteckningen anger, så den är "
     L"inte Orvantas Datamapp.\nIngenting återställdes.\n"};
+// {1} the folder given, {2} what it is (one of the kIsXxx of shared_texts.h).
+inline constexpr Pattern<2> kRestoreFromFolderThatStays{
+    L"Mappen {1} är ingen mapp för undanflyttade filer, eftersom den är {2}: återställningen "
+    L"skulle flytta ut det som ligger där.\nIngenting återställdes.\n"};
 // {1} the folder given.
 inline constexpr Pattern<1> kRestoreFolderMissing{L"Mappen {1} finns inte.\n"};
 inline constexpr Pattern<1> kRestoreFolderIsFile{

@@ -66,6 +66,10 @@ inline constexpr wchar_t kCleanWarning[] =
 inline constexpr wchar_t kCleaningRunning[] =
     L"En rensning av den här Datamappen pågår redan. Vänta tills den är klar och försök sedan "
     L"igen.\nIngenting raderades.";
+inline constexpr wchar_t kRestoreRunning[] =
+    L"En återställning till den här Datamappen pågår redan. Vänta tills den är klar och försök "
+    L"sedan "
+    L"igen.\nIngenting raderades.";
 inline constexpr wchar_t kCloseOrvantaFirst[] =
     L"Stäng det först och försök sedan igen, så att ingen fil som Orvanta sparar raderas.\n"
     L"Ingenting raderades.";
@@ -102,6 +106,17 @@ inline constexpr Pattern<1> kIsProfile{L"användarens egen mapp ({1})"};
 inline constexpr Pattern<1> kIsKnownFolder{
     L"en av användarens mappar Skrivbord, Dokument, Hämtade filer, Bilder, Musik och "
     L"Videoklipp ({1})"};
+inline constexpr Pattern<1> kIsUserProfiles{L"mappen för användarnas egna mappar ({1})"};
+inline constexpr Pattern<1> kIsInUserProfiles{
+    L"en användares egen mapp, eller en annan mapp direkt i mappen för användarnas mappar ({1})"};
+inline constexpr Pattern<1> kIsPublicFolder{L"användarnas gemensamma mapp ({1})"};
+inline constexpr Pattern<1> kIsAppData{
+    L"användarens mapp AppData för programmens inställningar, eller dess Local, LocalLow eller "
+    L"Roaming ({1})"};
+inline constexpr Pattern<1> kIsProgramData{
+    L"mappen ProgramData för programmens gemensamma data ({1})"};
+inline constexpr Pattern<1> kIsCommonFiles{
+    L"mappen Common Files för de installerade programmens gemensamma filer ({1})"};
 
 // ---- What kept an entry from going ----
 

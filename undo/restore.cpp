@@ -648,8 +648,14 @@ void FinishRestore(const std::wstring& literalFolder, const std::wstring& plainF
 }  // namespace
 
 platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
-    const std::wstring& setAsideFolder, const RestoreConfirmation& confirm) {
+    const std::wstring& setAsideFolder, const cleaning::FoldersThatStay& folders,
+    const RestoreConfirmation& confirm) {
     const std::wstring plain = NormalFullPath(setAsideFolder);
+    // A manifest put in one of these would have the restore move out what
+    // the folder holds, and remove the folder once it is empty.
+    if (const cleaning::DataFolderRefusal stays = folders.RefusedAsSetAsideFolder(plain)) {
+        return RestoreNotBegun{RestoreRefusal::NeverSetAside, 0, {}, stays};
+    }
     const std::wstring literal = LiteralPath(plain);
     const platform::Result<Manifest> manifest = ReadManifest(literal);
     if (!manifest) {
@@ -668,8 +674,11 @@ platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
     // holds it, so that neither a cleaning nor a second restore starts
     // meanwhile.
     const platform::Result<platform::CleaningLock> lock =
-        platform::TakeCleaningLock(manifest->dataFolder);
+        platform::TakeCleaningLock(manifest->dataFolder, platform::LockHolder::Restore);
     if (!lock) {
+        if (lock.Error() == platform::kErrorRestoreRunning) {
+            return RestoreNotBegun{RestoreRefusal::RestoreRunning, 0, manifest->dataFolder};
+        }
         return RestoreNotBegun{RestoreRefusal::CleaningRunning,
                                lock.Error() == platform::kErrorCleaningRunning ? 0 : lock.Error(),
                                manifest->dataFolder};

@@ -25,10 +25,14 @@ using namespace moves;
 
 // ---- Setting aside ---------------------------------------------------------
 
-platform::Result<void, SetAsideFailure> CheckSetAsideFolder(const std::wstring& dataFolder,
-                                                            const std::wstring& folder) {
+platform::Result<void, SetAsideFailure> CheckSetAsideFolder(
+    const std::wstring& dataFolder, const std::wstring& folder,
+    const cleaning::FoldersThatStay& folders) {
     if (folder.empty()) {
         return SetAsideFailure{PlaceRefusal::NoFolderGiven};
+    }
+    if (const cleaning::DataFolderRefusal stays = folders.RefusedAsSetAsideFolder(folder)) {
+        return SetAsideFailure{PlaceRefusal::NeverSetAside, 0, stays};
     }
     const std::wstring data = NormalFullPath(dataFolder);
     const std::wstring target = NormalFullPath(folder);
@@ -237,9 +241,10 @@ platform::Result<Manifest> StartManifest(const std::wstring& dataFolder, const L
 }  // namespace
 
 platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside(
-    const std::wstring& dataFolder, const std::wstring& folder, const LocalTime& when) {
+    const std::wstring& dataFolder, const std::wstring& folder, const LocalTime& when,
+    const cleaning::FoldersThatStay& folders) {
     if (const platform::Result<void, SetAsideFailure> check =
-            CheckSetAsideFolder(dataFolder, folder);
+            CheckSetAsideFolder(dataFolder, folder, folders);
         !check) {
         return check.WhyNot();
     }

@@ -59,6 +59,9 @@ enum class PlaceRefusal {
     // the folder or a parent of it could not be looked at, or a folder of
     // the data folder could not be read.
     CannotTell,
+    // One of the folders that stay (protection says which): the Windows
+    // folder, Orvanta's location folder, the user's profile, ...
+    NeverSetAside,
 };
 
 // Why entries cannot be set aside in a folder: the folder was refused, or
@@ -68,11 +71,14 @@ struct SetAsideFailure {
     // With DataFolderNotFound, CannotTell and a folder not made: the
     // system's error code.
     platform::ErrorCode error = 0;
+    cleaning::DataFolderRefusal protection = {};  // with NeverSetAside
 };
 
-// Whether folder may take set-aside entries of the data folder. Changes nothing.
-platform::Result<void, SetAsideFailure> CheckSetAsideFolder(const std::wstring& dataFolder,
-                                                            const std::wstring& folder);
+// Whether folder may take set-aside entries of the data folder: not one of
+// folders (RefusedAsSetAsideFolder), nor in the data folder. Changes nothing.
+platform::Result<void, SetAsideFailure> CheckSetAsideFolder(
+    const std::wstring& dataFolder, const std::wstring& folder,
+    const cleaning::FoldersThatStay& folders);
 
 enum class MoveOutcome {
     Moved,  // whole at its new place and gone from the old one
@@ -110,7 +116,8 @@ std::wstring PlannedSetAsidePath(const std::wstring& folder, const records::Loca
 // a new folder named by when with its two places and an empty manifest.
 // When that fails, nothing it made is left.
 platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside(
-    const std::wstring& dataFolder, const std::wstring& folder, const records::LocalTime& when);
+    const std::wstring& dataFolder, const std::wstring& folder, const records::LocalTime& when,
+    const cleaning::FoldersThatStay& folders);
 
 // One cleaning's set-aside folder, from its making to its manifest.
 class SetAsideFolder {
@@ -156,7 +163,8 @@ class SetAsideFolder {
                 const std::wstring& reason);
 
     friend platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside(
-        const std::wstring&, const std::wstring&, const records::LocalTime&);
+        const std::wstring&, const std::wstring&, const records::LocalTime&,
+        const cleaning::FoldersThatStay&);
     SetAsideFolder(std::wstring path, Manifest manifest, std::vector<std::wstring> madeParents);
 
     std::wstring path_;
@@ -205,15 +213,20 @@ enum class RestoreRefusal {
     DataFolderMissing,   // the data folder the manifest names is not there (error says why)
     NoRegister,          // the data folder holds no account register ("ORVW.AVS", in any case)
     NotConfirmed,        // the caller's question was not answered yes
-    // A cleaning or another restore of the data folder is under way; or,
-    // with error, whether one is could not be told.
+    // A cleaning of the data folder is under way; or, with error, whether a
+    // cleaning or a restore is could not be told.
     CleaningRunning,
+    RestoreRunning,  // another restore into the data folder is under way
+    // The folder given is one of the folders that stay (protection says
+    // which): never a set-aside folder, whatever manifest it holds.
+    NeverSetAside,
 };
 
 struct RestoreNotBegun {
     RestoreRefusal refusal = RestoreRefusal::ManifestUnreadable;
     platform::ErrorCode error = 0;
     std::wstring dataFolder;  // as the manifest names it; empty when none was read
+    cleaning::DataFolderRefusal protection = {};  // with NeverSetAside
 };
 
 // A place of the set-aside folder (Datamapp or BACKUP) that is no real
@@ -266,9 +279,11 @@ using RestoreConfirmation = std::function<bool(const std::wstring& dataFolder)>;
 // is listed in a rewritten manifest. Entries found in the places but missing
 // from the manifest (a cleaning that ended before writing it) go back too: a
 // place names its origin. A restore that does not begin does nothing and
-// says why.
+// says why. A set-aside folder that is one of folders
+// (RefusedAsSetAsideFolder) is never restored from.
 platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
-    const std::wstring& setAsideFolder, const RestoreConfirmation& confirm = {});
+    const std::wstring& setAsideFolder, const cleaning::FoldersThatStay& folders,
+    const RestoreConfirmation& confirm = {});
 
 // The manifest of the set-aside folder at folder, read whole; a failure when
 // there is none, it cannot be read or it is no manifest.

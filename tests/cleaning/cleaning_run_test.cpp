@@ -785,8 +785,7 @@ TEST_F(CleaningRunTest, TheRegisterIsReadAgainAfterYes) {
             std::function<void()> change_;
         } dialogs([&] { c.meanwhile(held); });
         Recorder recorder;
-        cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, &recorder, {}, {},
-                                  atStart);
+        cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, &recorder, {}, atStart);
         held.reset();
         EXPECT_EQ(TreeListing(data_), c.expected);
         if (c.refusal == nullptr) {
@@ -1376,7 +1375,7 @@ TEST_F(NeededFolderTest, WhenTheProgramFolderIsAWalkedFolderNothingInItGoes) {
     const Names before = TreeListing(data_);
     ScriptedDialogs dialogs(testsupport::Reply::Yes);
     cleaning::CleanDataFolder(data_ + L"\\", accounts_, dialogs, {}, nullptr,
-                              {{data_, Reason::ProgramFolder}});
+                              cleaning::FoldersThatStay({}, {{data_, Reason::ProgramFolder}}));
     EXPECT_EQ(TreeListing(data_), before);
     ASSERT_EQ(dialogs.summaries.size(), 1u);
     EXPECT_EQ(dialogs.summaries[0], records::SummaryText({0, 0}));

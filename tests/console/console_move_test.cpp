@@ -183,21 +183,39 @@ TEST_F(MoveToTest, RestoreNeverOverwritesAnEntryThatCameBack) {
 }
 
 // A cleaning of the data folder under way (from the window or another
-// console) would delete what a restore puts back, for good this time: the
-// restore waits for none, touches nothing and says why.
+// console) would delete what a restore puts back, for good this time, and a
+// second restore would meet the first one's entries: the restore waits for
+// none, touches nothing and says which of the two holds the folder; a
+// cleaning refused by a restore says so too.
 TEST_F(MoveToTest, RestoreRefusesWhileACleaningOfTheDataFolderRuns) {
     MixedTree();
     ASSERT_EQ(MoveClean().exitCode, 0);
     const std::wstring dated = DatedFolder();
     const auto away = Contents(dated);
     const auto left = Contents(data_);
-    {
+    const std::string folder = Utf8(data_);
+    struct Case {
+        platform::LockHolder holder;
+        std::string restoreSays;
+        const char* cleanSays;
+    } const cases[] = {
+        {platform::LockHolder::Cleaning, "En rensning av Datamappen " + folder + " pågår redan.",
+         "En rensning av den här Datamappen pågår redan."},
+        {platform::LockHolder::Restore,
+         "En annan återställning till Datamappen " + folder + " pågår redan.",
+         "En återställning till den här Datamappen pågår redan."},
+    };
+    for (const Case& c : cases) {
         platform::Result<platform::CleaningLock> held =
-            platform::TakeCleaningLock(Upper(data_) + L"\\");
+            platform::TakeCleaningLock(Upper(data_) + L"\\", c.holder);
         ASSERT_TRUE(held);
         const Result refused = RunConsole({L"--restore", dated, L"--yes"});
         EXPECT_EQ(refused.exitCode, 4) << refused.out << refused.err;
-        ExpectContains(refused.err, {"pågår redan", "Ingenting återställdes.\n"});
+        ExpectContains(refused.err,
+                       {"pågår redan", "Ingenting återställdes.\n", c.restoreSays.c_str()});
+        const Result clean = RunConsole({L"--clean", L"--yes"});
+        EXPECT_EQ(clean.exitCode, 4) << clean.out << clean.err;
+        ExpectContains(clean.err, {c.cleanSays, "Ingenting raderades."});
         EXPECT_EQ(Contents(dated), away);
         EXPECT_EQ(Contents(data_), left);
     }

@@ -391,6 +391,91 @@ TEST_F(ConsoleTest, AFolderNeverCleanedIsRefusedAtStartUp) {
     }
 }
 
+// The system's own folders, found through the known-folder API: folders of
+// the test's own stand beside the real ones (the seam only adds, so nothing
+// here aims at a real one). Each, as exactly itself, is never a data folder,
+// never takes what a clean sets aside and is never restored from, with
+// status 4 and nothing touched; Orvanta's location folder is refused as a
+// set-aside folder too. A folder below one of them may be a data folder.
+TEST_F(MoveToTest, TheSystemsOwnFoldersAreNeitherADataFolderNorASetAsideFolder) {
+    MixedTree();
+    const std::wstring users = root_ / L"Users";
+    const std::wstring appData = users + L"\\Anna\\AppData";
+    const std::wstring programData = root_ / L"ProgramData";
+    const std::wstring common = root_ / L"Program Files\\Common Files";
+    const std::wstring commonX86 = root_ / L"Program Files (x86)\\Common Files";
+    const std::wstring known =
+        L"UserProfiles=" + users + L"|Public=" + users + L"\\Public|Profile=" + users +
+        L"\\Anna|LocalAppData=" + appData + L"\\Local|LocalAppDataLow=" + appData +
+        L"\\LocalLow|RoamingAppData=" + appData + L"\\Roaming|ProgramData=" + programData +
+        L"|ProgramFilesCommon=" + common + L"|ProgramFilesCommonX86=" + commonX86;
+    testsupport::ScopedEnvironmentVariable seam(L"ORVCLEAN_MORE_KNOWN_FOLDERS", known.c_str());
+    const std::wstring location = root_ / L"Local\\TOLMERA\\ORVANTA";
+    struct Case {
+        std::wstring folder;
+        const char* what;  // as the sentences name it
+        bool dataFolderToo;
+    } const cases[] = {
+        {users, "mappen för användarnas egna mappar", true},
+        {users + L"\\Bo", "en användares egen mapp, eller en annan mapp direkt i", true},
+        {users + L"\\Public", "användarnas gemensamma mapp", true},
+        {appData, "användarens mapp AppData", true},
+        {appData + L"\\Local", "användarens mapp AppData", true},
+        {appData + L"\\LocalLow", "användarens mapp AppData", true},
+        {appData + L"\\Roaming", "användarens mapp AppData", true},
+        {programData, "mappen ProgramData", true},
+        {common, "mappen Common Files", true},
+        {commonX86, "mappen Common Files", true},
+        {location, "Orvantas mapp för inställningsfilerna", false},
+    };
+    const std::string manifest = json{
+        {"format", 1},
+        {"created", "2026-01-01 00:00:00"},
+        {"dataFolder", Utf8(data_)},
+        {"entries", json::array()}}.dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.folder));
+        WriteBytes(c.folder + L"\\ORVW.AVS",
+                   testsupport::RegisterImage({{"01234567", "09999999"}}));
+        WriteBytes(c.folder + L"\\photo.jpg", "stays");
+        WriteBytes(c.folder + L"\\manifest.json", manifest);
+        WriteBytes(c.folder + L"\\Datamapp\\extra.jpg", "stays where it is");
+        const auto before = Contents(root_.Path());
+        const std::string is = std::string(", eftersom den är ") + c.what;
+        if (c.dataFolderToo) {
+            const Result clean = RunConsole({L"--clean", L"--yes", L"--data-folder", c.folder});
+            EXPECT_EQ(clean.exitCode, 4) << clean.err;
+            ExpectContains(clean.err,
+                           {("Datamappen " + Utf8(c.folder) + "\\ rensas aldrig" + is).c_str()});
+        }
+        const Result moved = RunConsole({L"--clean", L"--yes", L"--move-to", c.folder});
+        EXPECT_EQ(moved.exitCode, 4) << moved.out << moved.err;
+        ExpectContains(
+            moved.err,
+            {("Mappen " + Utf8(c.folder) + " tar aldrig emot det som flyttas undan" + is).c_str()});
+        const Result restored = RunConsole({L"--restore", c.folder, L"--yes"});
+        EXPECT_EQ(restored.exitCode, 4) << restored.out << restored.err;
+        ExpectContains(
+            restored.err,
+            {("Mappen " + Utf8(c.folder) + " är ingen mapp för undanflyttade filer" + is).c_str(),
+             "Ingenting återställdes."});
+        EXPECT_EQ(Contents(root_.Path()), before);
+        // A folder with a manifest is a set-aside folder, and what lies in it
+        // is never a data folder.
+        EXPECT_TRUE(DeleteFileW((c.folder + L"\\manifest.json").c_str()));
+    }
+    // Below one of them: a data folder as any other, and a place to set aside in.
+    const std::wstring below = users + L"\\Cleo\\Orvanta";
+    WriteBytes(below + L"\\ORVW.AVS", testsupport::RegisterImage({{"01234567", "09999999"}}));
+    WriteBytes(below + L"\\photo.jpg", "goes");
+    const Result preview = RunConsole({L"--data-folder", below});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err;
+    ExpectContains(preview.out, {"photo.jpg"});
+    const Result moved = RunConsole({L"--clean", L"--yes", L"--move-to", appData + L"\\Undan"});
+    EXPECT_EQ(moved.exitCode, 0) << moved.err;
+    EXPECT_FALSE(testsupport::Exists(Data(L"MWN.POS")));
+}
+
 // Reads a file that another process is still writing.
 std::string ReadShared(const std::wstring& path) {
     platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleaning/cleaning_command.h"
+#include "records/refusal_text.h"
 #include "records/run_summary.h"
 
 namespace testsupport {
@@ -22,7 +23,9 @@ class ScriptedDialogs : public cleaning::RunDialogs {
     void ShowSummary(const cleaning::RunCounts& counts) override {
         summaries.push_back(records::SummaryText(counts));
     }
-    void ShowRefusal(const std::wstring& text) override { refusals.push_back(text); }
+    void ShowRefusal(const cleaning::Refusal& refusal) override {
+        refusals.push_back(records::RefusalText(refusal));
+    }
 
     std::vector<std::wstring> questions;
     std::vector<std::wstring> summaries;

@@ -32,7 +32,7 @@ constexpr records::LocalTime kWhen{2024, 5, 7, 9, 3, 2};
 // The restore of a set-aside folder that must begin: what it did, or an
 // empty report and a failed case when it did not begin.
 undo::RestoreReport Restored(const std::wstring& setAside) {
-    auto restored = undo::RestoreSetAside(setAside);
+    auto restored = undo::RestoreSetAside(setAside, {});
     if (!restored) {
         ADD_FAILURE() << "the restore did not begin: refusal "
                       << static_cast<int>(restored.WhyNot().refusal) << ", error "
@@ -124,7 +124,7 @@ class SetAsideTest : public testing::Test {
     }
 
     std::unique_ptr<undo::SetAsideFolder> Start(const std::wstring& folder) {
-        auto start = undo::StartSetAside(Data(), folder, kWhen);
+        auto start = undo::StartSetAside(Data(), folder, kWhen, {});
         EXPECT_TRUE(start) << "refusal " << static_cast<int>(start.WhyNot().refusal) << ", error "
                            << start.WhyNot().error;
         return start ? std::move(start).Value() : nullptr;
@@ -732,11 +732,11 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.folder));
         const Names before = testsupport::TreeListing(r);
-        const auto check = undo::CheckSetAsideFolder(Data(), c.folder);
+        const auto check = undo::CheckSetAsideFolder(Data(), c.folder, {});
         EXPECT_EQ(check.Ok(), !c.refused);
         EXPECT_EQ(check.WhyNot().refusal,
                   c.refused ? undo::PlaceRefusal::InsideDataFolder : undo::PlaceRefusal::None);
-        const auto start = undo::StartSetAside(Data(), c.folder, kWhen);
+        const auto start = undo::StartSetAside(Data(), c.folder, kWhen, {});
         if (c.refused) {
             EXPECT_FALSE(start);
             EXPECT_EQ(start.WhyNot().refusal, undo::PlaceRefusal::InsideDataFolder);
@@ -750,15 +750,16 @@ TEST_F(SetAsideTest, RefusesAFolderInTheDataFolderHoweverSpelled) {
     wchar_t shortPath[1024] = {};
     const DWORD length = GetShortPathNameW(Data().c_str(), shortPath, 1024);
     if (length > 0 && length < 1024 && Data() != shortPath) {
-        EXPECT_EQ(
-            undo::CheckSetAsideFolder(Data(), std::wstring(shortPath) + L"\\ny").WhyNot().refusal,
-            undo::PlaceRefusal::InsideDataFolder)
+        EXPECT_EQ(undo::CheckSetAsideFolder(Data(), std::wstring(shortPath) + L"\\ny", {})
+                      .WhyNot()
+                      .refusal,
+                  undo::PlaceRefusal::InsideDataFolder)
             << testing::PrintToString(std::wstring(shortPath));
     }
     SetCurrentDirectoryW(current.c_str());
-    EXPECT_EQ(undo::CheckSetAsideFolder(r + L"\\Saknas", r + L"\\Annan").WhyNot().refusal,
+    EXPECT_EQ(undo::CheckSetAsideFolder(r + L"\\Saknas", r + L"\\Annan", {}).WhyNot().refusal,
               undo::PlaceRefusal::DataFolderNotFound);
-    EXPECT_EQ(undo::CheckSetAsideFolder(Data(), L"").WhyNot().refusal,
+    EXPECT_EQ(undo::CheckSetAsideFolder(Data(), L"", {}).WhyNot().refusal,
               undo::PlaceRefusal::NoFolderGiven);
     EXPECT_EQ(testsupport::ReadAllBytes(root_ / L"Outside\\canary.dat"), "alive");
 }
@@ -773,17 +774,17 @@ TEST_F(SetAsideTest, AFolderWhosePlaceCannotBeToldIsRefused) {
         GTEST_SKIP() << "no second volume here (a drive letter on another file system)";
     }
     const std::wstring target = second.Path() + L"\\ny";
-    EXPECT_TRUE(undo::CheckSetAsideFolder(Data(), target));
+    EXPECT_TRUE(undo::CheckSetAsideFolder(Data(), target, {}));
     testsupport::ScopedFaultHook hook([](platform::Operation op, std::wstring_view name) -> DWORD {
         return op == platform::Operation::FindFirst && name.find(L"\\Mapp\\") != name.npos
                    ? ERROR_ACCESS_DENIED
                    : 0;
     });
-    const auto check = undo::CheckSetAsideFolder(Data(), target);
+    const auto check = undo::CheckSetAsideFolder(Data(), target, {});
     ASSERT_FALSE(check);
     EXPECT_EQ(check.WhyNot().refusal, undo::PlaceRefusal::CannotTell);
     EXPECT_EQ(check.WhyNot().error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_FALSE(undo::StartSetAside(Data(), target, kWhen));
+    EXPECT_FALSE(undo::StartSetAside(Data(), target, kWhen, {}));
     EXPECT_FALSE(testsupport::Exists(target));
 }
 
@@ -832,7 +833,7 @@ TEST_F(SetAsideTest, AStartThatFailsLeavesNothing) {
         testsupport::ScopedFaultHook hook([&](platform::Operation op, std::wstring_view name) {
             return op == c.op && Contains(name, c.at) ? DWORD{ERROR_ACCESS_DENIED} : 0;
         });
-        const auto start = undo::StartSetAside(Data(), root_ / L"Ångra\\Nivå två", kWhen);
+        const auto start = undo::StartSetAside(Data(), root_ / L"Ångra\\Nivå två", kWhen, {});
         ASSERT_FALSE(start);
         EXPECT_EQ(start.WhyNot().refusal, undo::PlaceRefusal::None);
         EXPECT_EQ(start.WhyNot().error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -882,7 +883,7 @@ TEST_F(SetAsideTest, RestoreWithoutAManifestDoesNothing) {
             WriteBytes(root_ / L"Undo\\R\\manifest.json", content);
         }
         const Names before = testsupport::TreeListing(root_.Path());
-        const auto report = undo::RestoreSetAside(root_ / L"Undo\\R");
+        const auto report = undo::RestoreSetAside(root_ / L"Undo\\R", {});
         ASSERT_FALSE(report) << content;
         EXPECT_EQ(report.WhyNot().refusal, undo::RestoreRefusal::ManifestUnreadable) << content;
         EXPECT_NE(report.WhyNot().error, 0u);

@@ -1,15 +1,17 @@
-// The folders never cleaned as a data folder, named through the list the
-// programs build (FoldersNeverCleaned) so that the tests name folders of
-// their own: never a real drive root, Windows or profile folder.
-#include "cleaning/data_folder_refusal.h"
+// The folders that stay, named through the list the programs build
+// (FoldersNeverCleaned) so that the tests name folders of their own: never a
+// real drive root, Windows or profile folder.
+#include "cleaning/folders_that_stay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cleaning/cleaning_command.h"
 #include "platform/system.h"
+#include "records/refusal_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
 #include "tests/support/scripted_dialogs.h"
@@ -42,6 +44,7 @@ class DataFolderRefusalCases : public testing::Test {
             {root_ / L"Undan", Protection::SetAsideFolder, true},
         };
     }
+    cleaning::FoldersThatStay Stays() const { return cleaning::FoldersThatStay(Protected()); }
 
     TempFolder root_;
 };
@@ -69,8 +72,7 @@ TEST_F(DataFolderRefusalCases, EachProtectedFolderItselfAndWhatLiesInTheWindowsF
         {L"Data\\..\\Profile\\.\\", Protection::Profile, L"Profile"},
     };
     for (const Case& c : cases) {
-        const cleaning::DataFolderRefusal refusal =
-            cleaning::RefusedAsDataFolder(root_ / c.data, Protected());
+        const cleaning::DataFolderRefusal refusal = Stays().RefusedAsDataFolder(root_ / c.data);
         EXPECT_EQ(refusal.kind, c.kind) << testing::PrintToString(std::wstring(c.data));
         if (c.kind != Protection::None) {
             EXPECT_EQ(refusal.folder, root_ / c.folder)
@@ -84,11 +86,38 @@ TEST_F(DataFolderRefusalCases, ALinkToAProtectedFolderIsThatFolder) {
     if (!testsupport::MakeFolderLink(root_ / L"Profile\\Documents", root_ / L"Docs")) {
         GTEST_SKIP() << "no folder links here";
     }
-    EXPECT_EQ(cleaning::RefusedAsDataFolder(root_ / L"Docs\\", Protected()).kind,
-              Protection::KnownFolder);
+    EXPECT_EQ(Stays().RefusedAsDataFolder(root_ / L"Docs\\").kind, Protection::KnownFolder);
     ASSERT_TRUE(testsupport::MakeFolderLink(root_ / L"Windows\\System32", root_ / L"Sys"));
-    EXPECT_EQ(cleaning::RefusedAsDataFolder(root_ / L"Sys\\Data\\", Protected()).kind,
-              Protection::WindowsFolder);
+    EXPECT_EQ(Stays().RefusedAsDataFolder(root_ / L"Sys\\Data\\").kind, Protection::WindowsFolder);
+}
+
+// The same folders refuse a folder to set entries aside in, each as itself
+// (but the Windows folder, with all in it, made or not yet made), apart from
+// the set-aside folders: a new one goes beside the last.
+TEST_F(DataFolderRefusalCases, TheSameFoldersRefuseASetAsideFolder) {
+    struct Case {
+        const wchar_t* folder;  // below the test's root
+        Protection kind;
+    } cases[] = {
+        {L"Windows", Protection::WindowsFolder},
+        {L"Windows\\System32\\Data", Protection::WindowsFolder},
+        {L"Windows\\Ny\\Undan", Protection::WindowsFolder},
+        {L"Programs", Protection::ProgramFiles},
+        {L"Programs\\Orvanta\\Data", Protection::None},
+        {L"Profile\\", Protection::Profile},
+        {L"PROFILE\\documents", Protection::KnownFolder},
+        {L"Profile\\Ny", Protection::None},
+        {L"Profile\\Documents\\Undan", Protection::None},
+        {L"Local\\TOLMERA\\ORVANTA", Protection::LocationFolder},
+        {L"Local\\ORVClean\\Loggar", Protection::LogFolder},
+        {L"Undan", Protection::None},
+        {L"Undan\\Rensning_2024-05-01_10-00-00", Protection::None},
+        {L"Data", Protection::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Stays().RefusedAsSetAsideFolder(root_ / c.folder).kind, c.kind)
+            << testing::PrintToString(std::wstring(c.folder));
+    }
 }
 
 // A drive letter of the test's own, leading to a folder of the test's own.
@@ -98,30 +127,31 @@ TEST_F(DataFolderRefusalCases, ADriveRootIsNeverADataFolder) {
     if (!drive.Ready()) {
         GTEST_SKIP() << "no drive letter of our own here";
     }
-    const cleaning::DataFolderRefusal refusal = cleaning::RefusedAsDataFolder(drive.Root(), {});
+    const cleaning::DataFolderRefusal refusal =
+        cleaning::FoldersThatStay().RefusedAsDataFolder(drive.Root());
     EXPECT_EQ(refusal.kind, Protection::DriveRoot);
     EXPECT_EQ(refusal.folder, drive.Root());
-    EXPECT_EQ(cleaning::RefusedAsDataFolder(drive.Root() + L"Data\\", {}).kind, Protection::None);
+    EXPECT_EQ(cleaning::FoldersThatStay().RefusedAsDataFolder(drive.Root() + L"Data\\").kind,
+              Protection::None);
 }
 
 // No path is the current directory, wherever that is; a folder that is not
 // there is no protected folder, and the walk finds nothing there to clean.
 TEST_F(DataFolderRefusalCases, NoFolderNamedIsRefusedAndAMissingOneIsNot) {
-    const cleaning::DataFolderRefusal none = cleaning::RefusedAsDataFolder(L"", Protected());
+    const cleaning::DataFolderRefusal none = Stays().RefusedAsDataFolder(L"");
     EXPECT_EQ(none.kind, Protection::Unknown);
     EXPECT_NE(none.error, 0u);
-    EXPECT_EQ(cleaning::RefusedAsDataFolder(root_ / L"Gone\\", Protected()).kind, Protection::None);
+    EXPECT_EQ(Stays().RefusedAsDataFolder(root_ / L"Gone\\").kind, Protection::None);
 }
 
 TEST_F(DataFolderRefusalCases, TheSentenceSaysWhichFolderAndThatNothingWasDeleted) {
     const std::wstring data = root_ / L"Local\\ORVClean\\Loggar\\";
-    EXPECT_EQ(
-        cleaning::DataFolderRefusalText(data, cleaning::RefusedAsDataFolder(data, Protected())),
-        L"Datamappen " + data +
-            L" rensas aldrig, eftersom den är mappen för rensningarnas loggar (" +
-            (root_ / L"Local\\ORVClean\\Loggar") +
-            L"): rensningen skulle radera allt där som inte hör till Orvanta. Ingenting "
-            L"har raderats.");
+    EXPECT_EQ(records::DataFolderRefusalText(data, Stays().RefusedAsDataFolder(data)),
+              L"Datamappen " + data +
+                  L" rensas aldrig, eftersom den är mappen för rensningarnas loggar (" +
+                  (root_ / L"Local\\ORVClean\\Loggar") +
+                  L"): rensningen skulle radera allt där som inte hör till Orvanta. Ingenting "
+                  L"har raderats.");
 }
 
 // The list the programs use names the system's folders; the test only looks
@@ -152,6 +182,69 @@ TEST(FoldersNeverCleaned, NameTheSystemsFoldersAndTheProgramsOwn) {
     }
 }
 
+// The folders of the users and the programs' shared ones, as the known-folder
+// API names them: folders of the test's own stand beside the real ones (the
+// seam only adds). Each is refused as exactly itself, and the user's own
+// profile is named as such; a folder below one stays possible.
+TEST(FoldersNeverCleaned, TheUsersAndTheProgramsSharedFoldersEachAsItself) {
+    TempFolder root;
+    const std::wstring users = root / L"Users";
+    const std::wstring anna = users + L"\\Anna";
+    for (const wchar_t* folder :
+         {L"Users\\Bo\\Orvanta", L"Users\\Public", L"Users\\Anna\\AppData\\Local\\Orvanta",
+          L"Users\\Anna\\AppData\\LocalLow", L"Users\\Anna\\AppData\\Roaming", L"Roaming",
+          L"ProgramData\\Orvanta", L"Program Files\\Common Files\\Orvanta"}) {
+        testsupport::MakeFolders(root / folder);
+    }
+    const std::wstring seam =
+        L"UserProfiles=" + users + L"|Public=" + users + L"\\Public|Profile=" + anna +
+        L"|LocalAppData=" + anna + L"\\AppData\\Local|LocalAppDataLow=" + anna +
+        L"\\AppData\\LocalLow|RoamingAppData=" + (root / L"Roaming") + L"|ProgramData=" +
+        (root / L"ProgramData") + L"|ProgramFilesCommon=" + (root / L"Program Files\\Common Files");
+    testsupport::ScopedEnvironmentVariable more(platform::kMoreKnownFoldersVariable, seam.c_str());
+    const cleaning::FoldersThatStay stays(cleaning::FoldersNeverCleaned(L"", L""));
+    struct Case {
+        const wchar_t* folder;  // below the test's root
+        Protection kind;
+    } cases[] = {
+        {L"Users", Protection::UserProfiles},
+        {L"Users\\Bo", Protection::InUserProfiles},
+        {L"users\\bo\\", Protection::InUserProfiles},
+        {L"Users\\Public", Protection::Public},
+        {L"Users\\Anna", Protection::Profile},
+        {L"Users\\Anna\\AppData", Protection::AppData},
+        {L"Users\\Anna\\AppData\\Local", Protection::AppData},
+        {L"Users\\Anna\\AppData\\LocalLow", Protection::AppData},
+        {L"Roaming", Protection::AppData},  // redirected: its parent is no AppData
+        {L"ProgramData", Protection::ProgramData},
+        {L"Program Files\\Common Files", Protection::CommonFiles},
+        {L"Users\\Bo\\Orvanta", Protection::None},
+        {L"Users\\Anna\\AppData\\Local\\Orvanta", Protection::None},
+        {L"ProgramData\\Orvanta", Protection::None},
+        {L"Program Files\\Common Files\\Orvanta", Protection::None},
+        {L"Program Files", Protection::None},  // not the system's here
+        {L"", Protection::None},               // the test's root, which holds Roaming
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)));
+        EXPECT_EQ(stays.RefusedAsDataFolder(root / c.folder).kind, c.kind);
+        EXPECT_EQ(stays.RefusedAsSetAsideFolder(root / c.folder).kind, c.kind);
+    }
+    // The system's own are named too, whatever the seam adds.
+    std::vector<std::wstring> named;
+    for (const cleaning::ProtectedFolder& folder : stays.NeverCleaned()) {
+        named.push_back(folder.path);
+    }
+    for (const platform::KnownFolder known :
+         {platform::KnownFolder::UserProfiles, platform::KnownFolder::ProgramData,
+          platform::KnownFolder::LocalAppData}) {
+        const std::wstring path = platform::KnownFolderPath(known);
+        EXPECT_FALSE(path.empty());
+        EXPECT_NE(std::find(named.begin(), named.end(), path), named.end())
+            << testing::PrintToString(path);
+    }
+}
+
 // After the Yes the folder is checked again, and a refusal deletes nothing.
 TEST_F(DataFolderRefusalCases, TheCleaningRefusesAgainAfterTheYes) {
     const std::wstring data = root_ / L"Local\\ORVClean\\Loggar\\";
@@ -160,11 +253,11 @@ TEST_F(DataFolderRefusalCases, TheCleaningRefusesAgainAfterTheYes) {
     const cleaning::AccountIndex accounts({host::AccountEntry{"01234567", "09999999"}});
     testsupport::ScriptedDialogs dialogs(testsupport::Reply::Yes);
     const cleaning::RunCounts counts =
-        cleaning::CleanDataFolder(data, accounts, dialogs, {}, nullptr, {}, Protected());
+        cleaning::CleanDataFolder(data, accounts, dialogs, {}, nullptr, Stays());
     EXPECT_EQ(counts.FilesDeleted, 0);
     EXPECT_TRUE(testsupport::Exists(data + L"ORVCleanP_2024-05-01.log"));
     EXPECT_EQ(dialogs.refusals,
-              std::vector<std::wstring>{cleaning::DataFolderRefusalText(
+              std::vector<std::wstring>{records::DataFolderRefusalText(
                   data, {Protection::LogFolder, root_ / L"Local\\ORVClean\\Loggar"})});
     EXPECT_TRUE(dialogs.summaries.empty());
 

@@ -1,0 +1,141 @@
+#include "records/refusal_text.h"
+
+#include "host/orvanta_names.h"
+#include "texts/shared_texts.h"
+
+namespace records {
+
+namespace {
+
+using cleaning::Protection;
+using cleaning::RefusalKind;
+
+std::wstring WithError(const std::wstring& text, platform::ErrorCode error) {
+    return texts::Fill(texts::kGateFailed, text, std::to_wstring(error));
+}
+
+std::wstring OrvantaRunningText(const std::vector<std::wstring>& programs) {
+    // A few names say enough; a program folder that holds every program (a
+    // drive's root, named by mistake) would otherwise list them all.
+    constexpr std::size_t kNamesShown = 3;
+    std::wstring list;
+    for (std::size_t i = 0; i < programs.size() && i < kNamesShown; ++i) {
+        list += (list.empty() ? L"" : texts::kNamesSeparator) + programs[i];
+    }
+    if (programs.size() > kNamesShown) {
+        list += texts::kAndMoreNames;
+    }
+    return texts::Fill(texts::kOrvantaRunning, list, texts::kCloseOrvantaFirst);
+}
+
+// The register could not be read again after the yes, so the accounts
+// Orvanta may have added meanwhile are unknown: why, and what to do.
+std::wstring RegisterNotRereadText(const std::wstring& dataFolder,
+                                   const host::RegisterFailure& failure) {
+    std::wstring why;
+    switch (failure.problem) {
+        case host::RegisterProblem::Missing:
+            why = texts::kRegisterGoneWhy;
+            break;
+        case host::RegisterProblem::HeldOpen:
+            why = texts::kRegisterHeldOpenWhy;
+            break;
+        case host::RegisterProblem::TooShort:
+            why = texts::Fill(texts::kRegisterTooShortWhy, std::to_wstring(failure.size));
+            break;
+        case host::RegisterProblem::None:
+        case host::RegisterProblem::Unreadable:
+            why = failure.error != 0
+                      ? texts::Fill(texts::kRegisterErrorWhy, std::to_wstring(failure.error))
+                      : std::wstring(texts::kRegisterIncompleteWhy);
+            break;
+    }
+    return texts::Fill(texts::kRegisterNotReread, why, dataFolder + host::kRegisterName);
+}
+
+// The data folder is no longer the folder the program started with. The
+// control characters a name from a Unix-side file system may hold are shown
+// as "?".
+std::wstring DataFolderChangedText(std::wstring dataFolder) {
+    for (wchar_t& c : dataFolder) {
+        if (c < 0x20) {
+            c = L'?';
+        }
+    }
+    return texts::Fill(texts::kDataFolderChanged, dataFolder);
+}
+
+}  // namespace
+
+std::wstring ProtectedFolderText(const cleaning::DataFolderRefusal& refusal) {
+    const std::wstring& folder = refusal.folder;
+    switch (refusal.kind) {
+        case Protection::LocationFolder:
+            return texts::Fill(texts::kIsLocationFolder, folder);
+        case Protection::LogFolder:
+            return texts::Fill(texts::kIsLogFolder, folder);
+        case Protection::SetAsideFolder:
+            return texts::Fill(texts::kIsSetAsideFolder, folder);
+        case Protection::DriveRoot:
+            return texts::kIsDriveRoot;
+        case Protection::WindowsFolder:
+            return texts::Fill(texts::kIsWindowsFolder, folder);
+        case Protection::ProgramFiles:
+            return texts::Fill(texts::kIsProgramFiles, folder);
+        case Protection::Profile:
+            return texts::Fill(texts::kIsProfile, folder);
+        case Protection::KnownFolder:
+            return texts::Fill(texts::kIsKnownFolder, folder);
+        case Protection::UserProfiles:
+            return texts::Fill(texts::kIsUserProfiles, folder);
+        case Protection::InUserProfiles:
+            return texts::Fill(texts::kIsInUserProfiles, folder);
+        case Protection::Public:
+            return texts::Fill(texts::kIsPublicFolder, folder);
+        case Protection::AppData:
+            return texts::Fill(texts::kIsAppData, folder);
+        case Protection::ProgramData:
+            return texts::Fill(texts::kIsProgramData, folder);
+        case Protection::CommonFiles:
+            return texts::Fill(texts::kIsCommonFiles, folder);
+        case Protection::None:
+        case Protection::Unknown:
+            break;
+    }
+    return {};
+}
+
+std::wstring DataFolderRefusalText(const std::wstring& dataFolder,
+                                   const cleaning::DataFolderRefusal& refusal) {
+    if (refusal.kind == Protection::Unknown) {
+        return texts::Fill(texts::kDataFolderUncheckable, dataFolder,
+                           std::to_wstring(refusal.error));
+    }
+    return texts::Fill(texts::kDataFolderNeverCleaned, dataFolder, ProtectedFolderText(refusal));
+}
+
+std::wstring RefusalText(const cleaning::Refusal& refusal) {
+    switch (refusal.kind) {
+        case RefusalKind::NeverCleaned:
+            return DataFolderRefusalText(refusal.dataFolder, refusal.folder);
+        case RefusalKind::CleaningRunning:
+            return texts::kCleaningRunning;
+        case RefusalKind::RestoreRunning:
+            return texts::kRestoreRunning;
+        case RefusalKind::LockUnknown:
+            return WithError(texts::kCleaningLockUnknown, refusal.error);
+        case RefusalKind::OrvantaRunning:
+            return OrvantaRunningText(refusal.programs);
+        case RefusalKind::OrvantaRunningUnknown:
+            return WithError(texts::kOrvantaRunningUnknown, refusal.error);
+        case RefusalKind::DataFolderChanged:
+            return DataFolderChangedText(refusal.dataFolder);
+        case RefusalKind::RegisterNotReread:
+            return RegisterNotRereadText(refusal.dataFolder, refusal.registerFailure);
+        case RefusalKind::Said:
+            break;
+    }
+    return refusal.text;
+}
+
+}  // namespace records
