@@ -3,6 +3,7 @@
 #include "cleaning/cleaning_run.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cleaning/folder_removal.h"
 #include "host/orvanta_names.h"
@@ -220,7 +221,7 @@ class Walker {
             } else if (entry.folder) {
                 HandleFolder(entry, report);
             } else {
-                HandleFile(report);
+                HandleFile(entry, report);
             }
             Tell(report);
         }
@@ -253,20 +254,38 @@ class Walker {
         // Measured whoever listens, so that an entry's report is the same for
         // the window, its log and the console; the same listing says what the
         // folder holds, before anything in it is deleted.
+        // A preview reaches the folder through the hold on the folder that
+        // listed it and takes its identity from that listing, asking no
+        // volume; the check after the answer looks at the path as it is then.
+        const bool preview = mode_ == RunMode::Preview;
         Seen now;
         if (!link) {
-            const bool listFiles =
-                mode_ == RunMode::Preview && observer_ != nullptr && observer_->ListsFolderFiles();
-            const TreeMeasure measure =
-                MeasureFolderTree(path, listFiles ? &report.filesBelow : nullptr);
+            const bool listFiles = preview && observer_ != nullptr && observer_->ListsFolderFiles();
+            std::vector<TreeFile>* files = listFiles ? &report.filesBelow : nullptr;
+            const TreeMeasure measure = preview ? MeasureFolderTreeIn(*held_, entry, path, files)
+                                                : MeasureFolderTree(path, files);
             report.filesInside = measure.files;
             report.bytes = measure.bytes;
             report.countsIncomplete = !measure.complete;
             now.contents = measure.contents;
         }
-        if (const platform::Result<platform::FileState> state = platform::StateByName(path)) {
+        std::optional<platform::FileIdentity> identity;
+        if (preview) {
+            identity = volume_.IdentityOfListed(entry);
+        }
+        if (!identity) {
+            // On the walked folder's volume: a folder on another one would be
+            // a mount point, a link, never entered. Under Wine a Unix mount
+            // here is no reparse point; its identity then rests on this
+            // folder's serial and its own index, as the preview's does.
+            if (const platform::Result<platform::FileState> state =
+                    platform::StateByName(path, volume_)) {
+                identity = state->identity;
+            }
+        }
+        if (identity) {
             now.known = !report.countsIncomplete;
-            now.identity = state->identity;
+            now.identity = *identity;
         }
         if (mode_ == RunMode::Preview) {
             report.seen = now;
@@ -279,11 +298,11 @@ class Walker {
         Settle(report, path, counts_.FoldersDeleted);
     }
 
-    void HandleFile(EntryReport& report) {
+    void HandleFile(const platform::ListedEntry& entry, EntryReport& report) {
         const std::wstring path = platform::LiteralPath(platform::JoinPath(folder_, report.name));
-        const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
-        const std::int64_t size = sized.ValueOr(-1);
-        const platform::ErrorCode lookupError = sized.Error();
+        const platform::Result<platform::NamedFileLook> looked = platform::FileLookByName(path);
+        const std::int64_t size = looked ? looked->size : -1;
+        const platform::ErrorCode lookupError = looked.Error();
         report.bytes = size;
         if (LookupFailedForAnotherReason(size, lookupError)) {
             report.reason = Reason::SizeLookupFailed;
@@ -303,15 +322,34 @@ class Walker {
         }
         report.remove = true;
         if (mode_ == RunMode::Preview) {
-            if (const platform::Result<platform::FileState> state =
-                    platform::StateByName(path, volume_);
-                state && !state->folder) {
-                report.seen = {true, state->identity, state->size, state->writeTime, 0};
-            }
+            report.seen = SeenInPreview(entry, path, looked ? *looked : platform::NamedFileLook{});
             ++counts_.FilesDeleted;
             return;
         }
         DeleteFile(report, path);
+    }
+
+    // What the preview saw of a file that goes, without opening it: its
+    // identity from the listing, its size and time of writing from the size
+    // lookup that judged it (a listing's copy of those may lag behind the
+    // file's own on NTFS). Only where the listing cannot tell the identity is
+    // the file opened to be asked. A file gone by the size lookup is seen as
+    // nothing: nothing matches it.
+    Seen SeenInPreview(const platform::ListedEntry& entry, const std::wstring& path,
+                       const platform::NamedFileLook& looked) const {
+        if (looked.size < 0) {
+            return {};
+        }
+        if (const std::optional<platform::FileIdentity> identity =
+                volume_.IdentityOfListed(entry)) {
+            return {true, *identity, looked.size, looked.writeTime, 0};
+        }
+        if (const platform::Result<platform::FileState> state =
+                platform::StateByName(path, volume_);
+            state && !state->folder) {
+            return {true, state->identity, state->size, state->writeTime, 0};
+        }
+        return {};
     }
 
     // The file that was judged to go is opened through the folder that holds

@@ -175,4 +175,13 @@ TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* f
     return measure.Found();
 }
 
+TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
+                                const platform::ListedEntry& listed, const std::wstring& path,
+                                std::vector<TreeFile>* files) {
+    Measure measure(path, files);
+    static_cast<void>(
+        platform::WalkTreeIn(parent, listed, path, platform::HoldFor::Walking, measure));
+    return measure.Found();
+}
+
 }  // namespace cleaning

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/result.h"
 
 namespace cleaning {
@@ -72,5 +73,11 @@ struct TreeFile {
 // files, when given, gets every file the measure counted, in listing order:
 // the same listing, so their sizes add up to the measure's bytes.
 TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* files = nullptr);
+// The same for the folder listed as listed in the folder held open as
+// parent, entered through that hold (see platform::WalkTreeIn); path is its
+// path.
+TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
+                                const platform::ListedEntry& listed, const std::wstring& path,
+                                std::vector<TreeFile>* files = nullptr);
 
 }  // namespace cleaning

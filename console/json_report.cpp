@@ -62,7 +62,187 @@ Json OutcomeId(const cleaning::EntryReport& entry) {
     return nullptr;
 }
 
+// A number in seven bits a byte, the eighth saying that more follow; and a
+// signed one folded onto it, small either side of zero.
+std::uint64_t Folded(std::int64_t value) {
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+
+std::int64_t Unfolded(std::uint64_t value) {
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+// The flags of an entry's first byte.
+enum : unsigned char {
+    kBackup = 1,
+    kKeptOnlyIgnoringCase = 2,
+    kCountsIncomplete = 4,
+    kBlocked = 8,
+    kNameInPath = 16,
+    kOutcome = 32,
+};
+
+// Text written by pieces, handed on in blocks; a piece is never split, so
+// no letter is cut in two between blocks.
+class Blocks {
+  public:
+    explicit Blocks(const std::function<void(std::string_view)>& write) : write_(write) {}
+    ~Blocks() { Flush(); }
+    void Add(std::string_view piece) {
+        held_ += piece;
+        if (held_.size() >= kBlock) {
+            Flush();
+        }
+    }
+    void Flush() {
+        if (!held_.empty()) {
+            write_(held_);
+            held_.clear();
+        }
+    }
+
+  private:
+    static constexpr size_t kBlock = 64 * 1024;
+    const std::function<void(std::string_view)>& write_;
+    std::string held_;
+};
+
+// A value as it stands in the document at a depth of indent spaces: its own
+// lines indented further. Every line break of a dump is between values; a
+// text's own are escaped.
+std::string Indented(const Json& value, size_t indent) {
+    const std::string text = value.dump(2);
+    std::string shifted;
+    shifted.reserve(text.size());
+    for (char c : text) {
+        shifted += c;
+        if (c == '\n') {
+            shifted.append(indent, ' ');
+        }
+    }
+    return shifted;
+}
+
 }  // namespace
+
+std::uint32_t JsonEntries::Text(const std::string& text) {
+    const auto [at, added] =
+        textIndex_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
+    if (added) {
+        texts_.push_back(text);
+    }
+    return at->second;
+}
+
+void JsonEntries::Number(std::uint64_t value) {
+    do {
+        const unsigned char low = value & 0x7f;
+        value >>= 7;
+        bytes_.push_back(value != 0 ? low | 0x80 : low);
+    } while (value != 0);
+}
+
+void JsonEntries::Add(const cleaning::EntryReport& e, const std::wstring& blockedBy) {
+    const std::string name = platform::Utf8Readable(e.name);
+    const std::string path = platform::Utf8Readable(cleaning::EntryPath(e));
+    // The path as the parts around the name, which repeat ("BACKUP", "").
+    const size_t at = name.empty() ? std::string::npos : path.rfind(name);
+    const Json outcome = OutcomeId(e);
+    unsigned char flags = 0;
+    flags |= e.walk == cleaning::Walk::Backup ? kBackup : 0;
+    flags |= e.keptOnlyIgnoringCase ? kKeptOnlyIgnoringCase : 0;
+    flags |= e.countsIncomplete ? kCountsIncomplete : 0;
+    flags |= blockedBy.empty() ? 0 : kBlocked;
+    flags |= at != std::string::npos ? kNameInPath : 0;
+    flags |= outcome.is_null() ? 0 : kOutcome;
+    bytes_.push_back(flags);
+    if (at != std::string::npos) {
+        Number(Text(path.substr(0, at)));
+        Number(Text(path.substr(at + name.size())));
+    } else {
+        Number(Text(path));
+    }
+    Number(name.size());
+    bytes_.insert(bytes_.end(), name.begin(), name.end());
+    Number(Text(TypeId(e)));
+    Number(Text(ActionId(e)));
+    Number(Text(records::ReasonId(e)));
+    Number(Text(platform::Utf8Readable(records::ReasonText(e))));
+    Number(Folded(e.bytes));
+    Number(Folded(e.filesInside));
+    if (!outcome.is_null()) {
+        Number(Text(outcome.get<std::string>()));
+    }
+    Number(e.error);
+    if (!blockedBy.empty()) {
+        const std::string blocked = platform::Utf8Readable(blockedBy);
+        Number(blocked.size());
+        bytes_.insert(bytes_.end(), blocked.begin(), blocked.end());
+    }
+    ++count_;
+}
+
+void JsonEntries::ForEach(const std::function<void(const Json&)>& visit) const {
+    auto next = bytes_.begin();
+    auto number = [&] {
+        std::uint64_t value = 0;
+        for (int shift = 0;; shift += 7) {
+            const unsigned char byte = *next++;
+            value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+            if ((byte & 0x80) == 0) {
+                return value;
+            }
+        }
+    };
+    auto text = [&]() -> const std::string& { return texts_[number()]; };
+    auto raw = [&] {
+        const size_t size = number();
+        std::string bytes(next, next + size);
+        next += size;
+        return bytes;
+    };
+    for (size_t i = 0; i < count_; ++i) {
+        const unsigned char flags = *next++;
+        std::string path;
+        std::string suffix;
+        if ((flags & kNameInPath) != 0) {
+            path = text();
+            suffix = text();
+        } else {
+            path = text();
+        }
+        const std::string name = raw();
+        if ((flags & kNameInPath) != 0) {
+            path += name + suffix;
+        }
+        const std::string& type = text();
+        const std::string& action = text();
+        const std::string& rule = text();
+        const std::string& reason = text();
+        const std::int64_t bytes = Unfolded(number());
+        const std::int64_t filesInside = Unfolded(number());
+        const Json outcome = (flags & kOutcome) != 0 ? Json(text()) : Json();
+        const auto error = static_cast<platform::ErrorCode>(number());
+        const Json blockedBy = (flags & kBlocked) != 0 ? Json(raw()) : Json();
+        visit(Json::object({
+            {"walk",
+             WalkId((flags & kBackup) != 0 ? cleaning::Walk::Backup : cleaning::Walk::DataFolder)},
+            {"path", path},
+            {"name", name},
+            {"type", type},
+            {"action", action},
+            {"rule", rule},
+            {"reason", reason},
+            {"keptOnlyIgnoringCase", (flags & kKeptOnlyIgnoringCase) != 0},
+            {"bytes", bytes},
+            {"filesInside", filesInside},
+            {"countsIncomplete", (flags & kCountsIncomplete) != 0},
+            {"outcome", outcome},
+            {"error", error},
+            {"blockedBy", blockedBy},
+        }));
+    }
+}
 
 void JsonReport::OnWalkStatus(cleaning::Walk walk, const std::wstring& folder,
                               cleaning::WalkStatus status, platform::ErrorCode error) {
@@ -74,7 +254,7 @@ void JsonReport::OnEntry(const cleaning::EntryReport& entry) {
     if (entry.remove || keep_ || cleaning::IsLeftAlone(entry) || cleaning::IsNamedWhenKept(entry)) {
         // What stopped a failed removal, as the removal reported it.
         const bool blocked = entry.isFolder && entry.outcome == cleaning::Outcome::Failed;
-        entries_.push_back({entry, blocked ? records::BlockingEntry(entry) : L""});
+        entries_.Add(entry, blocked ? records::BlockingEntry(entry) : L"");
     }
 }
 
@@ -100,10 +280,43 @@ void JsonReport::Cancelled() {
 }
 
 void JsonReport::End(const std::wstring& dataFolder, const cleaning::RunTotals& totals) {
-    OutUtf8(Document(dataFolder, totals).dump(2) + "\n");
+    Write(dataFolder, totals, [](std::string_view block) { OutUtf8(std::string(block)); });
+}
+
+void JsonReport::Write(const std::wstring& dataFolder, const cleaning::RunTotals& totals,
+                       const std::function<void(std::string_view)>& write) const {
+    // The layout of the whole document dumped with an indent of two, one
+    // field at a time, the entries one at a time.
+    Blocks out(write);
+    const Json head = Head(dataFolder, totals);
+    out.Add("{");
+    const char* between = "\n";
+    for (auto field = head.begin(); field != head.end(); ++field) {
+        out.Add(between);
+        between = ",\n";
+        out.Add("  " + Json(field.key()).dump() + ": ");
+        if (field.key() != "entries" || entries_.Empty()) {
+            out.Add(Indented(field.value(), 2));
+            continue;
+        }
+        const char* before = "[\n    ";
+        entries_.ForEach([&](const Json& entry) {
+            out.Add(before);
+            before = ",\n    ";
+            out.Add(Indented(entry, 4));
+        });
+        out.Add("\n  ]");
+    }
+    out.Add(head.empty() ? "}\n" : "\n}\n");
 }
 
 Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const {
+    Json document = Head(dataFolder, totals);
+    entries_.ForEach([&](const Json& entry) { document["entries"].push_back(entry); });
+    return document;
+}
+
+Json JsonReport::Head(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const {
     // Beside each count, the text a person reads for it, as the text report
     // and the log write it.
     Json document;
@@ -122,25 +335,7 @@ Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunTot
                                       {"error", w.error},
                                       {"listingError", w.listingError}}));
     }
-    Json& entries = document["entries"] = Json::array();
-    for (const auto& [e, blockedBy] : entries_) {
-        entries.push_back(Json::object({
-            {"walk", WalkId(e.walk)},
-            {"path", JsonText(cleaning::EntryPath(e))},
-            {"name", JsonText(e.name)},
-            {"type", TypeId(e)},
-            {"action", ActionId(e)},
-            {"rule", records::ReasonId(e)},
-            {"reason", JsonText(records::ReasonText(e))},
-            {"keptOnlyIgnoringCase", e.keptOnlyIgnoringCase},
-            {"bytes", e.bytes},
-            {"filesInside", e.filesInside},
-            {"countsIncomplete", e.countsIncomplete},
-            {"outcome", OutcomeId(e)},
-            {"error", e.error},
-            {"blockedBy", blockedBy.empty() ? Json() : JsonText(blockedBy)},
-        }));
-    }
+    document["entries"] = Json::array();
     const cleaning::Amount& rejected = totals.rejected;
     document["totals"] =
         Json::object({{"files", rejected.files},

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <climits>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/reparse_points.h"
 #include "platform/seam.h"
@@ -60,8 +62,16 @@ bool EndsWith(const std::wstring& text, std::wstring_view tail) {
 }  // namespace
 
 Result<std::int64_t> FileSizeByName(const std::wstring& name) {
+    const Result<NamedFileLook> look = FileLookByName(name);
+    if (!look) {
+        return Failure(look.Error());
+    }
+    return look->size;
+}
+
+Result<NamedFileLook> FileLookByName(const std::wstring& name) {
     if (EndsWith(name, L":") || EndsWith(name, L":\\")) {
-        return std::int64_t{-1};
+        return NamedFileLook{};
     }
     if (const DWORD injected = InjectedFault(Operation::SizeByName, name)) {
         return Failure(injected);
@@ -80,9 +90,11 @@ Result<std::int64_t> FileSizeByName(const std::wstring& name) {
         return found;
     }
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return std::int64_t{-1};
+        return NamedFileLook{};
     }
-    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return NamedFileLook{(static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                         (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                             data.ftLastWriteTime.dwLowDateTime};
 }
 
 Status SetCurrentFolder(const std::wstring& folder) {
@@ -214,12 +226,15 @@ Result<UniqueFile> HoldFolder(const std::wstring& path, PathKind& kind, HoldFor 
         kind = KindOfFailure(failure.Code());
         return failure;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(folder.Get(), &info)) {
+    // The attributes alone: the fuller answer also names the volume, which
+    // under Wine is a question to another process.
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(folder.Get(), FileBasicInfo, &basic, sizeof basic)) {
         return LastFailure();
     }
-    const DWORD tag = IsFolderReparsePoint(info.dwFileAttributes) ? ReparseTagOf(folder.Get()) : 0;
-    kind = KindOfAttributes(info.dwFileAttributes, tag);
+    const DWORD attributes = basic.FileAttributes;
+    const DWORD tag = IsFolderReparsePoint(attributes) ? ReparseTagOf(folder.Get()) : 0;
+    kind = KindOfAttributes(attributes, tag);
     if (kind == PathKind::Folder) {
         // Wine opens what a link points to even when asked for the link
         // itself, so there the handle cannot show a link; the path's own
@@ -265,6 +280,35 @@ namespace {
 // longest name (255 characters) at least; one batch per level of a tree
 // being walked, so it is kept small.
 constexpr std::size_t kBatchBytes = 8192;
+
+// The listing class with 128-bit identities, declared by the system's
+// headers only from Windows 8 on, which the program is not built for.
+constexpr auto kIdExtdDirectoryInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(19);
+constexpr auto kIdExtdDirectoryRestartInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(20);
+struct IdExtdDirInfo {
+    DWORD NextEntryOffset;
+    DWORD FileIndex;
+    LARGE_INTEGER CreationTime;
+    LARGE_INTEGER LastAccessTime;
+    LARGE_INTEGER LastWriteTime;
+    LARGE_INTEGER ChangeTime;
+    LARGE_INTEGER EndOfFile;
+    LARGE_INTEGER AllocationSize;
+    DWORD FileAttributes;
+    DWORD FileNameLength;
+    DWORD EaSize;
+    DWORD ReparsePointTag;
+    BYTE FileId[16];
+    WCHAR FileName[1];
+};
+static_assert(offsetof(IdExtdDirInfo, FileId) == 72 && offsetof(IdExtdDirInfo, FileName) == 88);
+static_assert(offsetof(IdExtdDirInfo, NextEntryOffset) ==
+              offsetof(FILE_ID_BOTH_DIR_INFO, NextEntryOffset));
+
+bool RefusesClass(DWORD error) {
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_LEVEL ||
+           error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
+}
 }  // namespace
 
 Listing::Listing(const std::wstring& pattern) {
@@ -317,13 +361,32 @@ void Listing::Take(const WIN32_FIND_DATAW& data) {
     entry_.writeTime = (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                        data.ftLastWriteTime.dwLowDateTime;
     entry_.fileId = 0;
+    entry_.wideId = false;
+    entry_.wideIdLow = entry_.wideIdHigh = 0;
 }
 
 bool Listing::ReadBatch(bool first) {
-    if (!GetFileInformationByHandleEx(
-            folder_, first ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo, batch_.get(),
-            kBatchBytes)) {
-        const DWORD error = GetLastError();
+    if (first) {
+        wide_ = true;
+    }
+    // The batch in the class of this listing; the system's error, or 0.
+    auto read = [&]() -> DWORD {
+        const FILE_INFO_BY_HANDLE_CLASS kind =
+            wide_ ? (first ? kIdExtdDirectoryRestartInfo : kIdExtdDirectoryInfo)
+                  : (first ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo);
+        return GetFileInformationByHandleEx(folder_, kind, batch_.get(), kBatchBytes)
+                   ? 0
+                   : GetLastError();
+    };
+    DWORD error = read();
+    if (first && RefusesClass(error)) {
+        // A system, or a file system, that does not give the wide class
+        // (one call that fails at once); the rest of the listing is read in
+        // the one it gives.
+        wide_ = false;
+        error = read();
+    }
+    if (error != 0) {
         // A folder with no entry at all (a drive root lists no "." either)
         // answers the first read with "not found".
         End(first && error == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_FILES : error);
@@ -335,8 +398,25 @@ bool Listing::ReadBatch(bool first) {
 }
 
 void Listing::TakeFromBatch() {
-    const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(
-        reinterpret_cast<const char*>(batch_.get()) + offset_);
+    const char* at = reinterpret_cast<const char*>(batch_.get()) + offset_;
+    if (wide_) {
+        const auto* info = reinterpret_cast<const IdExtdDirInfo*>(at);
+        entry_.name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
+        const DWORD attributes = info->FileAttributes;
+        entry_.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry_.link = IsLinkReparsePoint(attributes, info->ReparsePointTag);
+        entry_.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+        entry_.attributes = attributes;
+        entry_.size = info->EndOfFile.QuadPart;
+        entry_.writeTime = info->LastWriteTime.QuadPart;
+        std::memcpy(&entry_.wideIdLow, info->FileId, 8);
+        std::memcpy(&entry_.wideIdHigh, info->FileId + 8, 8);
+        entry_.wideId = true;
+        // An identity wider than an index names no index.
+        entry_.fileId = entry_.wideIdHigh == 0 ? entry_.wideIdLow : 0;
+        return;
+    }
+    const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
     entry_.name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
     const DWORD attributes = info->FileAttributes;
     entry_.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -347,14 +427,17 @@ void Listing::TakeFromBatch() {
     entry_.size = info->EndOfFile.QuadPart;
     entry_.writeTime = info->LastWriteTime.QuadPart;
     entry_.fileId = static_cast<std::uint64_t>(info->FileId.QuadPart);
+    entry_.wideId = false;
+    entry_.wideIdLow = entry_.wideIdHigh = 0;
 }
 
 bool Listing::Fetch() {
     if (batch_) {
-        const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(
-            reinterpret_cast<const char*>(batch_.get()) + offset_);
-        if (info->NextEntryOffset != 0) {
-            offset_ += info->NextEntryOffset;
+        // Both classes begin with the offset of the next entry.
+        const auto* next =
+            reinterpret_cast<const DWORD*>(reinterpret_cast<const char*>(batch_.get()) + offset_);
+        if (*next != 0) {
+            offset_ += *next;
             TakeFromBatch();
             return true;
         }

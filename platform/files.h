@@ -39,6 +39,13 @@ Status SeekFromStart(const UniqueFile& file, long offset);
 // bare drive); a failure when the lookup itself failed (no such file among
 // the reasons).
 Result<std::int64_t> FileSizeByName(const std::wstring& name);
+// The same lookup with the time of the file's last write, in the system's
+// 100 ns units (0 with a size of -1).
+struct NamedFileLook {
+    std::int64_t size = -1;
+    std::int64_t writeTime = 0;
+};
+Result<NamedFileLook> FileLookByName(const std::wstring& name);
 
 Status SetCurrentFolder(const std::wstring& folder);
 // The current directory.
@@ -129,8 +136,14 @@ struct ListedEntry {
     std::uint32_t attributes = 0;
     std::int64_t writeTime = 0;  // the last write, in the system's 100 ns units
     // The file's index on its volume, from a listing through a held folder;
-    // 0 from a listing by pattern, which does not tell it.
+    // 0 from a listing by pattern, which does not tell it, and where the
+    // file's identity is wider than an index.
     std::uint64_t fileId = 0;
+    // The file's 128-bit identity, where the listing gives it (see Listing):
+    // wideId says it did.
+    bool wideId = false;
+    std::uint64_t wideIdLow = 0;
+    std::uint64_t wideIdHigh = 0;
 
     bool IsFolderLink() const { return folder && link; }
 };
@@ -146,8 +159,16 @@ class Listing {
     explicit Listing(const std::wstring& pattern);
     // The entries of the folder held open as folder (see HoldFolder), read
     // through that handle: exactly the folder held, whatever its path names
-    // by now. The listing must not outlive the handle. path, the folder's
-    // path, names the listing to a fault hook only (as path + "\*").
+    // by now, each with its index, size, times and attributes, so that no
+    // entry needs to be opened to be told apart. The listing must not
+    // outlive the handle. path, the folder's path, names the listing to a
+    // fault hook only (as path + "\*").
+    //
+    // Windows 8 and later give each entry's 128-bit identity in the listing
+    // (FileIdExtdDirectoryInfo), which a volume with identities wider than
+    // an index (ReFS) needs; Windows 7 and Wine 8 refuse that class (Wine
+    // with ERROR_INVALID_PARAMETER) and give the 64-bit index
+    // (FileIdBothDirectoryInfo), which Wine takes from the Unix inode.
     Listing(const UniqueFile& folder, const std::wstring& path);
 
     bool HasEntry() const { return hasEntry_; }
@@ -164,7 +185,8 @@ class Listing {
     void Take(const WIN32_FIND_DATAW& data);
     // The next entry of the source, whatever its name.
     bool Fetch();
-    // From a held folder: the next batch of entries the system gives.
+    // From a held folder: the next batch of entries the system gives, in
+    // the class it gives (wide_).
     bool ReadBatch(bool first);
     void TakeFromBatch();
     // After the first entry: past "." and "..".
@@ -178,6 +200,7 @@ class Listing {
     HANDLE folder_ = INVALID_HANDLE_VALUE;
     std::unique_ptr<std::uint64_t[]> batch_;
     std::size_t offset_ = 0;
+    bool wide_ = false;  // the batch holds 128-bit identities
     ListedEntry entry_;
     bool hasEntry_ = false;
     ErrorCode error_ = 0;

@@ -124,7 +124,19 @@ FolderVolume::FolderVolume(const UniqueFile& folder) {
     const Result<std::uint64_t> index = IndexOf(folder);
     if (identity && index && identity->Known() && identity->high == 0 && identity->low == *index) {
         serial_ = identity->volume;
+    } else if (identity && identity->Known()) {
+        wideSerial_ = identity->volume;
     }
+}
+
+std::optional<FileIdentity> FolderVolume::IdentityOfListed(const ListedEntry& entry) const {
+    if (serial_ && entry.fileId != 0) {
+        return FileIdentity{*serial_, entry.fileId, 0};
+    }
+    if (wideSerial_ && entry.wideId && (entry.wideIdLow != 0 || entry.wideIdHigh != 0)) {
+        return FileIdentity{*wideSerial_, entry.wideIdLow, entry.wideIdHigh};
+    }
+    return std::nullopt;
 }
 
 Result<FileIdentity> FolderVolume::IdentityOfFile(const UniqueFile& file) const {

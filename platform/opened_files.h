@@ -54,14 +54,29 @@ Result<std::uint64_t> IndexByName(const std::wstring& path);
 // its volume, which under Wine is a question to another process and a climb
 // over every folder above the file. Elsewhere (a volume with 128-bit
 // identities, or a folder that could not be asked) each file is asked.
+//
+// The same holds for an entry as the folder's listing gives it, so a preview
+// tells what each entry is without opening it: the identity IdentityOfFile
+// would give once the entry is opened, from the listed index (or the listed
+// 128-bit identity, on a volume with those). An entry on another volume below
+// the folder is a mount point, a reparse point, and never judged as a file or
+// entered as a folder; under Wine a Unix mount below the folder is no
+// reparse point, and the identity told for what lies there then rests on the
+// folder's serial and the entry's inode alone: it differs from the one its
+// own open gives, so that entry is taken for changed after a preview, never
+// for another file.
 class FolderVolume {
   public:
     FolderVolume() = default;
     explicit FolderVolume(const UniqueFile& folder);
     Result<FileIdentity> IdentityOfFile(const UniqueFile& file) const;
+    // Nothing where the listing cannot tell it: the entry must be opened
+    // and asked.
+    std::optional<FileIdentity> IdentityOfListed(const ListedEntry& entry) const;
 
   private:
-    std::optional<std::uint64_t> serial_;
+    std::optional<std::uint64_t> serial_;      // a volume whose files are told by their index
+    std::optional<std::uint64_t> wideSerial_;  // a volume with 128-bit identities
 };
 
 // StateOf with the identity, told as volume tells it.

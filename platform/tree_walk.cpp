@@ -29,11 +29,19 @@ class Walk {
   public:
     Walk(HoldFor use, TreeVisitor& visitor) : use_(use), visitor_(visitor) {}
 
-    bool Run(const std::wstring& root) {
+    // Walks from root, held by its path, or with a rootParent relative to
+    // that hold as listed there.
+    bool Run(const std::wstring& root, const UniqueFile* rootParent = nullptr,
+             const ListedEntry* listed = nullptr) {
         path_ = root;
+        rootParent_ = rootParent;
         ListedEntry asRoot;
-        asRoot.name = LastName(root);
-        asRoot.folder = true;
+        if (listed != nullptr) {
+            asRoot = *listed;
+        } else {
+            asRoot.name = LastName(root);
+            asRoot.folder = true;
+        }
         if (Enter(asRoot) == WalkStep::Stop) {
             return false;
         }
@@ -75,19 +83,22 @@ class Walk {
     // it: a real folder is held and its listing opened; a link found in its
     // place is told as a link and never entered.
     WalkStep Enter(ListedEntry entry) {
-        if (!IsExpressibleName(entry.name) && !levels_.empty()) {
+        const UniqueFile* parent = levels_.empty() ? rootParent_ : &levels_.back()->hold;
+        if (!IsExpressibleName(entry.name) && parent != nullptr) {
             // A path built from it would lead to some other entry, or none.
             return visitor_.Failed(path_, ERROR_INVALID_NAME);
         }
         PathKind kind;
-        UniqueFile* parent = levels_.empty() ? nullptr : &levels_.back()->hold;
         Result<UniqueFile> held =
             parent == nullptr ? HoldFolder(path_, kind, use_)
                               : HoldFolderIn(*parent, entry.name, entry.fileId, path_, kind, use_);
         if (kind == PathKind::FolderLink) {
             entry.link = true;
-            return visitor_.Visit(path_, entry, parent) == WalkStep::Stop ? WalkStep::Stop
-                                                                          : WalkStep::Go;
+            // A root is told with no folder, however it was reached.
+            return visitor_.Visit(path_, entry, levels_.empty() ? nullptr : parent) ==
+                           WalkStep::Stop
+                       ? WalkStep::Stop
+                       : WalkStep::Go;
         }
         if (!held) {
             return visitor_.Failed(path_, held.Error());
@@ -105,6 +116,7 @@ class Walk {
 
     const HoldFor use_;
     TreeVisitor& visitor_;
+    const UniqueFile* rootParent_ = nullptr;
     std::wstring path_;
     std::vector<std::unique_ptr<Level>> levels_;
 };
@@ -113,6 +125,11 @@ class Walk {
 
 bool WalkTree(const std::wstring& root, HoldFor use, TreeVisitor& visitor) {
     return Walk(use, visitor).Run(root);
+}
+
+bool WalkTreeIn(const UniqueFile& parent, const ListedEntry& listed, const std::wstring& root,
+                HoldFor use, TreeVisitor& visitor) {
+    return Walk(use, visitor).Run(root, &parent, &listed);
 }
 
 }  // namespace platform

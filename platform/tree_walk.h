@@ -74,5 +74,11 @@ class TreeVisitor {
 // another program has open without delete sharing). False when a visitor
 // stopped the walk.
 bool WalkTree(const std::wstring& root, HoldFor use, TreeVisitor& visitor);
+// The same for the folder listed as listed in the folder held open as
+// parent, whose path is root: the root too is held relative to that hold,
+// checked against its listed index (see HoldFolderIn), so that not even the
+// root's path is resolved again, nor its volume asked.
+bool WalkTreeIn(const UniqueFile& parent, const ListedEntry& listed, const std::wstring& root,
+                HoldFor use, TreeVisitor& visitor);
 
 }  // namespace platform

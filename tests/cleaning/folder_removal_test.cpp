@@ -166,6 +166,43 @@ TEST(RemoveFolderTree, StopsAtANameNoPathCanExpress) {
     EXPECT_EQ(measure.files, 2);
 }
 
+// A folder measured through the hold on the folder that listed it measures
+// as it does by its path: the preview measures one way, the check after the
+// answer the other, and an unchanged folder must read the same to both.
+// One put in the listed folder's place meanwhile is measured as what it is.
+TEST(MeasureFolderTree, ThroughTheFolderThatListedItAsByItsPath) {
+    TempFolder dir;
+    WriteBytes(dir / L"sub\\a.dat", "12345");
+    WriteBytes(dir / L"sub\\deeper\\b.dat", "123");
+    testsupport::MakeFolders(dir / L"sub\\empty");
+    platform::PathKind kind;
+    platform::Result<platform::UniqueFile> held = platform::HoldFolder(dir.Path(), kind);
+    ASSERT_TRUE(held);
+    platform::ListedEntry listed;
+    {
+        platform::Listing listing(*held, dir.Path());
+        ASSERT_TRUE(listing.HasEntry());
+        listed = listing.Entry();
+    }
+    ASSERT_EQ(listed.name, L"sub");
+    const cleaning::TreeMeasure byPath = cleaning::MeasureFolderTree(dir / L"sub");
+    const cleaning::TreeMeasure through =
+        cleaning::MeasureFolderTreeIn(*held, listed, dir / L"sub");
+    EXPECT_TRUE(byPath.complete && through.complete);
+    EXPECT_EQ(through.files, 2);
+    EXPECT_EQ(through.bytes, 8);
+    EXPECT_EQ(through.files, byPath.files);
+    EXPECT_EQ(through.bytes, byPath.bytes);
+    EXPECT_EQ(through.contents, byPath.contents);
+
+    // Another folder in its place: the listed index no longer matches.
+    ASSERT_TRUE(MoveFileW((dir / L"sub").c_str(), (dir / L"away").c_str()));
+    WriteBytes(dir / L"sub\\other.dat", "1");
+    const cleaning::TreeMeasure other = cleaning::MeasureFolderTreeIn(*held, listed, dir / L"sub");
+    EXPECT_EQ(other.files, 1);
+    EXPECT_EQ(other.contents, cleaning::MeasureFolderTree(dir / L"sub").contents);
+}
+
 TEST(RemoveFolderTree, AFolderIsRemovedThroughItsHoldNeverByItsPathAgain) {
     // At the moment each folder's own removal starts, another program tries
     // to rename it away and put an empty folder of its own in its place.

@@ -109,6 +109,26 @@ TEST_F(ConsoleTest, ACleanDeletesOnlyWhatThePreviewShowed) {
              WriteBytes(Data(L"photo.jpg"), "abcde");
          },
          L"photo.jpg"},
+        {"a file replaced by another of the same size and time of writing",
+         [&] {
+             // Made beside it first, so that it cannot take the old one's index.
+             WriteBytes(Data(L"other.tmp"), "abcde");
+             platform::UniqueFile old(CreateFileW(Data(L"photo.jpg").c_str(), GENERIC_READ,
+                                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                                  nullptr));
+             FILETIME written{};
+             ASSERT_TRUE(GetFileTime(old.Get(), nullptr, nullptr, &written));
+             old.Reset();
+             {
+                 platform::UniqueFile other(CreateFileW(Data(L"other.tmp").c_str(),
+                                                        FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                                        OPEN_EXISTING, 0, nullptr));
+                 ASSERT_TRUE(SetFileTime(other.Get(), nullptr, nullptr, &written));
+             }
+             ASSERT_TRUE(DeleteFileW(Data(L"photo.jpg").c_str()));
+             ASSERT_TRUE(MoveFileW(Data(L"other.tmp").c_str(), Data(L"photo.jpg").c_str()));
+         },
+         L"photo.jpg"},
         {"a file put into a folder previewed as empty",
          [&] { WriteBytes(Data(L"tom\\faktura.pdf"), "new"); }, L"tom\\"},
         {"a file in a subfolder written to",

@@ -279,6 +279,20 @@ TEST_F(ConsoleTest, JsonCarriesEveryDecision) {
     EXPECT_EQ(document["exitStatus"], 0);
 }
 
+// A document longer than the blocks standard output is written in comes out
+// whole: one document, laid out as its values dumped at once would be.
+TEST_F(ConsoleTest, ALongJsonDocumentComesOutWholeInOneLayout) {
+    for (int i = 0; i < 400; ++i) {
+        WriteBytes(Data(L"scan" + std::to_wstring(i) + L"\u00e5.jpg"), "x");
+    }
+    const Result result = RunConsole({L"--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_GT(result.out.size(), 150000u);
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(document["entries"].size(), 400u);
+    EXPECT_EQ(result.out, document.dump(2) + "\n");
+}
+
 TEST_F(ConsoleTest, EveryColumnLinesUpInAPreviewAndAfterAClean) {
     WriteBytes(Data(L"big.jpg"), std::string(1'234'567, 'x'));
     WriteBytes(Data(L"held.jpg"), "x");
@@ -641,6 +655,297 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
             << c.count;
         EXPECT_TRUE(summary.find(L"Antalet raderade mappar: " + c.plain) != std::wstring::npos)
             << c.count;
+    }
+}
+
+// The document as a whole, exactly: written in pieces as it goes out, it
+// must read byte for byte as the one tree of values it was once built as
+// (nlohmann's layout with an indent of two), escapes and empty lists included.
+TEST(JsonDocument, IsWrittenByteForByte) {
+    struct Case {
+        const char* name;
+        bool withEntries;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no entries", false, R"j({
+  "formatVersion": 1,
+  "dataFolder": "C:\\Da\"ta\\",
+  "mode": "clean",
+  "cancelled": false,
+  "exitStatus": 0,
+  "walks": [
+    {
+      "walk": "data",
+      "folder": "C:\\Da\"ta\\",
+      "entered": true,
+      "status": "walked",
+      "error": 0,
+      "listingError": 0
+    },
+    {
+      "walk": "backup",
+      "folder": "C:\\Data\\BACKUP\\",
+      "entered": true,
+      "status": "walked",
+      "error": 0,
+      "listingError": 0
+    }
+  ],
+  "entries": [],
+  "totals": {
+    "files": 0,
+    "folders": 0,
+    "filesInFolders": 0,
+    "bytes": 0,
+    "text": "ingenting",
+    "bytesText": "0 byte"
+  },
+  "filesDeleted": 0,
+  "filesDeletedText": "0 filer",
+  "foldersDeleted": 0,
+  "foldersDeletedText": "0 mappar",
+  "bytesDeleted": 0,
+  "notDeleted": 0,
+  "notDeletedText": "ingenting",
+  "leftAlone": 0,
+  "leftAloneText": "ingenting",
+  "foldersNotRead": 0,
+  "failures": 0,
+  "log": null,
+  "setAsideFolder": null
+}
+)j"},
+        {"every kind of entry", true, R"j({
+  "formatVersion": 1,
+  "dataFolder": "C:\\Da\"ta\\",
+  "mode": "clean",
+  "cancelled": false,
+  "exitStatus": 0,
+  "walks": [
+    {
+      "walk": "data",
+      "folder": "C:\\Da\"ta\\",
+      "entered": true,
+      "status": "walked",
+      "error": 0,
+      "listingError": 0
+    },
+    {
+      "walk": "backup",
+      "folder": "C:\\Data\\BACKUP\\",
+      "entered": true,
+      "status": "walked",
+      "error": 0,
+      "listingError": 38
+    }
+  ],
+  "entries": [
+    {
+      "walk": "data",
+      "path": "photo.jpg",
+      "name": "photo.jpg",
+      "type": "file",
+      "action": "delete",
+      "rule": "unmanaged-extension",
+      "reason": "filändelsen används inte av Orvanta 8",
+      "keptOnlyIgnoringCase": false,
+      "bytes": 5,
+      "filesInside": 0,
+      "countsIncomplete": false,
+      "outcome": "deleted",
+      "error": 0,
+      "blockedBy": null
+    },
+    {
+      "walk": "data",
+      "path": "å \"q\" \\ \u0001 😀.jpg",
+      "name": "å \"q\" \\ \u0001 😀.jpg",
+      "type": "file",
+      "action": "delete",
+      "rule": "unmanaged-extension",
+      "reason": "filändelsen används inte av Orvanta 8",
+      "keptOnlyIgnoringCase": false,
+      "bytes": 5,
+      "filesInside": 0,
+      "countsIncomplete": false,
+      "outcome": "failed",
+      "error": 32,
+      "blockedBy": null
+    },
+    {
+      "walk": "data",
+      "path": "MWN.POS",
+      "name": "MWN.POS",
+      "type": "file",
+      "action": "delete",
+      "rule": "deleted-name",
+      "reason": "MWN.POS används inte av Orvanta 8",
+      "keptOnlyIgnoringCase": false,
+      "bytes": 5,
+      "filesInside": 0,
+      "countsIncomplete": false,
+      "outcome": "moved",
+      "error": 0,
+      "blockedBy": null
+    },
+    {
+      "walk": "data",
+      "path": "c0000001.dbf",
+      "name": "c0000001.dbf",
+      "type": "file",
+      "action": "keep",
+      "rule": "account-in-register",
+      "reason": "kontot finns i kontoregistret (samma namn för Windows, som inte skiljer på stora och små bokstäver)",
+      "keptOnlyIgnoringCase": true,
+      "bytes": 1234567890123,
+      "filesInside": 0,
+      "countsIncomplete": false,
+      "outcome": null,
+      "error": 0,
+      "blockedBy": null
+    },
+    {
+      "walk": "data",
+      "path": "held.dat",
+      "name": "held.dat",
+      "type": "file",
+      "action": "leave",
+      "rule": "size-lookup-failed",
+      "reason": "storleken kunde inte läsas, åtkomst nekad (fel 5)",
+      "keptOnlyIgnoringCase": false,
+      "bytes": 0,
+      "filesInside": 0,
+      "countsIncomplete": false,
+      "outcome": null,
+      "error": 5,
+      "blockedBy": null
+    },
+    {
+      "walk": "backup",
+      "path": "BACKUP\\sub\\",
+      "name": "sub",
+      "type": "folder",
+      "action": "delete",
+      "rule": "subfolder",
+      "reason": "undermapp med minst 3 filer (antalet filer är ofullständigt: en mapp i den kunde inte läsas färdigt)",
+      "keptOnlyIgnoringCase": false,
+      "bytes": 10,
+      "filesInside": 3,
+      "countsIncomplete": true,
+      "outcome": "failed",
+      "error": 145,
+      "blockedBy": "BACKUP\\sub\\a\\held.dat"
+    },
+    {
+      "walk": "backup",
+      "path": "BACKUP\\gone.jpg",
+      "name": "gone.jpg",
+      "type": "file",
+      "action": "delete",
+      "rule": "unmanaged-extension",
+      "reason": "filändelsen används inte av Orvanta 8",
+      "keptOnlyIgnoringCase": false,
+      "bytes": 5,
+      "filesInside": 0,
+      "countsIncomplete": false,
+      "outcome": "gone",
+      "error": 0,
+      "blockedBy": null
+    }
+  ],
+  "totals": {
+    "files": 4,
+    "folders": 1,
+    "filesInFolders": 3,
+    "bytes": 30,
+    "text": "4 filer och 1 mapp (som innehåller 3 filer)",
+    "bytesText": "30 byte"
+  },
+  "filesDeleted": 2,
+  "filesDeletedText": "2 filer",
+  "foldersDeleted": 0,
+  "foldersDeletedText": "0 mappar",
+  "bytesDeleted": 5,
+  "notDeleted": 2,
+  "notDeletedText": "1 fil och 1 mapp",
+  "leftAlone": 1,
+  "leftAloneText": "1 fil",
+  "foldersNotRead": 1,
+  "failures": 4,
+  "log": "C:\\Logs\\Rensning.log",
+  "setAsideFolder": null
+}
+)j"},
+    };
+    for (const Case& c : cases) {
+        console::Options options;
+        options.clean = true;
+        options.keep = true;
+        cleaning::Tally tally;
+        console::JsonReport report(options);
+        console::Observers all{&tally, &report};
+        all.OnWalkStatus(cleaning::Walk::DataFolder, L"C:\\Da\"ta", cleaning::WalkStatus::Walked,
+                         0);
+        cleaning::EntryReport file;
+        file.name = L"photo.jpg";
+        file.remove = true;
+        file.rule = cleaning::Rule::UnmanagedExtension;
+        file.bytes = 5;
+        file.outcome = cleaning::Outcome::Deleted;
+        if (c.withEntries) {
+            all.OnEntry(file);
+            cleaning::EntryReport odd = file;
+            odd.name = L"å \"q\" \\ \x01 \U0001F600.jpg";
+            odd.outcome = cleaning::Outcome::Failed;
+            odd.error = 32;
+            all.OnEntry(odd);
+            cleaning::EntryReport moved = file;
+            moved.name = L"MWN.POS";
+            moved.rule = cleaning::Rule::DeletedName;
+            moved.outcome = cleaning::Outcome::Disposed;
+            moved.disposedAs = "moved";
+            all.OnEntry(moved);
+            cleaning::EntryReport kept;
+            kept.name = L"c0000001.dbf";
+            kept.rule = cleaning::Rule::AccountInRegister;
+            kept.keptOnlyIgnoringCase = true;
+            kept.bytes = 1234567890123;
+            all.OnEntry(kept);
+            cleaning::EntryReport unread;
+            unread.name = L"held.dat";
+            unread.reason = cleaning::Reason::SizeLookupFailed;
+            unread.error = 5;
+            all.OnEntry(unread);
+        }
+        all.OnWalkStatus(cleaning::Walk::Backup, L"C:\\Data\\BACKUP", cleaning::WalkStatus::Walked,
+                         0);
+        if (c.withEntries) {
+            cleaning::EntryReport sub;
+            sub.walk = cleaning::Walk::Backup;
+            sub.name = L"sub";
+            sub.isFolder = true;
+            sub.remove = true;
+            sub.reason = cleaning::Reason::WholeFolder;
+            sub.bytes = 10;
+            sub.filesInside = 3;
+            sub.countsIncomplete = true;
+            sub.outcome = cleaning::Outcome::Failed;
+            sub.error = 145;
+            sub.stoppedAt = L"a\\held.dat";
+            all.OnEntry(sub);
+            cleaning::EntryReport gone = file;
+            gone.walk = cleaning::Walk::Backup;
+            gone.name = L"gone.jpg";
+            gone.outcome = cleaning::Outcome::Gone;
+            all.OnEntry(gone);
+            all.OnListingFailed(cleaning::Walk::Backup, 38);
+        }
+        report.Trail(c.withEntries ? L"C:\\Logs\\Rensning.log" : L"", L"");
+        std::string written;
+        report.Write(L"C:\\Da\"ta\\", tally.Totals(),
+                     [&](std::string_view piece) { written += piece; });
+        EXPECT_EQ(written, c.expected) << c.name;
     }
 }
 

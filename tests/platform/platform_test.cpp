@@ -508,6 +508,49 @@ TEST(IdentityByName, OneFileOneIdentityWhateverTheRoad) {
     EXPECT_FALSE(*other == *file);
 }
 
+// A folder's listing tells each entry as opening it would: the identity the
+// folder's volume gives it once opened, and, from the size lookup, the size
+// and time of writing its handle reads. A preview judges by these without
+// opening anything.
+TEST(FolderVolume, AListedEntryIsWhatItsOpenShows) {
+    TempFolder dir;
+    WriteBytes(dir / L"a.dat", "12345");
+    WriteBytes(dir / L"b.dat", "12345");
+    WriteBytes(dir / L"sub\\inner.dat", "x");
+    ASSERT_NE(CreateHardLinkW((dir / L"link to a.dat").c_str(), (dir / L"a.dat").c_str(), nullptr),
+              0);
+    platform::PathKind kind;
+    platform::Result<platform::UniqueFile> held = platform::HoldFolder(dir.Path(), kind);
+    ASSERT_TRUE(held);
+    const platform::FolderVolume volume(*held);
+    std::map<std::wstring, platform::FileIdentity> listed;
+    platform::Listing listing(*held, dir.Path());
+    for (bool more = listing.HasEntry(); more; more = listing.Next()) {
+        const platform::ListedEntry& entry = listing.Entry();
+        SCOPED_TRACE(testing::PrintToString(entry.name));
+        const std::optional<platform::FileIdentity> identity = volume.IdentityOfListed(entry);
+        ASSERT_TRUE(identity.has_value());
+        const platform::Result<platform::FileIdentity> opened =
+            platform::IdentityByName(dir / entry.name);
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(*identity == *opened);
+        listed[entry.name] = *identity;
+        if (!entry.folder) {
+            const platform::Result<platform::NamedFileLook> looked =
+                platform::FileLookByName(dir / entry.name);
+            const platform::Result<platform::FileState> state =
+                platform::StateByName(dir / entry.name, volume);
+            ASSERT_TRUE(looked && state);
+            EXPECT_EQ(looked->size, state->size);
+            EXPECT_EQ(looked->writeTime, state->writeTime);
+        }
+    }
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_TRUE(listed[L"a.dat"] == listed[L"link to a.dat"]);
+    EXPECT_FALSE(listed[L"a.dat"] == listed[L"b.dat"]);
+    EXPECT_FALSE(listed[L"sub"] == listed[L"b.dat"]);
+}
+
 }  // namespace
 
 // A file is deleted as the system answers the deletion that takes its name
