@@ -701,6 +701,13 @@ TEST(JsonDocument, IsWrittenByteForByte) {
     "text": "ingenting",
     "bytesText": "0 byte"
   },
+  "kept": {
+    "files": 0,
+    "folders": 0,
+    "bytes": 0,
+    "text": "ingenting",
+    "bytesText": "0 byte"
+  },
   "filesDeleted": 0,
   "filesDeletedText": "0 filer",
   "foldersDeleted": 0,
@@ -861,6 +868,13 @@ TEST(JsonDocument, IsWrittenByteForByte) {
     "bytes": 30,
     "text": "4 filer och 1 mapp (som innehåller 3 filer)",
     "bytesText": "30 byte"
+  },
+  "kept": {
+    "files": 1,
+    "folders": 0,
+    "bytes": 1234567890123,
+    "text": "1 fil",
+    "bytesText": "1,2 TB"
   },
   "filesDeleted": 2,
   "filesDeletedText": "2 filer",
