@@ -397,18 +397,28 @@ bool Listing::ReadBatch(bool first) {
     return true;
 }
 
+namespace {
+
+// What both listing classes give alike; tag: the reparse tag of a reparse point.
+template <typename Info>
+void TakeCommon(const Info& info, DWORD tag, ListedEntry& entry) {
+    entry.name.assign(info.FileName, info.FileNameLength / sizeof(wchar_t));
+    const DWORD attributes = info.FileAttributes;
+    entry.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.link = IsLinkReparsePoint(attributes, tag);
+    entry.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry.attributes = attributes;
+    entry.size = info.EndOfFile.QuadPart;
+    entry.writeTime = info.LastWriteTime.QuadPart;
+}
+
+}  // namespace
+
 void Listing::TakeFromBatch() {
     const char* at = reinterpret_cast<const char*>(batch_.get()) + offset_;
     if (wide_) {
         const auto* info = reinterpret_cast<const IdExtdDirInfo*>(at);
-        entry_.name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
-        const DWORD attributes = info->FileAttributes;
-        entry_.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        entry_.link = IsLinkReparsePoint(attributes, info->ReparsePointTag);
-        entry_.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-        entry_.attributes = attributes;
-        entry_.size = info->EndOfFile.QuadPart;
-        entry_.writeTime = info->LastWriteTime.QuadPart;
+        TakeCommon(*info, info->ReparsePointTag, entry_);
         std::memcpy(&entry_.wideIdLow, info->FileId, 8);
         std::memcpy(&entry_.wideIdHigh, info->FileId + 8, 8);
         entry_.wideId = true;
@@ -417,15 +427,8 @@ void Listing::TakeFromBatch() {
         return;
     }
     const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-    entry_.name.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
-    const DWORD attributes = info->FileAttributes;
-    entry_.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     // EaSize holds the reparse tag of a reparse point.
-    entry_.link = IsLinkReparsePoint(attributes, info->EaSize);
-    entry_.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    entry_.attributes = attributes;
-    entry_.size = info->EndOfFile.QuadPart;
-    entry_.writeTime = info->LastWriteTime.QuadPart;
+    TakeCommon(*info, info->EaSize, entry_);
     entry_.fileId = static_cast<std::uint64_t>(info->FileId.QuadPart);
     entry_.wideId = false;
     entry_.wideIdLow = entry_.wideIdHigh = 0;
