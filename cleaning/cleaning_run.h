@@ -230,6 +230,17 @@ class Disposal {
         file.Reset();
         return Dispose(entry, path);
     }
+    // A subfolder the walk found as listed in the folder it holds open as
+    // folder, to be handed on with all it holds (never a folder link). By
+    // default it is handed to Dispose by its path.
+    virtual platform::Result<Outcome> DisposeFolderIn(const EntryReport& entry,
+                                                      const std::wstring& path,
+                                                      const platform::UniqueFile& folder,
+                                                      const platform::ListedEntry& listed) {
+        static_cast<void>(folder);
+        static_cast<void>(listed);
+        return Dispose(entry, path);
+    }
     // After a Dispose of a subfolder that failed: where inside it the step
     // that failed was (see EntryReport::stoppedAt); empty when unknown.
     virtual std::wstring StoppedAt() const { return {}; }
@@ -255,6 +266,11 @@ class DeleteDisposal : public Disposal {
                                             const platform::UniqueFile& folder,
                                             platform::UniqueFile& file,
                                             const platform::FileState& state) override;
+    // Removes the subfolder through the hold on the folder that listed it:
+    // its path is not resolved again.
+    platform::Result<Outcome> DisposeFolderIn(const EntryReport& entry, const std::wstring& path,
+                                              const platform::UniqueFile& folder,
+                                              const platform::ListedEntry& listed) override;
     std::wstring StoppedAt() const override { return stoppedAt_; }
 
   private:

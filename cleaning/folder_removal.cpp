@@ -167,6 +167,16 @@ platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstri
     return removal.Failure();
 }
 
+platform::Result<void, RemovalFailure> RemoveFolderTreeIn(const platform::UniqueFile& parent,
+                                                          const platform::ListedEntry& listed,
+                                                          const std::wstring& path) {
+    Removal removal(path);
+    if (platform::WalkTreeIn(parent, listed, path, platform::HoldFor::Removal, removal)) {
+        return {};
+    }
+    return removal.Failure();
+}
+
 int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTreeOrWhyNot(path) ? 1 : 0; }
 
 TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* files) {

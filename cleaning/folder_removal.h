@@ -40,6 +40,13 @@ struct RemovalFailure {
 // Succeeds when the folder is gone; a failure names the step that failed.
 // What was removed before the failure stays removed.
 platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstring& path);
+// The same for the folder listed as listed in the folder held open as
+// parent, entered through that hold (see platform::WalkTreeIn), so that not
+// even its own path is resolved again; path is its path, for the failure's
+// names and the fault hooks.
+platform::Result<void, RemovalFailure> RemoveFolderTreeIn(const platform::UniqueFile& parent,
+                                                          const platform::ListedEntry& listed,
+                                                          const std::wstring& path);
 // The same, as the cleaning's convention has it: nonzero when the folder is
 // gone, 0 when any step failed.
 int RemoveFolderTree(const std::wstring& path);
