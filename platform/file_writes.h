@@ -97,6 +97,8 @@ Status RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes)
 // The path by which the system knows an existing folder once every link,
 // drive substitution and short name is resolved (the "\\?\" form).
 Result<std::wstring> ResolvedFolderPath(const std::wstring& folder);
+// The same for a folder held open: the path of the very folder held.
+Result<std::wstring> ResolvedPathOf(const UniqueFile& folder);
 
 SYSTEMTIME LocalTimeNow();
 // Milliseconds since the system started: for how long ago something was done.
