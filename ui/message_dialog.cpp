@@ -262,10 +262,6 @@ INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARA
 
 }  // namespace
 
-// Windows' message box copies itself (Ctrl+C) as these lines, each closed
-// by CR LF: a line of 27 dashes, the title, dashes, the text, dashes, each
-// button's caption followed by three spaces, dashes. Pasted, it reads as the
-// box did, and its text (a log's path, say) can be taken from it.
 std::wstring MessageBoxCopyText(const std::wstring& title, const std::wstring& text,
                                 const std::vector<std::wstring>& captions) {
     const std::wstring dashes = L"---------------------------\r\n";

@@ -52,8 +52,9 @@ struct DialogAdditions {
 int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons,
                const DialogAdditions& additions);
 
-// The text Ctrl+C copies from a message box, laid out as Windows' own
-// message box copies it (see the definition).
+// The text Ctrl+C copies, laid out as Windows' own message box copies it:
+// lines closed by CR LF, 27 dashes, the title, dashes, the text, dashes, each
+// caption followed by three spaces, dashes.
 std::wstring MessageBoxCopyText(const std::wstring& title, const std::wstring& text,
                                 const std::vector<std::wstring>& captions);
 

@@ -20,8 +20,6 @@ using platform::PlainPath;
 
 // ---- The manifest ----------------------------------------------------------
 
-// Written beside, then renamed over the old one, so a manifest is always
-// either the old or the new one whole.
 platform::Status WriteManifest(const std::wstring& literalFolder, const Manifest& manifest) {
     const std::optional<std::string> json = ManifestJson(manifest);
     if (!json) {
@@ -80,9 +78,6 @@ platform::Result<Manifest> ReadManifest(const std::wstring& literalFolder) {
     return std::move(*manifest);
 }
 
-// Removes a set-aside folder that holds nothing but its manifest and its
-// empty places. When anything else is found in it, the folder and its
-// manifest stay, so that the folder still names its data folder.
 bool RemoveIfEmpty(const std::wstring& literalFolder) {
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
         const std::wstring path = JoinPath(literalFolder, place);
