@@ -161,18 +161,9 @@ int ShowLog(const std::wstring& nameOrNumber) {
                         records::ErrorDetail(read.Error())));
         return kStatusNotAllDone;
     }
-    std::string bytes = std::move(read).Value();
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bytes.erase(0, 3);
-    }
     std::wstring text = texts::Fill(texts::kLogHeading, chosen->path);
-    for (size_t start = 0; start < bytes.size();) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string_view line(bytes.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        text += records::ShownLogLine(line) + L"\n";
-        start = end + 1;
+    for (std::string_view rest = records::WithoutByteOrderMark(*read); !rest.empty();) {
+        text += records::ShownLogLine(records::NextLine(rest)) + L"\n";
     }
     Out(text);
     return kStatusDone;
