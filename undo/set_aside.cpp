@@ -75,7 +75,7 @@ SetAsideFolder::~SetAsideFolder() {
 
 platform::Result<SetAsideFolder::Route> SetAsideFolder::RouteOf(cleaning::Walk walk,
                                                                 const std::wstring& name) const {
-    if (!IsPlainName(name)) {
+    if (!platform::IsPlainName(name)) {
         return platform::Failure(ERROR_INVALID_NAME);
     }
     const bool backup = walk == cleaning::Walk::Backup;
