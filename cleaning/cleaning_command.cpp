@@ -30,8 +30,10 @@ namespace {
 // the accounts unknown). Passed, with accounts then also holding the
 // accounts read now; otherwise the refusal says why nothing will be deleted
 // and what to do.
-// held: the data folder as held now, when it could be opened to be walked;
-// otherwise its identity is looked up by its path.
+// held: the data folder as held now, when it could be opened to be walked:
+// its identity is the hold's, and the register is read through it (the one
+// in the very folder held, whatever its path names meanwhile); otherwise
+// both are looked up by the folder's path.
 platform::Result<void, Refusal> CheckAfterYes(
     const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
     const std::optional<HeldFolder>& held, AccountIndex& accounts) {
@@ -53,7 +55,8 @@ platform::Result<void, Refusal> CheckAfterYes(
     // when the folder came without its closing backslash.
     const std::wstring folder =
         dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
-    const auto now = host::ReadAccountRegister(folder);
+    const auto now =
+        held ? host::ReadAccountRegister(held->handle, folder) : host::ReadAccountRegister(folder);
     if (!now) {
         Refusal unread;
         unread.kind = RefusalKind::RegisterNotReread;
@@ -89,18 +92,22 @@ RunCounts CleaningCommand::Preview(RunObserver* observer) const {
 }
 
 platform::Result<void, Refusal> CleaningCommand::CheckAfterAnswer() {
+    // Held from here to the end of the clean, and every check made on the
+    // hold: the folder locked and checked is the one walked, whatever its
+    // path names meanwhile. One that cannot be held is checked by its path,
+    // and its walks say what they find there.
+    if (platform::Result<HeldFolder> hold = HoldDataFolder(start_.dataFolder)) {
+        held_.emplace(std::move(hold).Value());
+    }
     platform::Result<void, Refusal> passed =
-        gate_.Pass(start_.dataFolder, folders_.ProgramFolder());
+        held_ ? gate_.Pass(*held_, folders_.ProgramFolder())
+              : gate_.Pass(start_.dataFolder, folders_.ProgramFolder());
     // What the folder is may have changed while the question waited.
     if (passed) {
-        passed = AcceptedAsDataFolder(start_.dataFolder, folders_);
+        passed = held_ ? AcceptedAsDataFolder(start_.dataFolder, held_->lineage, folders_)
+                       : AcceptedAsDataFolder(start_.dataFolder, folders_);
     }
     if (passed) {
-        // Held from here to the end of the clean: the folder checked is the
-        // one walked, whatever its path names meanwhile.
-        if (platform::Result<HeldFolder> hold = HoldDataFolder(start_.dataFolder)) {
-            held_.emplace(std::move(hold).Value());
-        }
         passed = CheckAfterYes(start_.dataFolder, start_.dataFolderIdentity, held_, accounts_);
     }
     if (!passed) {

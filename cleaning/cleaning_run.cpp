@@ -9,6 +9,7 @@
 #include "host/orvanta_names.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/opened_files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -35,14 +36,17 @@ struct RegisterFiles {
     bool unknown = false;
 };
 
-RegisterFiles FindRegisterFiles(const std::wstring& data,
+// held: the data folder as held for the run, through which the register is
+// reached; null when it is not held.
+RegisterFiles FindRegisterFiles(const std::wstring& data, const HeldFolder* held,
                                 const std::optional<platform::FileIdentity>& loaded) {
     RegisterFiles files;
     if (loaded) {
         files.identities.push_back(*loaded);
     }
     const platform::Result<platform::FileIdentity> named =
-        platform::IdentityByName(platform::JoinPath(data, kRegisterName));
+        held != nullptr ? platform::IdentityIn(held->handle, kRegisterName)
+                        : platform::IdentityByName(platform::JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
         // A volume that gives no identity (all zeros) cannot tell the
@@ -56,14 +60,19 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
 
 // The needed folders that lie in the data folder, by identity: the one the
 // folder is, and the ones above it up to the data folder, so that a walk
-// knows each of its subfolders and links by what it reaches.
+// knows each of its subfolders and links by what it reaches. held: the data
+// folder as held for the run, whose lineage places them; null when it is
+// not held.
 class NeededInData {
   public:
-    NeededInData(const std::wstring& data, const std::vector<NeededFolder>& needed) {
+    NeededInData(const std::wstring& data, const HeldFolder* held,
+                 const std::vector<NeededFolder>& needed) {
         if (needed.empty()) {
             return;
         }
-        platform::ContainingFolder inData(data);
+        platform::ContainingFolder inData = held != nullptr
+                                                ? platform::ContainingFolder(data, held->lineage)
+                                                : platform::ContainingFolder(data);
         for (const NeededFolder& folder : needed) {
             if (folder.path.empty()) {
                 continue;
@@ -512,9 +521,9 @@ platform::ErrorCode ErrorOf(const platform::PathLook& look) {
     }
 }
 
-// Both walks of the data folder at data (full), held as heldData when it
+// Both walks of the data folder at data (full), held as dataHeld when it
 // could be opened (otherwise notHeld says why).
-RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* heldData,
+RunCounts WalkFolders(const std::wstring& data, const HeldFolder* dataHeld,
                       platform::ErrorCode notHeld, const AccountIndex& accounts, RunMode mode,
                       RunObserver* observer,
                       const std::optional<platform::FileIdentity>& loadedRegister,
@@ -531,11 +540,16 @@ RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* held
     platform::ErrorCode backupError = ErrorOf(backupLook);
 
     DeleteDisposal deletion;
-    const NeededInData neededInData(data, needed);
-    Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister),
+    const NeededInData neededInData(data, dataHeld, needed);
+    Walker walker(accounts, mode, observer, counts,
+                  FindRegisterFiles(data, dataHeld, loadedRegister),
                   disposal != nullptr ? *disposal : deletion, neededInData, confirmed);
+    const platform::UniqueFile* heldData = dataHeld != nullptr ? &dataHeld->handle : nullptr;
     // Held while walked, so that it stays the folder the walk is in.
     if (heldData != nullptr) {
+        if (observer != nullptr) {
+            observer->OnDataFolderHeld(*dataHeld);
+        }
         walker.WalkFolder(Walk::DataFolder, data, *heldData);
     } else {
         walker.Begin(Walk::DataFolder, data, WalkStatus::NotEntered, notHeld);
@@ -570,19 +584,6 @@ RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* held
 
 }  // namespace
 
-platform::Result<HeldFolder> HoldDataFolder(const std::wstring& dataFolder) {
-    platform::Result<platform::UniqueFile> opened = platform::OpenFolder(dataFolder);
-    if (!opened) {
-        return platform::Failure(opened.Error());
-    }
-    HeldFolder held{std::move(opened).Value(), std::nullopt, dataFolder};
-    if (const platform::Result<platform::FileIdentity> identity =
-            platform::IdentityOf(held.handle)) {
-        held.identity = *identity;
-    }
-    return held;
-}
-
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister,
@@ -594,7 +595,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     // Resolved once: a relative data folder would otherwise be taken again
     // from inside itself once the first walk has made it current.
     const std::wstring data = platform::FullPath(dataFolder);
-    const platform::Result<platform::UniqueFile> held = platform::OpenFolder(data);
+    const platform::Result<HeldFolder> held = HoldDataFolder(data);
     return WalkFolders(data, held ? &*held : nullptr, held.Error(), accounts, mode, observer,
                        loadedRegister, disposal, needed, confirmed);
 }
@@ -604,8 +605,8 @@ RunCounts WalkDataFolder(const HeldFolder& data, const AccountIndex& accounts, R
                          const std::optional<platform::FileIdentity>& loadedRegister,
                          Disposal* disposal, const std::vector<NeededFolder>& needed,
                          const ConfirmedEntries* confirmed) {
-    return WalkFolders(data.path, &data.handle, 0, accounts, mode, observer, loadedRegister,
-                       disposal, needed, confirmed);
+    return WalkFolders(data.path, &data, 0, accounts, mode, observer, loadedRegister, disposal,
+                       needed, confirmed);
 }
 
 }  // namespace cleaning

@@ -19,6 +19,7 @@
 #include "cleaning/entry_rules.h"
 #include "cleaning/folder_removal.h"
 #include "cleaning/folders_that_stay.h"
+#include "cleaning/held_folder.h"
 #include "cleaning/refusal.h"
 #include "cleaning/run_counts.h"
 #include "platform/files.h"
@@ -203,6 +204,11 @@ class RunObserver {
     // The cleaning was refused after the user's yes, before anything was
     // deleted; why says why (as CheckAfterYes gives it). No walk follows.
     virtual void OnRunRefused(const Refusal& /*why*/) {}
+    // Before the walks, when they go through the data folder held for them:
+    // what it is, for an observer that places something by it (the log,
+    // kept out of the data folder), so that it need not resolve the folder's
+    // path again. Valid only during the call.
+    virtual void OnDataFolderHeld(const HeldFolder& /*data*/) {}
 };
 
 // What a run does with each entry it removes. The walk hands it the entry as
@@ -260,21 +266,6 @@ class DeleteDisposal : public Disposal {
   private:
     std::wstring stoppedAt_;
 };
-
-// The data folder held for one run: opened once by its path, then reached
-// only through the hold (held without delete sharing, so that it cannot be
-// renamed or replaced meanwhile), which is what is checked, walked and
-// cleaned.
-struct HeldFolder {
-    platform::UniqueFile handle;
-    // The folder's identity as the hold tells it; none when it cannot be told.
-    std::optional<platform::FileIdentity> identity;
-    std::wstring path;  // full, as the start-up made it
-};
-
-// Opens dataFolder (a full path) and holds it; the failure when it cannot be
-// opened as a folder.
-platform::Result<HeldFolder> HoldDataFolder(const std::wstring& dataFolder);
 
 // Both walks, without the question or the summary: the engine of the window's
 // command and of the console's preview and run. dataFolder is the data

@@ -19,14 +19,14 @@ namespace {
 
 // Whether the folder at path is the root of its drive or share: by its
 // path, and by where the system leads it once links and substituted drives
-// are followed (a link to "C:\" is a root too).
-bool IsRootFolder(const std::wstring& path) {
+// are followed (a link to "C:\" is a root too), as its lineage shows it:
+// the resolved road up ends at the folder itself.
+bool IsRootFolder(const std::wstring& path, const platform::FolderLineage& lineage) {
     if (!ParentPath(PlainPath(path))) {
         return true;
     }
-    const platform::FolderLineage resolved = platform::ResolvedLineageOf(path);
-    return resolved.error == 0 && resolved.root && !resolved.identities.empty() &&
-           *resolved.root == resolved.identities.front();
+    return lineage.root && !lineage.identities.empty() &&
+           *lineage.root == lineage.identities.front();
 }
 
 // The protected folder that path is (exactly, or withInside in it), as
@@ -164,14 +164,21 @@ std::wstring FoldersThatStay::ProgramFolder() const {
 }
 
 DataFolderRefusal FoldersThatStay::RefusedAsDataFolder(const std::wstring& dataFolder) const {
+    if (dataFolder.empty()) {
+        return RefusedAsDataFolder(dataFolder, {});
+    }
+    return RefusedAsDataFolder(platform::FullPath(dataFolder), platform::LineageOf(dataFolder));
+}
+
+DataFolderRefusal FoldersThatStay::RefusedAsDataFolder(
+    const std::wstring& dataFolder, const platform::FolderLineage& lineage) const {
     // No folder named is the current directory, wherever that is: no data folder.
     if (dataFolder.empty()) {
         return {Protection::Unknown, {}, ERROR_PATH_NOT_FOUND};
     }
-    if (IsRootFolder(platform::FullPath(dataFolder))) {
+    if (IsRootFolder(dataFolder, lineage)) {
         return {Protection::DriveRoot, PlainPath(platform::FullPath(dataFolder))};
     }
-    const platform::FolderLineage lineage = platform::LineageOf(dataFolder);
     if (lineage.identities.empty()) {
         // A folder that is not there is none of the protected ones, and the
         // walk finds nothing there to clean; one that cannot be opened might
@@ -216,6 +223,15 @@ DataFolderRefusal FoldersThatStay::RefusedAsSetAsideFolder(const std::wstring& f
 platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
                                                      const FoldersThatStay& folders) {
     if (const DataFolderRefusal refusal = folders.RefusedAsDataFolder(dataFolder)) {
+        return Refusal{RefusalKind::NeverCleaned, dataFolder, refusal};
+    }
+    return {};
+}
+
+platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
+                                                     const platform::FolderLineage& lineage,
+                                                     const FoldersThatStay& folders) {
+    if (const DataFolderRefusal refusal = folders.RefusedAsDataFolder(dataFolder, lineage)) {
         return Refusal{RefusalKind::NeverCleaned, dataFolder, refusal};
     }
     return {};

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_lineage.h"
 #include "platform/result.h"
 
 namespace cleaning {
@@ -110,6 +111,10 @@ class FoldersThatStay {
     // be opened is refused (Unknown), and so is an empty path. The first
     // refusal found is given.
     DataFolderRefusal RefusedAsDataFolder(const std::wstring& dataFolder) const;
+    // The same for a data folder (a full path) whose lineage is known, taken
+    // from the hold on it for a run: its path is not resolved again.
+    DataFolderRefusal RefusedAsDataFolder(const std::wstring& dataFolder,
+                                          const platform::FolderLineage& lineage) const;
 
     // Whether folder (a full path) is refused as a folder to set entries
     // aside in, or as a set-aside folder to restore from: the same folders

@@ -54,5 +54,10 @@ inline Refusal SaidRefusal(std::wstring text) {
 // other checks give theirs: passed, or NeverCleaned with what it is.
 platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
                                                      const FoldersThatStay& folders);
+// The same for a data folder whose lineage is known (see
+// FoldersThatStay::RefusedAsDataFolder).
+platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
+                                                     const platform::FolderLineage& lineage,
+                                                     const FoldersThatStay& folders);
 
 }  // namespace cleaning

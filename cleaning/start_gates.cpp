@@ -47,7 +47,25 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
 
 platform::Result<void, Refusal> StartGate::Pass(const std::wstring& dataFolder,
                                                 const std::wstring& programFolder) {
-    platform::Result<platform::CleaningLock> lock = platform::TakeCleaningLock(dataFolder);
+    return PassWith(platform::TakeCleaningLock(dataFolder), dataFolder, programFolder);
+}
+
+platform::Result<void, Refusal> StartGate::Pass(const HeldFolder& dataFolder,
+                                                const std::wstring& programFolder) {
+    // The identity the hold told, or the reason the hold could not tell it.
+    const platform::Result<platform::FileIdentity> identity =
+        dataFolder.identity ? platform::Result<platform::FileIdentity>(*dataFolder.identity)
+                            : platform::IdentityOf(dataFolder.handle);
+    if (!identity) {
+        return PassWith(identity, dataFolder.path, programFolder);
+    }
+    return PassWith(platform::TakeCleaningLock(*identity, dataFolder.path), dataFolder.path,
+                    programFolder);
+}
+
+platform::Result<void, Refusal> StartGate::PassWith(platform::Result<platform::CleaningLock> lock,
+                                                    const std::wstring& dataFolder,
+                                                    const std::wstring& programFolder) {
     // A data folder that is not there has nothing to clean and nothing to
     // lock: the walks find it missing and say so, as they always did.
     if (!lock && !platform::IsNotFound(lock.Error())) {

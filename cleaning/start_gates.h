@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/held_folder.h"
 #include "cleaning/refusal.h"
 #include "platform/cleaning_lock.h"
 #include "platform/result.h"
@@ -33,8 +34,18 @@ class StartGate {
     // no lock is held.
     platform::Result<void, Refusal> Pass(const std::wstring& dataFolder,
                                          const std::wstring& programFolder);
+    // The same for the data folder held for the run: the lock is the one of
+    // the very folder held.
+    platform::Result<void, Refusal> Pass(const HeldFolder& dataFolder,
+                                         const std::wstring& programFolder);
 
   private:
+    // The rest of Pass once the lock was tried: kept, or the refusal that
+    // says why it could not be taken; then Orvanta not running.
+    platform::Result<void, Refusal> PassWith(platform::Result<platform::CleaningLock> lock,
+                                             const std::wstring& dataFolder,
+                                             const std::wstring& programFolder);
+
     std::optional<platform::CleaningLock> lock_;
 };
 

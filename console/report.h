@@ -22,6 +22,7 @@ class Observers : public cleaning::RunObserver {
                       platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
     void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
+    void OnDataFolderHeld(const cleaning::HeldFolder& data) override;
 
   private:
     std::vector<cleaning::RunObserver*> observers_;

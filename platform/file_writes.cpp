@@ -171,6 +171,10 @@ Result<std::wstring> ResolvedFolderPath(const std::wstring& folder) {
     if (!handle) {
         return LastFailure();
     }
+    return ResolvedPathOf(handle);
+}
+
+Result<std::wstring> ResolvedPathOf(const UniqueFile& handle) {
     const DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
     const DWORD needed = GetFinalPathNameByHandleW(handle.Get(), nullptr, 0, flags);
     if (needed == 0) {

@@ -76,6 +76,8 @@ Status RemoveFolderKeepingAttributes(const std::wstring& path, DWORD attributes)
 // An existing folder's path once links, substituted drives and short names
 // are resolved ("\\?\" form).
 Result<std::wstring> ResolvedFolderPath(const std::wstring& folder);
+// The same for a folder held open: the path of the very folder held.
+Result<std::wstring> ResolvedPathOf(const UniqueFile& folder);
 
 SYSTEMTIME LocalTimeNow();
 // Milliseconds since the system started: for how long ago something was done.

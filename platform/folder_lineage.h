@@ -28,6 +28,11 @@ struct FolderLineage {
 
 // path is a full path (a drive or share path, or the literal "\\?\" form).
 FolderLineage LineageOf(const std::wstring& path);
+// The same for the folder held open as folder, whose full path is path: the
+// folder itself and the road the system resolved are taken from the hold,
+// so its path is not resolved again; only the folders above it are opened
+// by their paths.
+FolderLineage LineageOf(const UniqueFile& folder, const std::wstring& path);
 
 // The resolved road alone: where a write through path lands, so a write is
 // confined to a folder only when this holds it (the road as written can be
@@ -58,6 +63,10 @@ class ContainingFolder {
   public:
     // folder: a full path, as for LineageOf.
     explicit ContainingFolder(const std::wstring& folder);
+    // The same for a folder whose lineage is known already (the one of a
+    // folder held for a run, say): it is not looked up again, and folder
+    // must be full already.
+    ContainingFolder(const std::wstring& folder, FolderLineage lineage);
 
     // False when the folder could not be opened (Error tells why).
     bool Ready() const { return !lineage_.identities.empty(); }

@@ -96,6 +96,22 @@ Result<FileState> StateByName(const std::wstring& path);
 // The same for a file in a folder whose volume is known.
 Result<FileState> StateByName(const std::wstring& path, const FolderVolume& volume);
 
+// The identity of the entry named name in the folder held open as folder,
+// opened relative to that handle as IdentityByName opens one by its path: for
+// its attributes only, a link at its end followed.
+Result<FileIdentity> IdentityIn(const UniqueFile& folder, std::wstring_view name);
+
+// Opens the file named name in the folder held open as folder, relative to
+// that handle, as OpenExclusiveForReading opens one by its path: for reading,
+// without sharing, a link at its end followed. path names it to a fault hook
+// only (Operation::Open).
+Result<UniqueFile> OpenExclusiveForReadingIn(const UniqueFile& folder, std::wstring_view name,
+                                             const std::wstring& path);
+
+// The size of an open file, read through its handle. name names it to a
+// fault hook only (Operation::SizeOfOpened).
+Result<std::int64_t> SizeOf(const UniqueFile& file, const std::wstring& name);
+
 // Opens the file named name in the folder held open as folder, relative to
 // that handle: no path is resolved again, so nothing renamed or swapped in
 // above it can redirect the open. The name is taken as listed (no trailing
