@@ -267,12 +267,27 @@ class Walker {
         // identity taken from that listing, asking no volume: in a preview,
         // and in the clean after it, whose own listing tells the folder as it
         // is then.
+        // A clean whose disposal removes through holds holds the folder for
+        // its removal before it is measured, and measures and removes it
+        // through that one hold, so that what is removed is what was
+        // measured; where it cannot be held so, it is measured and handed on
+        // as it is listed, and what that finds decides.
         const bool preview = mode_ == RunMode::Preview;
         Seen now;
+        platform::UniqueFile hold;
         if (!link) {
+            if (!preview && disposal_.HoldsFoldersForRemoval()) {
+                platform::PathKind kind;
+                if (platform::Result<platform::UniqueFile> held =
+                        platform::HoldFolderIn(*held_, report.name, entry.fileId, path, kind,
+                                               platform::HoldFor::Removal)) {
+                    hold = std::move(held).Value();
+                }
+            }
             const bool listFiles = preview && observer_ != nullptr && observer_->ListsFolderFiles();
             std::vector<TreeFile>* files = listFiles ? &report.filesBelow : nullptr;
-            const TreeMeasure measure = MeasureFolderTreeIn(*held_, entry, path, files);
+            const TreeMeasure measure = hold ? MeasureHeldFolderTree(hold, path, files)
+                                             : MeasureFolderTreeIn(*held_, entry, path, files);
             report.filesInside = measure.files;
             report.bytes = measure.bytes;
             report.countsIncomplete = !measure.complete;
@@ -309,7 +324,7 @@ class Walker {
             Settle(report, path, counts_.FoldersDeleted);
             return;
         }
-        Record(report, disposal_.DisposeFolderIn(report, path, *held_, entry),
+        Record(report, disposal_.DisposeFolderIn(report, path, *held_, entry, hold),
                counts_.FoldersDeleted);
     }
 

@@ -46,9 +46,11 @@ platform::Result<Outcome> DeleteDisposal::DisposeOpened(const EntryReport&,
 platform::Result<Outcome> DeleteDisposal::DisposeFolderIn(const EntryReport&,
                                                           const std::wstring& path,
                                                           const platform::UniqueFile& folder,
-                                                          const platform::ListedEntry& listed) {
+                                                          const platform::ListedEntry& listed,
+                                                          platform::UniqueFile& held) {
     stoppedAt_.clear();
-    const platform::Result<void, RemovalFailure> tree = RemoveFolderTreeIn(folder, listed, path);
+    const platform::Result<void, RemovalFailure> tree =
+        held ? RemoveHeldFolderTree(held, path) : RemoveFolderTreeIn(folder, listed, path);
     if (!tree) {
         stoppedAt_ = tree.WhyNot().entry;
         return platform::Failure(tree.WhyNot().error);

@@ -47,6 +47,11 @@ platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstri
 platform::Result<void, RemovalFailure> RemoveFolderTreeIn(const platform::UniqueFile& parent,
                                                           const platform::ListedEntry& listed,
                                                           const std::wstring& path);
+// The same for the folder at path held for its removal as held (see
+// platform::HoldFolderIn with platform::HoldFor::Removal), through that hold;
+// what it leaves of the hold is let go of.
+platform::Result<void, RemovalFailure> RemoveHeldFolderTree(platform::UniqueFile& held,
+                                                            const std::wstring& path);
 // The same, as the cleaning's convention has it: nonzero when the folder is
 // gone, 0 when any step failed.
 int RemoveFolderTree(const std::wstring& path);
@@ -86,5 +91,10 @@ TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* f
 TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
                                 const platform::ListedEntry& listed, const std::wstring& path,
                                 std::vector<TreeFile>* files = nullptr);
+// The same for the folder at path held as held, through that hold, which it
+// keeps (see platform::WalkHeldTree), so that the folder measured is the one
+// then removed through it.
+TreeMeasure MeasureHeldFolderTree(platform::UniqueFile& held, const std::wstring& path,
+                                  std::vector<TreeFile>* files = nullptr);
 
 }  // namespace cleaning
