@@ -171,6 +171,13 @@ std::wstring ShownLogLine(std::string_view bytes) {
     return ShownText(std::move(text));
 }
 
+std::wstring WithoutControls(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c < 0x20) c = L'?';
+    }
+    return text;
+}
+
 std::wstring ShownText(std::wstring text) {
     for (wchar_t& c : text) {
         if (!IsShownAsIs(c)) c = L'?';

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/orvanta_names.h"
+#include "records/log_header.h"
 #include "texts/shared_texts.h"
 
 namespace records {
@@ -53,18 +54,6 @@ std::wstring RegisterNotRereadText(const std::wstring& dataFolder,
             break;
     }
     return texts::Fill(texts::kRegisterNotReread, why, dataFolder + host::kRegisterName);
-}
-
-// The data folder is no longer the folder the program started with. The
-// control characters a name from a Unix-side file system may hold are shown
-// as "?".
-std::wstring DataFolderChangedText(std::wstring dataFolder) {
-    for (wchar_t& c : dataFolder) {
-        if (c < 0x20) {
-            c = L'?';
-        }
-    }
-    return texts::Fill(texts::kDataFolderChanged, dataFolder);
 }
 
 }  // namespace
@@ -120,7 +109,7 @@ std::wstring RefusalText(const cleaning::Refusal& refusal) {
         case RefusalKind::OrvantaRunningUnknown:
             return WithError(texts::kOrvantaRunningUnknown, refusal.error);
         case RefusalKind::DataFolderChanged:
-            return DataFolderChangedText(refusal.dataFolder);
+            return texts::Fill(texts::kDataFolderChanged, WithoutControls(refusal.dataFolder));
         case RefusalKind::RegisterNotReread:
             return RegisterNotRereadText(refusal.dataFolder, refusal.registerFailure);
         case RefusalKind::Said:
