@@ -221,18 +221,13 @@ DataFolderRefusal FoldersThatStay::RefusedAsSetAsideFolder(const std::wstring& f
 }
 
 platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
+                                                     const HeldFolder* held,
                                                      const FoldersThatStay& folders) {
-    if (const DataFolderRefusal refusal = folders.RefusedAsDataFolder(dataFolder)) {
-        return Refusal{RefusalKind::NeverCleaned, dataFolder, refusal};
-    }
-    return {};
-}
-
-platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
-                                                     const platform::FolderLineage& lineage,
-                                                     const FoldersThatStay& folders) {
-    if (const DataFolderRefusal refusal = folders.RefusedAsDataFolder(dataFolder, lineage)) {
-        return Refusal{RefusalKind::NeverCleaned, dataFolder, refusal};
+    if (const DataFolderRefusal refusal =
+            held ? folders.RefusedAsDataFolder(dataFolder, held->lineage)
+                 : folders.RefusedAsDataFolder(dataFolder)) {
+        return Refusal{
+            .kind = RefusalKind::NeverCleaned, .dataFolder = dataFolder, .folder = refusal};
     }
     return {};
 }
