@@ -60,10 +60,9 @@ class JsonReport : public Report {
         logPath_ = logPath;
         setAsideFolder_ = setAsideFolder;
     }
-    // The document End writes, piece by piece or whole.
+    // The document End writes, piece by piece.
     void Write(const std::wstring& dataFolder, const cleaning::RunTotals& totals,
                const std::function<void(std::string_view)>& write) const;
-    Json Document(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const;
 
   private:
     struct WalkRecord {

@@ -35,6 +35,10 @@ struct UsageError {
 // the first one and each word behind it is an argument of its own.
 platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arguments);
 
+// Whether the arguments ask for the JSON document, also where they are not
+// understood: the error document then says so.
+bool AsksForJson(const std::vector<std::wstring>& arguments);
+
 // The --help text.
 const wchar_t* HelpText();
 

@@ -86,9 +86,7 @@ bool FolderLineage::Holds(const FileIdentity& identity) const {
 FolderLineage ResolvedLineageOf(const std::wstring& path) {
     const Result<std::wstring> resolved = ResolvedFolderPath(path);
     if (!resolved) {
-        FolderLineage lineage;
-        lineage.error = resolved.Error();
-        return lineage;
+        return FolderLineage{{}, {}, resolved.Error()};
     }
     return ResolvedRoad(*resolved, IdentityByName(*resolved));
 }
@@ -96,9 +94,7 @@ FolderLineage ResolvedLineageOf(const std::wstring& path) {
 FolderLineage LineageOf(const std::wstring& path) {
     const Result<FileIdentity> self = IdentityByName(path);
     if (!self) {
-        FolderLineage lineage;
-        lineage.error = self.Error();
-        return lineage;
+        return FolderLineage{{}, {}, self.Error()};
     }
     return BothRoads(path, *self, ResolvedLineageOf(path));
 }
@@ -106,9 +102,7 @@ FolderLineage LineageOf(const std::wstring& path) {
 FolderLineage LineageOf(const UniqueFile& folder, const std::wstring& path) {
     const Result<FileIdentity> self = IdentityOf(folder);
     if (!self) {
-        FolderLineage lineage;
-        lineage.error = self.Error();
-        return lineage;
+        return FolderLineage{{}, {}, self.Error()};
     }
     // The road the system resolved for the folder held: the hold is that
     // road's end, so the folder itself is known from it.

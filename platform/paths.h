@@ -37,6 +37,10 @@ bool IsAbsolutePath(std::wstring_view path);
 // that has none.
 std::optional<std::wstring> ParentPath(std::wstring_view path);
 
+// One entry's name, that leads nowhere else: not empty, "." or "..", and
+// without "\\", "/" or ":" (a stream's or a drive's).
+bool IsPlainName(std::wstring_view name);
+
 // The last name of a path, closing backslashes left out ("C:\a\b\" -> "b").
 std::wstring LastName(std::wstring_view path);
 

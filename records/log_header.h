@@ -46,7 +46,16 @@ std::wstring StoppedRunOutcome(std::string_view log);
 // (a tab stays); a name from a share may hold any of them.
 std::wstring ShownText(std::wstring text);
 
+// Text as a window's box shows a name: only the control characters below a
+// space (a name from a Unix-side file system may hold them) become "?".
+std::wstring WithoutControls(std::wstring text);
+
 // A log line as ShownText shows it; not UTF-8, each byte outside ASCII is "?".
 std::wstring ShownLogLine(std::string_view bytes);
+
+// bytes without a UTF-8 byte order mark at their start.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
+// The next line of bytes, without its CR LF or LF; bytes move past it.
+std::string_view NextLine(std::string_view& bytes);
 
 }  // namespace records

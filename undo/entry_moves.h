@@ -61,7 +61,6 @@ MoveResult MoveOpenedFile(platform::UniqueFile& file, const platform::FileState&
 // Written beside, then renamed over the old one, so a manifest is always
 // either the old or the new one whole.
 platform::Status WriteManifest(const std::wstring& literalFolder, const Manifest& manifest);
-platform::Result<Manifest> ReadManifest(const std::wstring& literalFolder);
 // Removes a set-aside folder that holds nothing but its manifest and its
 // empty places; anything else keeps the folder and its manifest, which still
 // names its data folder.

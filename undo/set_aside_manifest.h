@@ -50,7 +50,4 @@ std::optional<Manifest> ParseManifest(std::string_view json);
 // ":"); nothing otherwise, so a manifest can never lead outside its folder.
 std::optional<std::wstring> PlaceName(std::wstring_view place, bool* backup = nullptr);
 
-// Whether a name can be given a place.
-bool IsPlainName(std::wstring_view name);
-
 }  // namespace undo
