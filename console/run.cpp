@@ -12,7 +12,6 @@
 #include "console/set_aside_run.h"
 #include "console/streams.h"
 #include "console/text_report.h"
-#include "host/installation.h"
 #include "platform/files.h"
 #include "records/refusal_text.h"
 #include "records/report_text.h"

@@ -9,7 +9,6 @@
 #include "platform/folder_lineage.h"
 #include "platform/paths.h"
 #include "platform/tree_walk.h"
-#include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
 #include "undo/set_aside.h"
 
