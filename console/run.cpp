@@ -371,7 +371,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     }
     const Options options = WithFullPaths(*parsed);
     if (options.help) {
-        Out(HelpText());
+        Out(texts::kHelp);
         return kStatusDone;
     }
     if (options.version) {
