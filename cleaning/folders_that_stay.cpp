@@ -29,12 +29,11 @@ bool IsRootFolder(const std::wstring& path, const platform::FolderLineage& linea
            *lineage.root == lineage.identities.front();
 }
 
-// The protected folder that path is (exactly, or withInside in it), as
-// lineage shows it: the identities of path (when exact) and the folders
-// above it.
-const ProtectedFolder* Matching(const std::vector<ProtectedFolder>& folders,
-                                const platform::FolderLineage& lineage, bool itselfToo,
-                                bool setAside) {
+// The protected folder that the folder of lineage is (when itselfToo) or
+// lies in (withInside); none when it is none of them. setAside: asked of a
+// set-aside folder, which the set-aside folders themselves do not refuse.
+DataFolderRefusal Matching(const std::vector<ProtectedFolder>& folders,
+                           const platform::FolderLineage& lineage, bool itselfToo, bool setAside) {
     for (const ProtectedFolder& folder : folders) {
         if (folder.path.empty() || (setAside && folder.kind == Protection::SetAsideFolder)) {
             continue;
@@ -47,10 +46,10 @@ const ProtectedFolder* Matching(const std::vector<ProtectedFolder>& folders,
         }
         if (folder.withInside ? lineage.Holds(*identity)
                               : itselfToo && lineage.identities.front() == *identity) {
-            return &folder;
+            return {folder.kind, PlainPath(folder.path)};
         }
     }
-    return nullptr;
+    return {};
 }
 
 // Every folder directly in the folder at path, and every link to one there:
@@ -188,10 +187,7 @@ DataFolderRefusal FoldersThatStay::RefusedAsDataFolder(
         }
         return {Protection::Unknown, {}, lineage.error};
     }
-    if (const ProtectedFolder* folder = Matching(neverCleaned_, lineage, true, false)) {
-        return {folder->kind, PlainPath(folder->path)};
-    }
-    return {};
+    return Matching(neverCleaned_, lineage, true, false);
 }
 
 DataFolderRefusal FoldersThatStay::RefusedAsSetAsideFolder(const std::wstring& folder) const {
@@ -214,25 +210,17 @@ DataFolderRefusal FoldersThatStay::RefusedAsSetAsideFolder(const std::wstring& f
     if (lineage.identities.empty()) {
         return {};
     }
-    if (const ProtectedFolder* found = Matching(neverCleaned_, lineage, itself, true)) {
-        return {found->kind, PlainPath(found->path)};
-    }
-    return {};
+    return Matching(neverCleaned_, lineage, itself, true);
 }
 
 platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
+                                                     const HeldFolder* held,
                                                      const FoldersThatStay& folders) {
-    if (const DataFolderRefusal refusal = folders.RefusedAsDataFolder(dataFolder)) {
-        return Refusal{RefusalKind::NeverCleaned, dataFolder, refusal};
-    }
-    return {};
-}
-
-platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
-                                                     const platform::FolderLineage& lineage,
-                                                     const FoldersThatStay& folders) {
-    if (const DataFolderRefusal refusal = folders.RefusedAsDataFolder(dataFolder, lineage)) {
-        return Refusal{RefusalKind::NeverCleaned, dataFolder, refusal};
+    if (const DataFolderRefusal refusal =
+            held ? folders.RefusedAsDataFolder(dataFolder, held->lineage)
+                 : folders.RefusedAsDataFolder(dataFolder)) {
+        return Refusal{
+            .kind = RefusalKind::NeverCleaned, .dataFolder = dataFolder, .folder = refusal};
     }
     return {};
 }

@@ -5,10 +5,17 @@
 
 namespace cleaning {
 
+platform::Result<platform::FileIdentity> HeldFolder::Identity() const {
+    if (identity) {
+        return *identity;
+    }
+    return platform::IdentityOf(handle);
+}
+
 platform::Result<HeldFolder> HoldDataFolder(const std::wstring& dataFolder) {
     platform::Result<platform::UniqueFile> opened = platform::OpenFolder(dataFolder);
     if (!opened) {
-        return platform::Failure(opened.Error());
+        return opened;
     }
     HeldFolder held{std::move(opened).Value(), std::nullopt, dataFolder, {}};
     if (const platform::Result<platform::FileIdentity> identity =

@@ -1,8 +1,8 @@
 // The data folder held for one run: opened once by its path, then reached
 // only through the hold, which is what is checked, locked, walked and
 // cleaned. What the checks ask of the folder (its identity, the folders that
-// hold it) is taken once, from the hold, and handed on: no step of the run
-// resolves the folder's path again.
+// hold it) is taken once, from the hold: no step of the run resolves the
+// folder's path again.
 #pragma once
 
 #include <optional>
@@ -22,9 +22,11 @@ struct HeldFolder {
     // The folder's identity as the hold tells it; none when it cannot be told.
     std::optional<platform::FileIdentity> identity;
     std::wstring path;  // full, as the start-up made it
-    // The folder and the folders that hold it (see platform::LineageOf), as
-    // they were when it was held.
+    // The folder and the folders that hold it, as they were when it was held.
     platform::FolderLineage lineage;
+
+    // identity, or why the hold cannot tell it.
+    platform::Result<platform::FileIdentity> Identity() const;
 };
 
 // Opens dataFolder (a full path) and holds it; the failure when it cannot be

@@ -70,8 +70,7 @@ platform::Result<StartUp, StartFailure> StartCleaning(const StartRequest& reques
         }
     }
     if (const platform::Result<void, Refusal> accepted =
-            held ? AcceptedAsDataFolder(start.dataFolder, held->lineage, start.folders)
-                 : AcceptedAsDataFolder(start.dataFolder, start.folders);
+            AcceptedAsDataFolder(start.dataFolder, held ? &*held : nullptr, start.folders);
         !accepted) {
         failure.refusal = accepted.WhyNot();
         return failure;

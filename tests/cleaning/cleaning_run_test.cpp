@@ -23,6 +23,7 @@
 #include "tests/support/register_image.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/wait.h"
+#include "texts/shared_texts.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(CleaningRunTest, NoGoesNoFurther) {
     const Names before = TreeListing(data_);
     ScriptedDialogs dialogs(testsupport::Reply::No);
     const RunCounts counts = Run(dialogs);
-    EXPECT_EQ(dialogs.questions, std::vector<std::wstring>{cleaning::kWarningText});
+    EXPECT_EQ(dialogs.questions, std::vector<std::wstring>{texts::kCleanWarning});
     EXPECT_TRUE(dialogs.summaries.empty());
     EXPECT_EQ(counts.FilesDeleted + counts.FoldersDeleted, 0);
     EXPECT_EQ(TreeListing(data_), before);
