@@ -1,7 +1,9 @@
-// Owning handle types, one per kind, move-only, with the kind's invalid
-// value in the type: a find handle is never closed with CloseHandle, nor a
-// process handle tested against INVALID_HANDLE_VALUE. Beside them, scope
-// guards for a window's device context and an object selected into one.
+// Owning handle types: one per handle kind, move-only, with the kind's invalid
+// value in the type, so a find handle can never be closed with CloseHandle or
+// a process handle tested against INVALID_HANDLE_VALUE. A kind used in one
+// place only is named there, from the same traits. Beside them, two scope
+// guards for what is borrowed rather than owned: a window's device context
+// and an object selected into a device context.
 #pragma once
 
 // The common controls need windows.h first.
