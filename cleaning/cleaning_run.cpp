@@ -262,39 +262,55 @@ class Walker {
         report.remove = true;
         // Measured whoever listens, so that an entry's report is the same for
         // the window, its log and the console; the same listing says what the
-        // folder holds, before anything in it is deleted.
-        // A preview reaches the folder through the hold on the folder that
-        // listed it and takes its identity from that listing, asking no
-        // volume; the check after the answer looks at the path as it is then.
+        // folder holds, before anything in it is deleted. The folder is
+        // reached through the hold on the folder that listed it, and its
+        // identity taken from that listing, asking no volume: in a preview,
+        // and in the clean after it, whose own listing tells the folder as it
+        // is then.
+        // A clean whose disposal removes through holds holds the folder for
+        // its removal before it is measured, and measures and removes it
+        // through that one hold, so that what is removed is what was
+        // measured; where it cannot be held so, it is measured and handed on
+        // as it is listed, and what that finds decides.
         const bool preview = mode_ == RunMode::Preview;
         Seen now;
+        platform::UniqueFile hold;
         if (!link) {
+            if (!preview && disposal_.HoldsFoldersForRemoval()) {
+                platform::PathKind kind;
+                if (platform::Result<platform::UniqueFile> held =
+                        platform::HoldFolderIn(*held_, report.name, entry.fileId, path, kind,
+                                               platform::HoldFor::Removal)) {
+                    hold = std::move(held).Value();
+                }
+            }
             const bool listFiles = preview && observer_ != nullptr && observer_->ListsFolderFiles();
             std::vector<TreeFile>* files = listFiles ? &report.filesBelow : nullptr;
-            const TreeMeasure measure = preview ? MeasureFolderTreeIn(*held_, entry, path, files)
-                                                : MeasureFolderTree(path, files);
+            const TreeMeasure measure = hold ? MeasureHeldFolderTree(hold, path, files)
+                                             : MeasureFolderTreeIn(*held_, entry, path, files);
             report.filesInside = measure.files;
             report.bytes = measure.bytes;
             report.countsIncomplete = !measure.complete;
             now.contents = measure.contents;
         }
-        std::optional<platform::FileIdentity> identity;
-        if (preview) {
-            identity = volume_.IdentityOfListed(entry);
-        }
-        if (!identity) {
-            // On the walked folder's volume: a folder on another one would be
-            // a mount point, a link, never entered. Under Wine a Unix mount
-            // here is no reparse point; its identity then rests on this
-            // folder's serial and its own index, as the preview's does.
-            if (const platform::Result<platform::FileState> state =
-                    platform::StateByName(path, volume_)) {
-                identity = state->identity;
+        // The identity only where a preview's is compared, as for a file.
+        if (preview || confirmed_ != nullptr) {
+            std::optional<platform::FileIdentity> identity = volume_.IdentityOfListed(entry);
+            if (!identity) {
+                // On the walked folder's volume: a folder on another one
+                // would be a mount point, a link, never entered. Under Wine a
+                // Unix mount here is no reparse point; its identity then rests
+                // on this folder's serial and its own index, as the preview's
+                // does.
+                if (const platform::Result<platform::FileState> state =
+                        platform::StateByName(path, volume_)) {
+                    identity = state->identity;
+                }
             }
-        }
-        if (identity) {
-            now.known = !report.countsIncomplete;
-            now.identity = *identity;
+            if (identity) {
+                now.known = !report.countsIncomplete;
+                now.identity = *identity;
+            }
         }
         if (mode_ == RunMode::Preview) {
             report.seen = now;
@@ -304,7 +320,12 @@ class Walker {
         if (!Confirmed(report, now)) {
             return;
         }
-        Settle(report, path, counts_.FoldersDeleted);
+        if (link) {
+            Settle(report, path, counts_.FoldersDeleted);
+            return;
+        }
+        Record(report, disposal_.DisposeFolderIn(report, path, *held_, entry, hold),
+               counts_.FoldersDeleted);
     }
 
     void HandleFile(const platform::ListedEntry& entry, EntryReport& report) {

@@ -236,6 +236,25 @@ class Disposal {
         file.Reset();
         return Dispose(entry, path);
     }
+    // A subfolder the walk found as listed in the folder it holds open as
+    // folder, to be handed on with all it holds (never a folder link). held
+    // is the subfolder itself, held for its removal through folder since
+    // before it was measured, where the disposal asks for that
+    // (HoldsFoldersForRemoval) and the hold could be had; else it is empty.
+    // By default it is let go of and the subfolder handed to Dispose by its
+    // path.
+    virtual platform::Result<Outcome> DisposeFolderIn(const EntryReport& entry,
+                                                      const std::wstring& path,
+                                                      const platform::UniqueFile& folder,
+                                                      const platform::ListedEntry& listed,
+                                                      platform::UniqueFile& held) {
+        static_cast<void>(folder);
+        static_cast<void>(listed);
+        held.Reset();
+        return Dispose(entry, path);
+    }
+    // Whether DisposeFolderIn wants the subfolder held for its removal.
+    virtual bool HoldsFoldersForRemoval() const { return false; }
     // After a Dispose of a subfolder that failed: where inside it the step
     // that failed was (see EntryReport::stoppedAt); empty when unknown.
     virtual std::wstring StoppedAt() const { return {}; }
@@ -261,6 +280,13 @@ class DeleteDisposal : public Disposal {
                                             const platform::UniqueFile& folder,
                                             platform::UniqueFile& file,
                                             const platform::FileState& state) override;
+    // Removes the subfolder through the hold on the folder that listed it:
+    // its path is not resolved again.
+    platform::Result<Outcome> DisposeFolderIn(const EntryReport& entry, const std::wstring& path,
+                                              const platform::UniqueFile& folder,
+                                              const platform::ListedEntry& listed,
+                                              platform::UniqueFile& held) override;
+    bool HoldsFoldersForRemoval() const override { return true; }
     std::wstring StoppedAt() const override { return stoppedAt_; }
 
   private:
