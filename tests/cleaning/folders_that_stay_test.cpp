@@ -196,6 +196,9 @@ TEST(FoldersNeverCleaned, TheUsersAndTheProgramsSharedFoldersEachAsItself) {
           L"ProgramData\\Orvanta", L"Program Files\\Common Files\\Orvanta"}) {
         testsupport::MakeFolders(root / folder);
     }
+    // Judged as drive roots or not: by their own road, not by a letter that
+    // another test's cleaning left behind.
+    testsupport::AwaitFreshDriveList();
     const std::wstring seam =
         L"UserProfiles=" + users + L"|Public=" + users + L"\\Public|Profile=" + anna +
         L"|LocalAppData=" + anna + L"\\AppData\\Local|LocalAppDataLow=" + anna +

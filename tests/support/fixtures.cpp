@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <cwctype>
 #include <optional>
 #include <stdexcept>
@@ -376,7 +377,18 @@ DriveLetter::~DriveLetter() {
         RunUnix("/bin/rm -f \"" + device_ + "\"");
         WaitUntil([&] { return GetFileAttributesW(root_.c_str()) == INVALID_FILE_ATTRIBUTES; },
                   kUnixWaitMs);
+        // Other processes in the prefix may still know the letter by its
+        // folder's inode until the clock's second changes. Once the test
+        // removes that folder, a folder another test makes next could take
+        // the inode and be named by the gone letter, its drive root. So the
+        // folder outlives the letter until every such list is stale.
+        AwaitFreshDriveList();
     }
+}
+
+void AwaitFreshDriveList() {
+    const std::time_t now = std::time(nullptr);
+    WaitUntil([&] { return std::time(nullptr) > now; }, kUnixWaitMs);
 }
 
 bool MakeFolderUnix(const std::wstring& folder) {

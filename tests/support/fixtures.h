@@ -113,6 +113,13 @@ class DriveLetter {
     std::wstring root_;
 };
 
+// Under Wine: waits until the clock's second has changed, so that this
+// process reads its list of drives again. Another test's drive letter may
+// have led to a folder that was deleted this second; a folder made since can
+// take its inode and would go by that letter, as its drive root, until then.
+// For a test that judges folders it has just made by where they lie.
+void AwaitFreshDriveList();
+
 // Under Wine: creates a folder from the Unix side, where a folder whose name
 // differs from an existing one only in case can be made.
 bool MakeFolderUnix(const std::wstring& folder);
