@@ -31,6 +31,9 @@ class DataFolderRefusalCases : public testing::Test {
                                       L"Undan\\Rensning_2024-05-01_10-00-00\\Datamapp", L"Data"}) {
             testsupport::MakeFolders(root_ / folder);
         }
+        // Judged by where they lie: by their own road, not by a letter that
+        // another test's cleaning left behind.
+        testsupport::AwaitFreshDriveList();
     }
     std::vector<cleaning::ProtectedFolder> Protected() const {
         return {
