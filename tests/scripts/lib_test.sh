@@ -215,6 +215,51 @@ EOX
 check "a JUnit report is counted as passed, failed and skipped" 0 '^2 1 1$' -- \
   with_lib "orv_junit_counts '$work/report.xml'"
 
+# The emulated run's batches count as their cases, from GoogleTest's own
+# reports: a batch that passed (a skip among its cases), one that failed in
+# a case, one that hung (no report), one that failed after a report with no
+# failure; beside them a plain test, as in any report.
+mkdir -p "$work/cases"
+cat >"$work/batches.xml" <<'EOX'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="t" tests="5" failures="3" disabled="0" skipped="0">
+  <testcase name="a_tests_batch_0" classname="a_tests_batch_0" time="1" status="run"/>
+  <testcase name="a_tests_batch_1" classname="a_tests_batch_1" time="1" status="fail"><failure message="Failed"/></testcase>
+  <testcase name="b_tests_batch_0" classname="b_tests_batch_0" time="1" status="fail"><failure message="Timeout"/></testcase>
+  <testcase name="c_tests_batch_0" classname="c_tests_batch_0" time="1" status="fail"><failure message="Failed"/></testcase>
+  <testcase name="schema_check" classname="schema_check" time="1" status="run"/>
+</testsuite>
+EOX
+cat >"$work/cases/a_tests_batch_0.xml" <<'EOX'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuites tests="3" failures="0" disabled="0" errors="0" name="AllTests">
+  <testsuite name="A" tests="3" failures="0" disabled="0" skipped="1" errors="0">
+    <testcase name="One" file="a.cpp" line="1" status="run" result="completed" classname="A"/>
+    <testcase name="Two" file="a.cpp" line="2" status="run" result="completed" classname="A"/>
+    <testcase name="Skips" file="a.cpp" line="3" status="run" result="skipped" classname="A"><skipped message="no second volume"/></testcase>
+  </testsuite>
+</testsuites>
+EOX
+cat >"$work/cases/a_tests_batch_1.xml" <<'EOX'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuites tests="2" failures="1" disabled="0" errors="0" name="AllTests">
+  <testsuite name="B" tests="2" failures="1" disabled="0" skipped="0" errors="0">
+    <testcase name="Fails" file="a.cpp" line="4" status="run" result="completed" classname="B"><failure message="a.cpp:5 Expected equality"/></testcase>
+    <testcase name="Passes" file="a.cpp" line="6" status="run" result="completed" classname="B"/>
+  </testsuite>
+</testsuites>
+EOX
+cat >"$work/cases/c_tests_batch_0.xml" <<'EOX'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuites tests="1" failures="0" disabled="0" errors="0" name="AllTests">
+  <testsuite name="C" tests="1" failures="0" disabled="0" skipped="0" errors="0">
+    <testcase name="Passes" file="c.cpp" line="1" status="run" result="completed" classname="C"/>
+  </testsuite>
+</testsuites>
+EOX
+check "batches count as their cases, and a batch that hung or failed beyond them as one failure" 0 \
+  '^5 3 1$' -- with_lib "orv_batch_counts '$work/batches.xml' '$work/cases'"
+
 # The emulated run tries a failing case again: a real CTest run of cases that
 # pass at once, on the second try, never, or skip, tells which passed only on
 # a retry.
@@ -273,8 +318,35 @@ check "a listing that hangs twice is tried a third time and passed on whole, onc
   bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 2 t.exe --gtest_list_tests | tr '\n' '|'"
 check "a listing that hangs every time fails as a timeout" 124 '^tries=3$' 'try 3 of 3' -- \
   bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 3 t.exe --gtest_list_tests"
-check "a case goes straight to Wine, once, with its status" 5 '^ran t.exe --gtest_filter=A.B$' '^tries=1$' -- \
+check "a case goes to Wine, once, with its status" 5 '^ran t.exe --gtest_filter=A.B$' '^tries=1$' -- \
   bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 3 t.exe --gtest_filter=A.B"
+
+# A program whose processes use no processor time is ended as hung, child
+# processes and all; one that works, or waits on a child that works, runs on
+# however long it takes; its input and output are the script's own.
+cat >"$work/fakewine/wine" <<'EOS'
+#!/bin/bash
+case "$1" in
+  idle) sleep 60 & echo "child $!" >"$CHILD"; exec sleep 60 ;;
+  busy) for ((i = 0; i < 400000; i++)); do :; done; echo "busy done"; exit 6 ;;
+  waits) bash "$0" busy; exit 3 ;;
+  echo) cat ;;
+esac
+EOS
+stalled() {
+  ORV_STALL_SECONDS=1 CHILD=$work/child PATH="$root/scripts/wine-emulated:$work/fakewine:$PATH" wine "$@"
+}
+check "a program that uses no processor time is ended as hung" 125 \
+  'used no processor time for 1 s: ended as hung' -- \
+  bash -c "$(declare -f stalled); work='$work' root='$root'; stalled idle t.exe"
+check "its child processes end with it" 1 '^$' -- \
+  bash -c "read -r _ pid <'$work/child'; for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$pid 2>/dev/null || exit 1; grep -q '^State:.*Z' /proc/\$pid/status 2>/dev/null && exit 1; sleep 0.2; done"
+check "a program that works longer than the stall runs on, with its status" 6 '^busy done$' -- \
+  bash -c "$(declare -f stalled); work='$work' root='$root'; stalled busy t.exe"
+check "so does one that waits for a child that works" 3 '^busy done$' -- \
+  bash -c "$(declare -f stalled); work='$work' root='$root'; stalled waits t.exe"
+check "the program reads the script's input" 0 '^typed$' -- \
+  bash -c "$(declare -f stalled); work='$work' root='$root'; echo typed | stalled echo t.exe"
 
 echo "scripts: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
