@@ -3,22 +3,17 @@
 #include "host/installation.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "texts/shared_texts.h"
 
 namespace cleaning {
 
-void PreviewedSet::OnWalkStatus(Walk, const std::wstring&, WalkStatus status, platform::ErrorCode) {
-    totals_.CountWalk(status);
-}
-
 void PreviewedSet::OnEntry(const EntryReport& entry) {
-    totals_.CountEntry(entry);
+    Tally::OnEntry(entry);
     if (entry.remove) {
         going_.push_back(entry);
         confirmed_.emplace(EntryPath(entry), entry.seen);
     }
 }
-
-void PreviewedSet::OnListingFailed(Walk, platform::ErrorCode) { totals_.CountListingFailed(); }
 
 namespace {
 // What must still hold when the user has said yes, before anything is
@@ -28,38 +23,31 @@ namespace {
 // read again (Orvanta may have added an account while the question was
 // open; a register it holds open for a backup, or one that is gone, leaves
 // the accounts unknown). Passed, with accounts then also holding the
-// accounts read now; otherwise the refusal says why nothing will be deleted
-// and what to do.
-// held: the data folder as held now, when it could be opened to be walked;
-// otherwise its identity is looked up by its path.
+// accounts read now. held, when the folder could be held: its identity is
+// the hold's, and the register is the one in the very folder held, whatever
+// its path names meanwhile.
 platform::Result<void, Refusal> CheckAfterYes(
     const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
     const std::optional<HeldFolder>& held, AccountIndex& accounts) {
     if (dataFolderAtStart) {
         const platform::Result<platform::FileIdentity> now =
-            held ? (held->identity ? platform::Result<platform::FileIdentity>(*held->identity)
-                                   : platform::IdentityOf(held->handle))
-                 : platform::IdentityByName(dataFolder);
+            held ? held->Identity() : platform::IdentityByName(dataFolder);
         if (!now || *now != *dataFolderAtStart) {
-            Refusal changed;
-            changed.kind = RefusalKind::DataFolderChanged;
-            changed.dataFolder = dataFolder;
-            return changed;
+            return Refusal{.kind = RefusalKind::DataFolderChanged, .dataFolder = dataFolder};
         }
     }
     // An account added since start-up keeps its files; one removed since
-    // keeps them too, as it did when the program started.
-    // The register's path as the walks will name it: inside the folder even
-    // when the folder came without its closing backslash.
+    // keeps them too, as it did when the program started. The register's
+    // path as the walks name it: inside the folder even when the folder came
+    // without its closing backslash.
     const std::wstring folder =
         dataFolder.empty() || dataFolder.back() == L'\\' ? dataFolder : dataFolder + L'\\';
-    const auto now = host::ReadAccountRegister(folder);
+    const auto now =
+        held ? host::ReadAccountRegister(held->handle, folder) : host::ReadAccountRegister(folder);
     if (!now) {
-        Refusal unread;
-        unread.kind = RefusalKind::RegisterNotReread;
-        unread.dataFolder = folder;
-        unread.registerFailure = now.WhyNot();
-        return unread;
+        return Refusal{.kind = RefusalKind::RegisterNotReread,
+                       .dataFolder = folder,
+                       .registerFailure = now.WhyNot()};
     }
     accounts.Add(now->accounts);
     return {};
@@ -77,30 +65,39 @@ platform::Result<void, Refusal> CleaningCommand::MayAsk() const {
     return OrvantaRunningRefusal(folders_.ProgramFolder());
 }
 
+RunCounts CleaningCommand::WalkWith(const HeldFolder* held, RunMode mode, RunObserver* observer,
+                                    Disposal* disposal, const ConfirmedEntries* confirmed) const {
+    if (held != nullptr) {
+        return WalkDataFolder(*held, accounts_, mode, observer, start_.registerFile, disposal,
+                              folders_.Needed(), confirmed);
+    }
+    return WalkDataFolder(start_.dataFolder, accounts_, mode, observer, start_.registerFile,
+                          disposal, folders_.Needed(), confirmed);
+}
+
 RunCounts CleaningCommand::Preview(RunObserver* observer) const {
     // Held for the preview's walks only: while the question waits, nothing
     // of the data folder is held, so that Orvanta can go on as it does.
-    if (const platform::Result<HeldFolder> held = HoldDataFolder(start_.dataFolder)) {
-        return WalkDataFolder(*held, accounts_, RunMode::Preview, observer, start_.registerFile,
-                              nullptr, folders_.Needed(), nullptr);
-    }
-    return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Preview, observer,
-                          start_.registerFile, nullptr, folders_.Needed());
+    const platform::Result<HeldFolder> held = HoldDataFolder(start_.dataFolder);
+    return WalkWith(held ? &*held : nullptr, RunMode::Preview, observer, nullptr, nullptr);
 }
 
 platform::Result<void, Refusal> CleaningCommand::CheckAfterAnswer() {
+    // Held from here to the end of the clean, and every check made on the
+    // hold: the folder locked and checked is the one walked, whatever its
+    // path names meanwhile. One that cannot be held is checked by its path,
+    // and its walks say what they find there.
+    if (platform::Result<HeldFolder> hold = HoldDataFolder(start_.dataFolder)) {
+        held_.emplace(std::move(hold).Value());
+    }
     platform::Result<void, Refusal> passed =
-        gate_.Pass(start_.dataFolder, folders_.ProgramFolder());
+        held_ ? gate_.Pass(*held_, folders_.ProgramFolder())
+              : gate_.Pass(start_.dataFolder, folders_.ProgramFolder());
     // What the folder is may have changed while the question waited.
     if (passed) {
-        passed = AcceptedAsDataFolder(start_.dataFolder, folders_);
+        passed = AcceptedAsDataFolder(start_.dataFolder, held_ ? &*held_ : nullptr, folders_);
     }
     if (passed) {
-        // Held from here to the end of the clean: the folder checked is the
-        // one walked, whatever its path names meanwhile.
-        if (platform::Result<HeldFolder> hold = HoldDataFolder(start_.dataFolder)) {
-            held_.emplace(std::move(hold).Value());
-        }
         passed = CheckAfterYes(start_.dataFolder, start_.dataFolderIdentity, held_, accounts_);
     }
     if (!passed) {
@@ -115,18 +112,11 @@ void CleaningCommand::KeepSetAsideFolder(const std::wstring& folder) {
 
 RunCounts CleaningCommand::Clean(RunObserver* observer, Disposal* disposal,
                                  const ConfirmedEntries* confirmed) {
-    if (held_) {
-        const RunCounts counts =
-            WalkDataFolder(*held_, accounts_, RunMode::Delete, observer, start_.registerFile,
-                           disposal, folders_.Needed(), confirmed);
-        // Let go once the walks are done: nothing of the data folder is held
-        // while the summary is read.
-        held_.reset();
-        return counts;
-    }
-    // Not held (it could not be opened): the walks say what they find there.
-    return WalkDataFolder(start_.dataFolder, accounts_, RunMode::Delete, observer,
-                          start_.registerFile, disposal, folders_.Needed(), confirmed);
+    const RunCounts counts =
+        WalkWith(held_ ? &*held_ : nullptr, RunMode::Delete, observer, disposal, confirmed);
+    // Nothing of the data folder is held while the summary is read.
+    held_.reset();
+    return counts;
 }
 
 namespace {
@@ -154,7 +144,7 @@ RunCounts CleanDataFolder(CleaningCommand& command, RunDialogs& dialogs, RunObse
     }
     dialogs.BeforeQuestion();
     platform::SimpleBeep();
-    if (!dialogs.AskToProceed(kWarningText)) {
+    if (!dialogs.AskToProceed(texts::kCleanWarning)) {
         return {};
     }
     if (Refused(dialogs, command.CheckAfterAnswer(), observer)) {

@@ -16,38 +16,30 @@
 #include "cleaning/start_gates.h"
 #include "cleaning/start_up.h"
 #include "platform/result.h"
-#include "texts/shared_texts.h"
 
 namespace cleaning {
 
 // What a preview lists as going, in its order, with what it saw of each:
 // all that a clean after it may remove, and only while each is still what
 // was shown.
-class PreviewedSet : public RunObserver {
+class PreviewedSet : public Tally {
   public:
-    void OnWalkStatus(Walk walk, const std::wstring& folder, WalkStatus status,
-                      platform::ErrorCode error) override;
     void OnEntry(const EntryReport& entry) override;
-    void OnListingFailed(Walk walk, platform::ErrorCode error) override;
 
     const std::vector<EntryReport>& Going() const { return going_; }
     // The same, as the clean after the yes takes it.
     const ConfirmedEntries& Confirmed() const { return confirmed_; }
     // A walk could not be entered, or a listing broke off: what it did not
     // see is not counted, and stays.
-    bool Failed() const { return totals_.foldersNotRead > 0; }
-    // The preview's tally: what goes, what stays, what could not be read.
-    const RunTotals& Totals() const { return totals_; }
+    bool Failed() const { return Totals().foldersNotRead > 0; }
 
   private:
     std::vector<EntryReport> going_;
     ConfirmedEntries confirmed_;
-    RunTotals totals_;
 };
 
-// How the run asks its question and shows its summary; the window provides
-// the real message dialogs, tests provide their own answers. The run itself
-// sounds the simple beep before each.
+// How the run asks its question and shows its summary: the window's message
+// dialogs, or a test's own answers. The run sounds the simple beep before each.
 class RunDialogs {
   public:
     virtual ~RunDialogs() = default;
@@ -61,17 +53,12 @@ class RunDialogs {
     // that, each only while it is what was shown. Null: the question showed
     // nothing, and the clean is not limited.
     virtual const ConfirmedEntries* Confirmed() const { return nullptr; }
-    // Confirmation with OK alone, of what the run counted (put in words
-    // above the cleaning: records::SummaryText).
+    // Confirmation with OK alone, of what the run counted.
     virtual void ShowSummary(const RunCounts& counts) = 0;
-    // An error box with OK alone: the cleaning may not start or go on (see
-    // CleaningCommand::MayAsk and CheckAfterAnswer), and nothing was deleted;
-    // the refusal says why (records::RefusalText gives its words).
+    // An error box with OK alone: the cleaning may not start or go on, and
+    // nothing was deleted.
     virtual void ShowRefusal(const Refusal& refusal) = 0;
 };
-
-// The question before anything is deleted; its words stand with the others.
-inline constexpr const wchar_t* kWarningText = texts::kCleanWarning;
 
 class CleaningCommand {
   public:
@@ -90,20 +77,22 @@ class CleaningCommand {
     // found at start-up, and the register can be read again, whose accounts
     // then keep their files too.
     platform::Result<void, Refusal> CheckAfterAnswer();
-    // The set-aside folder the clean moves entries into: besides the
-    // start-up's folders that stay, never removed.
+    // The set-aside folder the clean moves entries into: never removed.
     void KeepSetAsideFolder(const std::wstring& folder);
     // Both walks, handing what goes to disposal (null: delete). confirmed:
     // what the preview the user confirmed listed; null when nobody was asked.
     RunCounts Clean(RunObserver* observer, Disposal* disposal, const ConfirmedEntries* confirmed);
 
   private:
+    // Both walks, through held when the folder is held, else by its path.
+    RunCounts WalkWith(const HeldFolder* held, RunMode mode, RunObserver* observer,
+                       Disposal* disposal, const ConfirmedEntries* confirmed) const;
+
     const StartUp& start_;
     AccountIndex accounts_;
     FoldersThatStay folders_;
     StartGate gate_;
-    // The data folder, held from the checks after the yes to the end of the
-    // clean's walks.
+    // Held from the checks after the yes to the end of the clean's walks.
     std::optional<HeldFolder> held_;
 };
 
@@ -114,7 +103,7 @@ class CleaningCommand {
 // the observer), and nothing is deleted. Returns the counts (zero when the
 // answer was not yes, or the cleaning was refused). observer, when given, is
 // told about the clean's walks and their end, and only when the answer was
-// yes. The run itself sounds the simple beep before each box.
+// yes.
 RunCounts CleanDataFolder(CleaningCommand& command, RunDialogs& dialogs,
                           RunObserver* observer = nullptr);
 

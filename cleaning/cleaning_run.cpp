@@ -9,6 +9,7 @@
 #include "host/orvanta_names.h"
 #include "platform/files.h"
 #include "platform/folder_lineage.h"
+#include "platform/opened_files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -35,14 +36,17 @@ struct RegisterFiles {
     bool unknown = false;
 };
 
-RegisterFiles FindRegisterFiles(const std::wstring& data,
+// held: the data folder as held for the run, through which the register is
+// reached; null when it is not held.
+RegisterFiles FindRegisterFiles(const std::wstring& data, const HeldFolder* held,
                                 const std::optional<platform::FileIdentity>& loaded) {
     RegisterFiles files;
     if (loaded) {
         files.identities.push_back(*loaded);
     }
     const platform::Result<platform::FileIdentity> named =
-        platform::IdentityByName(platform::JoinPath(data, kRegisterName));
+        held != nullptr ? platform::IdentityIn(held->handle, kRegisterName)
+                        : platform::IdentityByName(platform::JoinPath(data, kRegisterName));
     if (named) {
         files.identities.push_back(*named);
         // A volume that gives no identity (all zeros) cannot tell the
@@ -56,14 +60,19 @@ RegisterFiles FindRegisterFiles(const std::wstring& data,
 
 // The needed folders that lie in the data folder, by identity: the one the
 // folder is, and the ones above it up to the data folder, so that a walk
-// knows each of its subfolders and links by what it reaches.
+// knows each of its subfolders and links by what it reaches. held: the data
+// folder as held for the run, whose lineage places them; null when it is
+// not held.
 class NeededInData {
   public:
-    NeededInData(const std::wstring& data, const std::vector<NeededFolder>& needed) {
+    NeededInData(const std::wstring& data, const HeldFolder* held,
+                 const std::vector<NeededFolder>& needed) {
         if (needed.empty()) {
             return;
         }
-        platform::ContainingFolder inData(data);
+        platform::ContainingFolder inData = held != nullptr
+                                                ? platform::ContainingFolder(data, held->lineage)
+                                                : platform::ContainingFolder(data);
         for (const NeededFolder& folder : needed) {
             if (folder.path.empty()) {
                 continue;
@@ -253,39 +262,55 @@ class Walker {
         report.remove = true;
         // Measured whoever listens, so that an entry's report is the same for
         // the window, its log and the console; the same listing says what the
-        // folder holds, before anything in it is deleted.
-        // A preview reaches the folder through the hold on the folder that
-        // listed it and takes its identity from that listing, asking no
-        // volume; the check after the answer looks at the path as it is then.
+        // folder holds, before anything in it is deleted. The folder is
+        // reached through the hold on the folder that listed it, and its
+        // identity taken from that listing, asking no volume: in a preview,
+        // and in the clean after it, whose own listing tells the folder as it
+        // is then.
+        // A clean whose disposal removes through holds holds the folder for
+        // its removal before it is measured, and measures and removes it
+        // through that one hold, so that what is removed is what was
+        // measured; where it cannot be held so, it is measured and handed on
+        // as it is listed, and what that finds decides.
         const bool preview = mode_ == RunMode::Preview;
         Seen now;
+        platform::UniqueFile hold;
         if (!link) {
+            if (!preview && disposal_.HoldsFoldersForRemoval()) {
+                platform::PathKind kind;
+                if (platform::Result<platform::UniqueFile> held =
+                        platform::HoldFolderIn(*held_, report.name, entry.fileId, path, kind,
+                                               platform::HoldFor::Removal)) {
+                    hold = std::move(held).Value();
+                }
+            }
             const bool listFiles = preview && observer_ != nullptr && observer_->ListsFolderFiles();
             std::vector<TreeFile>* files = listFiles ? &report.filesBelow : nullptr;
-            const TreeMeasure measure = preview ? MeasureFolderTreeIn(*held_, entry, path, files)
-                                                : MeasureFolderTree(path, files);
+            const TreeMeasure measure = hold ? MeasureHeldFolderTree(hold, path, files)
+                                             : MeasureFolderTreeIn(*held_, entry, path, files);
             report.filesInside = measure.files;
             report.bytes = measure.bytes;
             report.countsIncomplete = !measure.complete;
             now.contents = measure.contents;
         }
-        std::optional<platform::FileIdentity> identity;
-        if (preview) {
-            identity = volume_.IdentityOfListed(entry);
-        }
-        if (!identity) {
-            // On the walked folder's volume: a folder on another one would be
-            // a mount point, a link, never entered. Under Wine a Unix mount
-            // here is no reparse point; its identity then rests on this
-            // folder's serial and its own index, as the preview's does.
-            if (const platform::Result<platform::FileState> state =
-                    platform::StateByName(path, volume_)) {
-                identity = state->identity;
+        // The identity only where a preview's is compared, as for a file.
+        if (preview || confirmed_ != nullptr) {
+            std::optional<platform::FileIdentity> identity = volume_.IdentityOfListed(entry);
+            if (!identity) {
+                // On the walked folder's volume: a folder on another one
+                // would be a mount point, a link, never entered. Under Wine a
+                // Unix mount here is no reparse point; its identity then rests
+                // on this folder's serial and its own index, as the preview's
+                // does.
+                if (const platform::Result<platform::FileState> state =
+                        platform::StateByName(path, volume_)) {
+                    identity = state->identity;
+                }
             }
-        }
-        if (identity) {
-            now.known = !report.countsIncomplete;
-            now.identity = *identity;
+            if (identity) {
+                now.known = !report.countsIncomplete;
+                now.identity = *identity;
+            }
         }
         if (mode_ == RunMode::Preview) {
             report.seen = now;
@@ -295,7 +320,12 @@ class Walker {
         if (!Confirmed(report, now)) {
             return;
         }
-        Settle(report, path, counts_.FoldersDeleted);
+        if (link) {
+            Settle(report, path, counts_.FoldersDeleted);
+            return;
+        }
+        Record(report, disposal_.DisposeFolderIn(report, path, *held_, entry, hold),
+               counts_.FoldersDeleted);
     }
 
     void HandleFile(const platform::ListedEntry& entry, EntryReport& report) {
@@ -512,9 +542,9 @@ platform::ErrorCode ErrorOf(const platform::PathLook& look) {
     }
 }
 
-// Both walks of the data folder at data (full), held as heldData when it
+// Both walks of the data folder at data (full), held as dataHeld when it
 // could be opened (otherwise notHeld says why).
-RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* heldData,
+RunCounts WalkFolders(const std::wstring& data, const HeldFolder* dataHeld,
                       platform::ErrorCode notHeld, const AccountIndex& accounts, RunMode mode,
                       RunObserver* observer,
                       const std::optional<platform::FileIdentity>& loadedRegister,
@@ -531,11 +561,16 @@ RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* held
     platform::ErrorCode backupError = ErrorOf(backupLook);
 
     DeleteDisposal deletion;
-    const NeededInData neededInData(data, needed);
-    Walker walker(accounts, mode, observer, counts, FindRegisterFiles(data, loadedRegister),
+    const NeededInData neededInData(data, dataHeld, needed);
+    Walker walker(accounts, mode, observer, counts,
+                  FindRegisterFiles(data, dataHeld, loadedRegister),
                   disposal != nullptr ? *disposal : deletion, neededInData, confirmed);
+    const platform::UniqueFile* heldData = dataHeld != nullptr ? &dataHeld->handle : nullptr;
     // Held while walked, so that it stays the folder the walk is in.
     if (heldData != nullptr) {
+        if (observer != nullptr) {
+            observer->OnDataFolderHeld(*dataHeld);
+        }
         walker.WalkFolder(Walk::DataFolder, data, *heldData);
     } else {
         walker.Begin(Walk::DataFolder, data, WalkStatus::NotEntered, notHeld);
@@ -570,19 +605,6 @@ RunCounts WalkFolders(const std::wstring& data, const platform::UniqueFile* held
 
 }  // namespace
 
-platform::Result<HeldFolder> HoldDataFolder(const std::wstring& dataFolder) {
-    platform::Result<platform::UniqueFile> opened = platform::OpenFolder(dataFolder);
-    if (!opened) {
-        return platform::Failure(opened.Error());
-    }
-    HeldFolder held{std::move(opened).Value(), std::nullopt, dataFolder};
-    if (const platform::Result<platform::FileIdentity> identity =
-            platform::IdentityOf(held.handle)) {
-        held.identity = *identity;
-    }
-    return held;
-}
-
 RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& accounts, RunMode mode,
                          RunObserver* observer,
                          const std::optional<platform::FileIdentity>& loadedRegister,
@@ -594,7 +616,7 @@ RunCounts WalkDataFolder(const std::wstring& dataFolder, const AccountIndex& acc
     // Resolved once: a relative data folder would otherwise be taken again
     // from inside itself once the first walk has made it current.
     const std::wstring data = platform::FullPath(dataFolder);
-    const platform::Result<platform::UniqueFile> held = platform::OpenFolder(data);
+    const platform::Result<HeldFolder> held = HoldDataFolder(data);
     return WalkFolders(data, held ? &*held : nullptr, held.Error(), accounts, mode, observer,
                        loadedRegister, disposal, needed, confirmed);
 }
@@ -604,8 +626,8 @@ RunCounts WalkDataFolder(const HeldFolder& data, const AccountIndex& accounts, R
                          const std::optional<platform::FileIdentity>& loadedRegister,
                          Disposal* disposal, const std::vector<NeededFolder>& needed,
                          const ConfirmedEntries* confirmed) {
-    return WalkFolders(data.path, &data.handle, 0, accounts, mode, observer, loadedRegister,
-                       disposal, needed, confirmed);
+    return WalkFolders(data.path, &data, 0, accounts, mode, observer, loadedRegister, disposal,
+                       needed, confirmed);
 }
 
 }  // namespace cleaning

@@ -19,6 +19,7 @@
 #include "cleaning/entry_rules.h"
 #include "cleaning/folder_removal.h"
 #include "cleaning/folders_that_stay.h"
+#include "cleaning/held_folder.h"
 #include "cleaning/refusal.h"
 #include "cleaning/run_counts.h"
 #include "platform/files.h"
@@ -203,6 +204,11 @@ class RunObserver {
     // The cleaning was refused after the user's yes, before anything was
     // deleted; why says why (as CheckAfterYes gives it). No walk follows.
     virtual void OnRunRefused(const Refusal& /*why*/) {}
+    // Before the walks, when they go through the data folder held for them:
+    // what it is, for an observer that places something by it (the log,
+    // kept out of the data folder), so that it need not resolve the folder's
+    // path again. Valid only during the call.
+    virtual void OnDataFolderHeld(const HeldFolder& /*data*/) {}
 };
 
 // What a run does with each entry it removes. The walk hands it the entry as
@@ -230,6 +236,25 @@ class Disposal {
         file.Reset();
         return Dispose(entry, path);
     }
+    // A subfolder the walk found as listed in the folder it holds open as
+    // folder, to be handed on with all it holds (never a folder link). held
+    // is the subfolder itself, held for its removal through folder since
+    // before it was measured, where the disposal asks for that
+    // (HoldsFoldersForRemoval) and the hold could be had; else it is empty.
+    // By default it is let go of and the subfolder handed to Dispose by its
+    // path.
+    virtual platform::Result<Outcome> DisposeFolderIn(const EntryReport& entry,
+                                                      const std::wstring& path,
+                                                      const platform::UniqueFile& folder,
+                                                      const platform::ListedEntry& listed,
+                                                      platform::UniqueFile& held) {
+        static_cast<void>(folder);
+        static_cast<void>(listed);
+        held.Reset();
+        return Dispose(entry, path);
+    }
+    // Whether DisposeFolderIn wants the subfolder held for its removal.
+    virtual bool HoldsFoldersForRemoval() const { return false; }
     // After a Dispose of a subfolder that failed: where inside it the step
     // that failed was (see EntryReport::stoppedAt); empty when unknown.
     virtual std::wstring StoppedAt() const { return {}; }
@@ -255,26 +280,18 @@ class DeleteDisposal : public Disposal {
                                             const platform::UniqueFile& folder,
                                             platform::UniqueFile& file,
                                             const platform::FileState& state) override;
+    // Removes the subfolder through the hold on the folder that listed it:
+    // its path is not resolved again.
+    platform::Result<Outcome> DisposeFolderIn(const EntryReport& entry, const std::wstring& path,
+                                              const platform::UniqueFile& folder,
+                                              const platform::ListedEntry& listed,
+                                              platform::UniqueFile& held) override;
+    bool HoldsFoldersForRemoval() const override { return true; }
     std::wstring StoppedAt() const override { return stoppedAt_; }
 
   private:
     std::wstring stoppedAt_;
 };
-
-// The data folder held for one run: opened once by its path, then reached
-// only through the hold (held without delete sharing, so that it cannot be
-// renamed or replaced meanwhile), which is what is checked, walked and
-// cleaned.
-struct HeldFolder {
-    platform::UniqueFile handle;
-    // The folder's identity as the hold tells it; none when it cannot be told.
-    std::optional<platform::FileIdentity> identity;
-    std::wstring path;  // full, as the start-up made it
-};
-
-// Opens dataFolder (a full path) and holds it; the failure when it cannot be
-// opened as a folder.
-platform::Result<HeldFolder> HoldDataFolder(const std::wstring& dataFolder);
 
 // Both walks, without the question or the summary: the engine of the window's
 // command and of the console's preview and run. dataFolder is the data

@@ -43,4 +43,19 @@ platform::Result<Outcome> DeleteDisposal::DisposeOpened(const EntryReport&,
     return Outcome::Deleted;
 }
 
+platform::Result<Outcome> DeleteDisposal::DisposeFolderIn(const EntryReport&,
+                                                          const std::wstring& path,
+                                                          const platform::UniqueFile& folder,
+                                                          const platform::ListedEntry& listed,
+                                                          platform::UniqueFile& held) {
+    stoppedAt_.clear();
+    const platform::Result<void, RemovalFailure> tree =
+        held ? RemoveHeldFolderTree(held, path) : RemoveFolderTreeIn(folder, listed, path);
+    if (!tree) {
+        stoppedAt_ = tree.WhyNot().entry;
+        return platform::Failure(tree.WhyNot().error);
+    }
+    return Outcome::Deleted;
+}
+
 }  // namespace cleaning

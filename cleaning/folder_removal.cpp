@@ -167,6 +167,27 @@ platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstri
     return removal.Failure();
 }
 
+platform::Result<void, RemovalFailure> RemoveFolderTreeIn(const platform::UniqueFile& parent,
+                                                          const platform::ListedEntry& listed,
+                                                          const std::wstring& path) {
+    Removal removal(path);
+    if (platform::WalkTreeIn(parent, listed, path, platform::HoldFor::Removal, removal)) {
+        return {};
+    }
+    return removal.Failure();
+}
+
+platform::Result<void, RemovalFailure> RemoveHeldFolderTree(platform::UniqueFile& held,
+                                                            const std::wstring& path) {
+    Removal removal(path);
+    const bool removed = platform::WalkHeldTree(held, path, platform::HoldFor::Removal, removal);
+    held.Reset();
+    if (removed) {
+        return {};
+    }
+    return removal.Failure();
+}
+
 int RemoveFolderTree(const std::wstring& path) { return RemoveFolderTreeOrWhyNot(path) ? 1 : 0; }
 
 TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* files) {
@@ -181,6 +202,13 @@ TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
     Measure measure(path, files);
     static_cast<void>(
         platform::WalkTreeIn(parent, listed, path, platform::HoldFor::Walking, measure));
+    return measure.Found();
+}
+
+TreeMeasure MeasureHeldFolderTree(platform::UniqueFile& held, const std::wstring& path,
+                                  std::vector<TreeFile>* files) {
+    Measure measure(path, files);
+    static_cast<void>(platform::WalkHeldTree(held, path, platform::HoldFor::Walking, measure));
     return measure.Found();
 }
 

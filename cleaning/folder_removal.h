@@ -40,6 +40,18 @@ struct RemovalFailure {
 // Succeeds when the folder is gone; a failure names the step that failed.
 // What was removed before the failure stays removed.
 platform::Result<void, RemovalFailure> RemoveFolderTreeOrWhyNot(const std::wstring& path);
+// The same for the folder listed as listed in the folder held open as
+// parent, entered through that hold (see platform::WalkTreeIn), so that not
+// even its own path is resolved again; path is its path, for the failure's
+// names and the fault hooks.
+platform::Result<void, RemovalFailure> RemoveFolderTreeIn(const platform::UniqueFile& parent,
+                                                          const platform::ListedEntry& listed,
+                                                          const std::wstring& path);
+// The same for the folder at path held for its removal as held (see
+// platform::HoldFolderIn with platform::HoldFor::Removal), through that hold;
+// what it leaves of the hold is let go of.
+platform::Result<void, RemovalFailure> RemoveHeldFolderTree(platform::UniqueFile& held,
+                                                            const std::wstring& path);
 // The same, as the cleaning's convention has it: nonzero when the folder is
 // gone, 0 when any step failed.
 int RemoveFolderTree(const std::wstring& path);
@@ -79,5 +91,10 @@ TreeMeasure MeasureFolderTree(const std::wstring& path, std::vector<TreeFile>* f
 TreeMeasure MeasureFolderTreeIn(const platform::UniqueFile& parent,
                                 const platform::ListedEntry& listed, const std::wstring& path,
                                 std::vector<TreeFile>* files = nullptr);
+// The same for the folder at path held as held, through that hold, which it
+// keeps (see platform::WalkHeldTree), so that the folder measured is the one
+// then removed through it.
+TreeMeasure MeasureHeldFolderTree(platform::UniqueFile& held, const std::wstring& path,
+                                  std::vector<TreeFile>* files = nullptr);
 
 }  // namespace cleaning

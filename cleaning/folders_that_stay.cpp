@@ -19,22 +19,21 @@ namespace {
 
 // Whether the folder at path is the root of its drive or share: by its
 // path, and by where the system leads it once links and substituted drives
-// are followed (a link to "C:\" is a root too).
-bool IsRootFolder(const std::wstring& path) {
+// are followed (a link to "C:\" is a root too), as its lineage shows it:
+// the resolved road up ends at the folder itself.
+bool IsRootFolder(const std::wstring& path, const platform::FolderLineage& lineage) {
     if (!ParentPath(PlainPath(path))) {
         return true;
     }
-    const platform::FolderLineage resolved = platform::ResolvedLineageOf(path);
-    return resolved.error == 0 && resolved.root && !resolved.identities.empty() &&
-           *resolved.root == resolved.identities.front();
+    return lineage.root && !lineage.identities.empty() &&
+           *lineage.root == lineage.identities.front();
 }
 
-// The protected folder that path is (exactly, or withInside in it), as
-// lineage shows it: the identities of path (when exact) and the folders
-// above it.
-const ProtectedFolder* Matching(const std::vector<ProtectedFolder>& folders,
-                                const platform::FolderLineage& lineage, bool itselfToo,
-                                bool setAside) {
+// The protected folder that the folder of lineage is (when itselfToo) or
+// lies in (withInside); none when it is none of them. setAside: asked of a
+// set-aside folder, which the set-aside folders themselves do not refuse.
+DataFolderRefusal Matching(const std::vector<ProtectedFolder>& folders,
+                           const platform::FolderLineage& lineage, bool itselfToo, bool setAside) {
     for (const ProtectedFolder& folder : folders) {
         if (folder.path.empty() || (setAside && folder.kind == Protection::SetAsideFolder)) {
             continue;
@@ -47,10 +46,10 @@ const ProtectedFolder* Matching(const std::vector<ProtectedFolder>& folders,
         }
         if (folder.withInside ? lineage.Holds(*identity)
                               : itselfToo && lineage.identities.front() == *identity) {
-            return &folder;
+            return {folder.kind, PlainPath(folder.path)};
         }
     }
-    return nullptr;
+    return {};
 }
 
 // Every folder directly in the folder at path, and every link to one there:
@@ -164,14 +163,21 @@ std::wstring FoldersThatStay::ProgramFolder() const {
 }
 
 DataFolderRefusal FoldersThatStay::RefusedAsDataFolder(const std::wstring& dataFolder) const {
+    if (dataFolder.empty()) {
+        return RefusedAsDataFolder(dataFolder, {});
+    }
+    return RefusedAsDataFolder(platform::FullPath(dataFolder), platform::LineageOf(dataFolder));
+}
+
+DataFolderRefusal FoldersThatStay::RefusedAsDataFolder(
+    const std::wstring& dataFolder, const platform::FolderLineage& lineage) const {
     // No folder named is the current directory, wherever that is: no data folder.
     if (dataFolder.empty()) {
         return {Protection::Unknown, {}, ERROR_PATH_NOT_FOUND};
     }
-    if (IsRootFolder(platform::FullPath(dataFolder))) {
+    if (IsRootFolder(dataFolder, lineage)) {
         return {Protection::DriveRoot, PlainPath(platform::FullPath(dataFolder))};
     }
-    const platform::FolderLineage lineage = platform::LineageOf(dataFolder);
     if (lineage.identities.empty()) {
         // A folder that is not there is none of the protected ones, and the
         // walk finds nothing there to clean; one that cannot be opened might
@@ -181,10 +187,7 @@ DataFolderRefusal FoldersThatStay::RefusedAsDataFolder(const std::wstring& dataF
         }
         return {Protection::Unknown, {}, lineage.error};
     }
-    if (const ProtectedFolder* folder = Matching(neverCleaned_, lineage, true, false)) {
-        return {folder->kind, PlainPath(folder->path)};
-    }
-    return {};
+    return Matching(neverCleaned_, lineage, true, false);
 }
 
 DataFolderRefusal FoldersThatStay::RefusedAsSetAsideFolder(const std::wstring& folder) const {
@@ -207,16 +210,17 @@ DataFolderRefusal FoldersThatStay::RefusedAsSetAsideFolder(const std::wstring& f
     if (lineage.identities.empty()) {
         return {};
     }
-    if (const ProtectedFolder* found = Matching(neverCleaned_, lineage, itself, true)) {
-        return {found->kind, PlainPath(found->path)};
-    }
-    return {};
+    return Matching(neverCleaned_, lineage, itself, true);
 }
 
 platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
+                                                     const HeldFolder* held,
                                                      const FoldersThatStay& folders) {
-    if (const DataFolderRefusal refusal = folders.RefusedAsDataFolder(dataFolder)) {
-        return Refusal{RefusalKind::NeverCleaned, dataFolder, refusal};
+    if (const DataFolderRefusal refusal =
+            held ? folders.RefusedAsDataFolder(dataFolder, held->lineage)
+                 : folders.RefusedAsDataFolder(dataFolder)) {
+        return Refusal{
+            .kind = RefusalKind::NeverCleaned, .dataFolder = dataFolder, .folder = refusal};
     }
     return {};
 }

@@ -1,12 +1,11 @@
 // The folders that stay, made once when a program starts and asked three
-// questions: may a folder be a data folder (a cleaning deletes everything
-// in it that Orvanta's rules do not keep, so one of these would take
-// Orvanta's settings, the logs, the set-aside entries, Windows or the user's
-// own files with it); which folders does a walk keep wherever a setting puts
-// them (NeededFolder); and may a folder take set-aside entries, or be taken
-// for a set-aside folder by a restore (which moves out what it holds and
-// removes it once it is empty). Decided by identity, so that no spelling of
-// the path (another case, a link, a second drive letter) leads round it.
+// questions: may a folder be a data folder (a cleaning deletes everything in
+// it that Orvanta's rules do not keep, so one of these would take Orvanta's
+// settings, the logs, the set-aside entries, Windows or the user's own files
+// with it); which folders does a walk keep wherever a setting puts them; and
+// may a folder take set-aside entries, or be restored from (a restore empties
+// and removes it). Decided by identity, so that no spelling of the path
+// (another case, a link, a second drive letter) leads round it.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_lineage.h"
 #include "platform/result.h"
 
 namespace cleaning {
@@ -44,9 +44,7 @@ struct ProtectedFolder {
     bool withInside = false;
 };
 
-// Why a walk keeps a folder (see the needed folders' reasons in
-// cleaning_run.h: ProgramFolder, LocationFolder, LogFolder, SetAsideFolder).
-enum class Reason;
+enum class Reason;  // cleaning_run.h; a needed folder's is ProgramFolder .. SetAsideFolder
 
 // A folder that Orvanta or this program needs. When a setting puts one in the
 // data folder or in BACKUP, the walks never remove it, nor a folder that
@@ -57,16 +55,10 @@ struct NeededFolder {
     Reason reason;
 };
 
-// The folders of the system and the user that are never a data folder: the
-// Windows folder (with all inside it), both Program Files folders (also the
-// 64-bit one from a 32-bit process, %ProgramW6432%) and both Common Files
-// folders in them (%CommonProgramW6432%), the folder of the users' profiles
-// and every folder directly in it, the shared Public folder, the profile
-// folder, its AppData with Local, LocalLow and Roaming, its known folders
-// Desktop, Documents, Downloads, Pictures, Music and Videos, ProgramData, and
-// the program's own: Orvanta's location folder and the log folder. Each is
-// refused as exactly itself (but the Windows folder), so that a data folder
-// below one stays possible: Orvanta may keep its data there.
+// The folders of the system and the user (see Protection) and the program's
+// own that are never a data folder. Each is refused as exactly itself (but
+// the Windows folder, with all inside it), so that a data folder below one
+// stays possible: Orvanta may keep its data there.
 std::vector<ProtectedFolder> FoldersNeverCleaned(const std::wstring& locationFolder,
                                                  const std::wstring& logFolder);
 
@@ -79,16 +71,14 @@ struct DataFolderRefusal {
 
 class FoldersThatStay {
   public:
-    // None: only the drive roots are refused, and the walks keep nothing
-    // beyond their rules.
+    // None: only the drive roots are refused.
     FoldersThatStay() = default;
     explicit FoldersThatStay(std::vector<ProtectedFolder> neverCleaned,
                              std::vector<NeededFolder> needed = {});
 
     // What both programs start from: FoldersNeverCleaned, and as needed
-    // folders Orvanta's program folder as Program.txt names it (taken
-    // verbatim but for spaces and line ends after it), Orvanta's location
-    // folder and the log folder.
+    // folders Orvanta's program folder as Program.txt names it, Orvanta's
+    // location folder and the log folder.
     static FoldersThatStay OfThisSystem(const std::wstring& programFolder,
                                         const std::wstring& locationFolder,
                                         const std::wstring& logFolder);
@@ -110,6 +100,10 @@ class FoldersThatStay {
     // be opened is refused (Unknown), and so is an empty path. The first
     // refusal found is given.
     DataFolderRefusal RefusedAsDataFolder(const std::wstring& dataFolder) const;
+    // The same with the lineage taken from the hold on the folder: its path
+    // is not resolved again.
+    DataFolderRefusal RefusedAsDataFolder(const std::wstring& dataFolder,
+                                          const platform::FolderLineage& lineage) const;
 
     // Whether folder (a full path) is refused as a folder to set entries
     // aside in, or as a set-aside folder to restore from: the same folders

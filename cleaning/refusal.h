@@ -1,14 +1,14 @@
 // Why a cleaning may not start or go on, as a value: which check refused it
-// and what it found. The words are made where it is shown
-// (records::RefusalText): why, that nothing was deleted, and what to do. A
-// check that can refuse gives platform::Result<void, Refusal>: passed, or
-// this.
+// and what it found. records::RefusalText makes the words (why, that nothing
+// was deleted, and what to do). A check that can refuse gives
+// platform::Result<void, Refusal>.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "cleaning/folders_that_stay.h"
+#include "cleaning/held_folder.h"
 #include "host/installation.h"
 #include "platform/result.h"
 
@@ -23,18 +23,16 @@ enum class RefusalKind {
     LockUnknown,            // whether either does could not be told (error)
     OrvantaRunning,         // programs run from Orvanta's program folder (programs)
     OrvantaRunningUnknown,  // whether one does could not be told (error)
-    // The data folder is no longer the folder found at start-up.
-    DataFolderChanged,
-    // The register could not be read again after the yes (registerFailure).
-    RegisterNotReread,
-    // Refused by a check of a program above the cleaning, in its own words
-    // (text).
+    DataFolderChanged,      // the data folder is no longer the folder found at start-up
+    RegisterNotReread,      // the register could not be read again after the yes
+    // Refused by a check of a program above the cleaning, in that program's
+    // own words (text): the cleaning does not know the check.
     Said,
 };
 
 struct Refusal {
     RefusalKind kind = RefusalKind::Said;
-    std::wstring dataFolder;        // as the check was given it
+    std::wstring dataFolder = {};   // as the check was given it
     DataFolderRefusal folder = {};  // with NeverCleaned
     platform::ErrorCode error = 0;  // with LockUnknown and OrvantaRunningUnknown
     // With OrvantaRunning: the programs' file names, each once, in the order found.
@@ -43,16 +41,13 @@ struct Refusal {
     std::wstring text = {};                      // with Said
 };
 
-// A refusal of a program above the cleaning, in its own words.
-inline Refusal SaidRefusal(std::wstring text) {
-    Refusal refusal;
-    refusal.text = std::move(text);
-    return refusal;
-}
+inline Refusal SaidRefusal(std::wstring text) { return {.text = std::move(text)}; }
 
-// The data folder checked against the folders that stay, as the cleaning's
-// other checks give theirs: passed, or NeverCleaned with what it is.
+// The data folder checked against the folders that stay: passed, or
+// NeverCleaned with what it is. held, when the folder is held for the run:
+// its lineage is taken from the hold instead of from the path.
 platform::Result<void, Refusal> AcceptedAsDataFolder(const std::wstring& dataFolder,
+                                                     const HeldFolder* held,
                                                      const FoldersThatStay& folders);
 
 }  // namespace cleaning

@@ -1,8 +1,7 @@
 // What a run removed, or would remove, and what it could not: counted once
 // from the entries the walks report, so that every report of the run (the
 // console's text and JSON, the log, the window's warning and its summary)
-// formats the same numbers. No windows.h needed by its users beyond the
-// run's own types.
+// formats the same numbers.
 #pragma once
 
 #include <cstdint>

@@ -8,16 +8,6 @@
 
 namespace cleaning {
 
-namespace {
-Refusal Refused(RefusalKind kind, const std::wstring& dataFolder, platform::ErrorCode error = 0) {
-    Refusal refusal;
-    refusal.kind = kind;
-    refusal.dataFolder = dataFolder;
-    refusal.error = error;
-    return refusal;
-}
-}  // namespace
-
 platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& programFolder) {
     if (programFolder.empty()) {
         return {};
@@ -28,7 +18,7 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
         if (platform::IsNotFound(running.Error())) {
             return {};
         }
-        return Refused(RefusalKind::OrvantaRunningUnknown, {}, running.Error());
+        return Refusal{.kind = RefusalKind::OrvantaRunningUnknown, .error = running.Error()};
     }
     std::vector<std::wstring> names;
     for (const platform::RunningProgram& program : *running) {
@@ -40,24 +30,38 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
     if (names.empty()) {
         return {};
     }
-    Refusal refusal = Refused(RefusalKind::OrvantaRunning, {});
-    refusal.programs = std::move(names);
-    return refusal;
+    return Refusal{.kind = RefusalKind::OrvantaRunning, .programs = std::move(names)};
 }
 
 platform::Result<void, Refusal> StartGate::Pass(const std::wstring& dataFolder,
                                                 const std::wstring& programFolder) {
-    platform::Result<platform::CleaningLock> lock = platform::TakeCleaningLock(dataFolder);
+    return PassWith(platform::TakeCleaningLock(dataFolder), dataFolder, programFolder);
+}
+
+platform::Result<void, Refusal> StartGate::Pass(const HeldFolder& dataFolder,
+                                                const std::wstring& programFolder) {
+    const platform::Result<platform::FileIdentity> identity = dataFolder.Identity();
+    if (!identity) {
+        return PassWith(identity, dataFolder.path, programFolder);
+    }
+    return PassWith(platform::TakeCleaningLock(*identity, dataFolder.path), dataFolder.path,
+                    programFolder);
+}
+
+platform::Result<void, Refusal> StartGate::PassWith(platform::Result<platform::CleaningLock> lock,
+                                                    const std::wstring& dataFolder,
+                                                    const std::wstring& programFolder) {
     // A data folder that is not there has nothing to clean and nothing to
-    // lock: the walks find it missing and say so, as they always did.
+    // lock: the walks find it missing and say so.
     if (!lock && !platform::IsNotFound(lock.Error())) {
         if (lock.Error() == platform::kErrorCleaningRunning) {
-            return Refused(RefusalKind::CleaningRunning, dataFolder);
+            return Refusal{.kind = RefusalKind::CleaningRunning, .dataFolder = dataFolder};
         }
         if (lock.Error() == platform::kErrorRestoreRunning) {
-            return Refused(RefusalKind::RestoreRunning, dataFolder);
+            return Refusal{.kind = RefusalKind::RestoreRunning, .dataFolder = dataFolder};
         }
-        return Refused(RefusalKind::LockUnknown, dataFolder, lock.Error());
+        return Refusal{
+            .kind = RefusalKind::LockUnknown, .dataFolder = dataFolder, .error = lock.Error()};
     }
     if (lock) {
         lock_.emplace(std::move(*lock));

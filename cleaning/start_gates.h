@@ -2,15 +2,13 @@
 // deleted: another cleaning of the same data folder under way (from the
 // window or the console), and Orvanta running, since Orvanta saves a file by
 // writing a temporary one and renaming it over the old, and a cleaning
-// meanwhile would delete the temporary file and break the save. A refusal
-// touches nothing; its text says why, that nothing was deleted, and what to
-// do.
+// meanwhile would delete the temporary file and break the save.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "cleaning/held_folder.h"
 #include "cleaning/refusal.h"
 #include "platform/cleaning_lock.h"
 #include "platform/result.h"
@@ -18,23 +16,28 @@
 namespace cleaning {
 
 // Refused while a program whose program file lies in Orvanta's program
-// folder (by identity) runs now: the refusal names the program and asks to
-// close it first. Passed when none runs, when no program folder is named, or
-// when the folder does not exist (nothing can run from it then).
+// folder (by identity) runs. Passed when none runs, when no program folder
+// is named, or when the folder does not exist (nothing can run from it then).
 platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& programFolder);
 
-// The gates a cleaning passes after the user's yes, before anything is
-// deleted: the data folder's lock, then Orvanta not running.
+// The gates a cleaning passes after the user's yes: the data folder's lock,
+// then Orvanta not running.
 class StartGate {
   public:
-    // Passed when the cleaning may start; the data folder's lock is then
-    // held until this object goes (a data folder that does not exist is not
-    // locked: there is nothing in it to clean). Otherwise the refusal, and
-    // no lock is held.
+    // Passed: the data folder's lock is held until this object goes (a data
+    // folder that does not exist is not locked: there is nothing in it to
+    // clean). Refused: no lock is held.
     platform::Result<void, Refusal> Pass(const std::wstring& dataFolder,
+                                         const std::wstring& programFolder);
+    // The same with the lock of the very folder held for the run.
+    platform::Result<void, Refusal> Pass(const HeldFolder& dataFolder,
                                          const std::wstring& programFolder);
 
   private:
+    platform::Result<void, Refusal> PassWith(platform::Result<platform::CleaningLock> lock,
+                                             const std::wstring& dataFolder,
+                                             const std::wstring& programFolder);
+
     std::optional<platform::CleaningLock> lock_;
 };
 

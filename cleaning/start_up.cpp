@@ -24,7 +24,15 @@ platform::Result<StartUp, StartFailure> StartCleaning(const StartRequest& reques
     failure.dataFolder = start.dataFolder;
     failure.fromLocationFile = !request.dataFolder;
 
-    auto loaded = host::ReadAccountRegister(start.dataFolder);
+    // Held for the start-up's own steps: the register is read from the very
+    // folder whose identity is kept and which is checked below, and its path
+    // is resolved once. Let go when the start-up is done: nothing of the
+    // data folder is held while the program waits for its user. A folder
+    // that cannot be held is taken by its path, and the steps say what they
+    // find there.
+    const platform::Result<HeldFolder> held = HoldDataFolder(start.dataFolder);
+    auto loaded = held ? host::ReadAccountRegister(held->handle, start.dataFolder)
+                       : host::ReadAccountRegister(start.dataFolder);
     if (!loaded) {
         failure.step = StartStep::Register;
         failure.registerFailure = loaded.WhyNot();
@@ -32,8 +40,10 @@ platform::Result<StartUp, StartFailure> StartCleaning(const StartRequest& reques
     }
     start.accounts = std::move(loaded->accounts);
     start.registerFile = loaded->file;
-    if (const platform::Result<platform::FileIdentity> identity =
-            platform::IdentityByName(start.dataFolder)) {
+    if (held) {
+        start.dataFolderIdentity = held->identity;
+    } else if (const platform::Result<platform::FileIdentity> identity =
+                   platform::IdentityByName(start.dataFolder)) {
         start.dataFolderIdentity = *identity;
     }
 
@@ -60,7 +70,7 @@ platform::Result<StartUp, StartFailure> StartCleaning(const StartRequest& reques
         }
     }
     if (const platform::Result<void, Refusal> accepted =
-            AcceptedAsDataFolder(start.dataFolder, start.folders);
+            AcceptedAsDataFolder(start.dataFolder, held ? &*held : nullptr, start.folders);
         !accepted) {
         failure.refusal = accepted.WhyNot();
         return failure;

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "cleaning/cleaning_run.h"
 #include "cleaning/folders_that_stay.h"
 #include "cleaning/refusal.h"
 #include "host/account_register.h"
 #include "host/installation.h"
-#include "platform/files.h"
+#include "platform/file_identity.h"
 #include "platform/result.h"
 
 namespace cleaning {
@@ -32,9 +31,6 @@ struct StartUp {
     // The data folder itself as found at start-up: a cleaning goes on only in
     // that very folder.
     std::optional<platform::FileIdentity> dataFolderIdentity;
-    // Never a data folder (checked at start-up and again after the yes),
-    // never removed from the data folder wherever a setting puts them, never
-    // a set-aside folder.
     FoldersThatStay folders;
 };
 
@@ -73,9 +69,9 @@ struct StartFailure {
     Refusal refusal;                        // with Refused
 };
 
-// The start-up: the location files, the data folder (request's, or Data.txt's),
-// its register, the folders never cleaned and those that stay, in that order;
-// the first step that fails stops it.
+// The location files, the data folder (request's, or Data.txt's), its
+// register, the folders that stay and the data folder's check against them,
+// in that order; the first step that fails stops it.
 platform::Result<StartUp, StartFailure> StartCleaning(const StartRequest& request);
 
 }  // namespace cleaning

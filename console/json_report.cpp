@@ -1,5 +1,6 @@
 #include "console/json_report.h"
 
+#include "console/block_writer.h"
 #include "console/json_text.h"
 #include "console/run.h"
 #include "console/streams.h"
@@ -80,31 +81,6 @@ enum : unsigned char {
     kBlocked = 8,
     kNameInPath = 16,
     kOutcome = 32,
-};
-
-// Text written by pieces, handed on in blocks; a piece is never split, so
-// no letter is cut in two between blocks.
-class Blocks {
-  public:
-    explicit Blocks(const std::function<void(std::string_view)>& write) : write_(write) {}
-    ~Blocks() { Flush(); }
-    void Add(std::string_view piece) {
-        held_ += piece;
-        if (held_.size() >= kBlock) {
-            Flush();
-        }
-    }
-    void Flush() {
-        if (!held_.empty()) {
-            write_(held_);
-            held_.clear();
-        }
-    }
-
-  private:
-    static constexpr size_t kBlock = 64 * 1024;
-    const std::function<void(std::string_view)>& write_;
-    std::string held_;
 };
 
 // A value as it stands in the document at a depth of indent spaces: its own
@@ -287,7 +263,8 @@ void JsonReport::Write(const std::wstring& dataFolder, const cleaning::RunTotals
                        const std::function<void(std::string_view)>& write) const {
     // The layout of the whole document dumped with an indent of two, one
     // field at a time, the entries one at a time.
-    Blocks out(write);
+    // Pieces are never split, so no letter is cut in two between blocks.
+    BlockWriter out(write);
     const Json head = Head(dataFolder, totals);
     out.Add("{");
     const char* between = "\n";
@@ -308,12 +285,7 @@ void JsonReport::Write(const std::wstring& dataFolder, const cleaning::RunTotals
         out.Add("\n  ]");
     }
     out.Add(head.empty() ? "}\n" : "\n}\n");
-}
-
-Json JsonReport::Document(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const {
-    Json document = Head(dataFolder, totals);
-    entries_.ForEach([&](const Json& entry) { document["entries"].push_back(entry); });
-    return document;
+    out.Flush();
 }
 
 Json JsonReport::Head(const std::wstring& dataFolder, const cleaning::RunTotals& totals) const {

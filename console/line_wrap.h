@@ -1,9 +1,7 @@
-// Lines too long for a console window, broken between words. A console
-// wraps a long line at its last column, in the middle of a word, and the
-// rest starts at the left edge, under the outcome column; this breaks it
-// before that, and continues it under the column it belongs to. A path, a
-// command and a number are never broken: they are what a person copies or
-// reads as one. Pure.
+// Lines too long for a console window, broken between words and continued
+// under their column (a console would break mid-word and go on at the left
+// edge). Paths, commands and numbers stay whole: a person copies or reads
+// them as one. Pure.
 #pragma once
 
 #include <cstddef>
@@ -19,17 +17,13 @@ namespace console {
 // line's own indent. room is the most a line may hold.
 std::size_t HangingIndent(std::wstring_view line, std::size_t room);
 
-// The text with each line longer than a console of this many columns can
-// show without wrapping (one column fewer: a line that fills the last column
-// makes the console add an empty line) broken at spaces, each further piece
-// indented by HangingIndent. Never inside a full path (one with a space in a
-// folder's name too), a command (from "ORVCleanC" to the end of its line),
-// a quoted text, the name in an entry's column, nor beside a number ("Orvanta
-// 8", "6 byte", "(fel 32)"): such a piece that does not fit goes on a line of
-// its own, from the left edge when it fits only there, and when it fits
-// nowhere stands whole, for the console to wrap. Only a plain word longer
-// than the room is broken where the room ends. A console of fewer than 20
-// columns gets the text as it is.
+// Each line longer than columns - 1 (a line filling the last column makes
+// the console add an empty one) broken at spaces, the pieces indented by
+// HangingIndent. Never inside a full path, a command (from "ORVCleanC" to
+// the line's end), a quoted text, an entry's name, nor beside a number
+// ("Orvanta 8", "6 byte", "(fel 32)"): such a piece goes on a line of its
+// own, or stands whole when it fits nowhere. Only a plain word longer than
+// the room is broken. Under 20 columns the text stays as it is.
 std::wstring WrapForConsole(std::wstring_view text, std::size_t columns);
 
 }  // namespace console

@@ -8,6 +8,7 @@
 #include "console/run.h"
 #include "console/streams.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "records/log_header.h"
 #include "records/report_text.h"
 #include "records/run_log.h"
@@ -71,12 +72,6 @@ std::wstring LogEntry(size_t number, const records::RunLogFile& log) {
     return text + indent + log.name + L" (" + records::SizeText(log.bytes) + L")\n";
 }
 
-// A name that could lead out of the log folder, or is no name of a file.
-bool IsPlainFileName(std::wstring_view name) {
-    return !name.empty() && name != L"." && name != L".." &&
-           name.find_first_of(L"\\/:") == std::wstring_view::npos;
-}
-
 // "12" as a number from 1 on; 0 for anything else.
 size_t ListNumber(std::wstring_view text) {
     if (text.empty() || text.size() > 4 || text.front() == L'0') {
@@ -129,7 +124,7 @@ int ShowLog(const std::wstring& nameOrNumber) {
     if (folder.empty()) {
         return kStatusNotFound;
     }
-    if (!IsPlainFileName(nameOrNumber)) {
+    if (!platform::IsPlainName(nameOrNumber)) {
         Err(texts::Fill(texts::kLogsTakesNoPath, folder, nameOrNumber));
         return kStatusWrongCommandLine;
     }
@@ -161,18 +156,9 @@ int ShowLog(const std::wstring& nameOrNumber) {
                         records::ErrorDetail(read.Error())));
         return kStatusNotAllDone;
     }
-    std::string bytes = std::move(read).Value();
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bytes.erase(0, 3);
-    }
     std::wstring text = texts::Fill(texts::kLogHeading, chosen->path);
-    for (size_t start = 0; start < bytes.size();) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string_view line(bytes.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        text += records::ShownLogLine(line) + L"\n";
-        start = end + 1;
+    for (std::string_view rest = records::WithoutByteOrderMark(*read); !rest.empty();) {
+        text += records::ShownLogLine(records::NextLine(rest)) + L"\n";
     }
     Out(text);
     return kStatusDone;

@@ -1,5 +1,3 @@
-// The console's side of the cleaning log: where a clean's log went, and the
-// list of logs for --logs.
 #pragma once
 
 #include "records/run_log_store.h"
@@ -7,20 +5,17 @@
 
 namespace console {
 
-// After a clean or a restore: where its log is, or that it could not be
-// written; of names the run ("rensningen"). Never changes the exit status.
-// On the error stream when output is JSON, so that the document stays whole.
+// Where a run's log is, or that it could not be written; never changes the
+// exit status. On the error stream under --json, to keep the document whole.
 void SayWhereTheLogIs(const records::RunLogWrite& written, bool json,
                       const wchar_t* of = texts::kOfTheCleaning);
 
-// --logs: the folder, then each log newest first, numbered, with what its
-// header says (time, program, kind, data folder, outcome) and its name and
-// size. Returns the exit status.
+// --logs: the folder, then each log newest first, numbered, with its header,
+// name and size. Returns the exit status.
 int ListLogs();
 
-// --logs NAME or --logs NUMBER: the log of that name in the log folder, or
-// of that number in the list, written out whole. Anything that is neither,
-// such as a path, is refused (status 2). Returns the exit status.
+// --logs NAME or NUMBER: that log written out whole; anything else, such as
+// a path, is refused (status 2). Returns the exit status.
 int ShowLog(const std::wstring& nameOrNumber);
 
 }  // namespace console

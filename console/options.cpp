@@ -281,6 +281,12 @@ std::wstring NearestOption(const std::wstring& word) {
     return TakesValue(nearest) ? nearest + word.substr(equals, word.find(L'"') - equals) : nearest;
 }
 
+bool AsksForJson(const std::vector<std::wstring>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::wstring& argument) {
+        return AsciiLower(argument) == L"--json";
+    });
+}
+
 std::wstring VersionText() { return L"ORVCleanC " ORV_VERSION_WIDE L"\n"; }
 
 std::wstring WithClosingBackslash(std::wstring folder) {

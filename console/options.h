@@ -29,24 +29,23 @@ struct UsageError {
     std::wstring text;
 };
 
-// A folder given in quotes with a closing backslash, as .bat files and
-// PowerShell's completion write it ("C:\Orvanta Data\"), reaches the program
-// as C:\Orvanta Data" under Windows' own rules (a backslash before a quote
-// makes the quote part of the text), and the words behind it on the line
-// arrive inside the same argument: C:\Orvanta Data" --clean. No Windows path
-// holds a quote, so the first quote is the user's closing one: the folder
-// ends there and each word behind it is an argument of its own.
+// "C:\Orvanta Data\" (as .bat files and PowerShell write it) arrives as
+// C:\Orvanta Data" --clean in one argument, since a backslash before a quote
+// makes the quote text. No Windows path holds a quote, so the folder ends at
+// the first one and each word behind it is an argument of its own.
 platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arguments);
+
+// Whether the arguments ask for the JSON document, also where they are not
+// understood: the error document then says so.
+bool AsksForJson(const std::vector<std::wstring>& arguments);
 
 // The --help text.
 const wchar_t* HelpText();
 
-// What --version prints: the program's name and version.
 std::wstring VersionText();
 
-// The one long option that word is a slip of (letters dropped, added, swapped
-// or mistyped, two at most), or empty when it is near none or near more than
-// one: a guess between two would be no help.
+// The one long option word is a slip of (two letters at most), or empty
+// when near none or several: a guess between two would be no help.
 std::wstring NearestOption(const std::wstring& word);
 
 // A data folder as given on the command line, with its closing backslash.

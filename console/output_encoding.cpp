@@ -12,4 +12,16 @@ OutputEncoding ChooseEncoding(Stream stream, unsigned pipeCodePage, bool json) {
     return {Encoding::Utf8};
 }
 
+std::string WithWindowsLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            out += '\r';
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 }  // namespace console

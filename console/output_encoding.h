@@ -2,6 +2,9 @@
 // Pure: the kinds and the code page are found elsewhere.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "console/question_route.h"
 
 namespace console {
@@ -26,5 +29,9 @@ inline constexpr unsigned kUtf8CodePage = 65001;
 // has no console window. The JSON document is UTF-8 always; a file is UTF-8
 // with its mark, read alone later by programs that guess.
 OutputEncoding ChooseEncoding(Stream stream, unsigned pipeCodePage, bool json);
+
+// Every bare LF as CR LF, the line end Notepad, type and every Windows tool
+// expect in a file or a pipe.
+std::string WithWindowsLineEnds(std::string_view text);
 
 }  // namespace console

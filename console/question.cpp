@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "cleaning/cleaning_command.h"
 #include "console/streams.h"
 #include "texts/console_texts.h"
+#include "texts/shared_texts.h"
 
 namespace console {
 
 bool AskToClean(const std::wstring& plan, void (*write)(const std::wstring&)) {
-    return AskYesNo(plan + cleaning::kWarningText, write);
+    return AskYesNo(plan + texts::kCleanWarning, write);
 }
 
 bool AskYesNo(const std::wstring& question, void (*write)(const std::wstring&)) {

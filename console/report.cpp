@@ -16,4 +16,8 @@ void Observers::OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) 
     for (cleaning::RunObserver* observer : observers_) observer->OnListingFailed(walk, error);
 }
 
+void Observers::OnDataFolderHeld(const cleaning::HeldFolder& data) {
+    for (cleaning::RunObserver* observer : observers_) observer->OnDataFolderHeld(data);
+}
+
 }  // namespace console

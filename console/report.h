@@ -1,5 +1,3 @@
-// What the console's two reports (text and JSON) have in common: the shape
-// of a report, and the observers that feed it.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +10,7 @@
 
 namespace console {
 
-// Tells each observer in turn everything the run reports; a null one is
-// no observer.
+// Tells each observer (nulls left out) everything the run reports.
 class Observers : public cleaning::RunObserver {
   public:
     Observers(std::initializer_list<cleaning::RunObserver*> observers) {
@@ -25,23 +22,20 @@ class Observers : public cleaning::RunObserver {
                       platform::ErrorCode error) override;
     void OnEntry(const cleaning::EntryReport& entry) override;
     void OnListingFailed(cleaning::Walk walk, platform::ErrorCode error) override;
+    void OnDataFolderHeld(const cleaning::HeldFolder& data) override;
 
   private:
     std::vector<cleaning::RunObserver*> observers_;
 };
 
-// A report of one run, text or JSON: begun before the walks, told what they
-// report, and ended with the run's totals.
+// A run's report, text or JSON: begun before the walks, ended with the totals.
 class Report : public cleaning::RunObserver {
   public:
     virtual void Begin(const std::wstring& dataFolder) = 0;
     virtual void End(const std::wstring& dataFolder, const cleaning::RunTotals& totals) = 0;
-    // Before End: where the run's log went and, for a move, where its
-    // entries went; empty for what there is none of. Only a report that
-    // says it at its end needs it.
+    // Before End: where the log and a move's entries went (empty: none).
     virtual void Trail(const std::wstring& /*logPath*/, const std::wstring& /*setAsideFolder*/) {}
-    // Before End: the exit status the run ends with, for a report that
-    // carries it.
+    // Before End: the run's exit status.
     virtual void ExitStatus(int /*status*/) {}
 };
 

@@ -127,18 +127,6 @@ const char* StartFailureId(cleaning::StartStep step) {
     return "folder-refused";
 }
 
-// Whether the arguments ask for the JSON document, also where they are not
-// understood: the error document then says so.
-bool AsksForJson(const std::vector<std::wstring>& arguments) {
-    for (std::wstring argument : arguments) {
-        for (wchar_t& c : argument) {
-            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-        if (argument == L"--json") return true;
-    }
-    return false;
-}
-
 // Every folder given on the command line, made full once, against the
 // directory the program was started in: taken again later, a relative path
 // would lead elsewhere once the walk has made the data folder current.

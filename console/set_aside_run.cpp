@@ -178,10 +178,6 @@ std::wstring ToPutBack(const std::wstring& setAsideFolder) {
     return count.Text();
 }
 
-}  // namespace
-
-namespace {
-
 // Before anything goes back: the data folder and the set-aside folder, then,
 // unless --yes, the question with how much goes back, where the route puts
 // it, as before a clean.

@@ -5,7 +5,6 @@
 #include "console/block_writer.h"
 #include "console/line_wrap.h"
 #include "console/output_encoding.h"
-#include "console/utf8.h"
 #include "platform/std_streams.h"
 #include "platform/text.h"
 #include "platform/utf8_text.h"

@@ -46,16 +46,22 @@ std::wstring EntryLine(const cleaning::EntryReport& e, cleaning::RunMode mode,
     return records::ShownText(std::move(line));
 }
 
+// " (som innehöll 3 filer)": the files the folders hold, with the verb
+// holding; empty for none, or a null verb.
+std::wstring HeldText(const cleaning::Amount& amount, const wchar_t* holding) {
+    if (holding == nullptr || amount.filesInFolders <= 0) {
+        return L"";
+    }
+    return texts::Fill(
+        texts::kFoldersHolding, holding,
+        records::CountText(amount.filesInFolders, texts::kFileOne, texts::kFileMany));
+}
+
 }  // namespace
 
 std::wstring FilesAndFolders(const cleaning::Amount& amount, const wchar_t* holding) {
-    std::wstring text = records::FilesAndFoldersText(amount.files, amount.folders);
-    if (holding != nullptr && amount.folders > 0 && amount.filesInFolders > 0) {
-        text += texts::Fill(
-            texts::kFoldersHolding, holding,
-            records::CountText(amount.filesInFolders, texts::kFileOne, texts::kFileMany));
-    }
-    return text;
+    return records::FilesAndFoldersText(amount.files, amount.folders) +
+           (amount.folders > 0 ? HeldText(amount, holding) : L"");
 }
 
 std::wstring TotalsText(const cleaning::RunTotals& totals, cleaning::RunMode mode,
@@ -76,14 +82,8 @@ std::wstring TotalsText(const cleaning::RunTotals& totals, cleaning::RunMode mod
         }
         if (!move || !deleted.Empty()) {
             rows.emplace_back(texts::kDeletedFiles, records::NumberText(deleted.files));
-            rows.emplace_back(
-                texts::kDeletedFolders,
-                records::NumberText(deleted.folders) +
-                    (deleted.filesInFolders > 0
-                         ? texts::Fill(texts::kFoldersHolding, texts::kHeld,
-                                       records::CountText(deleted.filesInFolders, texts::kFileOne,
-                                                          texts::kFileMany))
-                         : L""));
+            rows.emplace_back(texts::kDeletedFolders, records::NumberText(deleted.folders) +
+                                                          HeldText(deleted, texts::kHeld));
         }
         rows.emplace_back(texts::kTotalSize,
                           records::SizeText(deleted.Bytes() + totals.moved.Bytes()));

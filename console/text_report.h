@@ -12,10 +12,8 @@ namespace console {
 // what the folders hold, or is null to leave it out; "ingenting" for none.
 std::wstring FilesAndFolders(const cleaning::Amount& amount, const wchar_t* holding);
 
-// The totals as lines of "label: value" with the values lined up: what a
-// clean would remove (a preview), or what it removed and what stayed, in
-// the words of its removal: a move says what it moved, and deleted. With
-// kept, also what stays, as --keep lists it.
+// The totals as lines of "label: value", values lined up, in the words of
+// the removal; with kept, also what stays (--keep).
 std::wstring TotalsText(const cleaning::RunTotals& totals, cleaning::RunMode mode,
                         records::Removal removal, bool kept = false);
 
@@ -29,8 +27,7 @@ class TextReport : public Report {
     explicit TextReport(const Options& options)
         : TextReport(options,
                      options.clean ? cleaning::RunMode::Delete : cleaning::RunMode::Preview) {}
-    // The lines of a run in mode: the preview that a clean shows before its
-    // question is told Preview.
+    // The preview a clean shows before its question is told Preview.
     TextReport(const Options& options, cleaning::RunMode mode)
         : keep_(options.keep),
           summary_(options.summary),

@@ -6,6 +6,7 @@
 #include "host/location_text.h"
 #include "host/orvanta_names.h"
 #include "platform/files.h"
+#include "platform/opened_files.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/utf8_text.h"
@@ -156,17 +157,17 @@ RegisterProblem ProblemOfOpen(platform::ErrorCode error) {
     }
 }
 
-}  // namespace
-
-platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
-    const std::wstring& dataFolder) {
-    const std::wstring path = dataFolder + kRegisterName;
-    const platform::Result<platform::UniqueFile> opened = platform::OpenExclusiveForReading(path);
+// The register opened (or why it could not be), read whole. path names it
+// to a fault hook.
+platform::Result<LoadedRegister, RegisterFailure> ReadOpenedRegister(
+    const platform::Result<platform::UniqueFile>& opened, const std::wstring& path) {
     if (!opened) {
         return RegisterFailure{ProblemOfOpen(opened.Error()), opened.Error()};
     }
     const platform::UniqueFile& file = *opened;
-    const platform::Result<std::int64_t> sized = platform::FileSizeByName(path);
+    // The size of the file opened: held without sharing, it cannot change
+    // while it is read.
+    const platform::Result<std::int64_t> sized = platform::SizeOf(file, path);
     const std::int64_t size = sized ? *sized : -1;
     const std::int64_t records = RegisterRecordCount(size);
     if (records < 0) {
@@ -201,6 +202,21 @@ platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
         loaded.file = *identity;
     }
     return loaded;
+}
+
+}  // namespace
+
+platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
+    const std::wstring& dataFolder) {
+    const std::wstring path = dataFolder + kRegisterName;
+    return ReadOpenedRegister(platform::OpenExclusiveForReading(path), path);
+}
+
+platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
+    const platform::UniqueFile& folder, const std::wstring& dataFolder) {
+    const std::wstring path = dataFolder + kRegisterName;
+    return ReadOpenedRegister(platform::OpenExclusiveForReadingIn(folder, kRegisterName, path),
+                              path);
 }
 
 }  // namespace host

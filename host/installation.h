@@ -81,6 +81,12 @@ struct LoadedRegister {
 // files.
 platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
     const std::wstring& dataFolder);
+// The same from the data folder held open as folder, whose path (with its
+// closing backslash) is dataFolder: the register is opened relative to the
+// hold, so it is the register in the very folder held, whatever its path
+// names meanwhile.
+platform::Result<LoadedRegister, RegisterFailure> ReadAccountRegister(
+    const platform::UniqueFile& folder, const std::wstring& dataFolder);
 
 // Why there is no data folder to read a register from: it does not exist,
 // or its path (with or without the closing backslash) names a file. None

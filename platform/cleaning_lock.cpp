@@ -42,23 +42,58 @@ ErrorCode HolderOf(const std::wstring& lockName) {
     }
     return kErrorCleaningRunning;
 }
+
+// Takes the lock of that name for holder, without waiting.
+Result<CleaningLock> TakeLockNamed(const std::wstring& name, LockHolder holder) {
+    UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, name.c_str()));
+    if (!mutex) {
+        const Failure failure = LastFailure();
+        // The lock exists and belongs to another user, whose run holds it.
+        return Failure(failure.Code() == ERROR_ACCESS_DENIED ? HolderOf(name) : failure.Code());
+    }
+    switch (WaitForSingleObject(mutex.Get(), 0)) {
+        case WAIT_OBJECT_0:
+        case WAIT_ABANDONED: {  // its holder ended without letting go: free
+            UniqueKernelHandle mark;
+            if (holder == LockHolder::Restore) {
+                mark.Reset(CreateMutexW(nullptr, FALSE, RestoreMarkName(name).c_str()));
+                if (!mark) {
+                    const Failure failure = LastFailure();
+                    ReleaseMutex(mutex.Get());
+                    return failure;
+                }
+            }
+            return CleaningLock(std::move(mutex), std::move(mark));
+        }
+        case WAIT_TIMEOUT:
+            return Failure(HolderOf(name));
+        default:
+            return LastFailure();
+    }
+}
+
 }  // namespace
 
 Result<std::wstring> CleaningLockName(const std::wstring& folder) {
-    // In the global namespace: a cleaning in another session (a second user
-    // on the same machine, the same shared folder) is a cleaning too.
-    const std::wstring prefix = L"Global\\ORVClean-Datamapp-";
     const Result<FileIdentity> identity = IdentityByName(folder);
     if (!identity) {
         return identity;
     }
-    if (identity->Known()) {
-        return prefix + Hex(identity->volume) + L"-" + Hex(identity->high) + Hex(identity->low);
+    // The full path only where the identity says nothing.
+    return CleaningLockName(*identity, identity->Known() ? folder : FullPath(folder));
+}
+
+std::wstring CleaningLockName(const FileIdentity& identity, const std::wstring& fullPath) {
+    // In the global namespace: a cleaning in another session (a second user
+    // on the same machine, the same shared folder) is a cleaning too.
+    const std::wstring prefix = L"Global\\ORVClean-Datamapp-";
+    if (identity.Known()) {
+        return prefix + Hex(identity.volume) + L"-" + Hex(identity.high) + Hex(identity.low);
     }
-    const std::wstring full = FullPath(folder);
     return prefix + L"path-" +
-           Hex(HashOfPath(full.empty() || full.back() != L'\\' ? full
-                                                               : full.substr(0, full.size() - 1)));
+           Hex(HashOfPath(fullPath.empty() || fullPath.back() != L'\\'
+                              ? fullPath
+                              : fullPath.substr(0, fullPath.size() - 1)));
 }
 
 CleaningLock::~CleaningLock() {
@@ -74,31 +109,12 @@ Result<CleaningLock> TakeCleaningLock(const std::wstring& folder, LockHolder hol
     if (!name) {
         return name;
     }
-    UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, name->c_str()));
-    if (!mutex) {
-        const Failure failure = LastFailure();
-        // The lock exists and belongs to another user, whose run holds it.
-        return Failure(failure.Code() == ERROR_ACCESS_DENIED ? HolderOf(*name) : failure.Code());
-    }
-    switch (WaitForSingleObject(mutex.Get(), 0)) {
-        case WAIT_OBJECT_0:
-        case WAIT_ABANDONED: {  // its holder ended without letting go: free
-            UniqueKernelHandle mark;
-            if (holder == LockHolder::Restore) {
-                mark.Reset(CreateMutexW(nullptr, FALSE, RestoreMarkName(*name).c_str()));
-                if (!mark) {
-                    const Failure failure = LastFailure();
-                    ReleaseMutex(mutex.Get());
-                    return failure;
-                }
-            }
-            return CleaningLock(std::move(mutex), std::move(mark));
-        }
-        case WAIT_TIMEOUT:
-            return Failure(HolderOf(*name));
-        default:
-            return LastFailure();
-    }
+    return TakeLockNamed(*name, holder);
+}
+
+Result<CleaningLock> TakeCleaningLock(const FileIdentity& identity, const std::wstring& fullPath,
+                                      LockHolder holder) {
+    return TakeLockNamed(CleaningLockName(identity, fullPath), holder);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/file_identity.h"
 #include "platform/handle.h"
 #include "platform/result.h"
 
@@ -17,6 +18,9 @@ namespace platform {
 // the volume gives none (a share may not), from its full path without
 // regard to case. A failure when the folder cannot be opened.
 Result<std::wstring> CleaningLockName(const std::wstring& folder);
+// The same for the folder whose identity is known (from a hold on it), at
+// fullPath: its path is not resolved again.
+std::wstring CleaningLockName(const FileIdentity& identity, const std::wstring& fullPath);
 
 // Who takes a data folder's lock: a cleaning, or a restore (which puts back
 // what a cleaning would delete again).
@@ -50,6 +54,10 @@ class CleaningLock {
 // kErrorRestoreRunning while a restore into it does. A lock left by a
 // process that ended without letting go (it was killed) is free.
 Result<CleaningLock> TakeCleaningLock(const std::wstring& folder,
+                                      LockHolder holder = LockHolder::Cleaning);
+// The same for the folder whose identity is known (see CleaningLockName):
+// the lock of the very folder held.
+Result<CleaningLock> TakeCleaningLock(const FileIdentity& identity, const std::wstring& fullPath,
                                       LockHolder holder = LockHolder::Cleaning);
 
 }  // namespace platform

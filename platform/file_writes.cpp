@@ -1,10 +1,9 @@
 #include "platform/file_writes.h"
 
-#include <algorithm>
-
 #include "platform/files.h"
 #include "platform/opened_files.h"
 #include "platform/seam.h"
+#include "platform/std_streams.h"
 
 namespace platform {
 
@@ -27,20 +26,7 @@ Status WriteAll(const UniqueFile& file, std::string_view bytes) {
     if (const DWORD injected = InjectedFault(Operation::Write, {})) {
         return Failure(injected);
     }
-    // Blocks of up to 16 MiB: one call for any log or manifest of a normal size.
-    constexpr size_t kBlock = size_t{16} << 20;
-    while (!bytes.empty()) {
-        const DWORD count = static_cast<DWORD>(std::min(bytes.size(), kBlock));
-        DWORD written = 0;
-        if (!WriteFile(file.Get(), bytes.data(), count, &written, nullptr)) {
-            return LastFailure();
-        }
-        if (written == 0) {
-            return Failure(ERROR_WRITE_FAULT);
-        }
-        bytes.remove_prefix(written);
-    }
-    return {};
+    return WriteToStream(file.Get(), bytes);
 }
 
 Status FlushToDisk(const UniqueFile& file) { return CallStatus(FlushFileBuffers(file.Get())); }
@@ -185,6 +171,10 @@ Result<std::wstring> ResolvedFolderPath(const std::wstring& folder) {
     if (!handle) {
         return LastFailure();
     }
+    return ResolvedPathOf(handle);
+}
+
+Result<std::wstring> ResolvedPathOf(const UniqueFile& handle) {
     const DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
     const DWORD needed = GetFinalPathNameByHandleW(handle.Get(), nullptr, 0, flags);
     if (needed == 0) {

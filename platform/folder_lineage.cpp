@@ -43,54 +43,83 @@ std::optional<FileIdentity> Climb(const std::wstring& path, std::vector<FileIden
     return top;
 }
 
+// The resolved road up from the folder the system resolved as resolved:
+// self, its identity when known, and the folders above it.
+FolderLineage ResolvedRoad(const std::wstring& resolved, const Result<FileIdentity>& self) {
+    FolderLineage lineage;
+    // A folder on the road that cannot be opened is passed over: those above
+    // it still tell.
+    if (self) {
+        lineage.identities.push_back(*self);
+        lineage.root = *self;
+    }
+    if (const std::optional<FileIdentity> top = Climb(resolved, lineage.identities)) {
+        lineage.root = top;
+    }
+    return lineage;
+}
+
+// The identities of self, then of the folders above path as written and on
+// the resolved road (resolved: that road, or why there is none).
+FolderLineage BothRoads(const std::wstring& path, const FileIdentity& self,
+                        const FolderLineage& resolved) {
+    FolderLineage lineage;
+    lineage.identities.push_back(self);
+    Climb(path, lineage.identities);
+    // Links, substituted drives and short names resolved: on this road the
+    // folders above are the ones that really hold it.
+    for (const FileIdentity& identity : resolved.identities) {
+        AddOnce(lineage.identities, identity);
+    }
+    if (resolved.error == 0) {
+        lineage.root = resolved.root ? *resolved.root : self;
+    }
+    return lineage;
+}
+
 }  // namespace
 
 bool FolderLineage::Holds(const FileIdentity& identity) const {
     return std::find(identities.begin(), identities.end(), identity) != identities.end();
 }
 
-FolderLineage LineageOf(const std::wstring& path) {
-    FolderLineage lineage;
-    const Result<FileIdentity> self = IdentityByName(path);
-    if (!self) {
-        lineage.error = self.Error();
-        return lineage;
-    }
-    lineage.identities.push_back(*self);
-    Climb(path, lineage.identities);
-    // Links, substituted drives and short names resolved: on this road the
-    // folders above are the ones that really hold it.
-    const FolderLineage resolved = ResolvedLineageOf(path);
-    for (const FileIdentity& identity : resolved.identities) {
-        AddOnce(lineage.identities, identity);
-    }
-    if (resolved.error == 0) {
-        lineage.root = resolved.root ? *resolved.root : *self;
-    }
-    return lineage;
-}
-
 FolderLineage ResolvedLineageOf(const std::wstring& path) {
-    FolderLineage lineage;
     const Result<std::wstring> resolved = ResolvedFolderPath(path);
     if (!resolved) {
-        lineage.error = resolved.Error();
-        return lineage;
+        return FolderLineage{{}, {}, resolved.Error()};
     }
-    // A folder on the road that cannot be opened is passed over: those above
-    // it still tell.
-    if (const Result<FileIdentity> self = IdentityByName(*resolved)) {
-        lineage.identities.push_back(*self);
-        lineage.root = *self;
+    return ResolvedRoad(*resolved, IdentityByName(*resolved));
+}
+
+FolderLineage LineageOf(const std::wstring& path) {
+    const Result<FileIdentity> self = IdentityByName(path);
+    if (!self) {
+        return FolderLineage{{}, {}, self.Error()};
     }
-    if (const std::optional<FileIdentity> top = Climb(*resolved, lineage.identities)) {
-        lineage.root = top;
+    return BothRoads(path, *self, ResolvedLineageOf(path));
+}
+
+FolderLineage LineageOf(const UniqueFile& folder, const std::wstring& path) {
+    const Result<FileIdentity> self = IdentityOf(folder);
+    if (!self) {
+        return FolderLineage{{}, {}, self.Error()};
     }
-    return lineage;
+    // The road the system resolved for the folder held: the hold is that
+    // road's end, so the folder itself is known from it.
+    FolderLineage resolved;
+    if (const Result<std::wstring> road = ResolvedPathOf(folder)) {
+        resolved = ResolvedRoad(*road, self);
+    } else {
+        resolved.error = road.Error();
+    }
+    return BothRoads(path, *self, resolved);
 }
 
 ContainingFolder::ContainingFolder(const std::wstring& folder)
     : folder_(FullForm(folder)), lineage_(LineageOf(folder_)) {}
+
+ContainingFolder::ContainingFolder(const std::wstring& folder, FolderLineage lineage)
+    : folder_(folder), lineage_(std::move(lineage)) {}
 
 FolderPlace ContainingFolder::Place(const std::wstring& path) {
     FolderPlace place;

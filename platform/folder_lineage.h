@@ -1,8 +1,6 @@
-// Whether one folder lies inside another, decided by what the file system
-// says the folders are (their identities) and not by how their paths are
-// spelled: a path can reach a folder by many roads (another case, a short
-// name, a folder link, a second drive letter, a share), and all of them lead
-// to the same identity.
+// Whether one folder lies inside another, by the folders' identities, not
+// their spelling: every road to a folder (case, short name, link, second
+// drive letter, share) leads to the same identity.
 #pragma once
 
 #include <windows.h>
@@ -15,17 +13,13 @@
 
 namespace platform {
 
-// The identities of an existing folder (first) and of every folder above
-// it. Two roads up are taken: the path as written, each folder on it opened
-// as the system opens it (links and substituted drives followed), and the
-// path by which the system knows the folder once everything is resolved.
-// Each identity appears once.
+// The identities of an existing folder (first) and every folder above it,
+// on two roads up: the path as written, each folder opened as the system
+// opens it, and the path resolved. Each identity once.
 struct FolderLineage {
     std::vector<FileIdentity> identities;
-    // The topmost folder of the resolved road (a drive or a share), when
-    // the system could resolve the path: two lineages that end at the same
-    // root show every folder between the two, so none can hold the other
-    // unseen.
+    // The top of the resolved road: two lineages with one root show every
+    // folder between them, so neither can hold the other unseen.
     std::optional<FileIdentity> root;
     ErrorCode error = 0;  // why the folder could not be opened; identities is empty then
 
@@ -34,14 +28,15 @@ struct FolderLineage {
 
 // path is a full path (a drive or share path, or the literal "\\?\" form).
 FolderLineage LineageOf(const std::wstring& path);
+// The same for the folder held open as folder, whose full path is path: the
+// folder itself and the road the system resolved are taken from the hold,
+// so its path is not resolved again; only the folders above it are opened
+// by their paths.
+FolderLineage LineageOf(const UniqueFile& folder, const std::wstring& path);
 
-// The resolved road alone: the identities of the folder the system reaches
-// at path once every link, drive substitution and short name is followed,
-// and of each folder above that one. Where something is written through
-// path, it lands in these folders and no others, so a write is confined to a
-// folder only when this lineage holds it (LineageOf also takes the road as
-// written, which a link inside the folder can lead out of). Empty, with the
-// error, when the path cannot be resolved.
+// The resolved road alone: where a write through path lands, so a write is
+// confined to a folder only when this holds it (the road as written can be
+// led out by a link). Empty, with the error, when unresolved.
 FolderLineage ResolvedLineageOf(const std::wstring& path);
 
 // Where a path lies relative to a folder.
@@ -55,12 +50,11 @@ enum class Placement {
 struct FolderPlace {
     Placement placement = Placement::Unknown;
     ErrorCode error = 0;
-    // The path itself exists; otherwise its nearest existing parent was
-    // placed, which is where a folder made at the path would lie.
+    // Otherwise its nearest existing parent was placed, where a folder made
+    // at the path would lie.
     bool exists = false;
-    // The identities of the placed folder and of the folders above it,
-    // including the folders of the outer folder's own tree that lead down
-    // to it when it was found there (see ContainingFolder::Place).
+    // The placed folder's and those above it, with the outer folder's own
+    // that lead down to it when it was found there.
     std::vector<FileIdentity> lineage;
 };
 
@@ -69,25 +63,25 @@ class ContainingFolder {
   public:
     // folder: a full path, as for LineageOf.
     explicit ContainingFolder(const std::wstring& folder);
+    // The same for a folder whose lineage is known already (the one of a
+    // folder held for a run, say): it is not looked up again, and folder
+    // must be full already.
+    ContainingFolder(const std::wstring& folder, FolderLineage lineage);
 
     // False when the folder could not be opened (Error tells why).
     bool Ready() const { return !lineage_.identities.empty(); }
     ErrorCode Error() const { return lineage_.error; }
 
-    // Where path (a full path; it need not exist) lies. When the roads up
-    // from path end at a root other than this folder's (another drive
-    // letter, a share), they may enter this folder's tree from below where
-    // no road up can show it: then this folder's own tree of folders is
-    // searched, links not entered, for any folder on those roads. Unknown
-    // when path's nearest existing parent cannot be opened, or when a
-    // folder of the tree could not be read during that search.
+    // Where path (full; need not exist) lies. Roads up that end at another
+    // root (drive letter, share) may enter this folder's tree from below,
+    // unseen from above: then its tree is searched, links not entered.
+    // Unknown when path's nearest parent or a folder of the tree is unreadable.
     FolderPlace Place(const std::wstring& path);
 
-    // One folder of the tree. Where the volume's identities are its 64-bit
-    // indexes, the listed index alone is kept (indexOnly, in identity.low):
-    // which volume serial number a folder reports can depend on the drive
-    // letters above it, and asking for it costs a climb to the top, so it is
-    // asked only of a folder whose index matches.
+    // One folder of the tree. On a volume of 64-bit indexes only the listed
+    // index is kept (indexOnly, in identity.low): the serial a folder reports
+    // can depend on the drive letters above it and costs a climb to ask, so
+    // it is asked only of a folder whose index matches.
     struct TreeFolder {
         FileIdentity identity;
         size_t parent;  // index of the folder that holds it; the root has none
@@ -96,14 +90,9 @@ class ContainingFolder {
     };
 
   private:
-    // Lists the tree of real folders below the folder, once.
-    void ReadTree();
-    // The literal path of the tree's folder at index.
+    void ReadTree();  // once
     std::wstring PathInTree(size_t index) const;
-    // The identity of the tree's folder at index, asked of the folder where
-    // only its index was kept.
     std::optional<FileIdentity> IdentityInTree(size_t index) const;
-    // Whether the tree's folder at index is one of lineage's.
     bool InLineage(size_t index, const FolderLineage& lineage) const;
 
     std::wstring folder_;

@@ -35,10 +35,13 @@ namespace platform {
 
 namespace {
 
+// What a relative open does with a link at the end of its name.
+enum class AtLink { OpenIt, Follow };
+
 // Opens name relative to the folder held as root: NtCreateFile with the root
 // as the root directory, names matched as the system matches them.
 Result<UniqueFile> OpenRelative(const UniqueFile& root, std::wstring_view name, DWORD access,
-                                DWORD share, DWORD options) {
+                                DWORD share, DWORD options, AtLink atLink = AtLink::OpenIt) {
     if (name.empty() || name.size() > 32767) {
         return Failure(ERROR_INVALID_NAME);
     }
@@ -52,7 +55,9 @@ Result<UniqueFile> OpenRelative(const UniqueFile& root, std::wstring_view name, 
     HANDLE opened = INVALID_HANDLE_VALUE;
     const NTSTATUS status =
         NtCreateFile(&opened, access | SYNCHRONIZE, &attributes, &io, nullptr, 0, share, FILE_OPEN,
-                     options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+                     options | FILE_SYNCHRONOUS_IO_NONALERT |
+                         (atLink == AtLink::OpenIt ? FILE_OPEN_REPARSE_POINT : 0),
+                     nullptr, 0);
     if (status < 0) {
         switch (static_cast<std::uint32_t>(status)) {
             case 0xC00000BAu:  // a folder where a file was asked for
@@ -234,6 +239,42 @@ Result<FileState> StateByName(const std::wstring& path, const FolderVolume& volu
         return file;
     }
     return StateOf(*file, volume);
+}
+
+Result<FileIdentity> IdentityIn(const UniqueFile& folder, std::wstring_view name) {
+    const Result<UniqueFile> entry = OpenRelative(
+        folder, name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        FILE_OPEN_FOR_BACKUP_INTENT, AtLink::Follow);
+    if (!entry) {
+        return entry;
+    }
+    return IdentityOf(*entry);
+}
+
+Result<UniqueFile> OpenExclusiveForReadingIn(const UniqueFile& folder, std::wstring_view name,
+                                             const std::wstring& path) {
+    if (const DWORD injected = InjectedFault(Operation::Open, path)) {
+        return Failure(injected);
+    }
+    Result<UniqueFile> file =
+        OpenRelative(folder, name, GENERIC_READ, 0, FILE_NON_DIRECTORY_FILE, AtLink::Follow);
+    // A folder where the file was asked for is refused as the open by path
+    // refuses it.
+    if (!file && file.Error() == ERROR_DIRECTORY) {
+        return Failure(ERROR_ACCESS_DENIED);
+    }
+    return file;
+}
+
+Result<std::int64_t> SizeOf(const UniqueFile& file, const std::wstring& name) {
+    if (const DWORD injected = InjectedFault(Operation::SizeOfOpened, name)) {
+        return Failure(injected);
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size)) {
+        return LastFailure();
+    }
+    return static_cast<std::int64_t>(size.QuadPart);
 }
 
 Result<UniqueFile> OpenFileToDelete(const UniqueFile& folder, std::wstring_view name) {

@@ -137,6 +137,11 @@ std::optional<std::wstring> ParentPath(std::wstring_view path) {
     return std::wstring(path.substr(0, slash));
 }
 
+bool IsPlainName(std::wstring_view name) {
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"\\/:") == std::wstring_view::npos;
+}
+
 std::wstring LastName(std::wstring_view path) {
     std::size_t end = path.size();
     while (end > 0 && (path[end - 1] == L'\\' || path[end - 1] == L'/')) {

@@ -1,7 +1,5 @@
-// Paths in the forms the program uses, and their pieces. The system resolves a
-// path to its full form ("..", ".", "/" and the current directory) and
-// decides which names are equal without regard to case: only FullPath and
-// NormalFullPath ask it; everything else here calls no OS function.
+// Paths in the forms the program uses, and their pieces. Only FullPath and
+// NormalFullPath ask the system; the rest calls no OS function.
 #pragma once
 
 #include <functional>
@@ -16,15 +14,13 @@ namespace platform {
 // except on a drive root ("C:\").
 std::wstring PlainPath(std::wstring_view fullPath);
 
-// The literal form ("\\?\C:\x", "\\?\UNC\server\share\x") of a full path,
-// which the system takes character for character, so that an action reaches
-// exactly the entry named (a trailing dot or space included, no device
-// names, no length limit); a path already in that form is left as it is.
+// The literal form ("\\?\C:\x", "\\?\UNC\server\share\x"), which the system
+// takes character for character (trailing dots and spaces, no device names,
+// no length limit); one already literal stays.
 std::wstring LiteralPath(std::wstring_view path);
 
-// folder, a backslash and name: no backslash is added when folder is empty
-// or already ends in one (a drive root, "C:\\") or in "/". The one join of
-// the program, so that every path it builds has the same form.
+// folder, a backslash and name; none added when folder is empty or ends in
+// "\\" or "/". The program's one join, so every path has the same form.
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 
 // How long the part of a full path is that no parent is taken from: "C:\",
@@ -41,6 +37,10 @@ bool IsAbsolutePath(std::wstring_view path);
 // that has none.
 std::optional<std::wstring> ParentPath(std::wstring_view path);
 
+// One entry's name, that leads nowhere else: not empty, "." or "..", and
+// without "\\", "/" or ":" (a stream's or a drive's).
+bool IsPlainName(std::wstring_view name);
+
 // The last name of a path, closing backslashes left out ("C:\a\b\" -> "b").
 std::wstring LastName(std::wstring_view path);
 
@@ -51,12 +51,10 @@ bool IsSameOrBelow(std::wstring_view path, std::wstring_view folder,
                    const NameEquality& equalIgnoringCase);
 
 #if defined(_WIN32)
-// The absolute form of a path, resolved by the system against the current
-// directory; the path itself when the system cannot resolve it.
+// The path resolved against the current directory; itself when unresolvable.
 std::wstring FullPath(const std::wstring& path);
 
-// The plain full path of what the user or a caller gave: "..", ".", "/" and
-// a relative path resolved by the system, the literal prefix taken off first
+// The plain full path of what was given, the literal prefix taken off first
 // (the system resolves no ".." behind it).
 std::wstring NormalFullPath(const std::wstring& path);
 #endif

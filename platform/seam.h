@@ -17,6 +17,7 @@ enum class Operation {
     Open,
     Read,
     SizeByName,
+    SizeOfOpened,  // the size of an open file, read through its handle; name: the file
     FindFirst,
     FindNext,
     RemoveFile,

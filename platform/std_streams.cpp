@@ -1,5 +1,7 @@
 #include "platform/std_streams.h"
 
+#include <algorithm>
+
 namespace platform {
 
 StreamKind KindOfStream(HANDLE stream) {
@@ -46,9 +48,12 @@ UniqueFile OpenConsoleScreen() {
 }
 
 Status WriteToStream(HANDLE stream, std::string_view bytes) {
+    // Blocks of up to 16 MiB: one call for any log or manifest of a normal size.
+    constexpr size_t kBlock = size_t{16} << 20;
     while (!bytes.empty()) {
+        const DWORD count = static_cast<DWORD>(std::min(bytes.size(), kBlock));
         DWORD written = 0;
-        if (!WriteFile(stream, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+        if (!WriteFile(stream, bytes.data(), count, &written, nullptr)) {
             return LastFailure();
         }
         if (written == 0) {

@@ -41,7 +41,8 @@ unsigned ConsoleOutputCodePage();
 UniqueFile OpenConsoleScreen();
 
 // Writes all the bytes to a file, a pipe or a device, in as many calls as
-// the system needs. A write that takes nothing fails with ERROR_WRITE_FAULT.
+// the system needs (WriteAll is this for a file, with its fault hook). A
+// write that takes nothing fails with ERROR_WRITE_FAULT.
 Status WriteToStream(HANDLE stream, std::string_view bytes);
 
 // Writes text to a console as UTF-16, so any letter shows whatever the

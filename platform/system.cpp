@@ -34,96 +34,48 @@ std::wstring ReadEnvironmentVariable(const wchar_t* name) {
 
 namespace {
 
-const GUID& FolderId(KnownFolder folder) {
-    switch (folder) {
-        case KnownFolder::Windows:
-            return FOLDERID_Windows;
-        case KnownFolder::ProgramFiles:
-            return FOLDERID_ProgramFiles;
-        case KnownFolder::ProgramFilesX86:
-            return FOLDERID_ProgramFilesX86;
-        case KnownFolder::Profile:
-            return FOLDERID_Profile;
-        case KnownFolder::Desktop:
-            return FOLDERID_Desktop;
-        case KnownFolder::Documents:
-            return FOLDERID_Documents;
-        case KnownFolder::Downloads:
-            return FOLDERID_Downloads;
-        case KnownFolder::Pictures:
-            return FOLDERID_Pictures;
-        case KnownFolder::Music:
-            return FOLDERID_Music;
-        case KnownFolder::UserProfiles:
-            return FOLDERID_UserProfiles;
-        case KnownFolder::Public:
-            return FOLDERID_Public;
-        case KnownFolder::RoamingAppData:
-            return FOLDERID_RoamingAppData;
-        case KnownFolder::LocalAppData:
-            return FOLDERID_LocalAppData;
-        case KnownFolder::LocalAppDataLow:
-            return FOLDERID_LocalAppDataLow;
-        case KnownFolder::ProgramData:
-            return FOLDERID_ProgramData;
-        case KnownFolder::ProgramFilesCommon:
-            return FOLDERID_ProgramFilesCommon;
-        case KnownFolder::ProgramFilesCommonX86:
-            return FOLDERID_ProgramFilesCommonX86;
-        case KnownFolder::Videos:
-            break;
-    }
-    return FOLDERID_Videos;
-}
+// Each known folder's FOLDERID and its name in kMoreKnownFoldersVariable.
+struct KnownFolderEntry {
+    KnownFolder folder;
+    const GUID* id;
+    const wchar_t* name;
+};
+const KnownFolderEntry kKnownFolders[] = {
+    {KnownFolder::Windows, &FOLDERID_Windows, L"Windows"},
+    {KnownFolder::ProgramFiles, &FOLDERID_ProgramFiles, L"ProgramFiles"},
+    {KnownFolder::ProgramFilesX86, &FOLDERID_ProgramFilesX86, L"ProgramFilesX86"},
+    {KnownFolder::Profile, &FOLDERID_Profile, L"Profile"},
+    {KnownFolder::Desktop, &FOLDERID_Desktop, L"Desktop"},
+    {KnownFolder::Documents, &FOLDERID_Documents, L"Documents"},
+    {KnownFolder::Downloads, &FOLDERID_Downloads, L"Downloads"},
+    {KnownFolder::Pictures, &FOLDERID_Pictures, L"Pictures"},
+    {KnownFolder::Music, &FOLDERID_Music, L"Music"},
+    {KnownFolder::Videos, &FOLDERID_Videos, L"Videos"},
+    {KnownFolder::UserProfiles, &FOLDERID_UserProfiles, L"UserProfiles"},
+    {KnownFolder::Public, &FOLDERID_Public, L"Public"},
+    {KnownFolder::RoamingAppData, &FOLDERID_RoamingAppData, L"RoamingAppData"},
+    {KnownFolder::LocalAppData, &FOLDERID_LocalAppData, L"LocalAppData"},
+    {KnownFolder::LocalAppDataLow, &FOLDERID_LocalAppDataLow, L"LocalAppDataLow"},
+    {KnownFolder::ProgramData, &FOLDERID_ProgramData, L"ProgramData"},
+    {KnownFolder::ProgramFilesCommon, &FOLDERID_ProgramFilesCommon, L"ProgramFilesCommon"},
+    {KnownFolder::ProgramFilesCommonX86, &FOLDERID_ProgramFilesCommonX86, L"ProgramFilesCommonX86"},
+};
 
-// The name a known folder has in kMoreKnownFoldersVariable.
-const wchar_t* NameOf(KnownFolder folder) {
-    switch (folder) {
-        case KnownFolder::Windows:
-            return L"Windows";
-        case KnownFolder::ProgramFiles:
-            return L"ProgramFiles";
-        case KnownFolder::ProgramFilesX86:
-            return L"ProgramFilesX86";
-        case KnownFolder::Profile:
-            return L"Profile";
-        case KnownFolder::Desktop:
-            return L"Desktop";
-        case KnownFolder::Documents:
-            return L"Documents";
-        case KnownFolder::Downloads:
-            return L"Downloads";
-        case KnownFolder::Pictures:
-            return L"Pictures";
-        case KnownFolder::Music:
-            return L"Music";
-        case KnownFolder::Videos:
-            return L"Videos";
-        case KnownFolder::UserProfiles:
-            return L"UserProfiles";
-        case KnownFolder::Public:
-            return L"Public";
-        case KnownFolder::RoamingAppData:
-            return L"RoamingAppData";
-        case KnownFolder::LocalAppData:
-            return L"LocalAppData";
-        case KnownFolder::LocalAppDataLow:
-            return L"LocalAppDataLow";
-        case KnownFolder::ProgramData:
-            return L"ProgramData";
-        case KnownFolder::ProgramFilesCommon:
-            return L"ProgramFilesCommon";
-        case KnownFolder::ProgramFilesCommonX86:
-            return L"ProgramFilesCommonX86";
+const KnownFolderEntry& EntryOf(KnownFolder folder) {
+    for (const KnownFolderEntry& entry : kKnownFolders) {
+        if (entry.folder == folder) {
+            return entry;
+        }
     }
-    return L"";
+    return kKnownFolders[0];
 }
 
 }  // namespace
 
 std::wstring KnownFolderPath(KnownFolder folder) {
     PWSTR path = nullptr;
-    const HRESULT got = SHGetKnownFolderPath(FolderId(folder), KF_FLAG_DONT_VERIFY, nullptr, &path);
+    const HRESULT got =
+        SHGetKnownFolderPath(*EntryOf(folder).id, KF_FLAG_DONT_VERIFY, nullptr, &path);
     std::wstring result = SUCCEEDED(got) && path != nullptr ? std::wstring(path) : std::wstring();
     CoTaskMemFree(path);
     return result;
@@ -135,7 +87,7 @@ std::vector<std::wstring> KnownFolderPaths(KnownFolder folder) {
         paths.push_back(std::move(path));
     }
     const std::wstring more = ReadEnvironmentVariable(kMoreKnownFoldersVariable);
-    const std::wstring prefix = std::wstring(NameOf(folder)) + L"=";
+    const std::wstring prefix = std::wstring(EntryOf(folder).name) + L"=";
     for (std::size_t start = 0; start < more.size();) {
         std::size_t end = more.find(L'|', start);
         if (end == std::wstring::npos) {

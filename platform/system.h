@@ -11,8 +11,7 @@ namespace platform {
 // The whole value of an environment variable; empty text when it is unset.
 std::wstring ReadEnvironmentVariable(const wchar_t* name);
 
-// Folders of the system and of the user that a program reaches through the
-// shell's known folders, each by the FOLDERID of the same name.
+// The shell's known folders, each the FOLDERID of its name.
 enum class KnownFolder {
     Windows,                // FOLDERID_Windows
     ProgramFiles,           // FOLDERID_ProgramFiles (the 32-bit one, for a 32-bit process)
@@ -37,12 +36,9 @@ enum class KnownFolder {
 // the system knows no such folder.
 std::wstring KnownFolderPath(KnownFolder folder);
 
-// The folder's path as the shell gives it (when it gives one), then any that
-// the variable kMoreKnownFoldersVariable adds for it. The variable only adds:
-// what the system names is always there. It lets the tests of the programs
-// themselves stand folders of their own for the system's, so that no test
-// aims at a real one; its value is "Name=path" items apart by "|", each Name
-// one of KnownFolder's ("UserProfiles=C:\T\Users|Public=C:\T\Users\Public").
+// The shell's path, then any kMoreKnownFoldersVariable adds (it only adds),
+// so tests of the programs stand folders of their own beside the real ones:
+// "Name=path" items apart by "|" ("UserProfiles=C:\T\Users|Public=C:\T\P").
 std::vector<std::wstring> KnownFolderPaths(KnownFolder folder);
 inline constexpr wchar_t kMoreKnownFoldersVariable[] = L"ORVCLEAN_MORE_KNOWN_FOLDERS";
 
@@ -52,15 +48,12 @@ void Pause(unsigned long milliseconds);
 // The simple system beep (MessageBeep with 0xFFFFFFFF).
 void SimpleBeep();
 
-// Asks the shell to start a program with administrator rights ("runas"),
-// parameters passed unchanged, shown normally, without an owner window and
-// without waiting. Succeeds when the shell accepted the request.
+// Asks the shell to start a program as administrator ("runas"), without
+// waiting; succeeds when the shell accepted.
 Status LaunchElevated(const std::wstring& program, const std::wstring& parameters);
 
-// Opens a file in Windows' Notepad with administrator rights: Notepad by its
-// full path in the system folder, never by its bare name, which the search
-// for a program would look for first in the current directory (the data
-// folder, which the user can write to).
+// Opens a file in Notepad as administrator, Notepad by its full path: a bare
+// name is searched first in the current directory, the writable data folder.
 Status OpenInNotepadElevated(const std::wstring& file);
 
 // COM initialised on this thread (single-threaded apartment) for as long as

@@ -42,9 +42,22 @@ class Walk {
             asRoot.name = LastName(root);
             asRoot.folder = true;
         }
-        if (Enter(asRoot) == WalkStep::Stop) {
-            return false;
-        }
+        return Enter(asRoot) != WalkStep::Stop && WalkBelow();
+    }
+
+    // Walks from root, already held as heldRoot, which is handed back when
+    // the walk ends (see WalkHeldTree).
+    bool RunHeld(const std::wstring& root, UniqueFile& heldRoot) {
+        path_ = root;
+        heldRoot_ = &heldRoot;
+        const bool walked = Open(std::move(heldRoot)) != WalkStep::Stop && WalkBelow();
+        GiveBack();
+        return walked;
+    }
+
+  private:
+    // The walk below the root, once it is entered.
+    bool WalkBelow() {
         while (!levels_.empty()) {
             Level& level = *levels_.back();
             const bool more = level.started ? level.listing.Next() : level.listing.HasEntry();
@@ -54,6 +67,9 @@ class Walk {
                 const WalkStep step = level.listing.EndedNormally()
                                           ? visitor_.Leave(path_, level.hold)
                                           : visitor_.Failed(path_, level.listing.Error());
+                if (levels_.size() == 1) {
+                    GiveBack();
+                }
                 levels_.pop_back();
                 if (step == WalkStep::Stop) {
                     return false;
@@ -78,7 +94,13 @@ class Walk {
         return true;
     }
 
-  private:
+    // A held root back to whoever held it, unless the visitor let go of it.
+    void GiveBack() {
+        if (heldRoot_ != nullptr && !levels_.empty()) {
+            *heldRoot_ = std::move(levels_.front()->hold);
+        }
+    }
+
     // Enters the folder at path_ as it is now, whatever the listing said of
     // it: a real folder is held and its listing opened; a link found in its
     // place is told as a link and never entered.
@@ -103,13 +125,20 @@ class Walk {
         if (!held) {
             return visitor_.Failed(path_, held.Error());
         }
-        auto level = std::make_unique<Level>(std::move(held).Value(), path_);
-        if (!level->listing.HasEntry() && !level->listing.EndedNormally()) {
-            return visitor_.Failed(path_, level->listing.Error());
-        }
-        const WalkStep step = visitor_.Enter(path_);
-        if (step == WalkStep::Go) {
+        return Open(std::move(held).Value());
+    }
+
+    // Lists the folder at path_, held as held, and goes into it. A held root
+    // that is not gone into goes back to whoever held it.
+    WalkStep Open(UniqueFile held) {
+        auto level = std::make_unique<Level>(std::move(held), path_);
+        const bool listed = level->listing.HasEntry() || level->listing.EndedNormally();
+        const WalkStep step =
+            listed ? visitor_.Enter(path_) : visitor_.Failed(path_, level->listing.Error());
+        if (listed && step == WalkStep::Go) {
             levels_.push_back(std::move(level));
+        } else if (levels_.empty() && heldRoot_ != nullptr) {
+            *heldRoot_ = std::move(level->hold);
         }
         return step;
     }
@@ -117,11 +146,16 @@ class Walk {
     const HoldFor use_;
     TreeVisitor& visitor_;
     const UniqueFile* rootParent_ = nullptr;
+    UniqueFile* heldRoot_ = nullptr;  // the root's hold, to be handed back
     std::wstring path_;
     std::vector<std::unique_ptr<Level>> levels_;
 };
 
 }  // namespace
+
+bool WalkHeldTree(UniqueFile& root, const std::wstring& path, HoldFor use, TreeVisitor& visitor) {
+    return Walk(use, visitor).RunHeld(path, root);
+}
 
 bool WalkTree(const std::wstring& root, HoldFor use, TreeVisitor& visitor) {
     return Walk(use, visitor).Run(root);

@@ -80,5 +80,12 @@ bool WalkTree(const std::wstring& root, HoldFor use, TreeVisitor& visitor);
 // root's path is resolved again, nor its volume asked.
 bool WalkTreeIn(const UniqueFile& parent, const ListedEntry& listed, const std::wstring& root,
                 HoldFor use, TreeVisitor& visitor);
+// The same for a folder already held as root (see HoldFolderIn), whose path
+// is path; use says how the folders below it are held. It is walked through
+// that hold, and the hold is handed back when the walk ends, unless the
+// visitor let go of it as the walk left it (a removal does). So a measure
+// and then a removal go through one hold on the folder, held from the first
+// to the last.
+bool WalkHeldTree(UniqueFile& root, const std::wstring& path, HoldFor use, TreeVisitor& visitor);
 
 }  // namespace platform

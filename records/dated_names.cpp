@@ -25,6 +25,20 @@ int Number(std::wstring_view text, std::size_t at, std::size_t width) {
     return value;
 }
 
+// "YYYY-MM-DD", between, then hh, mm and ss apart by timeSeparator.
+std::wstring Stamp(const LocalTime& when, wchar_t between, wchar_t timeSeparator) {
+    const int fields[] = {when.year, when.month, when.day, when.hour, when.minute, when.second};
+    const wchar_t before[] = {0, L'-', L'-', between, timeSeparator, timeSeparator};
+    std::wstring text;
+    for (int i = 0; i < 6; ++i) {
+        if (before[i] != 0) {
+            text += before[i];
+        }
+        AppendDigits(text, fields[i], i == 0 ? 4 : 2);
+    }
+    return text;
+}
+
 int DaysInMonth(int year, int month) {
     constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -59,17 +73,7 @@ std::wstring DatedName(std::wstring_view prefix, const LocalTime& when, int sequ
                        std::wstring_view suffix) {
     std::wstring name(prefix);
     name += L'_';
-    AppendDigits(name, when.year, 4);
-    name += L'-';
-    AppendDigits(name, when.month, 2);
-    name += L'-';
-    AppendDigits(name, when.day, 2);
-    name += L'_';
-    AppendDigits(name, when.hour, 2);
-    name += L'-';
-    AppendDigits(name, when.minute, 2);
-    name += L'-';
-    AppendDigits(name, when.second, 2);
+    name += Stamp(when, L'_', L'-');
     if (sequence > 1) {
         name += L'_';
         AppendDigits(name, sequence, 2);
@@ -103,21 +107,7 @@ std::optional<DatedNameParts> ParseDatedName(std::wstring_view name, std::wstrin
     return DatedNameParts{*when, sequence};
 }
 
-std::wstring TimeText(const LocalTime& when) {
-    std::wstring text;
-    AppendDigits(text, when.year, 4);
-    text += L'-';
-    AppendDigits(text, when.month, 2);
-    text += L'-';
-    AppendDigits(text, when.day, 2);
-    text += L' ';
-    AppendDigits(text, when.hour, 2);
-    text += L':';
-    AppendDigits(text, when.minute, 2);
-    text += L':';
-    AppendDigits(text, when.second, 2);
-    return text;
-}
+std::wstring TimeText(const LocalTime& when) { return Stamp(when, L' ', L':'); }
 
 std::optional<LocalTime> ParseTimeText(std::wstring_view text) {
     // The same fields as a stamp, with a space and colons where a stamp has

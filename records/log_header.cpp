@@ -94,17 +94,24 @@ std::vector<std::wstring> LogHeaderLines(const LogHeader& header) {
     return lines;
 }
 
-LogHeader ReadLogHeader(std::string_view bytes) {
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        bytes.remove_prefix(kByteOrderMark.size());
-    }
+    return bytes.starts_with(kByteOrderMark) ? bytes.substr(kByteOrderMark.size()) : bytes;
+}
+
+std::string_view NextLine(std::string_view& bytes) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+LogHeader ReadLogHeader(std::string_view bytes) {
+    bytes = WithoutByteOrderMark(bytes);
     LogHeader header;
     for (std::size_t read = 0; read < kMostHeaderLines && !bytes.empty(); ++read) {
-        const std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view line = NextLine(bytes);
         if (line.empty()) {
             break;
         }
@@ -136,11 +143,7 @@ std::wstring StoppedRunOutcome(std::string_view log) {
     bool begun = false;
     std::wstring last;
     while (!log.empty()) {
-        const std::size_t end = log.find('\n');
-        std::string_view line = log.substr(0, end);
-        log.remove_prefix(end == std::string_view::npos ? log.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::optional<std::wstring> text = platform::WideFromUtf8(line);
+        const std::optional<std::wstring> text = platform::WideFromUtf8(NextLine(log));
         if (!text) {
             continue;
         }
@@ -166,6 +169,13 @@ std::wstring ShownLogLine(std::string_view bytes) {
         text += byte < 0x80 ? static_cast<wchar_t>(byte) : L'?';
     }
     return ShownText(std::move(text));
+}
+
+std::wstring WithoutControls(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c < 0x20) c = L'?';
+    }
+    return text;
 }
 
 std::wstring ShownText(std::wstring text) {

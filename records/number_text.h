@@ -1,5 +1,4 @@
-// Numbers, counts and sizes in Swedish, as every report of a run writes
-// them, the window's summary included. Calls no OS function.
+// Numbers, counts and sizes in Swedish, for every report. OS-free.
 #pragma once
 
 #include <cstdint>
@@ -14,17 +13,12 @@ std::wstring CountText(std::int64_t count, const wchar_t* one, const wchar_t* ma
 // both are 0.
 std::wstring FilesAndFoldersText(std::int64_t files, std::int64_t folders);
 
-// A whole number, its digits grouped in threes from four digits on by a no-break space
-// (U+00A0), as Swedish writes them and so that a line is never broken inside
-// one: "845", "1 234 567".
+// Digits grouped in threes from four on by a no-break space (U+00A0), as
+// Swedish writes them, so a line never breaks inside one: "1 234 567".
 std::wstring NumberText(std::int64_t number);
-// A size for people: "12 byte", "845 kB", "1,2 MB", up to TB. A unit is 1000
-// of the one before: that is what the symbols k, M, G and T mean, and the
-// binary kind would need KiB and MiB, which the people who read this do not
-// know. Reports meant for programs keep exact byte counts.
-// Below 10 of a unit one decimal, after a decimal comma; from 10 on none.
-// Rounded half up, and moved to the next unit when it reaches 1000 of one.
-// A negative size (one that could not be read) keeps its minus sign.
+// "12 byte", "845 kB", "1,2 MB", up to TB, in units of 1000 (what k, M, G, T
+// mean; KiB and MiB are unknown to our readers). One decimal below 10, half
+// rounded up, the next unit from 1000; a negative (unread) size keeps its sign.
 std::wstring SizeText(std::int64_t bytes);
 
 }  // namespace records

@@ -1,6 +1,9 @@
 #include "records/refusal_text.h"
 
+#include <utility>
+
 #include "host/orvanta_names.h"
+#include "records/log_header.h"
 #include "texts/shared_texts.h"
 
 namespace records {
@@ -53,54 +56,31 @@ std::wstring RegisterNotRereadText(const std::wstring& dataFolder,
     return texts::Fill(texts::kRegisterNotReread, why, dataFolder + host::kRegisterName);
 }
 
-// The data folder is no longer the folder the program started with. The
-// control characters a name from a Unix-side file system may hold are shown
-// as "?".
-std::wstring DataFolderChangedText(std::wstring dataFolder) {
-    for (wchar_t& c : dataFolder) {
-        if (c < 0x20) {
-            c = L'?';
-        }
-    }
-    return texts::Fill(texts::kDataFolderChanged, dataFolder);
-}
-
 }  // namespace
 
 std::wstring ProtectedFolderText(const cleaning::DataFolderRefusal& refusal) {
-    const std::wstring& folder = refusal.folder;
-    switch (refusal.kind) {
-        case Protection::LocationFolder:
-            return texts::Fill(texts::kIsLocationFolder, folder);
-        case Protection::LogFolder:
-            return texts::Fill(texts::kIsLogFolder, folder);
-        case Protection::SetAsideFolder:
-            return texts::Fill(texts::kIsSetAsideFolder, folder);
-        case Protection::DriveRoot:
-            return texts::kIsDriveRoot;
-        case Protection::WindowsFolder:
-            return texts::Fill(texts::kIsWindowsFolder, folder);
-        case Protection::ProgramFiles:
-            return texts::Fill(texts::kIsProgramFiles, folder);
-        case Protection::Profile:
-            return texts::Fill(texts::kIsProfile, folder);
-        case Protection::KnownFolder:
-            return texts::Fill(texts::kIsKnownFolder, folder);
-        case Protection::UserProfiles:
-            return texts::Fill(texts::kIsUserProfiles, folder);
-        case Protection::InUserProfiles:
-            return texts::Fill(texts::kIsInUserProfiles, folder);
-        case Protection::Public:
-            return texts::Fill(texts::kIsPublicFolder, folder);
-        case Protection::AppData:
-            return texts::Fill(texts::kIsAppData, folder);
-        case Protection::ProgramData:
-            return texts::Fill(texts::kIsProgramData, folder);
-        case Protection::CommonFiles:
-            return texts::Fill(texts::kIsCommonFiles, folder);
-        case Protection::None:
-        case Protection::Unknown:
-            break;
+    static constexpr std::pair<Protection, const texts::Pattern<1>*> kWords[] = {
+        {Protection::LocationFolder, &texts::kIsLocationFolder},
+        {Protection::LogFolder, &texts::kIsLogFolder},
+        {Protection::SetAsideFolder, &texts::kIsSetAsideFolder},
+        {Protection::WindowsFolder, &texts::kIsWindowsFolder},
+        {Protection::ProgramFiles, &texts::kIsProgramFiles},
+        {Protection::Profile, &texts::kIsProfile},
+        {Protection::KnownFolder, &texts::kIsKnownFolder},
+        {Protection::UserProfiles, &texts::kIsUserProfiles},
+        {Protection::InUserProfiles, &texts::kIsInUserProfiles},
+        {Protection::Public, &texts::kIsPublicFolder},
+        {Protection::AppData, &texts::kIsAppData},
+        {Protection::ProgramData, &texts::kIsProgramData},
+        {Protection::CommonFiles, &texts::kIsCommonFiles},
+    };
+    if (refusal.kind == Protection::DriveRoot) {
+        return texts::kIsDriveRoot;
+    }
+    for (const auto& [kind, words] : kWords) {
+        if (kind == refusal.kind) {
+            return texts::Fill(*words, refusal.folder);
+        }
     }
     return {};
 }
@@ -129,7 +109,7 @@ std::wstring RefusalText(const cleaning::Refusal& refusal) {
         case RefusalKind::OrvantaRunningUnknown:
             return WithError(texts::kOrvantaRunningUnknown, refusal.error);
         case RefusalKind::DataFolderChanged:
-            return DataFolderChangedText(refusal.dataFolder);
+            return texts::Fill(texts::kDataFolderChanged, WithoutControls(refusal.dataFolder));
         case RefusalKind::RegisterNotReread:
             return RegisterNotRereadText(refusal.dataFolder, refusal.registerFailure);
         case RefusalKind::Said:

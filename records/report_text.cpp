@@ -1,4 +1,3 @@
-// The entry, walk and error texts of report_text.h.
 #include "records/report_text.h"
 
 #include <algorithm>
@@ -30,36 +29,36 @@ std::wstring UnknownErrorText(platform::ErrorCode error) {
     return texts::Fill(texts::kWindowsError, std::to_wstring(error));
 }
 
-const char* RuleId(Rule rule) {
-    switch (rule) {
-        case Rule::EmptyOrMissing:
-            return "empty-or-missing";
-        case Rule::KeptName:
-            return "kept-name";
-        case Rule::DeletedName:
-            return "deleted-name";
-        case Rule::KeptTextExtension:
-            return "kept-text-extension";
-        case Rule::UnmanagedExtension:
-            return "unmanaged-extension";
-        case Rule::TestAccountName:
-            return "test-account-name";
-        case Rule::KeptBaseName:
-            return "kept-base-name";
-        case Rule::NotRegisterLetter:
-            return "not-register-letter";
-        case Rule::NotEightCharacterBase:
-            return "not-eight-character-base";
-        case Rule::SpaceInName:
-            return "space-in-name";
-        case Rule::AccountDigitsNotDigits:
-            return "no-account-number";
-        case Rule::AccountInRegister:
-            return "account-in-register";
-        case Rule::NoAccountMatches:
-            return "no-account-matches";
+// Each rule's identifier for scripts and its words; the first two rules'
+// words depend on the entry.
+struct RuleWords {
+    Rule rule;
+    const char* id;
+    const wchar_t* text;
+};
+constexpr RuleWords kRuleWords[] = {
+    {Rule::EmptyOrMissing, "empty-or-missing", nullptr},
+    {Rule::KeptName, "kept-name", nullptr},
+    {Rule::DeletedName, "deleted-name", texts::kUnusedMwnPos},
+    {Rule::KeptTextExtension, "kept-text-extension", texts::kTextFile},
+    {Rule::UnmanagedExtension, "unmanaged-extension", texts::kUnusedExtension},
+    {Rule::TestAccountName, "test-account-name", texts::kTestAccount},
+    {Rule::KeptBaseName, "kept-base-name", texts::kOrvantaOrvFile},
+    {Rule::NotRegisterLetter, "not-register-letter", texts::kNotRegisterLetter},
+    {Rule::NotEightCharacterBase, "not-eight-character-base", texts::kNotEightCharacters},
+    {Rule::SpaceInName, "space-in-name", texts::kSpaceInName},
+    {Rule::AccountDigitsNotDigits, "no-account-number", texts::kNoAccountNumber},
+    {Rule::AccountInRegister, "account-in-register", texts::kAccountInRegister},
+    {Rule::NoAccountMatches, "no-account-matches", texts::kAccountNotInRegister},
+};
+
+const RuleWords* WordsOf(Rule rule) {
+    for (const RuleWords& words : kRuleWords) {
+        if (words.rule == rule) {
+            return &words;
+        }
     }
-    return "unknown";
+    return nullptr;
 }
 
 std::wstring RuleText(const EntryReport& entry) {
@@ -70,30 +69,11 @@ std::wstring RuleText(const EntryReport& entry) {
             return MatchesIgnoringCase(entry.name, host::kRegisterName)
                        ? texts::kOrvantaRegister
                        : texts::kOrvantaContactFile;
-        case Rule::DeletedName:
-            return texts::kUnusedMwnPos;
-        case Rule::KeptTextExtension:
-            return texts::kTextFile;
-        case Rule::UnmanagedExtension:
-            return texts::kUnusedExtension;
-        case Rule::TestAccountName:
-            return texts::kTestAccount;
-        case Rule::KeptBaseName:
-            return texts::kOrvantaOrvFile;
-        case Rule::NotRegisterLetter:
-            return texts::kNotRegisterLetter;
-        case Rule::NotEightCharacterBase:
-            return texts::kNotEightCharacters;
-        case Rule::SpaceInName:
-            return texts::kSpaceInName;
-        case Rule::AccountDigitsNotDigits:
-            return texts::kNoAccountNumber;
-        case Rule::AccountInRegister:
-            return texts::kAccountInRegister;
-        case Rule::NoAccountMatches:
-            return texts::kAccountNotInRegister;
+        default:
+            break;
     }
-    return L"";
+    const RuleWords* words = WordsOf(entry.rule);
+    return words != nullptr ? words->text : L"";
 }
 
 // The folder that the program or Orvanta needs, as a reason names it.
@@ -119,16 +99,6 @@ constexpr OutcomeTexts kGoes{texts::kGoesPreview, texts::kGoesClean};
 constexpr OutcomeTexts kMovesAway{texts::kMovesPreview, texts::kMovedClean};
 constexpr OutcomeTexts kStays{texts::kStaysPreview, texts::kStaysClean};
 constexpr OutcomeTexts kLeftAlone{texts::kLeftAlonePreview, texts::kLeftAloneClean};
-constexpr const wchar_t* kFailed = texts::kFailedClean;
-constexpr const wchar_t* kFailedMove = texts::kFailedMoveClean;
-// Set aside instead of deleted (a clean that moves); only ever in a clean.
-constexpr const wchar_t* kMoved = texts::kMovedClean;
-// Deleted or renamed by another program before its turn came; only in a clean.
-constexpr const wchar_t* kGone = texts::kGoneClean;
-
-}  // namespace
-
-namespace {
 
 std::wstring ReasonTextAsIs(const EntryReport& entry) {
     switch (entry.reason) {
@@ -188,7 +158,10 @@ std::wstring ReasonText(const EntryReport& entry) {
 const char* ReasonId(const EntryReport& entry) {
     switch (entry.reason) {
         case Reason::ByRule:
-            return RuleId(entry.rule);
+            if (const RuleWords* words = WordsOf(entry.rule)) {
+                return words->id;
+            }
+            return "unknown";
         case Reason::SizeLookupFailed:
             return "size-lookup-failed";
         case Reason::Spared:
@@ -223,13 +196,13 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode, Removal remov
     const bool clean = mode == RunMode::Delete;
     const bool move = removal == Removal::Move;
     if (entry.outcome == Outcome::Failed) {
-        return move ? kFailedMove : kFailed;
+        return move ? texts::kFailedMoveClean : texts::kFailedClean;
     }
     if (entry.outcome == Outcome::Disposed) {
-        return kMoved;
+        return texts::kMovedClean;
     }
     if (entry.outcome == Outcome::Gone) {
-        return kGone;
+        return texts::kGoneClean;  // deleted or renamed by another program first
     }
     if (entry.outcome == Outcome::Deleted) {
         return kGoes.clean;  // deleted, whatever the run meant to do with it
@@ -243,9 +216,11 @@ const wchar_t* OutcomeText(const EntryReport& entry, RunMode mode, Removal remov
 size_t OutcomeWidth(RunMode mode, Removal removal) {
     const bool clean = mode == RunMode::Delete;
     const bool move = removal == Removal::Move;
-    size_t width = clean ? std::max({std::wcslen(move ? kFailedMove : kFailed), std::wcslen(kMoved),
-                                     std::wcslen(kGone), std::wcslen(kGoes.clean)})
-                         : 0;
+    size_t width =
+        clean ? std::max({std::wcslen(move ? texts::kFailedMoveClean : texts::kFailedClean),
+                          std::wcslen(texts::kMovedClean), std::wcslen(texts::kGoneClean),
+                          std::wcslen(kGoes.clean)})
+              : 0;
     for (const OutcomeTexts& pair : {move ? kMovesAway : kGoes, kStays, kLeftAlone}) {
         width = std::max(width, std::wcslen(clean ? pair.clean : pair.preview));
     }

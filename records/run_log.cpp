@@ -57,6 +57,10 @@ std::wstring LogNotWrittenText(const LogNotWritten& why) {
 RunLog::RunLog(std::wstring program, std::wstring dataFolder, LocalTime when)
     : program_(std::move(program)), dataFolder_(std::move(dataFolder)), when_(when) {}
 
+void RunLog::OnDataFolderHeld(const cleaning::HeldFolder& data) { heldLineage_ = data.lineage; }
+
+LoggedDataFolder RunLog::Logged() const { return {dataFolder_, heldLineage_}; }
+
 void RunLog::MovesTo(std::wstring setAsideFolder) { setAsideFolder_ = std::move(setAsideFolder); }
 
 void RunLog::Note(std::wstring line) { notes_.push_back(std::move(line)); }
@@ -77,7 +81,7 @@ void RunLog::Begin() {
                          TimeText(now));
     std::vector<std::wstring> lines = Head(L"");
     // Failed: the log is tried again, whole, at the run's end.
-    if (const RunLogWrite begun = live_.Begin(lines, when_, dataFolder_); !begun) {
+    if (const RunLogWrite begun = live_.Begin(lines, when_, Logged()); !begun) {
         written_ = begun;
     }
     lastAdded_ = platform::MillisecondsNow();
@@ -270,7 +274,7 @@ void RunLog::OnRunEnd(const RunCounts& /*counts*/) {
         return;
     }
     if (!live_.IsOpen()) {
-        written_ = WriteRunLog(Lines(), when_, dataFolder_);
+        written_ = WriteRunLog(Lines(), when_, Logged());
         return;
     }
     // Should the whole log not take its place, the rest is added to the
@@ -298,7 +302,7 @@ void RunLog::OnRunRefused(const std::wstring& why) {
         }
         start = end + 1;
     }
-    written_ = WriteRunLog(lines, when_, dataFolder_);
+    written_ = WriteRunLog(lines, when_, Logged());
 }
 
 }  // namespace records

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class RunLog : public cleaning::RunObserver {
     void OnRunRefused(const cleaning::Refusal& why) override;
     // The same with why in words.
     void OnRunRefused(const std::wstring& why);
+    // The log is kept out of the data folder as the run holds it.
+    void OnDataFolderHeld(const cleaning::HeldFolder& data) override;
 
     // The whole log, ending with the run's totals.
     std::vector<std::wstring> Lines() const;
@@ -91,8 +94,13 @@ class RunLog : public cleaning::RunObserver {
     // Deleted, or moved into the set-aside folder: the words of the entries.
     Removal RemovalOfRun() const;
 
+    // Where the log stays out of.
+    LoggedDataFolder Logged() const;
+
     std::wstring program_;
     std::wstring dataFolder_;
+    // The data folder's lineage as the run held it, once told.
+    std::optional<platform::FolderLineage> heldLineage_;
     LocalTime when_;
     std::wstring setAsideFolder_;
     bool walked_ = false;

@@ -151,13 +151,15 @@ platform::Result<BegunLog, LogNotWritten> BeginLog(const std::vector<std::wstrin
 
 // Not written since the log folder is the data folder or lies in it (decided
 // by identity); a place that cannot be told does not stop the log.
-bool LogFolderInDataFolder(const std::wstring& dataFolder) {
+bool LogFolderInDataFolder(const LoggedDataFolder& dataFolder) {
     const std::wstring folder = RunLogFolder();
     if (folder.empty()) {
         return false;
     }
-    const platform::Placement placement =
-        platform::ContainingFolder(platform::FullPath(dataFolder)).Place(folder).placement;
+    platform::ContainingFolder inData =
+        dataFolder.lineage ? platform::ContainingFolder(dataFolder.path, *dataFolder.lineage)
+                           : platform::ContainingFolder(platform::FullPath(dataFolder.path));
+    const platform::Placement placement = inData.Place(folder).placement;
     return placement == platform::Placement::Same || placement == platform::Placement::Inside;
 }
 
@@ -178,6 +180,11 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines) {
 
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
                         const std::wstring& dataFolder, const wchar_t* prefix) {
+    return WriteRunLog(lines, when, LoggedDataFolder{dataFolder, std::nullopt}, prefix);
+}
+
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
+                        const LoggedDataFolder& dataFolder, const wchar_t* prefix) {
     if (LogFolderInDataFolder(dataFolder)) {
         return LogNotWritten{0, true};
     }
@@ -185,7 +192,7 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime&
 }
 
 RunLogWrite RunLogWriter::Begin(const std::vector<std::wstring>& lines, const LocalTime& when,
-                                const std::wstring& dataFolder, const wchar_t* prefix) {
+                                const LoggedDataFolder& dataFolder, const wchar_t* prefix) {
     if (LogFolderInDataFolder(dataFolder)) {
         return LogNotWritten{0, true};
     }

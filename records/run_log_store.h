@@ -8,9 +8,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/folder_lineage.h"
 #include "platform/handle.h"
 #include "platform/result.h"
 #include "records/dated_names.h"
@@ -60,6 +62,16 @@ RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines);
 RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
                         const std::wstring& dataFolder, const wchar_t* prefix = kRunLogPrefix);
 
+// The data folder a log is kept out of: its path (full, with its lineage),
+// and its lineage when the run holds it (then the folder's path is not
+// resolved again to place the log).
+struct LoggedDataFolder {
+    std::wstring path;
+    std::optional<platform::FolderLineage> lineage;
+};
+RunLogWrite WriteRunLog(const std::vector<std::wstring>& lines, const LocalTime& when,
+                        const LoggedDataFolder& dataFolder, const wchar_t* prefix = kRunLogPrefix);
+
 // A log written as its run goes, so that a run stopped dead (a power cut,
 // the task manager) still leaves what it did: begun as a new log, added to,
 // and at the end replaced by its whole text.
@@ -68,7 +80,7 @@ class RunLogWriter {
     // Makes the log as WriteRunLog does, with lines as its first lines, and
     // keeps it open to be added to.
     RunLogWrite Begin(const std::vector<std::wstring>& lines, const LocalTime& when,
-                      const std::wstring& dataFolder, const wchar_t* prefix = kRunLogPrefix);
+                      const LoggedDataFolder& dataFolder, const wchar_t* prefix = kRunLogPrefix);
     bool IsOpen() const { return file_.IsValid(); }
     // Adds lines at the end. After a failure nothing more is added.
     void Add(const std::vector<std::wstring>& lines);

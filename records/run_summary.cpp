@@ -1,6 +1,7 @@
 // The summary's texts. Calls no OS function.
 #include "records/run_summary.h"
 
+#include "records/log_header.h"
 #include "records/number_text.h"
 #include "texts/shared_texts.h"
 
@@ -11,17 +12,6 @@ using cleaning::LeftEntry;
 using cleaning::RunCounts;
 
 namespace {
-
-// A name as the summary box shows it, on its line: the control characters a
-// name from a Unix-side file system may hold become "?".
-std::wstring Printable(std::wstring name) {
-    for (wchar_t& c : name) {
-        if (c < 0x20) {
-            c = L'?';
-        }
-    }
-    return name;
-}
 
 bool Unfinished(const RunCounts& counts) { return counts.EntriesLeft > 0 || counts.WalkIncomplete; }
 
@@ -66,10 +56,11 @@ std::wstring SummaryText(const RunCounts& counts) {
             // A folder names the entry in it that stopped its removal, as the
             // console's line does.
             const std::wstring why = HindranceText(left.why, left.error);
-            text += texts::Fill(texts::kEntryLeft, Printable(left.path),
-                                left.blocker.empty()
-                                    ? why
-                                    : texts::Fill(texts::kStoppedBy, Printable(left.blocker), why));
+            text += texts::Fill(
+                texts::kEntryLeft, WithoutControls(left.path),
+                left.blocker.empty()
+                    ? why
+                    : texts::Fill(texts::kStoppedBy, WithoutControls(left.blocker), why));
         }
         const std::size_t named = counts.FirstLeft.size();
         if (named > 0 && static_cast<std::size_t>(counts.EntriesLeft) > named) {

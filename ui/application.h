@@ -28,9 +28,8 @@ class Application {
     // The main form owns the program's task-bar button.
     bool MainFormOnTaskBar = false;
 
-    // Creates a form, which the application then owns; the first one created
-    // is the main form. The form's own construction (its OnCreate included)
-    // runs inside this call.
+    // Creates a form the application owns (the first is the main form); its
+    // construction runs inside this call.
     template <typename TForm>
     void CreateForm(TForm*& reference) {
         auto form = std::make_unique<TForm>();
@@ -38,12 +37,11 @@ class Application {
         Adopt(std::move(form));
     }
 
-    // Shows the main form and runs the message loop until the main form is
-    // closed or Terminate is called. Does nothing once terminated.
+    // Shows the main form and runs the message loop until it closes or
+    // Terminate is called.
     void Run();
-    // Asks the message loop to end; a later Run returns at once.
+    // Ends the message loop; a later Run returns at once.
     void Terminate();
-    bool Terminated() const { return terminated_; }
 
     Form* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 

@@ -19,10 +19,9 @@ bool CopyToClipboard(HWND owner, const std::wstring& text);
 // dialog copies what it shows.
 inline constexpr UINT kCopyCommand = WM_APP + 0x43;
 
-// While it lives, Ctrl+C pressed in a modal dialog of this thread is sent to
-// that dialog as kCopyCommand. A dialog has no accelerator table, and the
-// key goes to whichever of its controls has the focus: a message filter sees
-// it first, in the dialog's own message loop.
+// While it lives, Ctrl+C in a modal dialog of this thread is sent to it as
+// kCopyCommand: a dialog has no accelerators and the key goes to the focused
+// control, so a message filter takes it first.
 class CtrlCToDialogs {
   public:
     CtrlCToDialogs();

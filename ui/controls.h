@@ -69,13 +69,11 @@ class LabeledEdit : public Control {
   public:
     static constexpr int kLabelSpacing = 3;
 
-    // A borderless edit; a read-only one shows text that can be selected and
-    // copied but not changed. EditLabel gets its text, font and colour and
-    // stands above the edit, its bottom kLabelSpacing pixels above the edit's top.
+    // A borderless edit (read-only: selectable, not changeable), EditLabel
+    // kLabelSpacing pixels above it.
     void Create(Form& parent, const RECT& bounds, Font font, bool readOnly,
                 const std::wstring& labelText, Font labelFont, COLORREF labelColour);
-    // A text wider than the edit is also shown whole in a tool tip when the
-    // mouse rests on the edit; one that fits has none.
+    // A text wider than the edit is also shown whole in a tool tip.
     void SetText(const std::wstring& text) override;
 
     Label EditLabel;
@@ -108,14 +106,9 @@ struct ToolButton {
     int CommandId = 0;  // given by the toolbar
 };
 
-// A toolbar of captioned buttons, each with its picture above its caption,
-// tool tips, and its strip painted in the style's toolbar colour.
-//
-// Every button can be worked from the keyboard: while the toolbar has the
-// focus, one of its buttons is the focused one and shows a focus rectangle;
-// the arrow keys, Home and End move among the buttons, Tab and Shift+Tab too
-// until they leave the toolbar at its ends, and Enter or Space presses the
-// focused button as a click would.
+// A toolbar of captioned buttons with pictures and tool tips, in the style's
+// toolbar colour. Worked from the keyboard too: the arrows, Home, End, and
+// Tab until it leaves the ends, move a focus rectangle; Enter or Space press.
 class ToolBar : public Control {
   public:
     // Button ids start here, clear of the dialog keys' IDOK and IDCANCEL.
@@ -131,11 +124,9 @@ class ToolBar : public Control {
 
   private:
     const ToolButton* ByCommand(int id) const;
-    // The button step buttons away from the focused one, skipping
-    // separators; wrapping around the ends, or -1 past them.
+    // step buttons from start, separators skipped; wrapping, or -1 past the ends.
     int ButtonFrom(int start, int step, bool wrap) const;
     void FocusButton(int index);
-    // The keys the toolbar takes from the dialog navigation, and what they do.
     LRESULT OnGetDlgCode(LRESULT code, const MSG* message) const;
     bool OnKeyDown(WPARAM key, LPARAM flags);
     void OnFocusFrom(HWND previous);
@@ -148,8 +139,7 @@ class ToolBar : public Control {
     int focused_ = -1;
 };
 
-// Options of the open-file dialog, as bits of their place in the class
-// library's option set.
+// The open-file dialog's options, bits at their place in the option set.
 inline constexpr unsigned ofReadOnly = 1u << 0;
 inline constexpr unsigned ofHideReadOnly = 1u << 2;
 inline constexpr unsigned ofNoChangeDir = 1u << 3;
@@ -158,8 +148,8 @@ inline constexpr unsigned ofFileMustExist = 1u << 9;
 inline constexpr unsigned ofNoNetworkButton = 1u << 14;
 inline constexpr unsigned ofEnableSizing = 1u << 19;
 
-// The system's open-file dialog. FileName is kept from one use to the next,
-// so the dialog offers the previous choice again.
+// The system's open-file dialog; FileName is kept, so the previous choice
+// is offered again.
 class OpenDialog {
   public:
     std::wstring InitialDir;
@@ -168,10 +158,8 @@ class OpenDialog {
     unsigned Options = 0;
     std::wstring FileName;
 
-    // Shows the dialog, modal to owner. True when the user chose a file,
-    // whose full name is then in FileName.
+    // Modal to owner; true when a file was chosen (its full name in FileName).
     bool Execute(HWND owner);
-    // The flags the dialog gets for the options.
     static DWORD SystemFlags(unsigned options);
 };
 

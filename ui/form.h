@@ -1,6 +1,5 @@
-// A form: a top-level window that owns controls, paints its face in the
-// active style, lays a toolbar along its bottom edge, and routes the
-// commands and notifications of its controls to them.
+// A top-level window that owns controls, paints in the active style, keeps
+// a toolbar along its bottom and routes its controls' commands to them.
 #pragma once
 
 #include <windows.h>
@@ -26,9 +25,8 @@ class Form : public BaseWindow<Form> {
     void Show();
     // Closes the form; closing the main form ends the application's message loop.
     void Close();
-    // Paints the form and its controls now, without the message loop: before
-    // work that handles no messages, so that the window shows itself and not
-    // what a closed dialog left on it.
+    // Paints now, before work that handles no messages, so the window does
+    // not show what a closed dialog left on it.
     void PaintNow();
 
     // Called by the application for its first form.
@@ -43,8 +41,7 @@ class Form : public BaseWindow<Form> {
 
   protected:
     Form() = default;
-    // Creates the hidden window: a single, non-resizable border with system
-    // menu, minimise and maximise; the client area of the given size.
+    // The hidden, non-resizable window with the client area's size.
     bool CreateHandle(const wchar_t* className, const std::wstring& caption, int clientWidth,
                       int clientHeight);
 

@@ -11,10 +11,6 @@
 namespace ui {
 namespace {
 
-constexpr int kMargin = kDialogMargin;
-constexpr int kButtonWidth = kDialogButtonWidth;
-constexpr int kButtonHeight = kDialogButtonHeight;
-constexpr int kButtonGap = kDialogButtonGap;
 constexpr int kListHeight = 320;
 constexpr int kScrollBarRoom = 24;
 
@@ -128,27 +124,28 @@ void LayOut(HWND dialog, ListState& state) {
     for (const ListColumn& column : content.columns) {
         listWidth += column.width;
     }
-    listWidth = std::min(listWidth, GetSystemMetrics(SM_CXSCREEN) - 4 * kMargin);
-    const int clientWidth = listWidth + 2 * kMargin;
-    const int buttonTop = kMargin + kListHeight + kMargin;
-    const int clientHeight = buttonTop + kButtonHeight + kMargin;
+    listWidth = std::min(listWidth, GetSystemMetrics(SM_CXSCREEN) - 4 * kDialogMargin);
+    const int clientWidth = listWidth + 2 * kDialogMargin;
+    const int buttonTop = kDialogMargin + kListHeight + kDialogMargin;
+    const int clientHeight = buttonTop + kDialogButtonHeight + kDialogMargin;
 
-    HWND list = AddControl(dialog, WC_LISTVIEWW, L"",
-                           WS_BORDER | WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SHOWSELALWAYS,
-                           kListViewId, kMargin, kMargin, listWidth, kListHeight, state.font);
+    HWND list =
+        AddControl(dialog, WC_LISTVIEWW, L"",
+                   WS_BORDER | WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SHOWSELALWAYS, kListViewId,
+                   kDialogMargin, kDialogMargin, listWidth, kListHeight, state.font);
     AddColumns(list, content);
     for (std::size_t r = 0; r < content.rows.size(); ++r) {
         state.order.push_back(r);
     }
     FillRows(list, state);
     // The buttons at the right, the copy button first.
-    int left = clientWidth - kMargin - 2 * kButtonWidth - kButtonGap;
+    int left = clientWidth - kDialogMargin - 2 * kDialogButtonWidth - kDialogButtonGap;
     AddControl(dialog, L"BUTTON", content.copyCaption.c_str(),
-               WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, kListCopyId, left, buttonTop, kButtonWidth,
-               kButtonHeight, state.font);
-    left += kButtonWidth + kButtonGap;
+               WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, kListCopyId, left, buttonTop,
+               kDialogButtonWidth, kDialogButtonHeight, state.font);
+    left += kDialogButtonWidth + kDialogButtonGap;
     AddControl(dialog, L"BUTTON", content.closeCaption.c_str(), WS_TABSTOP | BS_PUSHBUTTON,
-               IDCANCEL, left, buttonTop, kButtonWidth, kButtonHeight, state.font);
+               IDCANCEL, left, buttonTop, kDialogButtonWidth, kDialogButtonHeight, state.font);
 
     // Centred on the owner (the dialog it was opened from), or the screen.
     RECT frame{0, 0, clientWidth, clientHeight};

@@ -1,10 +1,6 @@
-// A modal list in columns, as Windows' lists behave: rows of texts, some of
-// them the parts of the row above them (shown under it, and kept with it
-// whatever the order), a closing row that stays last, and a click on a
-// column's heading that sorts by it (a second click the other way). A button
-// copies it all, and says so for a moment; Ctrl+C copies too. Escape, the
-// close button and the close control close it. It is centred on its owner
-// and disables it while it is open.
+// A modal list in columns that behaves as Windows' lists: a heading's click
+// sorts (again: the other way), parts stay under their row, a closing row
+// stays last. A button and Ctrl+C copy it all. Centred on its owner.
 #pragma once
 
 #include <windows.h>
@@ -24,11 +20,9 @@ struct ListColumn {
 
 struct ListRow {
     std::vector<std::wstring> cells;  // one text per column
-    // Per column, where the column sorts by number: the value its text
-    // shows; a row without one sorts first.
+    // Per number column, the value its text shows; a row without one sorts first.
     std::vector<std::int64_t> numbers;
-    // Part of the nearest row above it that is not: sorted among that row's
-    // parts, and moved with it.
+    // Part of the nearest row above that is not: sorted among its parts.
     bool partOfAbove = false;
 };
 
@@ -49,10 +43,8 @@ inline constexpr int kListCopyId = 31;
 
 void ListDlg(HWND owner, const ListContent& content);
 
-// The order the rows are shown in, sorted by column (ascending or not): each
-// row with its parts under it, the parts sorted among themselves. Texts
-// compare as the user's locale sorts them, without regard to case; rows that
-// compare equal keep the order they were given in.
+// The rows' order by column, each row's parts under it and sorted among
+// themselves; texts as the user's locale sorts them, ignoring case; a stable sort.
 std::vector<std::size_t> SortedRows(const ListContent& content, std::size_t column, bool ascending);
 
 }  // namespace ui

@@ -11,11 +11,7 @@
 namespace ui {
 namespace {
 
-constexpr int kMargin = kDialogMargin;
 constexpr int kIconSize = 32;
-constexpr int kButtonWidth = kDialogButtonWidth;
-constexpr int kButtonHeight = kDialogButtonHeight;
-constexpr int kButtonGap = kDialogButtonGap;
 constexpr int kNoteGap = 8;
 
 struct DialogState {
@@ -98,11 +94,12 @@ void LayOut(HWND dialog, DialogState& state) {
     const int textWidth = std::max(text.cx, note.cx);
     const int textHeight = text.cy + (more.note.empty() ? 0 : kNoteGap + note.cy);
 
-    const int textLeft = kMargin + kIconSize + kMargin;
-    const int textTop = kMargin + std::max(0, (kIconSize - textHeight) / 2);
-    HWND icon = AddDialogControl(dialog, L"STATIC", nullptr, SS_ICON, kDialogIconId,
-                                 RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize},
-                                 state.font);
+    const int textLeft = kDialogMargin + kIconSize + kDialogMargin;
+    const int textTop = kDialogMargin + std::max(0, (kIconSize - textHeight) / 2);
+    HWND icon = AddDialogControl(
+        dialog, L"STATIC", nullptr, SS_ICON, kDialogIconId,
+        RECT{kDialogMargin, kDialogMargin, kDialogMargin + kIconSize, kDialogMargin + kIconSize},
+        state.font);
     SendMessageW(icon, STM_SETICON,
                  reinterpret_cast<WPARAM>(LoadIconW(nullptr, IconName(state.type))), 0);
     AddDialogControl(dialog, L"STATIC", state.text->c_str(), SS_LEFT | SS_NOPREFIX, kDialogTextId,
@@ -123,14 +120,16 @@ void LayOut(HWND dialog, DialogState& state) {
     const int moreWidth =
         more.moreCaption.empty()
             ? 0
-            : std::max(
-                  kButtonWidth,
-                  static_cast<int>(Measure(dialog, state.font, more.moreCaption).cx) + 2 * kMargin);
-    const int rowWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap +
-                         (moreWidth > 0 ? kButtonGap + moreWidth : 0);
-    const int clientWidth = std::max(textLeft + textWidth + kMargin, rowWidth + 2 * kMargin);
-    const int buttonTop = std::max(textTop + textHeight, kMargin + kIconSize) + kMargin + 4;
-    const int clientHeight = buttonTop + kButtonHeight + kMargin;
+            : std::max(kDialogButtonWidth,
+                       static_cast<int>(Measure(dialog, state.font, more.moreCaption).cx) +
+                           2 * kDialogMargin);
+    const int rowWidth = buttonCount * kDialogButtonWidth + (buttonCount - 1) * kDialogButtonGap +
+                         (moreWidth > 0 ? kDialogButtonGap + moreWidth : 0);
+    const int clientWidth =
+        std::max(textLeft + textWidth + kDialogMargin, rowWidth + 2 * kDialogMargin);
+    const int buttonTop =
+        std::max(textTop + textHeight, kDialogMargin + kIconSize) + kDialogMargin + 4;
+    const int clientHeight = buttonTop + kDialogButtonHeight + kDialogMargin;
 
     const int defaultId = DefaultButtonId(state.buttons);
     int left = (clientWidth - rowWidth) / 2;
@@ -141,16 +140,17 @@ void LayOut(HWND dialog, DialogState& state) {
         }
         DWORD style = WS_TABSTOP | (first ? WS_GROUP : 0) |
                       (b.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        AddDialogControl(dialog, L"BUTTON", b.caption, style, b.id,
-                         RECT{left, buttonTop, left + kButtonWidth, buttonTop + kButtonHeight},
-                         state.font);
-        left += kButtonWidth + kButtonGap;
+        AddDialogControl(
+            dialog, L"BUTTON", b.caption, style, b.id,
+            RECT{left, buttonTop, left + kDialogButtonWidth, buttonTop + kDialogButtonHeight},
+            state.font);
+        left += kDialogButtonWidth + kDialogButtonGap;
         first = false;
     }
     if (moreWidth > 0) {
         HWND button = AddDialogControl(
             dialog, L"BUTTON", more.moreCaption.c_str(), WS_TABSTOP | BS_PUSHBUTTON, kDialogMoreId,
-            RECT{left, buttonTop, left + moreWidth, buttonTop + kButtonHeight}, state.font);
+            RECT{left, buttonTop, left + moreWidth, buttonTop + kDialogButtonHeight}, state.font);
         EnableWindow(button, more.moreEnabled ? TRUE : FALSE);
     }
 
@@ -262,10 +262,6 @@ INT_PTR HandleDialogMessage(HWND dialog, DialogState& state, UINT message, WPARA
 
 }  // namespace
 
-// Windows' message box copies itself (Ctrl+C) as these lines, each closed
-// by CR LF: a line of 27 dashes, the title, dashes, the text, dashes, each
-// button's caption followed by three spaces, dashes. Pasted, it reads as the
-// box did, and its text (a log's path, say) can be taken from it.
 std::wstring MessageBoxCopyText(const std::wstring& title, const std::wstring& text,
                                 const std::vector<std::wstring>& captions) {
     const std::wstring dashes = L"---------------------------\r\n";

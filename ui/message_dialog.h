@@ -1,12 +1,8 @@
-// The modal message dialog: a text, a dialog type and a set of buttons in,
-// the chosen button out. It is our own dialog, so its captions, buttons and
-// keys are the same whatever the language of Windows:
-//   titles  "Warning", "Error", "Confirm", with the matching system icon;
-//   buttons "&Yes", "&No", "OK" (in that order, those in the set);
-//   Enter chooses OK when present, otherwise Yes; Escape chooses No when
-//   present, otherwise OK; the close control gives kAnswerClosed.
-// It is centred on the screen and disables its owner while it is open.
-// Ctrl+C copies its title, text and buttons as Windows' message box does.
+// The modal message dialog: our own, so its captions and keys are the same
+// whatever the language of Windows: titles "Warning", "Error", "Confirm" with
+// the system icon; buttons "&Yes", "&No", "OK" (those in the set); Enter is OK
+// else Yes, Escape No else OK; the close control gives kAnswerClosed.
+// Centred on the screen; Ctrl+C copies it as Windows' message box does.
 #pragma once
 
 #include <windows.h>
@@ -39,10 +35,8 @@ inline constexpr int kAnswerNo = 7;
 // The answer: one of the kAnswer values.
 int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons);
 
-// What a dialog may add to a message box: a line of its own under the text,
-// and one more button after the others, which does something without closing
-// the dialog; afterwards the focus is on the default button again, as when
-// the dialog opened.
+// A line under the text, and one more button that acts without closing the
+// dialog (the focus then returns to the default button).
 struct DialogAdditions {
     std::wstring note;         // empty: no line
     std::wstring moreCaption;  // empty: no button
@@ -52,8 +46,9 @@ struct DialogAdditions {
 int MessageDlg(HWND owner, const std::wstring& text, DialogType type, unsigned buttons,
                const DialogAdditions& additions);
 
-// The text Ctrl+C copies from a message box, laid out as Windows' own
-// message box copies it (see the definition).
+// The text Ctrl+C copies, laid out as Windows' own message box copies it:
+// lines closed by CR LF, 27 dashes, the title, dashes, the text, dashes, each
+// caption followed by three spaces, dashes.
 std::wstring MessageBoxCopyText(const std::wstring& title, const std::wstring& text,
                                 const std::vector<std::wstring>& captions);
 

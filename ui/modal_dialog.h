@@ -24,10 +24,9 @@ inline constexpr int kDialogButtonGap = 8;
 using DialogHandler =
     std::function<INT_PTR(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)>;
 
-// Runs the dialog, modal to owner, in the active style's colours, until it
-// ends; returns what EndDialog was given (0 or less when the dialog could
-// not be made). A failure inside it ends it with closedResult, and the
-// exception goes on from here once the dialog's frames are left.
+// Runs the dialog modal to owner until it ends; returns what EndDialog got
+// (0 or less: not made). An exception inside ends it with closedResult and
+// goes on from here, once outside the system's frames.
 INT_PTR RunModalDialog(HWND owner, const std::wstring& title, const DialogHandler& handle,
                        INT_PTR closedResult);
 

@@ -1,6 +1,5 @@
-// The style manager: the program's look (colours and the dialog font) comes
-// from a style description that the executable carries as a resource of type
-// VCLSTYLE. Without an active style, windows keep the system's colours.
+// The program's look (colours, dialog font) from a style description in a
+// VCLSTYLE resource; without an active style, the system's colours.
 #pragma once
 
 #include <windows.h>
@@ -21,19 +20,15 @@ struct Style {
     int fontHeight = 0;        // character height in pixels
 };
 
-// Reads a style description: UTF-8 lines of "key = value", "#" starting a
-// comment line. Every key below must appear once, colours as #RRGGBB:
-//   name, face, text, toolbar, toolbar-edge, font, font-height
-// Nothing for text that breaks any of that, so a damaged resource is refused
-// as a whole instead of giving half a look.
+// UTF-8 lines of "key = value" ("#" a comment), each of name, face, text,
+// toolbar, toolbar-edge, font, font-height once, colours as #RRGGBB. Nothing
+// otherwise: a damaged resource is refused whole rather than half a look.
 std::optional<Style> ParseStyle(std::string_view description);
 
 class StyleManager {
   public:
-    // Makes the style of that name (compared without regard to case) the
-    // active one, searching the VCLSTYLE resources of the executable. When no
-    // such style is found it says so in an error box if showErrorDialog is
-    // set, and the active style stays as it was. True when the style is set.
+    // Makes the named style (any case) active; when there is none, says so
+    // in an error box if showErrorDialog, and keeps the active one.
     static bool TrySetStyle(const std::wstring& name, bool showErrorDialog = true);
     // The active style; nullptr while the system's look is used.
     static const Style* ActiveStyle();

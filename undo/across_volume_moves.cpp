@@ -1,6 +1,3 @@
-// Moves to another volume: a copy made whole under a name of its own, put in
-// place only once it is complete, after which only what was copied is
-// deleted of the original (see set_aside.h for what a move guarantees).
 #include "undo/across_volume_moves.h"
 
 #include <optional>
@@ -79,12 +76,34 @@ struct CopiedEntry {
 };
 using Copied = std::vector<CopiedEntry>;
 
+// A walk that stops at its first failure.
+class StoppingVisitor : public TreeVisitor {
+  public:
+    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
+    platform::ErrorCode error = 0;
+
+  protected:
+    WalkStep Fail(platform::ErrorCode why) {
+        error = why;
+        return WalkStep::Stop;
+    }
+};
+
+// Walks the tree at path: the first failure, or ERROR_CANCELLED for a walk
+// that ended early without one.
+platform::Status WalkStopping(const std::wstring& path, StoppingVisitor& visitor) {
+    if (WalkTree(path, platform::HoldFor::Walking, visitor)) {
+        return {};
+    }
+    return platform::Failure(visitor.error == 0 ? ERROR_CANCELLED : visitor.error);
+}
+
 // Copies a folder tree on the one walk, so that no depth can use up the
 // stack: each folder made as the walk enters it, each file as it is met,
 // each folder given its original's attributes as the walk leaves it (after
 // its contents, so a read-only folder does not stand in their way), the top
 // one excepted. Stops at the first step that fails.
-class TreeCopy : public TreeVisitor {
+class TreeCopy : public StoppingVisitor {
   public:
     TreeCopy(const std::wstring& from, const std::wstring& to, DWORD attributes, Copied& copied)
         : fromLength_(from.size()), to_(to), attributes_(attributes), copied_(copied) {}
@@ -139,26 +158,14 @@ class TreeCopy : public TreeVisitor {
         return WalkStep::Go;
     }
 
-    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
-
-    platform::Status Result() const {
-        return error_ == 0 ? platform::Status() : platform::Failure(error_);
-    }
-
   private:
     std::wstring Target(const std::wstring& path) const { return to_ + path.substr(fromLength_); }
-
-    WalkStep Fail(platform::ErrorCode error) {
-        error_ = error;
-        return WalkStep::Stop;
-    }
 
     std::size_t fromLength_;
     const std::wstring& to_;
     DWORD attributes_;
     Copied& copied_;
     std::vector<std::size_t> open_;  // the folders entered and not yet left
-    platform::ErrorCode error_ = 0;
 };
 
 // Copies the entry from (a file, or a folder without links) with the
@@ -183,10 +190,7 @@ platform::Status CopyEntry(const std::wstring& from, const std::wstring& to, DWO
         return {};
     }
     TreeCopy copy(from, to, attributes, copied);
-    if (!WalkTree(from, platform::HoldFor::Walking, copy)) {
-        return copy.Result().Ok() ? platform::Failure(ERROR_CANCELLED) : copy.Result();
-    }
-    return {};
+    return WalkStopping(from, copy);
 }
 
 // What a deletion of what was copied left of the original.
@@ -327,7 +331,7 @@ platform::Status CopyFileIntoPlace(const std::wstring& source, const std::wstrin
 // the complete copy, on the one walk over that copy, adding only what is
 // missing and giving the folders back the attributes the deletion may have
 // lifted (each as the walk leaves it, after what it holds).
-class PutBack : public TreeVisitor {
+class PutBack : public StoppingVisitor {
   public:
     PutBack(const std::wstring& copy, const std::wstring& original)
         : copyLength_(copy.size()), original_(original) {}
@@ -368,39 +372,17 @@ class PutBack : public TreeVisitor {
         return set ? WalkStep::Go : Fail(set.Error());
     }
 
-    WalkStep Failed(const std::wstring&, platform::ErrorCode error) override { return Fail(error); }
-
-    platform::Status Result() const {
-        return error_ == 0 ? platform::Status() : platform::Failure(error_);
-    }
-
   private:
-    WalkStep Fail(platform::ErrorCode error) {
-        error_ = error;
-        return WalkStep::Stop;
-    }
-
     std::size_t copyLength_;
     const std::wstring& original_;
     std::vector<DWORD> folders_;  // the attributes of the folders entered, innermost last
-    platform::ErrorCode error_ = 0;
 };
 
 platform::Status PutBackMissing(const std::wstring& copy, const std::wstring& original) {
     PutBack putBack(copy, original);
-    if (!WalkTree(copy, platform::HoldFor::Walking, putBack)) {
-        return putBack.Result().Ok() ? platform::Failure(ERROR_CANCELLED) : putBack.Result();
-    }
-    return {};
+    return WalkStopping(copy, putBack);
 }
 
-// Moves a file or a folder (literal paths) to the path to on another
-// volume. The copy is made complete under a name of its own in
-// incompleteFolder (the folder of to, or one beside it on the same volume),
-// and renamed to to only then; the original is deleted only after that, and
-// only what was copied.
-// judged, when given, is what the file was when it was judged: a file that
-// no longer is so when its copy begins stays.
 MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
                              const std::wstring& incompleteFolder, DWORD attributes,
                              const CopyAnnouncement& announce, MoveResult result,
@@ -450,9 +432,7 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
             RemoveCopy(to);  // the file stays as it now is; this copy is older
             return LeftInPlace(result, kErrorChangedWhileMoved);
         }
-        result.outcome = MoveOutcome::Split;
-        result.error = kErrorChangedWhileMoved;
-        return result;
+        return Split(result, kErrorChangedWhileMoved);
     }
     if (!folder) {
         RemoveCopy(to);  // its deletion failed: it is still there, unchanged
@@ -463,9 +443,7 @@ MoveResult MoveAcrossVolumes(const std::wstring& from, const std::wstring& to,
         RemoveCopy(to);
         return LeftInPlace(result, error);
     }
-    result.outcome = MoveOutcome::Split;
-    result.error = error;
-    return result;
+    return Split(result, error);
 }
 
 }  // namespace undo::moves

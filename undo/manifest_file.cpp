@@ -20,8 +20,6 @@ using platform::PlainPath;
 
 // ---- The manifest ----------------------------------------------------------
 
-// Written beside, then renamed over the old one, so a manifest is always
-// either the old or the new one whole.
 platform::Status WriteManifest(const std::wstring& literalFolder, const Manifest& manifest) {
     const std::optional<std::string> json = ManifestJson(manifest);
     if (!json) {
@@ -50,39 +48,6 @@ platform::Status WriteManifest(const std::wstring& literalFolder, const Manifest
     return written;
 }
 
-platform::Result<Manifest> ReadManifest(const std::wstring& literalFolder) {
-    const std::wstring path = JoinPath(literalFolder, kManifestName);
-    constexpr std::int64_t kLargest = std::int64_t{256} << 20;
-    const platform::Result<std::int64_t> size = platform::FileSizeByName(path);
-    if (!size || *size < 0) {
-        const platform::ErrorCode sizeError = size.Error();
-        return platform::Failure(
-            sizeError != 0 && sizeError != ERROR_NO_MORE_FILES ? sizeError : ERROR_FILE_NOT_FOUND);
-    }
-    if (*size > kLargest) {
-        return platform::Failure(ERROR_INVALID_DATA);
-    }
-    const platform::Result<platform::UniqueFile> file = platform::OpenExclusiveForReading(path);
-    if (!file) {
-        return file;
-    }
-    std::string bytes(static_cast<size_t>(*size), '\0');
-    const platform::Result<unsigned long> got =
-        platform::ReadBytes(*file, bytes.data(), static_cast<unsigned long>(*size));
-    if (!got) {
-        return got;
-    }
-    bytes.resize(*got);
-    std::optional<Manifest> manifest = ParseManifest(bytes);
-    if (!manifest) {
-        return platform::Failure(ERROR_INVALID_DATA);
-    }
-    return std::move(*manifest);
-}
-
-// Removes a set-aside folder that holds nothing but its manifest and its
-// empty places. When anything else is found in it, the folder and its
-// manifest stay, so that the folder still names its data folder.
 bool RemoveIfEmpty(const std::wstring& literalFolder) {
     for (const wchar_t* place : {kDataPlace, kBackupPlace}) {
         const std::wstring path = JoinPath(literalFolder, place);
@@ -118,7 +83,33 @@ std::wstring WritableText(const std::wstring& text) {
 namespace undo {
 
 platform::Result<Manifest> ReadSetAsideManifest(const std::wstring& folder) {
-    return moves::ReadManifest(folder);
+    const std::wstring path = platform::JoinPath(folder, kManifestName);
+    constexpr std::int64_t kLargest = std::int64_t{256} << 20;
+    const platform::Result<std::int64_t> size = platform::FileSizeByName(path);
+    if (!size || *size < 0) {
+        const platform::ErrorCode sizeError = size.Error();
+        return platform::Failure(
+            sizeError != 0 && sizeError != ERROR_NO_MORE_FILES ? sizeError : ERROR_FILE_NOT_FOUND);
+    }
+    if (*size > kLargest) {
+        return platform::Failure(ERROR_INVALID_DATA);
+    }
+    const platform::Result<platform::UniqueFile> file = platform::OpenExclusiveForReading(path);
+    if (!file) {
+        return file;
+    }
+    std::string bytes(static_cast<size_t>(*size), '\0');
+    const platform::Result<unsigned long> got =
+        platform::ReadBytes(*file, bytes.data(), static_cast<unsigned long>(*size));
+    if (!got) {
+        return got;
+    }
+    bytes.resize(*got);
+    std::optional<Manifest> manifest = ParseManifest(bytes);
+    if (!manifest) {
+        return platform::Failure(ERROR_INVALID_DATA);
+    }
+    return std::move(*manifest);
 }
 
 std::vector<FoundSetAside> SetAsidesIn(const std::wstring& folder) {

@@ -657,7 +657,7 @@ platform::Result<RestoreReport, RestoreNotBegun> RestoreSetAside(
         return RestoreNotBegun{RestoreRefusal::NeverSetAside, 0, {}, stays};
     }
     const std::wstring literal = LiteralPath(plain);
-    const platform::Result<Manifest> manifest = ReadManifest(literal);
+    const platform::Result<Manifest> manifest = ReadSetAsideManifest(literal);
     if (!manifest) {
         return RestoreNotBegun{RestoreRefusal::ManifestUnreadable, manifest.Error(), {}};
     }

@@ -33,8 +33,6 @@ EntryKind KindOf(DWORD attributes) {
 
 bool Exists(const std::wstring& path) { return platform::EntryAttributes(path).Ok(); }
 
-// The entries of a folder (literal path) other than "." and "..", read in
-// full before anything is changed.
 platform::Result<std::vector<ChildEntry>> ListChildren(const std::wstring& folder) {
     std::vector<ChildEntry> children;
     platform::Listing listing(folder + L"\\*");
@@ -56,6 +54,12 @@ MoveResult LeftInPlace(MoveResult result, platform::ErrorCode error) {
     return result;
 }
 
+MoveResult Split(MoveResult result, platform::ErrorCode error) {
+    result.outcome = MoveOutcome::Split;
+    result.error = error;
+    return result;
+}
+
 // Windows renames a link itself. Wine renames what the link leads to
 // instead, which would carry a folder from outside the data folder into the
 // set-aside folder and leave the link behind. When what arrived is no link,
@@ -71,14 +75,9 @@ MoveResult CheckLinkMoved(const std::wstring& to, const std::wstring& linkTarget
     if (!linkTarget.empty() && platform::MoveEntry(to, linkTarget)) {
         return LeftInPlace(result, ERROR_NOT_SUPPORTED);
     }
-    result.outcome = MoveOutcome::Split;
-    result.error = ERROR_NOT_SUPPORTED;
-    return result;
+    return Split(result, ERROR_NOT_SUPPORTED);
 }
 
-// Moves one entry (literal paths) to a path where nothing exists yet; a copy
-// to another volume is made in incompleteFolder first (see
-// MoveAcrossVolumes).
 MoveResult MoveWhole(const std::wstring& from, const std::wstring& to,
                      const std::wstring& incompleteFolder, const CopyAnnouncement& announce,
                      bool* acrossVolumes) {
@@ -167,9 +166,7 @@ MoveResult MoveOpenedFile(platform::UniqueFile& file, const platform::FileState&
             if (platform::MoveEntry(to, from)) {
                 return LeftInPlace(result, kErrorChangedWhileMoved);
             }
-            result.outcome = MoveOutcome::Split;
-            result.error = kErrorChangedWhileMoved;
-            return result;
+            return Split(result, kErrorChangedWhileMoved);
         }
         if (renamed.Error() != ERROR_NOT_SAME_DEVICE) {
             return LeftInPlace(result, renamed.Error());

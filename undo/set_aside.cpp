@@ -75,7 +75,7 @@ SetAsideFolder::~SetAsideFolder() {
 
 platform::Result<SetAsideFolder::Route> SetAsideFolder::RouteOf(cleaning::Walk walk,
                                                                 const std::wstring& name) const {
-    if (!IsPlainName(name)) {
+    if (!platform::IsPlainName(name)) {
         return platform::Failure(ERROR_INVALID_NAME);
     }
     const bool backup = walk == cleaning::Walk::Backup;
@@ -201,12 +201,6 @@ platform::Result<std::wstring> FirstFreeDatedFolder(
     return platform::Failure(ERROR_ALREADY_EXISTS);
 }
 
-// Makes the first dated folder of this time that nobody has made yet.
-platform::Result<std::wstring> MakeDatedFolder(const std::wstring& base, const LocalTime& when) {
-    return FirstFreeDatedFolder(
-        base, when, [](const std::wstring& literal) { return platform::MakeFolder(literal); });
-}
-
 // Makes the places the entries keep in the dated folder (literal), adding
 // each to made.
 platform::Status MakePlaces(const std::wstring& literal, std::vector<std::wstring>& made) {
@@ -259,7 +253,8 @@ platform::Result<std::unique_ptr<SetAsideFolder>, SetAsideFailure> StartSetAside
         return fail(parents.Error());
     }
     const std::vector<std::wstring> madeParents = made;
-    const platform::Result<std::wstring> path = MakeDatedFolder(base, when);
+    const platform::Result<std::wstring> path =
+        FirstFreeDatedFolder(base, when, platform::MakeFolder);
     if (!path) {
         return fail(path.Error());
     }

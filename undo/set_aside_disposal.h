@@ -1,6 +1,5 @@
-// The cleaning's disposal that sets entries aside instead of deleting them
-// (a clean with --move-to). The walk and the set-aside folder do not know
-// each other; this joins them.
+// The disposal of a clean with --move-to: joins the walk, which does not
+// know the set-aside folder, to it.
 #pragma once
 
 #include <string>
@@ -10,8 +9,7 @@
 
 namespace undo {
 
-// Hands each entry the walk removes to the set-aside folder instead of
-// deleting it. A move that fails leaves the entry where it was: Failed.
+// A move that fails leaves the entry where it was: Failed.
 class SetAsideDisposal : public cleaning::Disposal {
   public:
     explicit SetAsideDisposal(SetAsideFolder& folder) : folder_(folder) {}

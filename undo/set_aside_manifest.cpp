@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/paths.h"
 #include "platform/utf8_text.h"
 
 namespace undo {
@@ -205,16 +206,11 @@ std::optional<Manifest> ParseManifest(std::string_view text) {
     }
 }
 
-bool IsPlainName(std::wstring_view name) {
-    return !name.empty() && name != L"." && name != L".." &&
-           name.find_first_of(L"\\/:") == std::wstring_view::npos;
-}
-
 std::optional<std::wstring> PlaceName(std::wstring_view place, bool* backup) {
     for (const std::wstring_view root :
          {std::wstring_view(kDataPlace), std::wstring_view(kBackupPlace)}) {
         if (place.size() > root.size() && place.substr(0, root.size()) == root &&
-            place[root.size()] == L'\\' && IsPlainName(place.substr(root.size() + 1))) {
+            place[root.size()] == L'\\' && platform::IsPlainName(place.substr(root.size() + 1))) {
             if (backup != nullptr) {
                 *backup = root == kBackupPlace;
             }

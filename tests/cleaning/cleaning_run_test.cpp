@@ -13,14 +13,17 @@
 #include <vector>
 
 #include "cleaning/cleaning_command.h"
+#include "cleaning/start_up.h"
 #include "host/installation.h"
 #include "platform/files.h"
+#include "platform/seam.h"
 #include "platform/text.h"
 #include "records/report_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/register_image.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/wait.h"
+#include "texts/shared_texts.h"
 
 namespace {
 
@@ -146,7 +149,7 @@ TEST_F(CleaningRunTest, NoGoesNoFurther) {
     const Names before = TreeListing(data_);
     ScriptedDialogs dialogs(testsupport::Reply::No);
     const RunCounts counts = Run(dialogs);
-    EXPECT_EQ(dialogs.questions, std::vector<std::wstring>{cleaning::kWarningText});
+    EXPECT_EQ(dialogs.questions, std::vector<std::wstring>{texts::kCleanWarning});
     EXPECT_TRUE(dialogs.summaries.empty());
     EXPECT_EQ(counts.FilesDeleted + counts.FoldersDeleted, 0);
     EXPECT_EQ(TreeListing(data_), before);
@@ -831,6 +834,79 @@ TEST_F(CleaningRunTest, TheFolderCheckedAfterTheYesIsHeldUntilTheCleanEnds) {
     EXPECT_FALSE(refused.CheckAfterAnswer());
     EXPECT_TRUE(MoveFileW(data_.c_str(), moved.c_str()));
     EXPECT_TRUE(MoveFileW(moved.c_str(), data_.c_str()));
+}
+
+// The data folder is held for each check and every step of the check goes
+// through the hold, so that the path is resolved once: a data folder reached
+// through a link that is put to lead elsewhere in the middle of a check is
+// still the one folder checked. At start-up the folder kept as the one found
+// is the one whose register was read. After the yes the register is read
+// again from the folder held (where Orvanta added an account while the
+// question was open), not from where the path leads by then (a folder with
+// an older register): the new account's file stays, and the other folder is
+// not touched.
+TEST_F(CleaningRunTest, ADataFolderWhosePathLeadsElsewhereMidCheckIsStillTheFolderHeld) {
+    using testsupport::RegisterImage;
+    const std::wstring real = root_ / L"Real";
+    const std::wstring other = root_ / L"Other";
+    testsupport::RemoveTree(data_);
+    testsupport::MakeFolders(real);
+    testsupport::MakeFolders(other);
+    if (!testsupport::MakeFolderLink(real, data_)) {
+        GTEST_SKIP() << "no folder links here";
+    }
+    const std::string older = RegisterImage({{"01234567", "09999999"}});
+    const Names files = {L"C1234567.DBF", L"C2345678.DBF", L"ORVW.AVS", L"photo.jpg"};
+    for (const std::wstring& folder : {real, other}) {
+        WriteBytes(folder + L"\\ORVW.AVS", older);
+        for (const wchar_t* name : {L"C1234567.DBF", L"C2345678.DBF", L"photo.jpg"}) {
+            WriteBytes(folder + L"\\" + name, "x");
+        }
+    }
+    // Puts the link to lead to other, once, when the register is read: as it
+    // is opened (open), or once it is open, as its size is asked.
+    bool repointed = false;
+    auto repointAt = [&](bool open) {
+        repointed = false;
+        return testsupport::ScopedFaultHook(
+            [&, open](platform::Operation op, std::wstring_view name) -> DWORD {
+                const bool now = open ? op == platform::Operation::Open
+                                      : op == platform::Operation::SizeOfOpened ||
+                                            op == platform::Operation::SizeByName;
+                if (now && !repointed && name.size() >= 8 &&
+                    name.substr(name.size() - 8) == L"ORVW.AVS") {
+                    repointed = testsupport::RepointFolderLink(other, data_);
+                }
+                return 0;
+            });
+    };
+    const platform::FileIdentity realIdentity = platform::IdentityByName(real).Value();
+
+    {
+        cleaning::StartRequest request;
+        request.dataFolder = data_ + L"\\";
+        const auto hook = repointAt(false);
+        const auto started = cleaning::StartCleaning(request);
+        ASSERT_TRUE(repointed);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(started->dataFolderIdentity, realIdentity);
+    }
+    ASSERT_TRUE(testsupport::RepointFolderLink(real, data_));
+
+    // Orvanta added an account while the question was open.
+    WriteBytes(real + L"\\ORVW.AVS", RegisterImage({{"01234567", "09999999"}, {"02345678", ""}}));
+    cleaning::StartUp start;
+    start.dataFolder = data_ + L"\\";
+    start.dataFolderIdentity = realIdentity;
+    {
+        cleaning::CleaningCommand command(start, accounts_);
+        const auto hook = repointAt(true);
+        ASSERT_TRUE(command.CheckAfterAnswer());
+        ASSERT_TRUE(repointed);
+        EXPECT_EQ(command.Clean(nullptr, nullptr, nullptr).FilesDeleted, 1);
+    }
+    EXPECT_EQ(TreeListing(real), (Names{L"C1234567.DBF", L"C2345678.DBF", L"ORVW.AVS"}));
+    EXPECT_EQ(TreeListing(other), files);
 }
 
 // What is judged is what is deleted: a file that goes is opened, judged again

@@ -633,8 +633,10 @@ TEST(CountsTable, TheSameInTheConsoleTheJsonAndTheLog) {
         EXPECT_EQ(value(consoleLines, L"Raderade mappar"), c.grouped + held) << c.count;
         EXPECT_EQ(value(consoleLines, L"Kunde inte raderas"), failed) << c.count;
 
-        const json document =
-            json::parse(jsonReport.Document(L"C:\\Data\\", tally.Totals()).dump());
+        std::string written;
+        jsonReport.Write(L"C:\\Data\\", tally.Totals(),
+                         [&written](std::string_view piece) { written += piece; });
+        const json document = json::parse(written);
         EXPECT_EQ(document["filesDeletedText"], Utf8(c.files)) << c.count;
         EXPECT_EQ(document["foldersDeletedText"], Utf8(c.folders)) << c.count;
         EXPECT_EQ(document["notDeletedText"], Utf8(c.count == 0 ? L"ingenting" : c.files));

@@ -9,7 +9,6 @@
 #include "console/line_wrap.h"
 #include "console/options.h"
 #include "console/output_encoding.h"
-#include "console/utf8.h"
 #include "platform/utf8_text.h"
 
 namespace console {

@@ -131,7 +131,7 @@ TEST_F(RegisterLoaderTest, UnreadableRegisterIsNotAnEmptyOne) {
         platform::Operation op;
         const char* what;
     } cases[] = {
-        {platform::Operation::SizeByName, "size lookup fails"},
+        {platform::Operation::SizeOfOpened, "size lookup fails"},
         {platform::Operation::Read, "read fails"},
     };
     for (const Case& c : cases) {
