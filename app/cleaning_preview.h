@@ -1,7 +1,6 @@
-// The preview the window runs before its warning: what a cleaning would
-// remove, counted for the warning's added line and listed for its list, and
-// held as the set the clean after the Yes may remove (by identity, size and
-// time of writing), so that nothing the warning did not count goes.
+// The preview before the window's warning: counted for its added line,
+// listed for its list, and held as the set the clean after the Yes may
+// remove, so nothing the warning did not count goes.
 #pragma once
 
 #include <string>
@@ -22,10 +21,9 @@ class CleaningPreview : public cleaning::PreviewedSet {
     // "4 filer (1,2 MB) och 1 mapp raderas. Orvantas filer och kontonas
     // filer ligger kvar."
     std::wstring Line() const;
-    // The list window's content: name, size and reason of each, a
-    // subfolder's files under it, and the totals; the same as text for the
-    // clipboard, under a head with the data folder, the preview's time and
-    // the totals, so that it stands alone in an e-mail.
+    // The list: name, size and reason of each, a subfolder's files under it,
+    // the totals; as text for the clipboard under a head with the data folder
+    // and time, so that it stands alone in an e-mail.
     ui::ListContent List() const;
 
   private:

@@ -28,7 +28,7 @@ namespace {
 // its path names meanwhile.
 platform::Result<void, Refusal> CheckAfterYes(
     const std::wstring& dataFolder, const std::optional<platform::FileIdentity>& dataFolderAtStart,
-    const std::optional<HeldFolder>& held, AccountIndex& accounts) {
+    const HeldFolder* held, AccountIndex& accounts) {
     if (dataFolderAtStart) {
         const platform::Result<platform::FileIdentity> now =
             held ? held->Identity() : platform::IdentityByName(dataFolder);
@@ -90,15 +90,15 @@ platform::Result<void, Refusal> CleaningCommand::CheckAfterAnswer() {
     if (platform::Result<HeldFolder> hold = HoldDataFolder(start_.dataFolder)) {
         held_.emplace(std::move(hold).Value());
     }
+    const HeldFolder* held = held_ ? &*held_ : nullptr;
     platform::Result<void, Refusal> passed =
-        held_ ? gate_.Pass(*held_, folders_.ProgramFolder())
-              : gate_.Pass(start_.dataFolder, folders_.ProgramFolder());
+        gate_.Pass(start_.dataFolder, held, folders_.ProgramFolder());
     // What the folder is may have changed while the question waited.
     if (passed) {
-        passed = AcceptedAsDataFolder(start_.dataFolder, held_ ? &*held_ : nullptr, folders_);
+        passed = AcceptedAsDataFolder(start_.dataFolder, held, folders_);
     }
     if (passed) {
-        passed = CheckAfterYes(start_.dataFolder, start_.dataFolderIdentity, held_, accounts_);
+        passed = CheckAfterYes(start_.dataFolder, start_.dataFolderIdentity, held, accounts_);
     }
     if (!passed) {
         held_.reset();

@@ -53,10 +53,11 @@ class RunDialogs {
     // that, each only while it is what was shown. Null: the question showed
     // nothing, and the clean is not limited.
     virtual const ConfirmedEntries* Confirmed() const { return nullptr; }
-    // Confirmation with OK alone, of what the run counted.
+    // Confirmation with OK alone, of what the run counted (in the words of
+    // records::SummaryText).
     virtual void ShowSummary(const RunCounts& counts) = 0;
-    // An error box with OK alone: the cleaning may not start or go on, and
-    // nothing was deleted.
+    // An error box with OK alone (records::RefusalText): the cleaning may not
+    // start or go on, and nothing was deleted.
     virtual void ShowRefusal(const Refusal& refusal) = 0;
 };
 

@@ -33,24 +33,25 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
     return Refusal{.kind = RefusalKind::OrvantaRunning, .programs = std::move(names)};
 }
 
-platform::Result<void, Refusal> StartGate::Pass(const std::wstring& dataFolder,
-                                                const std::wstring& programFolder) {
-    return PassWith(platform::TakeCleaningLock(dataFolder), dataFolder, programFolder);
-}
-
-platform::Result<void, Refusal> StartGate::Pass(const HeldFolder& dataFolder,
-                                                const std::wstring& programFolder) {
-    const platform::Result<platform::FileIdentity> identity = dataFolder.Identity();
-    if (!identity) {
-        return PassWith(identity, dataFolder.path, programFolder);
+namespace {
+// The data folder's lock: of the very folder held, when held is given.
+platform::Result<platform::CleaningLock> LockOf(const std::wstring& dataFolder,
+                                                const HeldFolder* held) {
+    if (held == nullptr) {
+        return platform::TakeCleaningLock(dataFolder);
     }
-    return PassWith(platform::TakeCleaningLock(*identity, dataFolder.path), dataFolder.path,
-                    programFolder);
+    const platform::Result<platform::FileIdentity> identity = held->Identity();
+    if (!identity) {
+        return identity;
+    }
+    return platform::TakeCleaningLock(*identity, dataFolder);
 }
+}  // namespace
 
-platform::Result<void, Refusal> StartGate::PassWith(platform::Result<platform::CleaningLock> lock,
-                                                    const std::wstring& dataFolder,
-                                                    const std::wstring& programFolder) {
+platform::Result<void, Refusal> StartGate::Pass(const std::wstring& dataFolder,
+                                                const HeldFolder* held,
+                                                const std::wstring& programFolder) {
+    platform::Result<platform::CleaningLock> lock = LockOf(dataFolder, held);
     // A data folder that is not there has nothing to clean and nothing to
     // lock: the walks find it missing and say so.
     if (!lock && !platform::IsNotFound(lock.Error())) {

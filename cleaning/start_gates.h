@@ -24,20 +24,14 @@ platform::Result<void, Refusal> OrvantaRunningRefusal(const std::wstring& progra
 // then Orvanta not running.
 class StartGate {
   public:
-    // Passed: the data folder's lock is held until this object goes (a data
-    // folder that does not exist is not locked: there is nothing in it to
-    // clean). Refused: no lock is held.
-    platform::Result<void, Refusal> Pass(const std::wstring& dataFolder,
-                                         const std::wstring& programFolder);
-    // The same with the lock of the very folder held for the run.
-    platform::Result<void, Refusal> Pass(const HeldFolder& dataFolder,
+    // Passed: the data folder's lock (of the very folder held, when held is
+    // given) is held until this object goes; a data folder that does not
+    // exist is not locked: there is nothing in it to clean. Refused: no lock
+    // is held.
+    platform::Result<void, Refusal> Pass(const std::wstring& dataFolder, const HeldFolder* held,
                                          const std::wstring& programFolder);
 
   private:
-    platform::Result<void, Refusal> PassWith(platform::Result<platform::CleaningLock> lock,
-                                             const std::wstring& dataFolder,
-                                             const std::wstring& programFolder);
-
     std::optional<platform::CleaningLock> lock_;
 };
 

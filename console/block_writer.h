@@ -1,6 +1,5 @@
-// Bytes for a file or a pipe, gathered and handed on in large blocks: the
-// report of a big data folder runs to many thousand lines, and a system
-// write for each would slow the run that it reports.
+// Bytes gathered and handed on in large blocks: a big data folder's report
+// runs to many thousand lines, and a system write for each would slow the run.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +29,8 @@ class BlockWriter {
         }
     }
 
-    // Hands on what is held: at the end, and before anything else is shown
-    // or asked, so that the reader sees it in order.
+    // At the end, and before anything else is shown or asked, so the reader
+    // sees it in order.
     void Flush() {
         if (!held_.empty()) {
             sink_(held_);

@@ -118,6 +118,11 @@ void JsonEntries::Number(std::uint64_t value) {
     } while (value != 0);
 }
 
+void JsonEntries::Raw(const std::string& bytes) {
+    Number(bytes.size());
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+
 void JsonEntries::Add(const cleaning::EntryReport& e, const std::wstring& blockedBy) {
     const std::string name = platform::Utf8Readable(e.name);
     const std::string path = platform::Utf8Readable(cleaning::EntryPath(e));
@@ -138,8 +143,7 @@ void JsonEntries::Add(const cleaning::EntryReport& e, const std::wstring& blocke
     } else {
         Number(Text(path));
     }
-    Number(name.size());
-    bytes_.insert(bytes_.end(), name.begin(), name.end());
+    Raw(name);
     Number(Text(TypeId(e)));
     Number(Text(ActionId(e)));
     Number(Text(records::ReasonId(e)));
@@ -151,9 +155,7 @@ void JsonEntries::Add(const cleaning::EntryReport& e, const std::wstring& blocke
     }
     Number(e.error);
     if (!blockedBy.empty()) {
-        const std::string blocked = platform::Utf8Readable(blockedBy);
-        Number(blocked.size());
-        bytes_.insert(bytes_.end(), blocked.begin(), blocked.end());
+        Raw(platform::Utf8Readable(blockedBy));
     }
     ++count_;
 }
@@ -179,14 +181,8 @@ void JsonEntries::ForEach(const std::function<void(const Json&)>& visit) const {
     };
     for (size_t i = 0; i < count_; ++i) {
         const unsigned char flags = *next++;
-        std::string path;
-        std::string suffix;
-        if ((flags & kNameInPath) != 0) {
-            path = text();
-            suffix = text();
-        } else {
-            path = text();
-        }
+        std::string path = text();
+        const std::string suffix = (flags & kNameInPath) != 0 ? text() : std::string();
         const std::string name = raw();
         if ((flags & kNameInPath) != 0) {
             path += name + suffix;

@@ -28,6 +28,7 @@ class JsonEntries {
   private:
     std::uint32_t Text(const std::string& text);
     void Number(std::uint64_t value);
+    void Raw(const std::string& bytes);  // its size, then itself
 
     std::deque<unsigned char> bytes_;  // grows without moving what it holds
     std::vector<std::string> texts_;

@@ -296,6 +296,4 @@ std::wstring WithClosingBackslash(std::wstring folder) {
     return folder;
 }
 
-const wchar_t* HelpText() { return texts::kHelp; }
-
 }  // namespace console

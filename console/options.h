@@ -39,9 +39,6 @@ platform::Result<Options, UsageError> ParseOptions(std::vector<std::wstring> arg
 // understood: the error document then says so.
 bool AsksForJson(const std::vector<std::wstring>& arguments);
 
-// The --help text.
-const wchar_t* HelpText();
-
 std::wstring VersionText();
 
 // The one long option word is a slip of (two letters at most), or empty

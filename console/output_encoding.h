@@ -23,11 +23,10 @@ struct OutputEncoding {
 // The code page that means UTF-8.
 inline constexpr unsigned kUtf8CodePage = 65001;
 
-// stream: where the text goes. pipeCodePage: the output code page of the
-// console that a pipe's reader shares (more, findstr and Windows PowerShell
-// read a pipe in it, as robocopy and findstr write it), 0 when the process
-// has no console window. The JSON document is UTF-8 always; a file is UTF-8
-// with its mark, read alone later by programs that guess.
+// pipeCodePage: the output code page of the console a pipe's reader shares
+// (more, findstr and Windows PowerShell read a pipe in it), 0 without a
+// console window. JSON is UTF-8 always; a file is UTF-8 with its mark, for
+// programs that guess later.
 OutputEncoding ChooseEncoding(Stream stream, unsigned pipeCodePage, bool json);
 
 // Every bare LF as CR LF, the line end Notepad, type and every Windows tool

@@ -12,7 +12,6 @@
 #include "console/set_aside_run.h"
 #include "console/streams.h"
 #include "console/text_report.h"
-#include "host/installation.h"
 #include "platform/files.h"
 #include "records/refusal_text.h"
 #include "records/report_text.h"
@@ -372,7 +371,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     }
     const Options options = WithFullPaths(*parsed);
     if (options.help) {
-        Out(HelpText());
+        Out(texts::kHelp);
         return kStatusDone;
     }
     if (options.version) {

@@ -1,6 +1,4 @@
-// The console's undo: the words for a --move-to folder that cannot take a
-// clean's entries, and the way back (--restore), asked, shown and reported
-// here; what is done is undo's.
+// The console's side of undo: asked, shown and reported here, done by undo.
 #pragma once
 
 #include <string>
@@ -14,10 +12,9 @@ namespace console {
 std::wstring SetAsideStartError(const undo::SetAsideFailure& why, const std::wstring& dataFolder,
                                 const std::wstring& folder);
 
-// --restore FOLDER: shows the data folder the entries go back to and how
-// many, and asks (unless --yes), puts back what a clean moved there, reports
-// each entry (with --summary only those that did not go back); returns the
-// exit status.
+// --restore FOLDER: shows where and how many go back, asks (unless --yes),
+// puts back, and reports each entry (--summary: those that did not go back);
+// returns the exit status.
 int RunRestore(const std::wstring& setAsideFolder, const Options& options);
 
 }  // namespace console

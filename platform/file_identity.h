@@ -6,15 +6,11 @@
 
 namespace platform {
 
-// The volume's serial number and the file's identity on it: the 128-bit
-// identity where the volume gives one (the 64-bit index in its low half
-// otherwise, the high half 0). Two names with the same identity are the same
-// file, whatever their case or route.
+// The volume's serial and the file's 128-bit identity on it (or its 64-bit
+// index in the low half): two names with one identity are one file.
 //
-// An identity whose file part is all zeros is unknown: some file systems
-// (shares among them) report 0 for every file, so two unknown identities
-// are never taken for the same file, nor is an unknown one for a known one,
-// nor even an unknown one for itself.
+// All zeros is unknown (shares among others report 0 for every file): an
+// unknown identity equals none, not even itself.
 struct FileIdentity {
     std::uint64_t volume = 0;
     std::uint64_t low = 0;

@@ -16,12 +16,9 @@ struct RunningProgram {
     std::wstring path;  // its program file, as the system names it
 };
 
-// The processes, other than this one, whose program file lies in folder or
-// below it, decided by identity (see ContainingFolder), not by how the paths
-// are spelled. A process whose program file cannot be asked for (one of the
-// system's own) is passed over. ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND
-// when the folder does not exist; another failure when it could not be
-// told.
+// The other processes whose program file lies in folder, by identity, not
+// spelling; one whose file cannot be asked for (the system's) is passed
+// over. Not found when the folder does not exist.
 Result<std::vector<RunningProgram>> ProgramsRunningFrom(const std::wstring& folder);
 
 }  // namespace platform

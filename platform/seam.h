@@ -1,7 +1,6 @@
-// The one place where tests make a platform operation fail in a way a real
-// file system does not on demand (a listing that breaks halfway, a full disk
-// halfway through a copy), or replay an answer that only Windows gives.
-// Production code never installs a hook.
+// Where tests make a platform operation fail as no real file system does on
+// demand (a listing broken halfway, a disk full mid-copy), or replay an
+// answer only Windows gives. Production code never installs a hook.
 #pragma once
 
 #include <windows.h>
@@ -22,11 +21,10 @@ enum class Operation {
     FindNext,
     RemoveFile,
     RemoveFolder,
-    // The step of a file's or a folder's deletion that takes its name away at
-    // once (POSIX semantics), made once RemoveFile or RemoveFolder let the
-    // deletion go ahead; name: the entry. An answer that the system or the
-    // volume does not do it (ERROR_INVALID_PARAMETER) makes the deletion
-    // fall back to the plain one, as when the system answers so.
+    // The step of a deletion that takes the name away at once (POSIX
+    // semantics), after RemoveFile or RemoveFolder let it go ahead; name: the
+    // entry. ERROR_INVALID_PARAMETER makes it fall back to the plain one, as
+    // when the system answers so.
     DeleteAtOnce,
     SetCurrentFolder,
     HoldFolder,
@@ -42,14 +40,13 @@ enum class Operation {
     SetAttributes,  // name: the entry
 };
 
-// Called before the real operation with the name it acts on (the pattern for
-// listings, empty for reads). Returns 0 to let the real call go ahead, or the
-// Win32 error code with which the operation then fails without being made.
+// Called before the real operation with the name it acts on (a listing's
+// pattern, empty for reads): 0 lets it go ahead, an error code fails it
+// unmade.
 using FaultHook = std::function<ErrorCode(Operation, std::wstring_view name)>;
 
-// A hook's answer that the operation succeeded without being made, for
-// replaying an answer of Windows that the system here never gives (Wine
-// refuses DeleteAtOnce on every volume). Only DeleteAtOnce takes it.
+// A hook's answer that DeleteAtOnce succeeded unmade, replaying what Windows
+// answers and Wine never does (it refuses DeleteAtOnce on every volume).
 inline constexpr ErrorCode kReplaySuccess = 0xFFFFFFFFul;
 
 // Installs a hook (or removes it, given an empty one) and returns the previous one.
@@ -58,14 +55,13 @@ FaultHook SetFaultHook(FaultHook hook);
 // 0, or the error the installed hook asks for. Sets the thread's last error.
 ErrorCode InjectedFault(Operation op, std::wstring_view name);
 
-// Whether a hook is installed: what is kept only to name an operation to the
-// hook need not be kept otherwise.
+// Whether a hook is installed: what only names an operation to it need not
+// be kept otherwise.
 bool FaultHookInstalled();
 
-// What EntryAttributes reports, for tests of attributes that the file system
-// here never reports back (Wine keeps no read-only attribute on a folder).
-// Called with the entry's path and the attributes the system gave; returns
-// the attributes to report.
+// What EntryAttributes reports, for tests of attributes the file system here
+// never reports back (Wine keeps no read-only attribute on a folder): given
+// the path and the system's attributes, the attributes to report.
 using AttributeHook = std::function<DWORD(std::wstring_view path, DWORD attributes)>;
 
 // Installs a hook (or removes it, given an empty one) and returns the previous one.

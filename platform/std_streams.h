@@ -1,6 +1,5 @@
-// Where the standard streams lead: a console window, a file, a pipe. A
-// console shows text as it comes and wraps it at its width; a file is read
-// later, by programs that guess its encoding; a pipe feeds another program.
+// Where the standard streams lead (a console window, a file, a pipe), and
+// writing to them.
 #pragma once
 
 #include <windows.h>
@@ -27,10 +26,9 @@ enum class StdStream { Input, Output, Error };
 // it may be null or invalid when the process has none.
 HANDLE StandardStream(StdStream which);
 
-// Whether the process's console has a window, where a person can read and
-// type. A console program started without one (CREATE_NO_WINDOW, as
-// services and scheduled tasks may start it) has a console that nobody
-// sees; a pseudo console (Windows Terminal, SSH) has a window for this.
+// Whether the process's console has a window a person sees: one started
+// with CREATE_NO_WINDOW (services, scheduled tasks) has none; a pseudo
+// console (Windows Terminal, SSH) counts as one.
 bool HasConsoleWindow();
 
 // The output code page of the process's console; 0 when it has none.
@@ -49,14 +47,12 @@ Status WriteToStream(HANDLE stream, std::string_view bytes);
 // console's code page.
 Status WriteToConsole(HANDLE console, std::wstring_view text);
 
-// How many columns the console window behind stream shows (never more than
-// its buffer holds, where it wraps a line); 0 when stream is no console or
-// its width cannot be read.
+// The columns the console window behind stream shows (at most its buffer's,
+// where it wraps); 0 when stream is no console or the width is unreadable.
 int ConsoleColumns(HANDLE stream);
 
-// Whether the file's position is at its start, so that nothing has been
-// written to it yet (neither through this handle nor through another that
-// shares its position, as "2>&1" makes). False when it cannot be told.
+// Whether nothing has been written to the file yet, through this handle or
+// one sharing its position ("2>&1"); false when it cannot be told.
 bool AtStartOfFile(HANDLE file);
 
 // Whether two handles lead to one file on a disk, however each was opened.

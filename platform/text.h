@@ -1,8 +1,6 @@
-// Conversion between ANSI text (bytes in the system's ANSI code page) and
-// UTF-16. Where the code page lacks a character, Windows substitutes its
-// nearest (best-fit) character or else the code page's default character, so
-// a conversion to ANSI can change a name: never act on a name that went
-// through one.
+// ANSI text (the system's code page) and UTF-16. Where the code page lacks a
+// character Windows puts its nearest or a default one, so a conversion to
+// ANSI can change a name: never act on a name that went through one.
 #pragma once
 
 #include <string>

@@ -1,6 +1,5 @@
-// UTF-16 and UTF-8 for the files the program writes (cleaning logs and the
-// set-aside manifest). Pure. Wide text is taken as UTF-16 code units in both
-// builds.
+// UTF-16 and UTF-8 for the files the program writes. Pure; wide text is
+// UTF-16 code units in both builds.
 #pragma once
 
 #include <optional>
@@ -19,9 +18,8 @@ std::string Utf8Readable(std::wstring_view text);
 // UTF-8 to UTF-16; nothing when the bytes are not well-formed UTF-8.
 std::optional<std::wstring> WideFromUtf8(std::string_view bytes);
 
-// A text file that Notepad and "type" show right: a UTF-8 byte order mark,
-// then each line closed by CR LF. A line break inside a line (LF, CR or
-// CR LF) becomes CR LF too.
+// A text file Notepad and "type" show right: a UTF-8 mark, each line (and
+// each break inside one) closed by CR LF.
 std::string TextFileBytes(const std::vector<std::wstring>& lines);
 
 }  // namespace platform

@@ -36,11 +36,9 @@ struct DatedNameParts {
     int sequence = 1;
 };
 
-// The time and sequence of a name that has exactly the form DatedName gives
-// with this prefix and suffix (same case, digits where the digits go, a
-// sequence of 02 to 99) and whose date and time could have been read from
-// a clock: a day of the calendar (29 February in leap years only) from the
-// year 1601 on, a time from 00:00:00 to 23:59:59. Nothing for any other name.
+// The time and sequence of a name of exactly DatedName's form (same case, a
+// sequence of 02 to 99) whose date and time a clock could show (from 1601,
+// 29 February in leap years only); nothing for any other name.
 std::optional<DatedNameParts> ParseDatedName(std::wstring_view name, std::wstring_view prefix,
                                              std::wstring_view suffix);
 

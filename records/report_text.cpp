@@ -4,9 +4,7 @@
 #include <cwchar>
 
 #include "cleaning/cleaning_run.h"
-#include "cleaning/folder_removal.h"
 #include "host/orvanta_names.h"
-#include "platform/files.h"
 #include "texts/shared_texts.h"
 
 namespace records {

@@ -1,9 +1,9 @@
 #pragma once
 
-// The words both programs show, and the layers below them produce: Orvanta's
-// start-up failures, the refusals before a cleaning, the summary a cleaning
-// ends with. A wording is changed here and nowhere else; a text with values
-// is a Pattern, filled by texts::Fill.
+// The words both programs show, which records/ makes from the values of the
+// layers below it: Orvanta's start-up failures, the refusals before a
+// cleaning, the summary a cleaning ends with. A wording is changed here and
+// nowhere else; a text with values is a Pattern, filled by texts::Fill.
 
 #include "texts/pattern.h"
 

@@ -1,7 +1,6 @@
-// A window of our own class whose C++ object receives its messages: the object
-// is stored with the window at WM_NCCREATE and every later message goes to its
-// HandleMessage. An exception never crosses the window procedure: it is shown
-// in the application's error box and the window goes on.
+// A window of our own class whose C++ object (stored at WM_NCCREATE) gets
+// its messages. No exception crosses the window procedure: it is shown in
+// the application's error box and the window goes on.
 #pragma once
 
 #include <windows.h>

@@ -12,14 +12,13 @@ namespace ui {
 
 using Font = platform::UniqueFont;
 
-// height: the character height in pixels (the em height, as the form's
-// design gives it), not the cell height.
+// height: the em height in pixels, as the form's design gives it.
 Font MakeFont(const std::wstring& face, int height, bool bold, BYTE charSet = DEFAULT_CHARSET);
 // The system's message font, as message boxes use it.
 Font MessageFont();
 
-// The size of text drawn in this font (the default GUI font when it holds
-// none), lines broken only at its line breaks.
+// The size of text in this font (none: the default GUI font), broken only
+// at its line breaks.
 SIZE TextExtent(HWND window, const Font& font, const std::wstring& text);
 // The same with a font that a window holds (WM_GETFONT); none means the default.
 SIZE TextExtent(HWND window, HFONT font, const std::wstring& text);

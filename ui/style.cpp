@@ -130,7 +130,6 @@ std::optional<Style> ParseStyle(std::string_view description) {
             return std::nullopt;
         }
     }
-    Style style;
     auto name = platform::WideFromUtf8(values["name"]);
     auto font = platform::WideFromUtf8(values["font"]);
     auto face = ParseColour(values["face"]);
@@ -142,14 +141,7 @@ std::optional<Style> ParseStyle(std::string_view description) {
         !toolBarEdge || !height) {
         return std::nullopt;
     }
-    style.name = *name;
-    style.fontName = *font;
-    style.face = *face;
-    style.text = *text;
-    style.toolBar = *toolBar;
-    style.toolBarEdge = *toolBarEdge;
-    style.fontHeight = *height;
-    return style;
+    return Style{*name, *face, *text, *toolBar, *toolBarEdge, *font, *height};
 }
 
 bool StyleManager::TrySetStyle(const std::wstring& name, bool showErrorDialog) {

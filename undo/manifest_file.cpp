@@ -15,8 +15,6 @@
 namespace undo::moves {
 
 using platform::JoinPath;
-using platform::ParentPath;
-using platform::PlainPath;
 
 // ---- The manifest ----------------------------------------------------------
 

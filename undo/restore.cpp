@@ -9,7 +9,6 @@
 #include "platform/folder_lineage.h"
 #include "platform/paths.h"
 #include "platform/tree_walk.h"
-#include "platform/utf8_text.h"
 #include "undo/entry_moves.h"
 #include "undo/set_aside.h"
 
@@ -470,19 +469,18 @@ std::vector<std::wstring> IncompleteCopies(const std::wstring& literalFolder,
                                            const std::wstring& plainFolder,
                                            const HeldPlaces& places) {
     std::vector<std::wstring> found;
-    if (!places.Folder().IsValid()) {
-        for (const ChildEntry& child : ListChildren(literalFolder).ValueOr({})) {
-            if (IsIncompleteCopyName(child.name)) {
-                found.push_back(JoinPath(plainFolder, child.name));
-            }
+    auto take = [&](const std::wstring& name) {
+        if (IsIncompleteCopyName(name)) {
+            found.push_back(JoinPath(plainFolder, name));
         }
+    };
+    if (!places.Folder().IsValid()) {
+        for (const ChildEntry& child : ListChildren(literalFolder).ValueOr({})) take(child.name);
         return found;
     }
     for (platform::Listing listing(places.Folder(), literalFolder); listing.HasEntry();
          listing.Next()) {
-        if (IsIncompleteCopyName(listing.Entry().name)) {
-            found.push_back(JoinPath(plainFolder, listing.Entry().name));
-        }
+        take(listing.Entry().name);
     }
     return found;
 }

@@ -12,7 +12,6 @@
 namespace undo::moves {
 
 using platform::IsSameOrBelow;
-using platform::PlainPath;
 
 // ---- Paths ---------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "console/options.h"
 #include "console/output_encoding.h"
 #include "platform/utf8_text.h"
+#include "texts/console_texts.h"
 
 namespace console {
 namespace {
@@ -231,7 +232,7 @@ TEST(ParseOptions, QuotedFolderWithClosingBackslash) {
 TEST(HelpText, EveryLineFitsAnEightyColumnConsole) {
     // A line of exactly 80 characters makes the console wrap once more and
     // leave an empty line, so 79 is the most.
-    const std::wstring help = HelpText();
+    const std::wstring help = texts::kHelp;
     size_t start = 0;
     for (size_t end; (end = help.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
         EXPECT_LE(end - start, 79u) << platform::Utf8Readable(help.substr(start, end - start));
