@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/opened_files.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/set_aside_fixtures.h"
 
@@ -201,6 +202,38 @@ TEST(MeasureFolderTree, ThroughTheFolderThatListedItAsByItsPath) {
     const cleaning::TreeMeasure other = cleaning::MeasureFolderTreeIn(*held, listed, dir / L"sub");
     EXPECT_EQ(other.files, 1);
     EXPECT_EQ(other.contents, cleaning::MeasureFolderTree(dir / L"sub").contents);
+}
+
+// What is removed is what was measured: a folder held for its removal is
+// measured through that hold, keeps it (nothing can rename it away or put
+// another in its place meanwhile), and is then removed through it.
+TEST(MeasureFolderTree, AFolderHeldForItsRemovalKeepsItsHoldFromTheMeasureToTheRemoval) {
+    TempFolder dir;
+    WriteBytes(dir / L"sub\\a.dat", "12345");
+    WriteBytes(dir / L"sub\\deeper\\b.dat", "123");
+    platform::PathKind kind;
+    platform::Result<platform::UniqueFile> parent = platform::HoldFolder(dir.Path(), kind);
+    ASSERT_TRUE(parent);
+    platform::ListedEntry listed;
+    {
+        platform::Listing listing(*parent, dir.Path());
+        ASSERT_TRUE(listing.HasEntry());
+        listed = listing.Entry();
+    }
+    const cleaning::TreeMeasure before = cleaning::MeasureFolderTree(dir / L"sub");
+    platform::Result<platform::UniqueFile> held = platform::HoldFolderIn(
+        *parent, listed.name, listed.fileId, dir / L"sub", kind, platform::HoldFor::Removal);
+    ASSERT_TRUE(held);
+    const cleaning::TreeMeasure measure = cleaning::MeasureHeldFolderTree(*held, dir / L"sub");
+    EXPECT_TRUE(measure.complete);
+    EXPECT_EQ(measure.files, 2);
+    EXPECT_EQ(measure.bytes, 8);
+    EXPECT_EQ(measure.contents, before.contents);
+    ASSERT_TRUE(held->IsValid()) << "the measure let go of the hold";
+    EXPECT_FALSE(MoveFileW((dir / L"sub").c_str(), (dir / L"away").c_str()));
+    EXPECT_TRUE(cleaning::RemoveHeldFolderTree(*held, dir / L"sub"));
+    EXPECT_FALSE(held->IsValid());
+    EXPECT_TRUE(TreeListing(dir.Path()).empty());
 }
 
 TEST(RemoveFolderTree, AFolderIsRemovedThroughItsHoldNeverByItsPathAgain) {
