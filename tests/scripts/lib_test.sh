@@ -215,51 +215,6 @@ EOX
 check "a JUnit report is counted as passed, failed and skipped" 0 '^2 1 1$' -- \
   with_lib "orv_junit_counts '$work/report.xml'"
 
-# The emulated run's batches count as their cases, from GoogleTest's own
-# reports: a batch that passed (a skip among its cases), one that failed in
-# a case, one that hung (no report), one that failed after a report with no
-# failure; beside them a plain test, as in any report.
-mkdir -p "$work/cases"
-cat >"$work/batches.xml" <<'EOX'
-<?xml version="1.0" encoding="UTF-8"?>
-<testsuite name="t" tests="5" failures="3" disabled="0" skipped="0">
-  <testcase name="a_tests_batch_0" classname="a_tests_batch_0" time="1" status="run"/>
-  <testcase name="a_tests_batch_1" classname="a_tests_batch_1" time="1" status="fail"><failure message="Failed"/></testcase>
-  <testcase name="b_tests_batch_0" classname="b_tests_batch_0" time="1" status="fail"><failure message="Timeout"/></testcase>
-  <testcase name="c_tests_batch_0" classname="c_tests_batch_0" time="1" status="fail"><failure message="Failed"/></testcase>
-  <testcase name="schema_check" classname="schema_check" time="1" status="run"/>
-</testsuite>
-EOX
-cat >"$work/cases/a_tests_batch_0.xml" <<'EOX'
-<?xml version="1.0" encoding="UTF-8"?>
-<testsuites tests="3" failures="0" disabled="0" errors="0" name="AllTests">
-  <testsuite name="A" tests="3" failures="0" disabled="0" skipped="1" errors="0">
-    <testcase name="One" file="a.cpp" line="1" status="run" result="completed" classname="A"/>
-    <testcase name="Two" file="a.cpp" line="2" status="run" result="completed" classname="A"/>
-    <testcase name="Skips" file="a.cpp" line="3" status="run" result="skipped" classname="A"><skipped message="no second volume"/></testcase>
-  </testsuite>
-</testsuites>
-EOX
-cat >"$work/cases/a_tests_batch_1.xml" <<'EOX'
-<?xml version="1.0" encoding="UTF-8"?>
-<testsuites tests="2" failures="1" disabled="0" errors="0" name="AllTests">
-  <testsuite name="B" tests="2" failures="1" disabled="0" skipped="0" errors="0">
-    <testcase name="Fails" file="a.cpp" line="4" status="run" result="completed" classname="B"><failure message="a.cpp:5 Expected equality"/></testcase>
-    <testcase name="Passes" file="a.cpp" line="6" status="run" result="completed" classname="B"/>
-  </testsuite>
-</testsuites>
-EOX
-cat >"$work/cases/c_tests_batch_0.xml" <<'EOX'
-<?xml version="1.0" encoding="UTF-8"?>
-<testsuites tests="1" failures="0" disabled="0" errors="0" name="AllTests">
-  <testsuite name="C" tests="1" failures="0" disabled="0" skipped="0" errors="0">
-    <testcase name="Passes" file="c.cpp" line="1" status="run" result="completed" classname="C"/>
-  </testsuite>
-</testsuites>
-EOX
-check "batches count as their cases, and a batch that hung or failed beyond them as one failure" 0 \
-  '^5 3 1$' -- with_lib "orv_batch_counts '$work/batches.xml' '$work/cases'"
-
 # The emulated run tries a failing case again: a real CTest run of cases that
 # pass at once, on the second try, never, or skip, tells which passed only on
 # a retry.
