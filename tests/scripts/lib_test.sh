@@ -273,8 +273,35 @@ check "a listing that hangs twice is tried a third time and passed on whole, onc
   bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 2 t.exe --gtest_list_tests | tr '\n' '|'"
 check "a listing that hangs every time fails as a timeout" 124 '^tries=3$' 'try 3 of 3' -- \
   bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 3 t.exe --gtest_list_tests"
-check "a case goes straight to Wine, once, with its status" 5 '^ran t.exe --gtest_filter=A.B$' '^tries=1$' -- \
+check "a case goes to Wine, once, with its status" 5 '^ran t.exe --gtest_filter=A.B$' '^tries=1$' -- \
   bash -c "$(declare -f emulated_wine); work='$work' root='$root'; emulated_wine 3 t.exe --gtest_filter=A.B"
+
+# A program whose processes use no processor time is ended as hung, child
+# processes and all; one that works, or waits on a child that works, runs on
+# however long it takes; its input and output are the script's own.
+cat >"$work/fakewine/wine" <<'EOS'
+#!/bin/bash
+case "$1" in
+  idle) sleep 60 & echo "child $!" >"$CHILD"; exec sleep 60 ;;
+  busy) for ((i = 0; i < 400000; i++)); do :; done; echo "busy done"; exit 6 ;;
+  waits) bash "$0" busy; exit 3 ;;
+  echo) cat ;;
+esac
+EOS
+stalled() {
+  ORV_STALL_SECONDS=1 CHILD=$work/child PATH="$root/scripts/wine-emulated:$work/fakewine:$PATH" wine "$@"
+}
+check "a program that uses no processor time is ended as hung" 125 \
+  'used no processor time for 1 s: ended as hung' -- \
+  bash -c "$(declare -f stalled); work='$work' root='$root'; stalled idle t.exe"
+check "its child processes end with it" 1 '^$' -- \
+  bash -c "read -r _ pid <'$work/child'; for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$pid 2>/dev/null || exit 1; grep -q '^State:.*Z' /proc/\$pid/status 2>/dev/null && exit 1; sleep 0.2; done"
+check "a program that works longer than the stall runs on, with its status" 6 '^busy done$' -- \
+  bash -c "$(declare -f stalled); work='$work' root='$root'; stalled busy t.exe"
+check "so does one that waits for a child that works" 3 '^busy done$' -- \
+  bash -c "$(declare -f stalled); work='$work' root='$root'; stalled waits t.exe"
+check "the program reads the script's input" 0 '^typed$' -- \
+  bash -c "$(declare -f stalled); work='$work' root='$root'; echo typed | stalled echo t.exe"
 
 echo "scripts: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
