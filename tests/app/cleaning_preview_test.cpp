@@ -16,6 +16,7 @@ using app::CleaningPreview;
 using testsupport::TreeListing;
 using testsupport::WriteBytes;
 using Names = std::vector<std::wstring>;
+using Files = std::vector<std::pair<std::wstring, std::string>>;
 
 class CleaningPreviewTest : public testing::Test {
   protected:
@@ -32,6 +33,19 @@ class CleaningPreviewTest : public testing::Test {
                                  {}, &preview.Confirmed());
     }
 
+    // A data folder of its own in folder, holding files (a name with a
+    // closing backslash is a folder).
+    void LayOut(const testsupport::TempFolder& folder, const Files& files) {
+        data_ = folder.Path() + L"\\";
+        for (const auto& [name, bytes] : files) {
+            if (name.back() == L'\\') {
+                testsupport::MakeFolders(data_ + name);
+            } else {
+                WriteBytes(data_ + name, bytes);
+            }
+        }
+    }
+
     testsupport::TempFolder folder_;
     std::wstring data_;
     cleaning::AccountIndex accounts_;
@@ -42,7 +56,7 @@ class CleaningPreviewTest : public testing::Test {
 TEST_F(CleaningPreviewTest, TheLineCountsWhatGoes) {
     struct Case {
         const char* name;
-        std::vector<std::pair<std::wstring, std::string>> files;
+        Files files;
         std::wstring line;
     } const cases[] = {
         {"nothing", {{L"Kontakt.DBF", "kept"}}, L"Det finns ingenting att radera."},
@@ -60,14 +74,7 @@ TEST_F(CleaningPreviewTest, TheLineCountsWhatGoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempFolder folder;
-        data_ = folder.Path() + L"\\";
-        for (const auto& [name, bytes] : c.files) {
-            if (name.back() == L'\\') {
-                testsupport::MakeFolders(data_ + name);
-            } else {
-                WriteBytes(data_ + name, bytes);
-            }
-        }
+        LayOut(folder, c.files);
         const CleaningPreview preview = Preview();
         EXPECT_EQ(preview.Line(), c.line);
         EXPECT_FALSE(preview.Failed());
@@ -129,7 +136,7 @@ TEST_F(CleaningPreviewTest, TheListShowsWhatEachFolderHoldsAndTheTotals) {
     };
     struct Case {
         const char* name;
-        std::vector<std::pair<std::wstring, std::string>> files;
+        Files files;
         std::wstring unreadable;  // a folder whose listing fails
         std::vector<Row> rows;
         std::vector<std::wstring> closing;
@@ -156,14 +163,7 @@ TEST_F(CleaningPreviewTest, TheListShowsWhatEachFolderHoldsAndTheTotals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempFolder folder;
-        data_ = folder.Path() + L"\\";
-        for (const auto& [name, bytes] : c.files) {
-            if (name.back() == L'\\') {
-                testsupport::MakeFolders(data_ + name);
-            } else {
-                WriteBytes(data_ + name, bytes);
-            }
-        }
+        LayOut(folder, c.files);
         CleaningPreview preview;
         {
             const std::wstring unreadable = c.unreadable.empty() ? L"" : data_ + c.unreadable;
